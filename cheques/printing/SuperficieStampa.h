@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// The page-drawing surface cheques are printed on, with the printer dialog and the
+// application's mouse pointer that come with it.
+class SuperficieStampa {
+public:
+    virtual ~SuperficieStampa() = default;
+
+    // Every later position and width is in millimetres from the top-left corner of the
+    // printable area.
+    virtual void UnitaMillimetri() = 0;
+    // Whole points; holds until changed. The face is always the surface's default one.
+    virtual void DimensioneCarattere(int punti) = 0;
+    // Width of a text in millimetres in the current size; an empty text measures 0.
+    virtual double LarghezzaTesto(const QString& testo) = 0;
+    virtual void PennaX(int millimetri) = 0;
+    virtual void PennaY(double millimetri) = 0;
+    // Draws the text with its top-left corner at the pen; the pen then moves to the left
+    // edge of the next line.
+    virtual void StampaRiga(const QString& testo) = 0;
+    // Closes the job: its page goes to the printer. The next drawing opens a new job.
+    // Ending a document with nothing drawn on it is allowed.
+    virtual void FineDocumento() = 0;
+
+    // The printer dialog. With annullaSegnalato, returns false when the user cancels;
+    // without it, cancelling only closes the dialog and the result is true.
+    virtual bool DialogoStampante(bool annullaSegnalato) = 0;
+    // Hourglass while a job is prepared; the default pointer otherwise.
+    virtual void Clessidra(bool attiva) = 0;
+};
+
+// The program-wide surface; tests install a recording one.
+SuperficieStampa& Stampante();
+void ImpostaStampante(SuperficieStampa* superficie);  // nullptr restores the system printer

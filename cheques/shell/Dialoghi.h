@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Answers of a message box, numbered as the classic message-box return values.
+enum class Risposta { OK = 1, Annulla = 2, Si = 6, No = 7 };
+
+// Message-box styles: buttons and icon of a message box.
+namespace Stile {
+constexpr int OK = 0;
+constexpr int OKAnnulla = 1;
+constexpr int SiNo = 4;
+constexpr int Errore = 16;       // OK + stop icon
+constexpr int Avviso = 48;       // OK + exclamation
+constexpr int SiNoAvviso = 52;   // Yes/No + exclamation
+constexpr int Informazione = 64; // OK + information
+}  // namespace Stile
+
+// Every message box and file dialog of the cheque program goes through this interface,
+// so that tests can answer them from a script.
+class Dialoghi {
+public:
+    virtual ~Dialoghi() = default;
+
+    virtual Risposta Messaggio(const QString& testo, const QString& titolo, int stile) = 0;
+
+    // Filters are written as "description|pattern[|description|pattern...]".
+    // An empty optional is Cancel.
+    virtual std::optional<QString> FileDaSalvare(const QString& titolo, const QString& filtro) = 0;
+    virtual std::optional<QString> FileDaAprire(const QString& titolo, const QString& filtro) = 0;
+};

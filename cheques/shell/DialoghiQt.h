@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Dialoghi.h"
+
+#include <QStringList>
+
+// The real dialogs: QMessageBox and QFileDialog on the active window.
+class DialoghiQt : public Dialoghi {
+public:
+    Risposta Messaggio(const QString& testo, const QString& titolo, int stile) override;
+    std::optional<QString> FileDaSalvare(const QString& titolo, const QString& filtro) override;
+    std::optional<QString> FileDaAprire(const QString& titolo, const QString& filtro) override;
+
+    // "Desc *.mdb |*.mdb" becomes "Desc *.mdb (*.mdb)" for QFileDialog.
+    static QStringList FiltriQt(const QString& filtro);
+};

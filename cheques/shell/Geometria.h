@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+// Positions and sizes of the windows are given in twips: 15 twips make one logical pixel.
+constexpr int DaTwips(int twips) { return (twips + 7) / 15; }
+QRect RettangoloTwips(int sinistra, int alto, int larghezza, int altezza);
+void PosizionaTwips(QWidget* controllo, int sinistra, int alto, int larghezza, int altezza);
+
+// The window's outer frame gets the given size; the client area is what remains.
+void DimensioniEsterneTwips(QWidget* finestra, int larghezza, int altezza);
+
+// Centres a window on its screen, its outer frame included; a window larger than the
+// screen gets a negative position.
+void CentraFinestra(QWidget* finestra);
+QPoint PosizioneCentrata(const QSize& schermo, const QSize& finestra);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Dialoghi;
+
+// State shared by the whole cheque program, created at start and kept until exit.
+struct StatoProgramma {
+    qint16 LinguaCorrente = 0;  // 0 Italian, 1000 English
+    QString PercorsoDatabase;   // empty when no archive is in use
+    QString CartellaLavoro;     // the current directory as it was at start-up
+};
+
+StatoProgramma& Stato();
+
+// The dialogs every window goes through; tests install a scripted one.
+Dialoghi& Ui();
+void ImpostaDialoghi(Dialoghi* dialoghi);  // nullptr restores the Qt dialogs
+
+// "Today" for every window; tests can fix it.
+QDate Oggi();
+void ImpostaOggi(const QDate& data);  // an invalid date restores the system clock

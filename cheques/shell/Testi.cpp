@@ -1,0 +1,29 @@
+#include "Testi.h"
+
+#include "Programma.h"
+#include "TabellaTesti.h"
+
+#include <algorithm>
+
+QString TestoNumero(int numero) {
+    const VoceTesto* fine = TabellaTesti + NumeroVociTesti;
+    const VoceTesto* voce = std::lower_bound(
+        TabellaTesti, fine, numero, [](const VoceTesto& v, int n) { return v.numero < n; });
+    if (voce == fine || voce->numero != numero)
+        return {};
+    return QString::fromUtf8(voce->testo);
+}
+
+QString Testo(int numero) { return TestoNumero(numero + Stato().LinguaCorrente); }
+
+QList<int> NumeriTesti() {
+    QList<int> numeri;
+    numeri.reserve(NumeroVociTesti);
+    for (int i = 0; i < NumeroVociTesti; ++i)
+        numeri << TabellaTesti[i].numero;
+    return numeri;
+}
+
+Risposta Messaggio(const QString& testo, int stile) { return Ui().Messaggio(testo, Testo(39), stile); }
+
+void MostraAvviso(int numero) { Messaggio(Testo(numero), Stile::Avviso); }

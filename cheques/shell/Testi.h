@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Dialoghi.h"
+
+#include <QList>
+#include <QString>
+
+// The numbered texts of the program: N is the Italian text, N + 1000 its English twin.
+// Testo(N) gives text N + LinguaCorrente; an unknown number gives an empty text.
+QString Testo(int numero);
+
+// The text with exactly this number, whatever the language; empty when unknown.
+QString TestoNumero(int numero);
+
+// Every number in the table, in ascending order (tests check the twins).
+QList<int> NumeriTesti();
+
+// The standard notice: text N, title text 39, exclamation icon, OK.
+void MostraAvviso(int numero);
+
+// A message box with the title text 39.
+Risposta Messaggio(const QString& testo, int stile);
