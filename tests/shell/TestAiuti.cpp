@@ -1,0 +1,155 @@
+#include "Aiuti.h"
+#include "Programma.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint16 Italiano = 0;
+constexpr qint16 Inglese = 1000;
+
+// Every test sets the language it needs; the base goes back to Italian afterwards.
+class Aiuti : public ::testing::Test {
+protected:
+    void TearDown() override { Stato().LinguaCorrente = Italiano; }
+};
+
+TEST_F(Aiuti, SoloCifreAcceptsOnlyAsciiDigits) {
+    struct Caso {
+        const char* testo;
+        bool atteso;
+    };
+    const Caso casi[] = {
+        {"", true},        {"0123456789", true}, {" 12", false}, {"12 ", false},
+        {"1,5", false},    {"1.5", false},       {"-1", false},  {"12a", false},
+        {"\xd9\xa3", false},  // ARABIC-INDIC DIGIT THREE: a digit, but not an ASCII one
+        {"\xef\xbc\x91", false},  // FULLWIDTH DIGIT ONE
+    };
+    for (qint16 lingua : {Italiano, Inglese}) {
+        Stato().LinguaCorrente = lingua;
+        for (const Caso& c : casi)
+            EXPECT_EQ(SoloCifre(QString::fromUtf8(c.testo)), c.atteso)
+                << "\"" << c.testo << "\" language " << lingua;
+    }
+}
+
+struct CasoImporto {
+    qint16 lingua;
+    const char* testo;
+    const char* atteso;
+};
+
+TEST_F(Aiuti, TogliSeparatoreMigliaiaRemovesOnlyTheLanguagesSeparator) {
+    const CasoImporto casi[] = {
+        {Italiano, "1.234.567", "1234567"}, {Italiano, "1.234,50", "1234,50"},
+        {Italiano, "..1..", "1"},           {Italiano, "", ""},
+        {Inglese, "1,234,567.5", "1234567.5"}, {Inglese, "1.234", "1.234"},
+        {Inglese, ",", ""},
+    };
+    for (const CasoImporto& c : casi) {
+        Stato().LinguaCorrente = c.lingua;
+        EXPECT_EQ(TogliSeparatoreMigliaia(QString::fromUtf8(c.testo)), QString::fromUtf8(c.atteso))
+            << "\"" << c.testo << "\" language " << c.lingua;
+    }
+}
+
+TEST_F(Aiuti, FormattaImportoGroupsThousandsAndKeepsTheDecimals) {
+    const CasoImporto casi[] = {
+        // Italian: "." groups, a decimal comma and what follows are kept.
+        {Italiano, "1234567", "1.234.567"},
+        {Italiano, "1.234.567", "1.234.567"},
+        {Italiano, "12.34567", "1.234.567"},  // misplaced separators are regrouped
+        {Italiano, "12", "12"},
+        {Italiano, "123", "123"},
+        {Italiano, "1234", "1.234"},
+        {Italiano, "123456", "123.456"},
+        {Italiano, "", ""},
+        {Italiano, "1234567,5", "1.234.567,5"},
+        {Italiano, "1.234.567,5", "1.234.567,5"},
+        {Italiano, "1234,5678", "1.234,5678"},  // digits after the comma are not grouped
+        {Italiano, "0,50", "0,50"},
+        {Italiano, ",5", ",5"},
+        {Italiano, "1234.5", "12.345"},  // a point is a thousands separator in Italian
+        {Italiano, "-1234567", "-1.234.567"},
+        {Italiano, "-123", "-123"},
+        {Italiano, "-1234,5", "-1.234,5"},
+        {Italiano, "-", "-"},
+        // English: "," groups, a decimal point and what follows are kept.
+        {Inglese, "1234567.5", "1,234,567.5"},
+        {Inglese, "1234567", "1,234,567"},
+        {Inglese, "999", "999"},
+        {Inglese, "0.5", "0.5"},
+        {Inglese, "1,000.25", "1,000.25"},
+        {Inglese, "1000.2.5", "1,000.2.5"},  // only the first point splits
+        {Inglese, "", ""},
+        {Inglese, "-1234567.25", "-1,234,567.25"},
+        {Inglese, "-999", "-999"},
+    };
+    for (const CasoImporto& c : casi) {
+        Stato().LinguaCorrente = c.lingua;
+        EXPECT_EQ(FormattaImporto(QString::fromUtf8(c.testo)), QString::fromUtf8(c.atteso))
+            << "\"" << c.testo << "\" language " << c.lingua;
+    }
+}
+
+struct CasoData {
+    qint16 lingua;
+    const char* testo;
+    bool giusta;
+    const char* riscritta;  // the text afterwards: rewritten when right, unchanged when wrong
+};
+
+TEST_F(Aiuti, ControlloDataChecksAndRewritesTypedDates) {
+    const CasoData casi[] = {
+        // Italian: day first.
+        {Italiano, "31/12/99", true, "31/12/99"},
+        {Italiano, "31.12.99", true, "31/12/99"},
+        {Italiano, "31-12-1999", true, "31/12/1999"},
+        {Italiano, "311299", true, "31/12/99"},
+        {Italiano, "31121999", true, "31/12/1999"},
+        {Italiano, "01/01/00", true, "01/01/00"},
+        {Italiano, "30/04/99", true, "30/04/99"},
+        {Italiano, "31/04/99", false, "31/04/99"},
+        {Italiano, "32/01/99", false, "32/01/99"},
+        {Italiano, "00/05/99", false, "00/05/99"},
+        {Italiano, "05/00/99", false, "05/00/99"},
+        {Italiano, "05/13/99", false, "05/13/99"},
+        {Italiano, "12/31/99", false, "12/31/99"},
+        {Italiano, "1/1/99", false, "1/1/99"},
+        {Italiano, "1/1/1999", false, "1/1/1999"},
+        {Italiano, " 1/01/99", false, " 1/01/99"},
+        {Italiano, "31/12/9 ", false, "31/12/9 "},
+        {Italiano, "aa/bb/cc", false, "aa/bb/cc"},
+        {Italiano, "3a1299", false, "3a1299"},
+        {Italiano, "", false, ""},
+        {Italiano, "3112999", false, "3112999"},
+        {Italiano, "31/12/19999", false, "31/12/19999"},
+        // Leap years: a non-zero year divisible by 4.
+        {Italiano, "29/02/96", true, "29/02/96"},
+        {Italiano, "29/02/1996", true, "29/02/1996"},
+        {Italiano, "290296", true, "29/02/96"},
+        {Italiano, "29/02/97", false, "29/02/97"},
+        {Italiano, "29/02/00", false, "29/02/00"},
+        {Italiano, "29/02/0000", false, "29/02/0000"},
+        {Italiano, "28/02/00", true, "28/02/00"},
+        {Italiano, "29/02/2000", true, "29/02/2000"},
+        {Italiano, "30/02/96", false, "30/02/96"},
+        // English: month first.
+        {Inglese, "12/31/99", true, "12/31/99"},
+        {Inglese, "31/12/99", false, "31/12/99"},
+        {Inglese, "123199", true, "12/31/99"},
+        {Inglese, "12311999", true, "12/31/1999"},
+        {Inglese, "02.29.96", true, "02/29/96"},
+        {Inglese, "02/29/97", false, "02/29/97"},
+        {Inglese, "04/31/99", false, "04/31/99"},
+        {Inglese, "00/10/99", false, "00/10/99"},
+    };
+    for (const CasoData& c : casi) {
+        Stato().LinguaCorrente = c.lingua;
+        QString data = QString::fromUtf8(c.testo);
+        EXPECT_EQ(ControlloData(data), c.giusta) << "\"" << c.testo << "\" language " << c.lingua;
+        EXPECT_EQ(data, QString::fromUtf8(c.riscritta)) << "\"" << c.testo << "\" language " << c.lingua;
+    }
+}
+
+}  // namespace
