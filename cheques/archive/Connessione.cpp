@@ -1,0 +1,280 @@
+#include "Connessione.h"
+
+#include "ErroreArchivio.h"
+#include "Sqlite.h"
+
+#include <QFileInfo>
+
+using sqlite::Identificatore;
+using sqlite::Istruzione;
+
+namespace {
+
+QStringView Vista16(const void* dati, int byte) {
+    return QStringView(static_cast<const char16_t*>(dati), byte / 2);
+}
+
+// Replaces SQLite's ASCII-only NOCASE: "CITTÀ" equals "città".
+int ConfrontaSenzaMaiuscole(void*, int n1, const void* s1, int n2, const void* s2) {
+    const int r = Vista16(s1, n1).compare(Vista16(s2, n2), Qt::CaseInsensitive);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+// LIKE with % and _ (and an optional escape character) on case-folded texts.
+bool Corrisponde(QStringView testo, QStringView modello, QChar fuga) {
+    qsizetype t = 0, m = 0, ritornoM = -1, ritornoT = 0;
+    while (t < testo.size()) {
+        if (m < modello.size()) {
+            QChar c = modello[m];
+            if (c == QLatin1Char('%')) {
+                ritornoM = ++m;
+                ritornoT = t;
+                continue;
+            }
+            bool letterale = false;
+            if (!fuga.isNull() && c == fuga && m + 1 < modello.size()) {
+                c = modello[m + 1];
+                letterale = true;
+            }
+            if ((!letterale && c == QLatin1Char('_')) || c == testo[t]) {
+                m += letterale ? 2 : 1;
+                ++t;
+                continue;
+            }
+        }
+        if (ritornoM < 0)
+            return false;
+        m = ritornoM;
+        t = ++ritornoT;
+    }
+    while (m < modello.size() && modello[m] == QLatin1Char('%'))
+        ++m;
+    return m == modello.size();
+}
+
+void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto testo16 = [](sqlite3_value* v) {
+        const void* p = sqlite3_value_text16(v);
+        return QStringView(static_cast<const char16_t*>(p), sqlite3_value_bytes16(v) / 2).toString();
+    };
+    const QString modello = testo16(argv[0]).toCaseFolded();
+    const QString testo = testo16(argv[1]).toCaseFolded();
+    QChar fuga;
+    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+        const QString f = testo16(argv[2]);
+        if (f.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        fuga = f[0];
+    }
+    sqlite3_result_int(ctx, Corrisponde(testo, modello, fuga) ? 1 : 0);
+}
+
+void Prepara(sqlite3* db) {
+    if (sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF16, nullptr, ConfrontaSenzaMaiuscole, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "like", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite::Errore(db, {});
+    sqlite3_busy_timeout(db, 2000);
+}
+
+std::shared_ptr<sqlite3> ApriFile(const QString& percorso, int flag) {
+    sqlite3* grezzo = nullptr;
+    const int rc = sqlite3_open_v2(percorso.toUtf8().constData(), &grezzo, flag, nullptr);
+    std::shared_ptr<sqlite3> db(grezzo, [](sqlite3* d) { sqlite3_close_v2(d); });
+    if (rc != SQLITE_OK)
+        sqlite::Errore(grezzo, percorso);
+    sqlite3_extended_result_codes(grezzo, 1);
+    Prepara(grezzo);
+    return db;
+}
+
+QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
+    const QString n = Identificatore(c.nome);
+    QString tipo;
+    QStringList condizioni;
+    switch (c.tipo) {
+    case TipoCampo::Intero32:
+        tipo = QStringLiteral("LONG");
+        condizioni << QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647").arg(n);
+        break;
+    case TipoCampo::Intero16:
+        tipo = QStringLiteral("SHORT");
+        condizioni << QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767").arg(n);
+        break;
+    case TipoCampo::Valuta:
+        tipo = QStringLiteral("CURRENCY");
+        condizioni << QStringLiteral("typeof(%1) = 'integer'").arg(n);
+        break;
+    case TipoCampo::Data:
+        tipo = QStringLiteral("DATETIME");
+        condizioni << QStringLiteral("typeof(%1) = 'text' AND length(%1) = 19").arg(n);
+        break;
+    case TipoCampo::Testo:
+        tipo = QStringLiteral("TEXT(%1)").arg(c.dimensione);
+        condizioni << QStringLiteral("typeof(%1) = 'text' AND length(%1) BETWEEN %2 AND %3")
+                          .arg(n).arg(c.testoVuotoAmmesso ? 0 : 1).arg(c.dimensione);
+        break;
+    }
+    if (c.autoIncremento) {
+        if (!chiavePrimaria)
+            throw ErroreArchivio(QStringLiteral("auto-number %1 needs the primary index").arg(c.nome));
+        return n + QStringLiteral(" INTEGER CONSTRAINT \"PrimaryKey\" PRIMARY KEY AUTOINCREMENT");
+    }
+    QString sql = n + QLatin1Char(' ') + tipo;
+    if (c.obbligatorio)
+        sql += QStringLiteral(" NOT NULL");
+    if (c.tipo == TipoCampo::Testo)
+        sql += QStringLiteral(" COLLATE NOCASE");
+    // The constraint's name is what a failing write reports.
+    QString regola;
+    switch (c.tipo) {
+    case TipoCampo::Testo:
+        regola = QStringLiteral("%1: text of %2 to %3 characters").arg(c.nome).arg(c.testoVuotoAmmesso ? 0 : 1).arg(c.dimensione);
+        break;
+    case TipoCampo::Intero16: regola = QStringLiteral("%1: 16-bit whole number").arg(c.nome); break;
+    case TipoCampo::Intero32: regola = QStringLiteral("%1: 32-bit whole number").arg(c.nome); break;
+    case TipoCampo::Valuta: regola = QStringLiteral("%1: currency").arg(c.nome); break;
+    case TipoCampo::Data: regola = QStringLiteral("%1: date and time").arg(c.nome); break;
+    }
+    sql += QStringLiteral(" CONSTRAINT %1 CHECK (%2 IS NULL OR (%3))")
+               .arg(Identificatore(regola), n, condizioni.join(QStringLiteral(" AND ")));
+    return sql;
+}
+
+}  // namespace
+
+Connessione Connessione::Apri(const QString& percorso) {
+    if (!QFileInfo(percorso).isFile())
+        throw ErroreArchivio(QStringLiteral("%1: file not found").arg(percorso));
+    Connessione c;
+    c.db = ApriFile(percorso, SQLITE_OPEN_READWRITE);
+    c.percorso = percorso;
+    // SQLite reads the file lazily: make it prove now that it is a database.
+    Istruzione prova(c.db.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    prova.Passo();
+    return c;
+}
+
+Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
+    Q_UNUSED(locale);  // texts are Unicode; the locale only names the original engine's
+    if (QFileInfo::exists(percorso))
+        throw ErroreArchivio(QStringLiteral("%1: file already exists").arg(percorso));
+    Connessione c;
+    c.db = ApriFile(percorso, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    c.percorso = percorso;
+    // Write the header now, so that the new file is a database even with no tables.
+    c.Esegui(QStringLiteral("PRAGMA user_version = 1"));
+    return c;
+}
+
+QStringList Connessione::Tabelle() const {
+    QStringList nomi;
+    Istruzione q(db.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                          "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"));
+    while (q.Passo())
+        nomi << q.Valore(0).toString();
+    return nomi;
+}
+
+void Connessione::EliminaTabella(const QString& nome) {
+    Esegui(QStringLiteral("DROP TABLE %1").arg(Identificatore(nome)));
+}
+
+void Connessione::CreaTabella(const DefinizioneTabella& definizione) {
+    QStringList parti;
+    bool indicePosto = false;
+    for (const Campo& c : definizione.campi) {
+        const bool primaria = definizione.indice.primario && c.nome == definizione.indice.campo;
+        parti << DichiarazioneCampo(c, primaria);
+        indicePosto = indicePosto || (primaria && c.autoIncremento);
+    }
+    if (!indicePosto && !definizione.indice.campo.isEmpty()) {
+        const QString tipo = definizione.indice.primario ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE");
+        parti << QStringLiteral("CONSTRAINT %1 %2 (%3)")
+                     .arg(Identificatore(definizione.indice.nome), tipo, Identificatore(definizione.indice.campo));
+    }
+    Esegui(QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+               .arg(Identificatore(definizione.nome), parti.join(QStringLiteral(",\n  "))));
+}
+
+bool Connessione::ColonnaTesto(const QString& tabella, const QString& colonna) const {
+    Istruzione q(db.get(), QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"));
+    q.Lega({tabella, colonna});
+    if (!q.Passo())
+        throw ErroreArchivio(QStringLiteral("%1.%2: no such column").arg(tabella, colonna));
+    return q.Valore(0).toString().startsWith(QLatin1String("TEXT"), Qt::CaseInsensitive);
+}
+
+Cursore Connessione::Query(const QString& sql, const QVariantList& valori) const {
+    if (!db)
+        throw ErroreArchivio(QStringLiteral("no archive is open"));
+    Istruzione q(db.get(), sql);
+    q.Lega(valori);
+    Cursore c;
+    c.db = db;
+    for (int i = 0; i < q.Colonne(); ++i)
+        c.colonne << q.NomeColonna(i);
+    while (q.Passo()) {
+        QList<QVariant> riga;
+        riga.reserve(c.colonne.size());
+        for (int i = 0; i < c.colonne.size(); ++i)
+            riga << q.Valore(i);
+        c.righe << riga;
+    }
+    return c;
+}
+
+Cursore Connessione::ApriTabella(const QString& tabella, const QString& condizione,
+                                 const QVariantList& valori) const {
+    QString sql = QStringLiteral("SELECT rowid, * FROM %1").arg(Identificatore(tabella));
+    if (!condizione.isEmpty())
+        sql += QLatin1Char(' ') + condizione;
+    Cursore c = Query(sql, valori);
+    c.colonne.removeFirst();
+    for (auto& riga : c.righe)
+        c.rowid << riga.takeFirst().toLongLong();
+    c.tabella = tabella;
+    Istruzione pk(db.get(), QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk = 1"));
+    pk.Lega({tabella});
+    if (pk.Passo())
+        c.campoChiave = pk.Valore(0).toString();
+    return c;
+}
+
+int Connessione::Esegui(const QString& sql, const QVariantList& valori) const {
+    if (!db)
+        throw ErroreArchivio(QStringLiteral("no archive is open"));
+    Istruzione q(db.get(), sql);
+    q.Lega(valori);
+    while (q.Passo()) {
+    }
+    return sqlite3_changes(db.get());
+}
+
+Vista::Vista(const QString& percorso, const QString& sorgente_, const QVariantList& valori_) {
+    Lega(percorso);
+    Sorgente(sorgente_, valori_);
+    Refresh();
+}
+
+void Vista::Lega(const QString& percorso) {
+    connessione = Connessione::Apri(percorso);
+    cursore = Cursore();
+}
+
+void Vista::Sorgente(const QString& sorgente_, const QVariantList& valori_) {
+    sorgente = sorgente_;
+    valori = valori_;
+}
+
+void Vista::Refresh() {
+    // A bare name is a table; anything else is a query.
+    const bool tabella = !sorgente.contains(QLatin1Char(' '));
+    cursore = tabella ? connessione.ApriTabella(sorgente) : connessione.Query(sorgente, valori);
+}

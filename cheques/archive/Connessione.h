@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Cursore.h"
+#include "DefinizioneTabella.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+
+// A connection to one archive file. Text equality and LIKE ignore letter case, accented
+// letters included. Every value reaches SQL only as a bound value.
+class Connessione {
+public:
+    Connessione() = default;
+
+    // Opens an existing archive; a missing file or one that is not a database raises
+    // ErroreArchivio and leaves the file untouched.
+    static Connessione Apri(const QString& percorso);
+    // Creates a new, empty archive; the file must not exist. The locale text is recorded
+    // with the archive.
+    static Connessione Crea(const QString& percorso, const QString& locale);
+
+    bool Aperta() const { return bool(db); }
+    void Chiudi() { db.reset(); }
+    const QString& Percorso() const { return percorso; }
+
+    QStringList Tabelle() const;
+    void EliminaTabella(const QString& nome);
+    void CreaTabella(const DefinizioneTabella& definizione);
+    // Whether the column holds text.
+    bool ColonnaTesto(const QString& tabella, const QString& colonna) const;
+
+    // Runs a query; ? marks take the values in order.
+    Cursore Query(const QString& sql, const QVariantList& valori = {}) const;
+    // A cursor over a table (optionally filtered and ordered) that can write.
+    Cursore ApriTabella(const QString& tabella, const QString& condizione = {},
+                        const QVariantList& valori = {}) const;
+    // Runs a statement that returns no rows; returns the number of rows changed.
+    int Esegui(const QString& sql, const QVariantList& valori = {}) const;
+
+private:
+    std::shared_ptr<sqlite3> db;
+    QString percorso;
+};
+
+// A connection plus a source (a table name or a query) whose rows are read again at each
+// refresh.
+class Vista {
+public:
+    Vista() = default;
+    Vista(const QString& percorso, const QString& sorgente, const QVariantList& valori = {});
+
+    bool Legata() const { return connessione.Aperta(); }
+    void Lega(const QString& percorso);
+    void Sorgente(const QString& sorgente, const QVariantList& valori = {});
+    // Re-runs the source.
+    void Refresh();
+    Cursore& Recordset() { return cursore; }
+    const Connessione& Database() const { return connessione; }
+
+private:
+    Connessione connessione;
+    QString sorgente;
+    QVariantList valori;
+    Cursore cursore;
+};

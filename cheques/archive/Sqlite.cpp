@@ -1,0 +1,108 @@
+#include "Sqlite.h"
+
+#include "ErroreArchivio.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace sqlite {
+
+void Errore(sqlite3* db, const QString& contesto) {
+    const QString dettaglio = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("?");
+    throw ErroreArchivio(contesto.isEmpty() ? dettaglio : contesto + QStringLiteral(": ") + dettaglio);
+}
+
+QString Identificatore(const QString& nome) {
+    QString s = nome;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+Istruzione::Istruzione(sqlite3* db_, const QString& sql_) : db(db_), sql(sql_) {
+    const QByteArray testo = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, testo.constData(), int(testo.size()), &stmt, nullptr) != SQLITE_OK)
+        Errore(db, {});
+}
+
+Istruzione::~Istruzione() { sqlite3_finalize(stmt); }
+
+void Istruzione::Lega(const QVariantList& valori) {
+    const int attesi = sqlite3_bind_parameter_count(stmt);
+    if (attesi != valori.size())
+        throw ErroreArchivio(QStringLiteral("%1 values given for %2 parameters").arg(valori.size()).arg(attesi));
+    for (int i = 0; i < valori.size(); ++i) {
+        const QVariant& v = valori[i];
+        const int n = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, n);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt, n, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, n, v.toDouble());
+                break;
+            case QMetaType::QDate:
+                rc = sqlite3_bind_text(stmt, n, v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QDateTime:
+                rc = sqlite3_bind_text(stmt, n, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QString s = v.toString();
+                rc = sqlite3_bind_text16(stmt, n, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            Errore(db, {});
+    }
+}
+
+bool Istruzione::Passo() {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    Errore(db, {});
+}
+
+int Istruzione::Colonne() const { return sqlite3_column_count(stmt); }
+
+QString Istruzione::NomeColonna(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt, i)); }
+
+QVariant Istruzione::Valore(int i) const {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT: {
+        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(stmt, i));
+        const int byte = sqlite3_column_bytes16(stmt, i);
+        return QVariant(QString(reinterpret_cast<const QChar*>(p), byte / 2));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
+    }
+    default: return QVariant();
+    }
+}
+
+}  // namespace sqlite

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// Currency is kept as a whole count of ten-thousandths (1234.5 is 12345000), never a float.
+namespace Valuta {
+constexpr qint64 Scala = 10000;
+// "1234.5" or "1234,5" (the given decimal mark), digits only otherwise; empty when malformed.
+std::optional<qint64> DaTesto(const QString& testo, QChar separatoreDecimale);
+// The shortest plain form: 12345000 gives "1234.5" (or "1234,5"); whole amounts carry no mark.
+QString Testo(qint64 decimillesimi, QChar separatoreDecimale);
+double Reale(qint64 decimillesimi);
+}  // namespace Valuta
+
+// Dates are stored as "YYYY-MM-DD HH:MM:SS"; the zero date is 1899-12-30.
+namespace DataArchivio {
+QString Testo(const QDate& data);
+// An invalid date for a Null or malformed value.
+QDate Data(const QVariant& valore);
+inline const QDate Zero{1899, 12, 30};
+}  // namespace DataArchivio
