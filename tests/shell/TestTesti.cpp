@@ -28,4 +28,106 @@ TEST(Testi, EveryTextHasItsTwin) {
     }
 }
 
+// Every number the windows show is in the table: a missing one would leave a caption blank.
+TEST(Testi, EveryUsedNumberIsPresent) {
+    const int usati[] = {
+        2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24, 25, 26, 27, 28, 29,
+        30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 57,
+        58, 59, 60, 61, 62, 63, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 81, 82, 83, 84, 85,
+        86, 87, 91, 92, 93, 95, 96, 101, 102, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114,
+        115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132,
+        133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 150,
+        151, 152, 153, 154, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174,
+        175, 176, 177, 178, 179, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193,
+        194, 195, 196, 197, 198, 199, 201, 202, 203, 204, 206, 207, 208, 211, 212, 213, 216, 217,
+        218, 221, 800, 801, 802, 860, 861, 862, 863, 864, 865, 867, 875, 876, 877, 878, 879, 880,
+        887, 888, 889
+    };
+    for (int n : usati) {
+        EXPECT_FALSE(TestoNumero(n).isEmpty()) << n;
+        EXPECT_FALSE(TestoNumero(n + 1000).isEmpty()) << n + 1000;
+    }
+}
+
+// Texts whose exact wording other windows and their tests rely on, in both languages,
+// including the English texts that do not translate the Italian one and the odd spellings.
+TEST(Testi, SpotChecksInBothLanguages) {
+    struct Caso {
+        int numero;
+        const char* italiano;
+        const char* inglese;
+    };
+    const Caso casi[] = {
+        {2, "Esci", "Exit"},
+        {9, "Language setup", "Language setup"},
+        {14, "La cancellazione è stata eseguita correttamente!", "Operation is correctly terminated!"},
+        {17, "Attenzione, non è impostato il database. Eseguire il Collegamento ad un archivio.",
+         "Attention please! Open a database or create a new one."},
+        {19, "Database tipo Access  *.mdb |*.mdb", "Database Access  *.mdb |*.mdb"},
+        {20, "Attenzione: il database selezionato non contiene la tabella", "Missing"},
+        {31, "Ordelmo - Stampa assegni", "Checks management"},
+        {39, "Stampa assegni", "Checks management"},
+        {58,
+         "Il modulo indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' per "
+         "continuare , 'No' per interrompere",
+         "Are you shure to delete current form? 'Yes' to continue , 'No' to abort"},
+        {63,
+         "L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' per "
+         "continuare , 'No' per interrompere",
+         "Are you shure to delete current list?'Yes' to continue , 'No' to abort"},
+        {67, "Attenzione! Nel database selezionato esiste una tabella. ",
+         "Selected database already contains a table "},
+        {86,
+         "Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! Scegliere "
+         "Sì per proseguire, No per terminare l'operazione",
+         "Are you shure to delete current record? 'Yes' to continue, 'No' to abort."},
+        {120, "Spazio iniziale da saltare:", "Header:"},
+        {128, "li", "date"},
+        {130, "Lire", "Amount"},
+        {148, "Inserire la coordinata X per l'importo in lettere!",
+         "Enter X co-ordinate for the amount!"},
+        {154, "Errore di accesso alla tabella 'TipiAssegni'",
+         "Erron on access to table 'TipiAssegni'"},
+        {166, "virgola", "coma"},
+        {168, "|  (pipe)", "|  (pipe)"},
+        {175, "Intestazione", "Tothe order of"},
+        {186, "File inesistente!", "File inesistente!"},
+        {800, "Il database", "Database"},
+        {801, "è già esistente! Sovrascrivere?", "already exist! Overwrite?"},
+        {876, "Selezionate", "Selected"},
+        {879,
+         "Impossibile eseguire la richiesta. Il database non è aperto e non ne è stato "
+         "specificato il nome",
+         "Request aborted. Nio current database specified."},
+        {889, "Radice:", "Root:"},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(TestoNumero(c.numero), QString::fromUtf8(c.italiano)) << c.numero;
+        EXPECT_EQ(TestoNumero(c.numero + 1000), QString::fromUtf8(c.inglese)) << c.numero + 1000;
+    }
+}
+
+// The maker lines of the About window exist in both languages.
+TEST(Testi, MakerLinesExist) {
+    for (int n = 860; n <= 863; ++n) {
+        EXPECT_FALSE(TestoNumero(n).trimmed().isEmpty()) << n;
+        EXPECT_FALSE(TestoNumero(n + 1000).trimmed().isEmpty()) << n + 1000;
+    }
+}
+
+TEST(Testi, TestoFollowsTheLanguageBase) {
+    Stato().LinguaCorrente = 0;
+    EXPECT_EQ(Testo(59), QStringLiteral("Indicare un elenco!"));
+    EXPECT_EQ(Testo(201), QStringLiteral("Selezione lingua"));
+    Stato().LinguaCorrente = 1000;
+    EXPECT_EQ(Testo(59), QStringLiteral("Enter a list!"));
+    EXPECT_EQ(Testo(201), QStringLiteral("Choose a language"));
+    // A number the program does not use gives an empty text, not its neighbour's.
+    EXPECT_TRUE(Testo(10).isEmpty());
+    EXPECT_TRUE(Testo(890).isEmpty());
+    Stato().LinguaCorrente = 0;
+    EXPECT_TRUE(Testo(1).isEmpty());
+    EXPECT_TRUE(Testo(999).isEmpty());
+}
+
 }  // namespace
