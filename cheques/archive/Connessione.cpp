@@ -10,13 +10,13 @@ using sqlite::Istruzione;
 
 namespace {
 
-QStringView Vista16(const void* dati, int byte) {
-    return QStringView(static_cast<const char16_t*>(dati), byte / 2);
+QString Utf8(const void* dati, int byte) {
+    return QString::fromUtf8(static_cast<const char*>(dati), byte);
 }
 
-// Replaces SQLite's ASCII-only NOCASE: "CITTÀ" equals "città".
+// Replaces SQLite's ASCII-only NOCASE (registered for UTF-8, the archive's encoding, so it wins): "CITTÀ" equals "città".
 int ConfrontaSenzaMaiuscole(void*, int n1, const void* s1, int n2, const void* s2) {
-    const int r = Vista16(s1, n1).compare(Vista16(s2, n2), Qt::CaseInsensitive);
+    const int r = Utf8(s1, n1).compare(Utf8(s2, n2), Qt::CaseInsensitive);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
@@ -58,8 +58,8 @@ void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return;
     }
     auto testo16 = [](sqlite3_value* v) {
-        const void* p = sqlite3_value_text16(v);
-        return QStringView(static_cast<const char16_t*>(p), sqlite3_value_bytes16(v) / 2).toString();
+        const unsigned char* p = sqlite3_value_text(v);
+        return Utf8(p, sqlite3_value_bytes(v));
     };
     const QString modello = testo16(argv[0]).toCaseFolded();
     const QString testo = testo16(argv[1]).toCaseFolded();
@@ -76,9 +76,9 @@ void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void Prepara(sqlite3* db) {
-    if (sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF16, nullptr, ConfrontaSenzaMaiuscole, nullptr) != SQLITE_OK ||
-        sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_create_function_v2(db, "like", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, ConfrontaSenzaMaiuscole, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite::Errore(db, {});
     sqlite3_busy_timeout(db, 2000);
 }
