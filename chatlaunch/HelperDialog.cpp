@@ -1,0 +1,56 @@
+#include "HelperDialog.h"
+
+#include "ProgramIcon.h"
+#include "WindowPlacement.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace velquor {
+
+HelperDialog::HelperDialog(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}
+
+QLabel* HelperDialog::AddLabel(const QString& text, const QString& control,
+                               Qt::Alignment alignment) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(control);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* HelperDialog::AddButton(const QString& text, const QString& control,
+                                     bool isDefault) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(control);
+    button->setAutoDefault(false);
+    if (isDefault) {
+        button->setDefault(true);
+        defaultButton_ = button;
+    }
+    return button;
+}
+
+void HelperDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    CentreWindow(this);
+    if (defaultButton_)
+        defaultButton_->setFocus(Qt::OtherFocusReason);
+}
+
+void HelperDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (iconPoint_.x() < 0)
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(DialogPoint(this, iconPoint_.x(), iconPoint_.y()), ProgramIconPixmap());
+}
+
+} // namespace velquor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+
+class QLabel;
+class QPushButton;
+
+namespace velquor {
+
+// What every helper dialog shares: centred when shown with the focus on its default button,
+// Close gives 0, and an optional program icon painted at a point in dialog units.
+class HelperDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit HelperDialog(QWidget* parent);
+
+protected:
+    QLabel* AddLabel(const QString& text, const QString& control = {},
+                     Qt::Alignment alignment = Qt::AlignHCenter);
+    QPushButton* AddButton(const QString& text, const QString& control, bool isDefault);
+    void SetIconPoint(QPoint dialogPoint) { iconPoint_ = dialogPoint; }
+
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPushButton* defaultButton_ = nullptr;
+    QPoint iconPoint_{-1, -1};
+};
+
+} // namespace velquor

@@ -1,0 +1,133 @@
+#include "InstallDialog.h"
+
+#include "BrowseForFile.h"
+#include "HelperSettings.h"
+#include "Unscramble.h"
+#include "WindowPlacement.h"
+
+#include <QDebug>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velquor {
+namespace {
+
+constexpr int kPathLength = kPathSize - 1;
+constexpr int kDdeLength = kDdeNameSize - 1;
+
+QLabel* PathField(QWidget* parent, const QString& control, const QString& text) {
+    auto* field = new QLabel(text, parent);
+    field->setObjectName(control);
+    field->setTextFormat(Qt::PlainText);
+    field->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    field->setMinimumWidth(300);
+    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return field;
+}
+
+} // namespace
+
+InstallDialog::InstallDialog(QWidget* parent, HelperSettings& settings,
+                             const SettingsStore& store, bool oldLook,
+                             std::function<void()> afterSave)
+    : HelperDialog(parent), settings_(settings), store_(store), afterSave_(std::move(afterSave)) {
+    setObjectName(QStringLiteral("INSTALL_DLG"));
+    setWindowTitle(QStringLiteral("Velquor32 v4.6"));
+
+    const auto text = [this](int control, Qt::Alignment alignment = Qt::AlignLeft) {
+        return AddLabel(SetupText(control), QString::number(control), alignment);
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    auto* welcome = text(103);
+    QFont bold = welcome->font();
+    bold.setBold(true);
+    welcome->setFont(bold);
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(welcome, 1);
+    heading->addSpacing(48); // the icon is painted here
+    layout->addLayout(heading);
+    layout->addWidget(text(104));
+    layout->addWidget(text(105));
+
+    auto* programGroup = new QGroupBox(QStringLiteral("Zandrel Program:"), this);
+    auto* programRow = new QHBoxLayout(programGroup);
+    exe_ = PathField(programGroup, QStringLiteral("113"), settings.exe);
+    QPushButton* browseExe = AddButton(QStringLiteral("&Browse"), QStringLiteral("112"), false);
+    programRow->addWidget(exe_);
+    programRow->addWidget(browseExe);
+    layout->addWidget(programGroup);
+
+    layout->addWidget(text(106));
+    auto* iniGroup = new QGroupBox(QStringLiteral("Zandrel ini file:"), this);
+    auto* iniRow = new QHBoxLayout(iniGroup);
+    ini_ = PathField(iniGroup, QStringLiteral("111"), settings.ini);
+    QPushButton* browseIni = AddButton(QStringLiteral("B&rowse"), QStringLiteral("109"), false);
+    iniRow->addWidget(ini_);
+    iniRow->addWidget(browseIni);
+    layout->addWidget(iniGroup);
+
+    layout->addWidget(text(107));
+    auto* ddeRow = new QHBoxLayout;
+    auto* ddeLabel = AddLabel(QStringLiteral("&DDE Name:"), {}, Qt::AlignRight);
+    ddeLabel->setTextFormat(Qt::AutoText);
+    ddeLabel->setWordWrap(false);
+    dde_ = new QLineEdit(settings.dde, this);
+    dde_->setObjectName(QStringLiteral("110"));
+    dde_->setMaxLength(kDdeLength);
+    ddeLabel->setBuddy(dde_);
+    ddeRow->addStretch();
+    ddeRow->addWidget(ddeLabel);
+    ddeRow->addWidget(dde_);
+    ddeRow->addStretch();
+    layout->addLayout(ddeRow);
+
+    layout->addSpacing(6);
+    layout->addWidget(text(108, Qt::AlignHCenter));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton* ok = AddButton(QStringLiteral("OK"), QStringLiteral("1"), true);
+    QPushButton* cancel = AddButton(QStringLiteral("Cancel"), QStringLiteral("2"), false);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    connect(browseExe, &QPushButton::clicked, this,
+            [this] { Browse(exe_, static_cast<int>(BrowseMode::Program)); });
+    connect(browseIni, &QPushButton::clicked, this,
+            [this] { Browse(ini_, static_cast<int>(BrowseMode::Settings)); });
+    connect(ok, &QPushButton::clicked, this, &InstallDialog::Accept);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
+    setMinimumWidth(DialogPoint(this, 344, 0).x() + 48);
+    SetIconPoint(oldLook ? QPoint(344, 20) : QPoint(290, 20));
+}
+
+void InstallDialog::Browse(QLabel* field, int mode) {
+    // Paths are kept in lower case, as the client reports them.
+    QString path = field->text().toLower();
+    field->setText(path);
+    if (BrowseForFile(this, static_cast<BrowseMode>(mode), path))
+        field->setText(path.toLower());
+}
+
+void InstallDialog::Accept() {
+    settings_.exe = exe_->text().left(kPathLength);
+    settings_.ini = ini_->text().left(kPathLength);
+    settings_.dde = dde_->text().left(kDdeLength);
+    if (!store_.Save(settings_))
+        qWarning().noquote() << "velquor: the settings could not be written to"
+                             << store_.WritePath();
+    if (afterSave_)
+        afterSave_();
+    done(1);
+}
+
+} // namespace velquor

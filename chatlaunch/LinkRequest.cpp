@@ -1,0 +1,126 @@
+#include "LinkRequest.h"
+
+#include "ProfileFile.h"
+
+#include <QFile>
+#include <QUrl>
+
+namespace velquor {
+namespace {
+
+const QString kSection = QStringLiteral("nschat");
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+void CutAtFirstBlank(QString& text) {
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        text.truncate(blank);
+}
+
+bool HasCommaOrControl(const QString& text) {
+    for (QChar c : text)
+        if (c == QLatin1Char(',') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void ReadSectionForm(const QString& path, LinkRequest& request) {
+    request.server = ReadProfileString(path, kSection, QStringLiteral("serverName"), {}, kServerSize);
+    request.port = ReadProfileString(path, kSection, QStringLiteral("port"), kDefaultPort, kPortSize);
+    request.channel =
+        ReadProfileString(path, kSection, QStringLiteral("channelName"), {}, kChannelSize);
+    request.confirm =
+        ReadProfileString(path, kSection, QStringLiteral("confirmPrompt"), {}, kConfirmSize);
+}
+
+bool ReadLineForm(const QString& path, LinkRequest& request) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    while (!file.atEnd()) {
+        QString line = QString::fromUtf8(file.readLine());
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        line.truncate(kLinkLineLength);
+
+        qsizetype i = 0;
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        const qsizetype keyStart = i;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+        const QString key = line.mid(keyStart, i - keyStart);
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        const QString value = line.mid(i);
+        if (key.isEmpty() || value.isEmpty())
+            continue;
+
+        // Values are cut to the fields they land in.
+        const auto is = [&key](const char* name) {
+            return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        };
+        if (is("server"))
+            request.server = value.left(kServerSize - 1);
+        else if (is("port"))
+            request.port = value.left(kPortSize - 1);
+        else if (is("channel"))
+            request.channel = value.left(kChannelSize - 1);
+        else if (is("confirm"))
+            request.confirm = value.left(kConfirmSize - 1);
+        else if (is("password"))
+            request.password = value.left(kPasswordSize - 1);
+    }
+    return true;
+}
+
+void TidyRequest(LinkRequest& request) {
+    CutAtFirstBlank(request.server);
+    CutAtFirstBlank(request.channel);
+    if (request.port.isEmpty())
+        request.port = kDefaultPort;
+    CutAtFirstBlank(request.port);
+    if (!request.channel.isEmpty() && !request.channel.startsWith(QLatin1Char('#')))
+        request.channel = QLatin1Char('#') + request.channel;
+    request.channel.truncate(kChannelSize - 1);
+}
+
+bool HasUnsafeField(const LinkRequest& request) {
+    return HasCommaOrControl(request.server) || HasCommaOrControl(request.port) ||
+           HasCommaOrControl(request.channel);
+}
+
+bool IsIrcUrl(const QString& text) {
+    return text.startsWith(QLatin1String("irc://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("ircs://"), Qt::CaseInsensitive);
+}
+
+bool ParseIrcUrl(const QString& text, LinkRequest& request) {
+    if (!IsIrcUrl(text))
+        return false;
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid())
+        return false;
+    request.server = url.host().left(kServerSize - 1);
+    request.port = url.port() > 0 ? QString::number(url.port()) : QString();
+
+    // "#" starts a fragment in a URL, so irc://host/#chan carries the channel there.
+    QString channel = url.path(QUrl::FullyDecoded);
+    while (channel.startsWith(QLatin1Char('/')))
+        channel.remove(0, 1);
+    if (channel.isEmpty() && url.hasFragment())
+        channel = QLatin1Char('#') + url.fragment(QUrl::FullyDecoded);
+    if (!channel.isEmpty() && !channel.startsWith(QLatin1Char('#')))
+        channel.prepend(QLatin1Char('#'));
+    request.channel = channel.left(kChannelSize - 1);
+
+    request.password =
+        url.hasQuery() ? url.query(QUrl::FullyDecoded).left(kPasswordSize - 1) : QString();
+    request.confirm.clear();
+    return true;
+}
+
+} // namespace velquor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace velquor {
+
+// Field sizes count the terminating zero of the fixed buffers the link files were written for.
+inline constexpr int kServerSize = 200;
+inline constexpr int kPortSize = 10;
+inline constexpr int kChannelSize = 200;
+inline constexpr int kConfirmSize = 10;
+inline constexpr int kPasswordSize = 116;
+inline constexpr int kLinkLineLength = 299;
+
+inline const QString kDefaultPort = QStringLiteral("6667");
+
+struct LinkRequest {
+    QString server;
+    QString port;
+    QString channel;
+    QString confirm;
+    QString password;
+
+    bool NamesServerOrChannel() const { return !server.isEmpty() || !channel.isEmpty(); }
+    QString ServerAndPort() const { return server + QLatin1Char(':') + port; }
+};
+
+// Section "nschat" read with the profile reader; port defaults to "6667" here already.
+void ReadSectionForm(const QString& path, LinkRequest& request);
+
+// One "key value" pair a line; false when the file cannot be opened.
+bool ReadLineForm(const QString& path, LinkRequest& request);
+
+void TidyRequest(LinkRequest& request);
+
+// A comma or a control character in server, port or channel would shift the fields of the
+// connect text the client parses, so such a request is refused.
+bool HasUnsafeField(const LinkRequest& request);
+
+bool IsIrcUrl(const QString& text);
+
+// irc://host[:port]/[channel][?key] and ircs://...; false when the text is no such URL.
+bool ParseIrcUrl(const QString& text, LinkRequest& request);
+
+} // namespace velquor

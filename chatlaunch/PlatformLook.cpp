@@ -1,0 +1,52 @@
+#include "PlatformLook.h"
+
+#include <QStringList>
+#include <QSysInfo>
+
+#include <dlfcn.h>
+
+namespace velquor {
+
+bool UsesNewLook(int majorVersion, int minorVersion) {
+    return majorVersion == 4 || minorVersion >= 95;
+}
+
+bool PlatformUsesNewLook() {
+    const QStringList parts = QSysInfo::kernelVersion().split(QLatin1Char('.'));
+    const int major = parts.value(0).toInt();
+    const int minor = parts.value(1).section(QLatin1Char('-'), 0, 0).toInt();
+    return UsesNewLook(major, minor);
+}
+
+void Ctl3dLibrary::Load() {
+    if (handle_)
+        return;
+    void* library = dlopen("Ctl3d32.dll", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return;
+    const auto find = [library](const char* name) {
+        return reinterpret_cast<Operation>(dlsym(library, name));
+    };
+    const Operation registerOp = find("Ctl3dRegister");
+    const Operation unregisterOp = find("Ctl3dUnregister");
+    const Operation autoSubclass = find("Ctl3dAutoSubclass");
+    if (!registerOp || !unregisterOp || !autoSubclass) {
+        dlclose(library);
+        return;
+    }
+    handle_ = library;
+    unregister_ = unregisterOp;
+    registerOp(nullptr);
+    autoSubclass(nullptr);
+}
+
+void Ctl3dLibrary::Release() {
+    if (!handle_)
+        return;
+    unregister_(nullptr);
+    dlclose(handle_);
+    handle_ = nullptr;
+    unregister_ = nullptr;
+}
+
+} // namespace velquor

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Conversation.h"
+#include "HelperSettings.h"
+#include "LinkRequest.h"
+#include "PlatformLook.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QWidget;
+
+namespace velquor {
+
+class HelperWindow;
+
+// The helper from start to end: settings, intake of one link request, the conversation, the
+// set-up window, and the message loop while the hidden window lives.
+class Velquor : public ConversationUi {
+public:
+    // programDir is where "velquor.ini" lives when that folder can be written.
+    explicit Velquor(const QString& programDir);
+    ~Velquor() override;
+
+    // arguments: the command line after the program's name. Returns the exit status.
+    int Run(const QStringList& arguments);
+
+    int LastResult() const { return lastResult_; }
+    const LinkRequest& Request() const { return request_; }
+    const HelperSettings& Settings() const { return settings_; }
+
+    void ShowVersionWarning(const QString& versionReply) override;
+    ServerChoice AskServerChange(const QString& currentServerPort,
+                                 const LinkRequest& request) override;
+    void Beep() override;
+
+private:
+    void Intake(const QStringList& arguments);
+    bool ReadRequest(const QString& name);
+    HelperWindow* EnsureHelperWindow();
+    void DestroyHelperWindow();
+    void ShowSetup(QWidget* parent);
+
+    SettingsStore store_;
+    HelperSettings settings_;
+    LinkRequest request_;
+    int lastResult_ = kNothingMore;
+    bool oldLook_ = false;
+    Ctl3dLibrary ctl3d_;
+    QPointer<HelperWindow> window_;
+};
+
+} // namespace velquor
