@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ErroreArchivio.h"
+#include "ErroreStampa.h"
+#include "FuocoStampa.h"
+#include "SuperficieStampa.h"
+#include "Testi.h"
+
+#include <QString>
+
+// Shared by the print commands: runs one command and turns a failure of the archive or of
+// the printer into the stop-icon message, with the default pointer, the program going on.
+template <typename Comando>
+FuocoStampa EseguiComandoStampa(SuperficieStampa& superficie, Comando comando) {
+    QString errore;
+    try {
+        return comando();
+    } catch (const ErroreArchivio& e) {
+        errore = e.Testo();
+    } catch (const ErroreStampa& e) {
+        errore = e.Testo();
+    }
+    superficie.Clessidra(false);
+    Messaggio(errore, Stile::Errore);
+    return FuocoStampa::Nessuno;
+}

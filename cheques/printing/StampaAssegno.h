@@ -1,0 +1,29 @@
+#pragma once
+
+#include "LayoutAssegno.h"
+
+class Cursore;
+class SuperficieStampa;
+
+// A stored layout length in whole millimetres: unchanged for unit 0, else lines of 2.12 mm
+// rounded to the nearest millimetre.
+qint32 InMillimetri(qint64 valore, int unitaMisura);
+
+// The model's layout (the current row of a TipiAssegni cursor) in millimetres. The cheque
+// height is read only when asked: the mask does not use it.
+LayoutAssegno LeggiLayout(const Cursore& modello, bool conAltezza = true);
+
+// The text cut at its end until it fits the width at 8 points.
+QString AdattaTesto(SuperficieStampa& superficie, const QString& testo, double larghezza);
+
+// The amount in words of the current language, shortened until it fits the width: the full
+// words, then the forms that keep the words of the hundreds, thousands and ten thousands and
+// put the rest in figures. Cents always follow ("/50" in Italian, " AND 50" in English).
+QString ImportoInLettere(SuperficieStampa& superficie, double importo, double larghezza);
+
+// Draws one cheque at the layout's position on the sheet; optional fields at 0,0 are left out.
+void StampaAssegno(SuperficieStampa& superficie, const LayoutAssegno& layout, const TestiAssegno& testi);
+
+// The shortened form with step s of a whole amount with cents in the language given
+// (0 Italian, 1000 English); exposed for tests.
+QString FormaRidotta(qint64 intera, const QString& centesimi, qint64 passo, int lingua);

@@ -1,0 +1,176 @@
+#include "StampaElenco.h"
+
+#include "Aiuti.h"
+#include "Connessione.h"
+#include "EsecuzioneStampa.h"
+#include "ImportoLettere.h"
+#include "Programma.h"
+#include "StampaAssegno.h"
+#include "Valori.h"
+
+#include <QDate>
+#include <limits>
+#include <optional>
+
+namespace {
+
+bool Inglese() { return Stato().LinguaCorrente == 1000; }
+
+// Number of the text that refuses a list with negative amounts, followed by the cheque's
+// Ordinale; the fallback stands in while the table lacks it.
+constexpr int TestoImportoNegativo = 890;
+
+QString MessaggioImportoNegativo(qint64 ordinale) {
+    QString testo = Testo(TestoImportoNegativo);
+    if (testo.isEmpty())
+        testo = Inglese() ? QStringLiteral("Negative amount: no check printed. Check number")
+                          : QStringLiteral("Importo negativo: nessun assegno stampato. Assegno numero");
+    return testo + u' ' + QString::number(ordinale);
+}
+
+// A whole number within 16 bits, or nothing.
+std::optional<qint16> Intero16(const QString& testo) {
+    bool ok = false;
+    const int valore = testo.toInt(&ok);
+    if (!ok || valore < std::numeric_limits<qint16>::min() || valore > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return qint16(valore);
+}
+
+// The short date of the language: day first in Italian, month first in English.
+QString DataBreve(const QDate& data) {
+    return data.toString(Inglese() ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+}
+
+TestiAssegno TestiCheque(SuperficieStampa& s, const Cursore& riga, const LayoutAssegno& layout,
+                         int tipoAnno, bool stampaData) {
+    using namespace CampoAssegno;
+    auto larghezza = [&](int campo) { return double(layout.campi[campo].larghezza); };
+    TestiAssegno t;
+    t[Citta] = AdattaTesto(s, riga.Testo(QString::fromUtf8("Città")), larghezza(Citta));
+
+    // The zero date is what a cheque imported without a date holds: it has none.
+    const QDate data = DataArchivio::Data(riga.Valore(QStringLiteral("Data")));
+    if (data.isValid() && data != DataArchivio::Zero) {
+        const QString breve = DataBreve(data);
+        if (stampaData)
+            t[Data] = breve.left(5);
+        t[Anno] = u' ' + QString::number(data.year());
+        t[BisData] = AdattaTesto(s, breve, larghezza(BisData));
+    }
+    if (tipoAnno == 2)
+        t[Anno] = t[Anno].right(2);
+
+    const qint64 importo = riga.Valore(QStringLiteral("Importo")).toLongLong();
+    const QString importoTesto = Valuta::Testo(importo, Inglese() ? QChar(u'.') : QChar(u','));
+    t[Importo] = importoTesto;
+    t[BisImporto] = AdattaTesto(s, importoTesto, larghezza(BisImporto));
+
+    const QString intestazione = riga.Testo(QStringLiteral("Intestazione"));
+    t[Intestazione] = AdattaTesto(s, intestazione, larghezza(Intestazione));
+    t[BisIntestazione] = AdattaTesto(s, intestazione, larghezza(BisIntestazione));
+    t[ImportoLettere] = ImportoInLettere(s, Valuta::Reale(importo), larghezza(ImportoLettere));
+
+    const QString firma = riga.Testo(QStringLiteral("Firma"));
+    if (!firma.isEmpty())
+        t[Firma] = AdattaTesto(s, firma, larghezza(Firma));
+    const QString causa = riga.Testo(QStringLiteral("Causa"));
+    if (!causa.isEmpty())
+        t[BisCausa] = AdattaTesto(s, causa, larghezza(BisCausa));
+    return t;
+}
+
+FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
+    if (r.elenco.trimmed().isEmpty()) {
+        MostraAvviso(59);
+        return FuocoStampa::Elenco;
+    }
+    if (r.modello.trimmed().isEmpty()) {
+        MostraAvviso(60);
+        return FuocoStampa::Modello;
+    }
+    // Checked with the other boxes, before the printer dialog: a typing error.
+    std::optional<qint16> primoFoglio;
+    if (!r.primoFoglio.trimmed().isEmpty()) {
+        primoFoglio = Intero16(r.primoFoglio.trimmed());
+        if (!primoFoglio) {
+            MostraAvviso(25);
+            return FuocoStampa::PrimoFoglio;
+        }
+    }
+
+    if (!s.DialogoStampante(true))
+        return FuocoStampa::Nessuno;
+    s.Clessidra(true);
+
+    const Connessione db = Connessione::Apri(r.database);
+    const Cursore modello =
+        db.Query(QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {r.indiceModello});
+    if (modello.EOF_()) {
+        s.Clessidra(false);
+        Messaggio(Testo(61) + Testo(23) + QStringLiteral(" = ") + u' ' + QString::number(r.indiceModello),
+                  Stile::Errore);
+        return FuocoStampa::Nessuno;
+    }
+    LayoutAssegno layout = LeggiLayout(modello);
+    const int tipoAnno = modello.Valore(QStringLiteral("TipoAnno")).toInt();
+    const int numeroAssegni = modello.Valore(QStringLiteral("NumeroAssegni")).toInt();
+    const int capacitaPrimo = primoFoglio ? *primoFoglio : numeroAssegni;
+    layout.pretestataAttiva = !r.senzaPretestataPrimoFoglio;
+
+    // A list number that is no whole number names no list.
+    bool numero = false;
+    const qint32 elenco = r.elenco.trimmed().toInt(&numero);
+    Cursore righe;
+    if (numero)
+        righe = db.Query(QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? "
+                                        "ORDER BY Ordinale, Indice"),
+                         {elenco});
+    if (righe.Vuoto()) {
+        s.Clessidra(false);
+        MostraAvviso(62);
+        return FuocoStampa::Nessuno;
+    }
+    for (righe.MoveFirst(); !righe.EOF_(); righe.MoveNext()) {
+        if (righe.Valore(QStringLiteral("Importo")).toLongLong() < 0) {
+            s.Clessidra(false);
+            Messaggio(MessaggioImportoNegativo(righe.Valore(QStringLiteral("Ordinale")).toLongLong()),
+                      Stile::Avviso);
+            return FuocoStampa::Nessuno;
+        }
+    }
+
+    bool primoFoglioDaApplicare = true;
+    int capacita = 0;
+    for (righe.MoveFirst(); !righe.EOF_(); righe.MoveNext()) {
+        TestiAssegno testi = TestiCheque(s, righe, layout, tipoAnno, r.stampaData);
+        if (layout.posizione == 1 && primoFoglioDaApplicare) {
+            capacita = capacitaPrimo;
+            primoFoglioDaApplicare = false;
+        }
+        if (layout.posizione > capacita) {
+            s.FineDocumento();
+            s.Clessidra(false);
+            if (Messaggio(Testo(69), Stile::OKAnnulla) != Risposta::OK)
+                return FuocoStampa::Nessuno;
+            s.Clessidra(true);
+            capacita = numeroAssegni;
+            layout.posizione = 1;
+            layout.pretestataAttiva = true;
+        }
+        using namespace CampoAssegno;
+        testi[Importo] = FormattaImporto(testi[Importo].trimmed());
+        testi[BisImporto] = FormattaImporto(testi[BisImporto].trimmed());
+        StampaAssegno(s, layout, testi);
+        ++layout.posizione;
+    }
+    s.FineDocumento();
+    s.Clessidra(false);
+    return FuocoStampa::Nessuno;
+}
+
+}  // namespace
+
+FuocoStampa StampaElencoAssegni(const RichiestaStampa& richiesta, SuperficieStampa& superficie) {
+    return EseguiComandoStampa(superficie, [&] { return Stampa(richiesta, superficie); });
+}

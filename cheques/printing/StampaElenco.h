@@ -1,0 +1,24 @@
+#pragma once
+
+#include "FuocoStampa.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class SuperficieStampa;
+
+// What the main window holds when "Stampa assegni" is clicked.
+struct RichiestaStampa {
+    QString elenco;          // text of txtElencoAssegni
+    QString modello;         // text of cmbModuloAssegno
+    qint32 indiceModello = 0;  // IndiceModello
+    QString primoFoglio;     // text of txtPrimoFoglio
+    bool senzaPretestataPrimoFoglio = false;  // chkPretestata
+    bool stampaData = false;                  // chkStampaData
+    QString database;        // PercorsoDatabase
+};
+
+// Prints every cheque of the list with the model, one job per sheet, asking for a new sheet
+// when one is full. Every message goes through the dialog seam; a failure of the archive or
+// of the printer ends with the stop-icon message. Returns the control to give the focus to.
+FuocoStampa StampaElencoAssegni(const RichiestaStampa& richiesta, SuperficieStampa& superficie);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "SuperficieStampa.h"
+
+#include <QList>
+#include <QStringList>
+
+// A print surface for tests: records every operation and measures text by a fixed rule, so
+// that fitting and cutting do not depend on the fonts installed.
+//
+// Measure: every character is MillimetriPerPunto × size millimetres wide (2 mm at 8 points,
+// 2.5 mm at 10 points).
+class SuperficieRegistrata : public SuperficieStampa {
+public:
+    static constexpr double MillimetriPerPunto = 0.25;
+
+    // One text drawn, with the surface state when it was drawn.
+    struct TestoStampato {
+        int documento = 0;  // 0 for the first document, counting every end of document
+        double x = 0;
+        double y = 0;
+        int punti = 0;
+        bool millimetri = false;
+        QString testo;
+    };
+
+    void UnitaMillimetri() override;
+    void DimensioneCarattere(int punti) override;
+    double LarghezzaTesto(const QString& testo) override;
+    void PennaX(int millimetri) override;
+    void PennaY(double millimetri) override;
+    void StampaRiga(const QString& testo) override;
+    void FineDocumento() override;
+    bool DialogoStampante(bool annullaSegnalato) override;
+    void Clessidra(bool attiva) override;
+
+    // A marker in the log, so a test can see where something else happened.
+    void Nota(const QString& testo) { registro << testo; }
+
+    // The texts drawn on one document, in order; blank-only texts are left out unless asked.
+    QList<TestoStampato> TestiDocumento(int documento, bool ancheVuoti = false) const;
+    // The text drawn on a document that equals the given one; nullptr when none.
+    const TestoStampato* Trova(int documento, const QString& testo) const;
+
+    // Scripted answer of the printer dialog: false is Cancel.
+    bool rispostaDialogo = true;
+
+    // Log lines: "Millimetri", "Carattere 8", "X 10", "Y 50", "Riga <text>", "Fine",
+    // "Dialogo annulla=1 ok=1", "Clessidra 1".
+    QStringList registro;
+    QList<TestoStampato> testi;
+    int documentiChiusi = 0;
+    int misure = 0;          // calls of LarghezzaTesto
+    bool clessidra = false;  // the pointer now
+    int dialoghi = 0;
+
+private:
+    bool millimetri = false;
+    int punti = 0;
+    double x = 0;
+    double y = 0;
+};
