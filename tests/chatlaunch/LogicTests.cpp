@@ -1,0 +1,323 @@
+// The helper's widget-free logic: profile files, the two link-file forms, tidying, URLs, connect
+// texts, the client's command line, Unscramble, window placement and the settings file.
+#include "Conversation.h"
+#include "DdeClient.h"
+#include "HelperSettings.h"
+#include "LinkRequest.h"
+#include "PlatformLook.h"
+#include "ProfileFile.h"
+#include "Unscramble.h"
+#include "VelquorTestSupport.h"
+#include "WindowPlacement.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace velquor;
+using velquor::test::ScratchDir;
+
+namespace {
+
+LinkRequest Request(QString server, QString port, QString channel, QString password = {}) {
+    LinkRequest request;
+    request.server = std::move(server);
+    request.port = std::move(port);
+    request.channel = std::move(channel);
+    request.password = std::move(password);
+    return request;
+}
+
+std::string Str(const QString& text) { return text.toStdString(); }
+
+} // namespace
+
+TEST(ProfileFile, ReadsWithThePlatformRules) {
+    ScratchDir dir;
+    const QString path = dir.Write("a.ini", "; comment\n"
+                                            "[Other]\nkey=other\n"
+                                            "[MAIN]\r\n"
+                                            "  Key  =  spaced value  \r\n"
+                                            "quoted=\"in quotes\"\n"
+                                            "long=0123456789\n"
+                                            "key=second\n"
+                                            "[main]\nlater=ignored\n");
+    struct Case {
+        const char* key;
+        int size;
+        const char* expected;
+    } cases[] = {
+        {"key", 100, "spaced value"}, {"KEY", 100, "spaced value"}, {"quoted", 100, "in quotes"},
+        {"long", 5, "0123"},          {"missing", 100, "default"},  {"later", 100, "default"},
+        {"missing", 4, "def"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Str(ReadProfileString(path, "Main", c.key, "default", c.size)), c.expected)
+            << c.key;
+    EXPECT_EQ(Str(ReadProfileString(dir.File("none.ini"), "Main", "key", "d", 10)), "d");
+}
+
+TEST(ProfileFile, WritesReplacingAddingAndCreating) {
+    ScratchDir dir;
+    const QString path = dir.Write("a.ini", "[Main]\nExe=old\nDde=Zandrel\n\n[Other]\nx=1\n");
+    ASSERT_TRUE(WriteProfileString(path, "main", "exe", "/new"));
+    ASSERT_TRUE(WriteProfileString(path, "Main", "Ini", "/ini"));
+    ASSERT_TRUE(WriteProfileString(path, "Third", "k", "v"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(),
+              "[Main]\nexe=/new\nDde=Zandrel\nIni=/ini\n\n[Other]\nx=1\n\n[Third]\nk=v\n");
+
+    const QString fresh = dir.File("fresh.ini");
+    ASSERT_TRUE(WriteProfileString(fresh, "Main", "Dde", "X"));
+    EXPECT_EQ(Str(ReadProfileString(fresh, "Main", "Dde", "", 100)), "X");
+    EXPECT_FALSE(WriteProfileString(dir.File("no/such/folder/x.ini"), "Main", "Dde", "X"));
+}
+
+TEST(LinkFile, SectionFormWithOnlyAServer) {
+    ScratchDir dir;
+    const QString path = dir.Write("l.chat", "[nschat]\nserverName=irc.example.net\n");
+    LinkRequest request;
+    ReadSectionForm(path, request);
+    TidyRequest(request);
+    EXPECT_EQ(Str(request.server), "irc.example.net");
+    EXPECT_EQ(Str(request.port), "6667");
+    EXPECT_EQ(Str(request.channel), "");
+}
+
+TEST(LinkFile, SectionFormCutsValuesToTheFieldSizes) {
+    ScratchDir dir;
+    const QByteArray longText(400, 'a');
+    const QString path = dir.Write("l.chat", "[NSCHAT]\nSERVERNAME=" + longText + "\nport=" +
+                                                 longText + "\nchannelName=" + longText +
+                                                 "\nconfirmPrompt=" + longText + "\n");
+    LinkRequest request;
+    ReadSectionForm(path, request);
+    EXPECT_EQ(request.server.size(), kServerSize - 1);
+    EXPECT_EQ(request.port.size(), kPortSize - 1);
+    EXPECT_EQ(request.channel.size(), kChannelSize - 1);
+    EXPECT_EQ(request.confirm.size(), kConfirmSize - 1);
+}
+
+TEST(LinkFile, LineFormThenTidying) {
+    struct Case {
+        const char* content;
+        const char* server;
+        const char* port;
+        const char* channel;
+        const char* password;
+    } cases[] = {
+        {"channel test\n", "", "6667", "#test", ""},
+        {"channel #a b\n", "", "6667", "#a", ""},
+        {"server s\nport 6668 x\n", "s", "6668", "", ""},
+        {"SERVER Big.Example\nCHANNEL Room\nPASSWORD Se cret\n", "Big.Example", "6667", "#Room",
+         "Se cret"},
+        {" \t server \t  a.net b.net\r\n", "a.net", "6667", "", ""},
+        {"server first\nserver second\n", "second", "6667", "", ""},
+        {"server\nchannel   \nport\t\nnick me\nchannel c\n", "", "6667", "#c", ""},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.Write("l.chat", c.content);
+        LinkRequest request;
+        ReadSectionForm(path, request);
+        request = LinkRequest{};
+        ASSERT_TRUE(ReadLineForm(path, request));
+        TidyRequest(request);
+        EXPECT_EQ(Str(request.server), c.server) << c.content;
+        EXPECT_EQ(Str(request.port), c.port) << c.content;
+        EXPECT_EQ(Str(request.channel), c.channel) << c.content;
+        EXPECT_EQ(Str(request.password), c.password) << c.content;
+    }
+    LinkRequest request;
+    EXPECT_FALSE(ReadLineForm(dir.File("missing"), request));
+}
+
+TEST(LinkFile, LineFormReadsAtMost299CharactersALine) {
+    ScratchDir dir;
+    // The value starts at character 8; only what lies within the first 299 counts.
+    const QString path =
+        dir.Write("l.chat", "channel " + QByteArray(400, 'c') + "\nserver s\n");
+    LinkRequest request;
+    ASSERT_TRUE(ReadLineForm(path, request));
+    EXPECT_EQ(request.channel, QString(kChannelSize - 1, 'c'));
+    EXPECT_EQ(Str(request.server), "s");
+}
+
+TEST(LinkFile, CommasAndControlCharactersAreRefused) {
+    struct Case {
+        LinkRequest request;
+        bool unsafe;
+    } cases[] = {
+        {Request("irc.net", "6667", "#chan", "pass,word"), false},
+        {Request("irc,net", "6667", "#chan"), true},
+        {Request("irc.net", "66,67", "#chan"), true},
+        {Request("irc.net", "6667", "#a,#b"), true},
+        {Request("irc.net", "6667", "#a\nb"), true},
+        {Request("irc.net\t", "6667", ""), true},
+        {Request("irc.net", "6667", QString("#a") + QChar(0x7f)), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HasUnsafeField(c.request), c.unsafe)
+            << Str(c.request.server + "|" + c.request.port + "|" + c.request.channel);
+}
+
+TEST(LinkFile, IrcUrls) {
+    struct Case {
+        const char* url;
+        const char* server;
+        const char* port;
+        const char* channel;
+        const char* password;
+    } cases[] = {
+        {"irc://irc.example.net", "irc.example.net", "6667", "", ""},
+        {"irc://irc.example.net:6668/chan", "irc.example.net", "6668", "#chan", ""},
+        {"IRC://irc.example.net/%23chan?sesame", "irc.example.net", "6667", "#chan", "sesame"},
+        {"irc://irc.example.net/#chan", "irc.example.net", "6667", "#chan", ""},
+        {"irc://irc.example.net/##linux", "irc.example.net", "6667", "##linux", ""},
+        {"ircs://irc.example.net:6697/chan?open%20sesame", "irc.example.net", "6697", "#chan",
+         "open sesame"},
+    };
+    for (const Case& c : cases) {
+        LinkRequest request;
+        ASSERT_TRUE(ParseIrcUrl(c.url, request)) << c.url;
+        TidyRequest(request);
+        EXPECT_EQ(Str(request.server), c.server) << c.url;
+        EXPECT_EQ(Str(request.port), c.port) << c.url;
+        EXPECT_EQ(Str(request.channel), c.channel) << c.url;
+        EXPECT_EQ(Str(request.password), c.password) << c.url;
+        EXPECT_EQ(Str(request.confirm), "") << c.url;
+    }
+    LinkRequest request;
+    EXPECT_FALSE(ParseIrcUrl("http://irc.example.net/chan", request));
+    ASSERT_TRUE(ParseIrcUrl("irc://irc.example.net/a%0Ab", request));
+    EXPECT_TRUE(HasUnsafeField(request));
+}
+
+TEST(Conversation, ConnectTexts) {
+    const LinkRequest withPassword = Request("s.net", "6668", "#c", "pw");
+    const LinkRequest plain = Request("s.net", "6668", "#c");
+    EXPECT_EQ(Str(ConnectTextFull(withPassword)), "s.net,6668,#c pw,1");
+    EXPECT_EQ(Str(ConnectTextFull(plain)), "s.net,6668,#c,1");
+    EXPECT_EQ(Str(ConnectTextServerPort(plain)), "s.net,6668,1");
+    EXPECT_EQ(Str(ConnectTextChannel(withPassword)), "#c pw,1");
+    EXPECT_EQ(Str(ConnectTextChannel(plain)), "#c,1");
+}
+
+TEST(Conversation, ClientCommandLineKeepsEveryFieldOneArgument) {
+    HelperSettings settings;
+    settings.exe = "/opt/zandrel/zandrel";
+    settings.ini = "/home/u/zandrel.ini";
+    const LinkRequest request = Request("s.net", "6668", "#c", "two words \"-x\"");
+    EXPECT_EQ(ClientArguments(settings, request),
+              QStringList({"-i/home/u/zandrel.ini", "-ss.net:6668", "-j#c",
+                           "-ptwo words \"-x\""}));
+    EXPECT_EQ(ClientArguments(HelperSettings{}, Request("s.net", "", "")),
+              QStringList({"-ss.net"}));
+    EXPECT_EQ(ClientArguments(HelperSettings{}, Request("", "6667", "#c")),
+              QStringList({"-j#c"}));
+}
+
+TEST(Conversation, VersionTest) {
+    EXPECT_TRUE(VersionIsSupported("Zandrel v4.52 32bit"));
+    EXPECT_TRUE(VersionIsSupported("Zandrel v4.6 32bit"));
+    EXPECT_TRUE(VersionIsSupported("Zandrel v4.61"));
+    EXPECT_FALSE(VersionIsSupported("Zandrel v4.5 16bit"));
+    EXPECT_FALSE(VersionIsSupported("Zandrel v5.0"));
+}
+
+TEST(Conversation, BusNames) {
+    EXPECT_EQ(Str(BusNameForService("Zandrel")), "dde.Zandrel");
+    EXPECT_EQ(Str(BusNameForService("My-IRC client.2")), "dde.My_IRC_client_2");
+    EXPECT_EQ(Str(BusNameForService(QString::fromUtf8("Zändrel"))), "dde.Z_ndrel");
+}
+
+TEST(Unscramble, UndoesScramblingAndHoldsTheSetupTexts) {
+    QByteArray roundTrip("Velquor, any text at all: 0123456789 and more than the key table");
+    QByteArray stored = roundTrip;
+    Scramble(stored);
+    EXPECT_NE(stored, roundTrip);
+    Unscramble(stored, true);
+    EXPECT_EQ(stored, roundTrip);
+
+    EXPECT_EQ(Str(SetupText(103)), "Welcome to the Velquor Helper application!");
+    EXPECT_EQ(Str(SetupText(104)), "This program is called by your Web browser whenever it "
+                                   "wants Zandrel to connect to a server and to join a channel.");
+    EXPECT_EQ(Str(SetupText(105)), "Please select the name of the Zandrel program below.");
+    EXPECT_EQ(Str(SetupText(106)), "Please select the name of the Zandrel ini you want to be "
+                                   "used when Zandrel is run by Velquor.");
+    EXPECT_EQ(Str(SetupText(107)), "Please enter the Zandrel DDE Service name.");
+    EXPECT_FALSE(SetupText(108).isEmpty());
+}
+
+TEST(CentreWindow, Placement) {
+    struct Case {
+        QRect desktop;
+        QSize window;
+        QPoint expected;
+    } cases[] = {
+        {{0, 0, 800, 600}, {200, 100}, {300, 250}},
+        {{0, 0, 801, 601}, {201, 101}, {300, 250}},     // halves round toward zero
+        {{100, 50, 800, 600}, {200, 100}, {400, 300}},  // desktop not at the origin
+        {{0, 0, 800, 600}, {900, 700}, {1, 1}},         // larger than the desktop
+        {{0, 0, 800, 600}, {795, 595}, {1, 1}},         // would reach the last 10 pixels
+        {{0, 0, 800, 600}, {785, 100}, {5, 250}},       // right edge: moved left
+        {{0, 0, 800, 600}, {100, 588}, {350, 2}},       // bottom edge: moved up
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CentredPosition(c.desktop, c.window), c.expected)
+            << c.window.width() << "x" << c.window.height();
+}
+
+TEST(Look, NewLookOnVersion4OrMinor95) {
+    EXPECT_TRUE(UsesNewLook(4, 0));
+    EXPECT_TRUE(UsesNewLook(3, 95));
+    EXPECT_TRUE(UsesNewLook(5, 99));
+    EXPECT_FALSE(UsesNewLook(3, 10));
+    EXPECT_FALSE(UsesNewLook(6, 1));
+    Ctl3dLibrary library; // not on this platform: the helper runs without it
+    library.Load();
+    EXPECT_FALSE(library.InUse());
+}
+
+TEST(Settings, DefaultsAndPathsThatNoLongerExist) {
+    ScratchDir dir;
+    SettingsStore store(dir.Path());
+    HelperSettings none = store.Load();
+    EXPECT_EQ(Str(none.exe), "");
+    EXPECT_EQ(Str(none.dde), "Zandrel");
+
+    const QString exe = dir.Write("zandrel", "x");
+    dir.Write("velquor.ini", velquor::test::SettingsFile(exe, dir.File("gone.ini"), "Other"));
+    HelperSettings read = store.Load();
+    EXPECT_EQ(read.exe, exe);
+    EXPECT_EQ(Str(read.ini), "");
+    EXPECT_EQ(Str(read.dde), "Other");
+    EXPECT_EQ(store.WritePath(), dir.File("velquor.ini"));
+}
+
+TEST(Settings, ReadOnlyProgramFolderKeepsThemInTheUserFolder) {
+    ScratchDir dir;
+    const QString userFile = qEnvironmentVariable("XDG_CONFIG_HOME") + "/velquor/velquor.ini";
+    QFile::remove(userFile);
+    dir.Write("velquor.ini", velquor::test::SettingsFile("", "", "Shipped"));
+    QFile::setPermissions(dir.Path(), QFile::ReadOwner | QFile::ExeOwner);
+    // Permission bits do not stop root; /proc refuses new files to everyone.
+    QFile probe(dir.File("probe"));
+    const bool folderRefuses = !probe.open(QIODevice::WriteOnly);
+    const QString programDir = folderRefuses ? dir.Path() : QStringLiteral("/proc");
+
+    SettingsStore store(programDir);
+    EXPECT_EQ(store.WritePath(), userFile);
+    if (folderRefuses) {
+        EXPECT_EQ(Str(store.Load().dde), "Shipped"); // read beside the program until saved
+    }
+
+    HelperSettings settings;
+    settings.dde = "Saved";
+    ASSERT_TRUE(store.Save(settings));
+    EXPECT_TRUE(QFile::exists(userFile));
+    EXPECT_EQ(Str(SettingsStore(programDir).Load().dde), "Saved");
+    QFile::remove(userFile);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDialog>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace velquor::test {
+
+// A scratch folder with a lower-case path: the helper lower-cases the paths it learns.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    QString Path() const { return path_; }
+    QString File(const QString& name) const { return path_ + QLatin1Char('/') + name; }
+    QString Write(const QString& name, const QByteArray& content) const;
+
+private:
+    QString path_;
+};
+
+// The fake IRC client as a separate process on the session bus.
+class FakeIrcClient {
+public:
+    // replies: WORD=TEXT pairs; extra: further switches such as --silent VERSION.
+    FakeIrcClient(const QString& service, const QStringList& replies,
+                  const QStringList& extra = {});
+    ~FakeIrcClient();
+
+    bool Ready() const { return ready_; }
+    QStringList Records() const;  // "Request /WORD WORD" and "Poke /WORD WORD DATA" lines
+    QStringList Pokes() const;    // the data of each poke, in order
+
+private:
+    QProcess process_;
+    QString recordFile_;
+    bool ready_ = false;
+};
+
+// The fake client program copied to dir/name; Arguments() waits for the run it records.
+class FakeProgram {
+public:
+    FakeProgram(const QString& dir, const QString& name = QStringLiteral("zandrel.exe"));
+    QString Path() const { return path_; }
+    bool WasStarted() const;
+    QStringList Arguments() const; // waits up to a few seconds for the started program
+
+private:
+    QString path_;
+};
+
+// Answers the helper's dialogs as a person would. Every QDialog that shows is named in
+// Shown(); one with a queued answer gets it, any other is cancelled and counted as unexpected.
+class DialogScript : public QObject {
+public:
+    using Answer = std::function<void(QDialog*)>;
+    DialogScript();
+    ~DialogScript() override;
+
+    void Expect(const QString& dialogName, Answer answer);
+    const QStringList& Shown() const { return shown_; }
+    const QStringList& Unexpected() const { return unexpected_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<std::pair<QString, Answer>> answers_;
+    QStringList shown_;
+    QStringList unexpected_;
+};
+
+// Clicks the button whose objectName is the control number.
+void Click(QWidget* dialog, const QString& control);
+QString ControlText(QWidget* dialog, const QString& control);
+
+// A "velquor.ini" for the program folder.
+QByteArray SettingsFile(const QString& exe, const QString& ini, const QString& dde);
+
+// A fresh service name per test, so no client of an earlier test answers.
+QString UniqueService();
+
+} // namespace velquor::test
