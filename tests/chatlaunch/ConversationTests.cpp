@@ -1,1 +1,205 @@
+// The conversation with the IRC client, driven through the whole helper: a link file on the
+// command line, the fake client on the session bus, real dialogs answered by a script.
+#include "Beep.h"
+#include "ProfileFile.h"
+#include "Velquor.h"
+#include "VelquorTestSupport.h"
+
+#include <QFile>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+using namespace velquor;
+using namespace velquor::test;
+
+namespace {
+
+const QString kVersion = QStringLiteral("VERSION=Zandrel v4.6 32bit");
+const QString kNotConnected = QStringLiteral("CONNECTED=not connected");
+const QString kConnected = QStringLiteral("CONNECTED=Connected");
+const QString kServerPort = QStringLiteral("SERVERPORT=irc.current.net:6667");
+const QByteArray kFullRequest = "server s.net\nport 6668\nchannel c\npassword pw\n";
+const QByteArray kNoChannelRequest = "server s.net\nport 6668\n";
+
+class ConversationTest : public testing::Test {
+protected:
+    void SetUp() override { UseSettings(program.Path(), clientIni); }
+
+    void UseSettings(const QString& exe, const QString& ini) {
+        dir.Write("velquor.ini", SettingsFile(exe, ini, service));
+    }
+
+    int RunWith(const QByteArray& linkFile) {
+        Velquor helper(dir.Path());
+        helper.Run({dir.Write("link.chat", linkFile)});
+        return helper.LastResult();
+    }
+
+    ScratchDir dir;
+    QString service = UniqueService();
+    FakeProgram program{dir.Path()};
+    QString clientIni = dir.Write("zandrel.ini", "[client]\n");
+    DialogScript dialogs;
+};
+
+TEST_F(ConversationTest, NoClientStartsTheProgramWithTheWholeRequest) {
+    EXPECT_EQ(RunWith(kFullRequest), 1);
+    EXPECT_EQ(program.Arguments(),
+              QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}));
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
+}
+
+TEST_F(ConversationTest, NoClientAndNoProgramOpensTheSetUpWindow) {
+    UseSettings("", "");
+    dialogs.Expect("INSTALL_DLG", [](QDialog* d) { Click(d, "2"); });
+    EXPECT_EQ(RunWith(kFullRequest), 2);
+    EXPECT_EQ(dialogs.Shown(), QStringList({"INSTALL_DLG"}));
+    EXPECT_FALSE(program.WasStarted());
+}
+
+TEST_F(ConversationTest, AnOldClientGetsAWarningAndNothingElse) {
+    FakeIrcClient client(service, {"VERSION=Zandrel v4.5 16bit", kNotConnected});
+    ASSERT_TRUE(client.Ready());
+    QString shownVersion;
+    dialogs.Expect("WARN_DLG", [&](QDialog* d) {
+        shownVersion = ControlText(d, "116");
+        Click(d, "1");
+    });
+    EXPECT_EQ(RunWith(kFullRequest), 0);
+    EXPECT_EQ(shownVersion.toStdString(), "Zandrel v4.5 16bit");
+    EXPECT_EQ(client.Records(), QStringList({"Request /VERSION VERSION"}));
+    EXPECT_FALSE(program.WasStarted());
+}
+
+TEST_F(ConversationTest, AClientNotConnectedGetsOneConnectPoke) {
+    struct Case {
+        QByteArray linkFile;
+        const char* poke;
+    } cases[] = {
+        {kFullRequest, "s.net,6668,#c pw,1"},
+        {"server s.net\nchannel #c\n", "s.net,6667,#c,1"},
+        // The section form names a server, so the lines (and their password) are not read.
+        {"[nschat]\nserverName=s.net\nchannelName=c\npassword pw\n", "s.net,6667,#c,1"},
+    };
+    for (const Case& c : cases) {
+        FakeIrcClient client(service, {"VERSION=Zandrel v4.52", "CONNECTED=NOT CONNECTED"});
+        ASSERT_TRUE(client.Ready());
+        EXPECT_EQ(RunWith(c.linkFile), 1);
+        EXPECT_EQ(client.Pokes(), QStringList({c.poke}));
+        EXPECT_TRUE(client.Records().contains("Poke /CONNECT CONNECT " + QString(c.poke)));
+    }
+    EXPECT_FALSE(program.WasStarted());
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
+}
+
+TEST_F(ConversationTest, ConnectedToTheSameServerOrNoServerAskedJoinsOnly) {
+    const QByteArray requests[] = {"server IRC.Current.NET\nchannel c\npassword pw\n",
+                                   "channel c\npassword pw\n"};
+    for (const QByteArray& request : requests) {
+        FakeIrcClient client(service, {kVersion, kConnected, kServerPort});
+        ASSERT_TRUE(client.Ready());
+        EXPECT_EQ(RunWith(request), 1);
+        EXPECT_EQ(client.Pokes(), QStringList({"#c pw,1"}));
+    }
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
+}
+
+TEST_F(ConversationTest, ConnectedElsewhereAsksWhatToDo) {
+    struct Case {
+        QByteArray linkFile;
+        const char* dialog;
+        const char* choice; // radio button, or "2" for Cancel
+        int result;
+        QStringList pokes;
+        bool started;
+    } cases[] = {
+        {kFullRequest, "ASK_DLG", "117", 1, {"s.net,6668,#c pw,1"}, false},
+        {kFullRequest, "ASK_DLG", "118", 1, {"#c pw,1"}, false},
+        {kFullRequest, "ASK_DLG", "119", 1, {}, true},
+        {kFullRequest, "ASK_DLG", "2", 0, {}, false},
+        {kNoChannelRequest, "ASK2_DLG", "117", 1, {"s.net,6668,1"}, false},
+        {kNoChannelRequest, "ASK2_DLG", "119", 1, {}, true},
+        {kNoChannelRequest, "ASK2_DLG", "2", 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + c.choice);
+        FakeIrcClient client(service, {kVersion, kConnected, kServerPort});
+        ASSERT_TRUE(client.Ready());
+        QFile::remove(program.Path() + ".args");
+        QStringList texts;
+        dialogs.Expect(c.dialog, [&](QDialog* d) {
+            texts << ControlText(d, "114") << ControlText(d, "120") << ControlText(d, "121");
+            if (QString(c.choice) == "2") {
+                Click(d, "2");
+                return;
+            }
+            Click(d, c.choice);
+            Click(d, "1");
+        });
+        EXPECT_EQ(RunWith(c.linkFile), c.result);
+        EXPECT_EQ(client.Pokes(), c.pokes);
+        EXPECT_EQ(texts.value(0).toStdString(), "irc.current.net:6667");
+        EXPECT_EQ(texts.value(1).toStdString(), "s.net:6668");
+        EXPECT_EQ(texts.value(2).toStdString(),
+                  c.linkFile == kFullRequest ? "#c" : "<no control 121>");
+        if (c.started)
+            EXPECT_EQ(program.Arguments(),
+                      QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}).mid(
+                          0, c.linkFile == kFullRequest ? 4 : 2));
+        else
+            EXPECT_FALSE(program.WasStarted());
+    }
+    EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+}
+
+TEST_F(ConversationTest, APokeWithoutAConversationStartsTheClientInstead) {
+    FakeIrcClient client(service, {kVersion, kNotConnected},
+                         {"--release-after", "CONNECTED"});
+    ASSERT_TRUE(client.Ready());
+    EXPECT_EQ(RunWith(kFullRequest), 1);
+    EXPECT_TRUE(client.Pokes().isEmpty());
+    EXPECT_EQ(program.Arguments(),
+              QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}));
+}
+
+TEST_F(ConversationTest, AClientThatNeverAnswersTimesOut) {
+    FakeIrcClient client(service, {}, {"--silent", "VERSION"});
+    ASSERT_TRUE(client.Ready());
+    EXPECT_EQ(RunWith(kFullRequest), 1);
+    EXPECT_EQ(client.Records(), QStringList({"Request /VERSION VERSION"}));
+    EXPECT_TRUE(program.WasStarted());
+}
+
+TEST_F(ConversationTest, LearnsTheClientsPathsWhenItsFilesExist) {
+    UseSettings("", "");
+    FakeIrcClient client(service, {kVersion, "EXENAME=" + dir.Path() + "/ZANDREL.EXE",
+                                   "INIFILE=" + dir.Path() + "/gone.ini", kNotConnected});
+    ASSERT_TRUE(client.Ready());
+    EXPECT_EQ(RunWith(kFullRequest), 1);
+    const QString settings = dir.File("velquor.ini");
+    EXPECT_EQ(ReadProfileString(settings, "Main", "Exe", "", 300), program.Path());
+    EXPECT_EQ(ReadProfileString(settings, "Main", "Ini", "", 300).toStdString(), "");
+    EXPECT_EQ(client.Pokes(), QStringList({"s.net,6668,#c pw,1"}));
+}
+
+TEST_F(ConversationTest, ARequestThatWouldBreakTheConnectTextIsRefused) {
+    FakeIrcClient client(service, {kVersion, kNotConnected});
+    ASSERT_TRUE(client.Ready());
+    const int beeps = BeepCount();
+    EXPECT_EQ(RunWith("server s.net\nchannel a,b\n"), 0);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_TRUE(client.Records().isEmpty());
+    EXPECT_FALSE(program.WasStarted());
+}
+
+TEST_F(ConversationTest, AnIrcUrlIsARequestToo) {
+    FakeIrcClient client(service, {kVersion, kNotConnected});
+    ASSERT_TRUE(client.Ready());
+    Velquor helper(dir.Path());
+    helper.Run({"irc://s.net:6668/%23c?pw"});
+    EXPECT_EQ(helper.LastResult(), 1);
+    EXPECT_EQ(client.Pokes(), QStringList({"s.net,6668,#c pw,1"}));
+}
+
+} // namespace
