@@ -2,6 +2,7 @@
 
 #include "ErroreArchivio.h"
 #include "Sqlite.h"
+#include "Testi.h"
 
 #include <QFileInfo>
 
@@ -213,7 +214,7 @@ bool Connessione::ColonnaTesto(const QString& tabella, const QString& colonna) c
 
 Cursore Connessione::Query(const QString& sql, const QVariantList& valori) const {
     if (!db)
-        throw ErroreArchivio(QStringLiteral("no archive is open"));
+        throw ErroreArchivio(Testo(879));
     Istruzione q(db.get(), sql);
     q.Lega(valori);
     Cursore c;
@@ -249,7 +250,7 @@ Cursore Connessione::ApriTabella(const QString& tabella, const QString& condizio
 
 int Connessione::Esegui(const QString& sql, const QVariantList& valori) const {
     if (!db)
-        throw ErroreArchivio(QStringLiteral("no archive is open"));
+        throw ErroreArchivio(Testo(879));
     Istruzione q(db.get(), sql);
     q.Lega(valori);
     while (q.Passo()) {

@@ -13,11 +13,18 @@ void PosizionaTwips(QWidget* controllo, int sinistra, int alto, int larghezza, i
 }
 
 void DimensioniEsterneTwips(QWidget* finestra, int larghezza, int altezza) {
-    // Title bar and borders of a typical desktop frame; offscreen there is none.
-    const bool senzaCornice = QGuiApplication::platformName() == QLatin1String("offscreen");
-    const int bordo = senzaCornice ? 0 : 4;
-    const int titolo = senzaCornice ? 0 : 26;
-    finestra->resize(DaTwips(larghezza) - 2 * bordo, DaTwips(altezza) - 2 * bordo - titolo);
+    // Title bar and borders of a typical desktop frame.
+    constexpr int bordo = 4, titolo = 26, margine = 8;
+    QSize cliente(DaTwips(larghezza) - 2 * bordo, DaTwips(altezza) - 2 * bordo - titolo);
+    // The frame must never cut a control off: grow to hold every child with a margin.
+    for (QObject* o : finestra->children()) {
+        auto* figlio = qobject_cast<QWidget*>(o);
+        if (figlio && !figlio->isWindow()) {
+            cliente = cliente.expandedTo(QSize(figlio->geometry().right() + 1 + margine,
+                                               figlio->geometry().bottom() + 1 + margine));
+        }
+    }
+    finestra->setFixedSize(cliente);
 }
 
 QPoint PosizioneCentrata(const QSize& schermo, const QSize& finestra) {

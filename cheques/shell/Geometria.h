@@ -9,7 +9,8 @@ constexpr int DaTwips(int twips) { return (twips + 7) / 15; }
 QRect RettangoloTwips(int sinistra, int alto, int larghezza, int altezza);
 void PosizionaTwips(QWidget* controllo, int sinistra, int alto, int larghezza, int altezza);
 
-// The window's outer frame gets the given size; the client area is what remains.
+// The window's outer frame gets about the given size, the client area what remains; the
+// window grows where a control would be cut off. Call it once the controls are placed.
 void DimensioniEsterneTwips(QWidget* finestra, int larghezza, int altezza);
 
 // Centres a window on its screen, its outer frame included; a window larger than the

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Creates a folder with a ready archive: an Italian cheque model in millimetres with its
+// counterfoil, a list of a few cheques, and "Assegni.ini" naming the archive. Returns the
+// archive's path; raises ErroreArchivio.
+QString CreaDimostrazione(const QString& cartella);
+
+// The new archive with the three tables, as the create command builds it, with no
+// question; the file must not exist. Raises ErroreArchivio.
+void CreaArchivioVuoto(const QString& percorso);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// "Assegni.ini" holds on its first line the path of the archive in use. Its name is
+// matched without regard to letter case.
+inline constexpr const char* NomeFileIni = "Assegni.ini";
+
+// The file in the folder whose name matches "Assegni.ini" in any letter case; the
+// canonical name when there is none.
+QString PercorsoFileIni(const QString& cartella);
+// The first line, without surrounding blanks; raises ErroreArchivio when it cannot be read.
+QString LeggiFileIni(const QString& cartella);
+// Replaces the file atomically with one line holding the path: a failure leaves the old
+// file as it was. Raises ErroreArchivio.
+void ScriviFileIni(const QString& cartella, const QString& percorso);
+
+// The name a new archive gets: ".mdb" is added unless it ends in ".mdb" or ".MDB"; an
+// ending of up to three characters is dropped first.
+QString NomeNuovoArchivio(const QString& scelto);
+
+// Makes a new archive or rebuilds an existing one, asking through the dialogs. Returns
+// the path of the archive that is now in use, or nothing when nothing changed. Writes
+// "Assegni.ini" in the working folder; the caller shows the new archive's models.
+std::optional<QString> CreaNuoviArchivi();
+
+// Links an existing archive that holds the three tables; same result as above.
+std::optional<QString> CollegaArchivi();

@@ -1,0 +1,346 @@
+#include "FrmAssegni.h"
+
+#include "ErroreArchivio.h"
+#include "FrmInformazioniSu.h"
+#include "FrmSelezionaLingua.h"
+#include "Geometria.h"
+#include "GestioneArchivi.h"
+#include "Impostazioni.h"
+#include "Programma.h"
+#include "Schema.h"
+#include "SuperficieStampa.h"
+#include "Testi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+const QColor BluScuro(0, 0, 128);
+const QColor VerdeScuro(0, 128, 0);
+
+void Colora(QWidget* controllo, const QColor& colore) {
+    QPalette p = controllo->palette();
+    p.setColor(QPalette::WindowText, colore);
+    controllo->setPalette(p);
+}
+
+template <class Controllo>
+Controllo* Crea(QWidget* genitore, const char* nome, int x, int y, int w, int h) {
+    auto* c = new Controllo(genitore);
+    c->setObjectName(QLatin1String(nome));
+    PosizionaTwips(c, x, y, w, h);
+    return c;
+}
+
+QLabel* Etichetta(QWidget* genitore, const char* nome, int x, int y, int w, int h) {
+    auto* l = Crea<QLabel>(genitore, nome, x, y, w, h);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Colora(l, BluScuro);
+    return l;
+}
+
+QIcon IconaStampante() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 3, 14, 10));  // paper in
+    p.setBrush(QColor(150, 150, 160));
+    p.drawRoundedRect(QRectF(3, 12, 26, 12), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 20, 16, 9));  // paper out
+    p.setPen(QPen(QColor(0, 0, 128), 1));
+    p.drawLine(QPointF(11, 24), QPointF(21, 24));
+    p.drawLine(QPointF(11, 26.5), QPointF(18, 26.5));
+    return QIcon(pixmap);
+}
+
+QPushButton* PulsanteStampa(QWidget* genitore, const char* nome, int x, int y, int w, int h) {
+    auto* b = Crea<QPushButton>(genitore, nome, x, y, w, h);
+    b->setIcon(IconaStampante());
+    b->setIconSize(QSize(32, 32));
+    // The picture sits at the left; the caption's leading blanks keep the text clear of it.
+    b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
+    return b;
+}
+
+bool Dentro(QWidget* w, QWidget* contenitore) {
+    return w && (w == contenitore || contenitore->isAncestorOf(w));
+}
+
+}  // namespace
+
+FrmAssegni::FrmAssegni() {
+    setObjectName(QStringLiteral("frmAssegni"));
+    CostruisciControlli();
+    CostruisciMenu();
+    connect(qApp, &QApplication::focusChanged, this, &FrmAssegni::FuocoCambiato);
+}
+
+FrmAssegni::~FrmAssegni() {
+    // Controls lose the focus while the window is torn down: that is no LostFocus.
+    disconnect(qApp, &QApplication::focusChanged, this, &FrmAssegni::FuocoCambiato);
+}
+
+void FrmAssegni::CostruisciControlli() {
+    auto* f = new QWidget(this);
+    f->setObjectName(QStringLiteral("frmAssegniArea"));
+    setCentralWidget(f);
+
+    // Created in reading order, which is also the tab order.
+    lblModuloAssegno = Etichetta(f, "lblModuloAssegno", 0, 240, 1815, 255);
+    lblModuloAssegno->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    cmbModuloAssegno = Crea<QComboBox>(f, "cmbModuloAssegno", 1680, 240, 2895, 315);
+    cmbModuloAssegno->setEditable(true);
+    cmbModuloAssegno->setInsertPolicy(QComboBox::NoInsert);
+    lblElencoAssegni = Etichetta(f, "lblElencoAssegni", 0, 720, 1575, 255);
+    lblElencoAssegni->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txtElencoAssegni = Crea<QLineEdit>(f, "txtElencoAssegni", 1680, 720, 975, 285);
+    cmdHelp = Crea<QPushButton>(f, "cmdHelp", 2760, 720, 255, 255);
+    cmdHelp->setText(QStringLiteral("?"));
+    QFont grassetto = cmdHelp->font();
+    grassetto.setBold(true);
+    cmdHelp->setFont(grassetto);
+    lblDecodElenco = Etichetta(f, "lblDecodElenco", 3120, 720, 1455, 495);
+    lblDecodElenco->setWordWrap(true);
+    Colora(lblDecodElenco, VerdeScuro);
+    lblPrimoFoglio = Etichetta(f, "lblPrimoFoglio", 120, 1560, 3135, 255);
+    lblPrimoFoglio->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txtPrimoFoglio = Crea<QLineEdit>(f, "txtPrimoFoglio", 3240, 1560, 615, 285);
+    chkPretestata = Crea<QCheckBox>(f, "chkPretestata", 120, 2040, 4215, 255);
+
+    fraModello = Crea<QGroupBox>(f, "fraModello", 4680, 120, 2175, 1695);
+    Colora(fraModello, BluScuro);
+    cmdNuovoModello = Crea<QPushButton>(fraModello, "cmdNuovoModello", 360, 480, 1575, 255);
+    cmdModificaModello = Crea<QPushButton>(fraModello, "cmdModificaModello", 360, 840, 1575, 255);
+    cmdCancellaModello = Crea<QPushButton>(fraModello, "cmdCancellaModello", 360, 1200, 1575, 255);
+    chkStampaData = Crea<QCheckBox>(f, "chkStampaData", 4680, 2040, 2175, 255);
+
+    fraElenco = Crea<QGroupBox>(f, "fraElenco", 7080, 120, 2175, 2295);
+    Colora(fraElenco, BluScuro);
+    cmdNuovoElenco = Crea<QPushButton>(fraElenco, "cmdNuovoElenco", 360, 360, 1455, 255);
+    cmdModificaElenco = Crea<QPushButton>(fraElenco, "cmdModificaElenco", 360, 720, 1455, 255);
+    cmdImportaElenco = Crea<QPushButton>(fraElenco, "cmdImportaElenco", 360, 1080, 1455, 255);
+    cmdCopiaElenco = Crea<QPushButton>(fraElenco, "cmdCopiaElenco", 360, 1440, 1455, 255);
+    cmdCancellaElenco = Crea<QPushButton>(fraElenco, "cmdCancellaElenco", 360, 1800, 1455, 255);
+
+    cmdStampaMaschera = PulsanteStampa(f, "cmdStampaMaschera", 360, 2520, 2295, 855);
+    cmdStampaElenco = PulsanteStampa(f, "cmdStampaElenco", 2880, 2520, 1935, 855);
+    cmdStampa = PulsanteStampa(f, "cmdStampa", 5040, 2520, 1935, 855);
+    cmdEsci = Crea<QPushButton>(f, "cmdEsci", 7320, 2640, 1695, 735);
+    cmdEsci->setFont(grassetto);
+
+    for (QPushButton* b : f->findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+
+    connect(txtElencoAssegni, &QLineEdit::textChanged, this, &FrmAssegni::txtElencoAssegni_Change);
+    connect(cmdEsci, &QPushButton::clicked, this, &FrmAssegni::cmdEsci_Click);
+    connect(cmdStampa, &QPushButton::clicked, this, &FrmAssegni::cmdStampa_Click);
+    connect(cmdStampaMaschera, &QPushButton::clicked, this, &FrmAssegni::cmdStampaMaschera_Click);
+    connect(cmdStampaElenco, &QPushButton::clicked, this, &FrmAssegni::cmdStampaElenco_Click);
+
+    DimensioniEsterneTwips(f, 9435, 3360);
+}
+
+void FrmAssegni::CostruisciMenu() {
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileSetup = mnuFile->addMenu(QStringLiteral("&Setup"));
+    mnuFileSetup->setObjectName(QStringLiteral("mnuFileSetup"));
+    auto voce = [this](QMenu* menu, const char* nome, void (FrmAssegni::*azione)()) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QLatin1String(nome));
+        connect(a, &QAction::triggered, this, azione);
+        return a;
+    };
+    mnuFileCrea = voce(mnuFileSetup, "mnuFileCrea", &FrmAssegni::mnuFileCrea_Click);
+    mnuFileCollega = voce(mnuFileSetup, "mnuFileCollega", &FrmAssegni::mnuFileCollega_Click);
+    mnuFileSelezionaLingua = voce(mnuFile, "mnuFileSelezionaLingua", &FrmAssegni::mnuFileSelezionaLingua_Click);
+    mnuFileImpostaStampante = voce(mnuFile, "mnuFileImpostaStampante", &FrmAssegni::mnuFileImpostaStampante_Click);
+    mnuFileSep = mnuFile->addSeparator();
+    mnuFileSep->setObjectName(QStringLiteral("mnuFileSep"));
+    mnuFileFine = voce(mnuFile, "mnuFileFine", &FrmAssegni::cmdEsci_Click);
+    mnuAbout = menuBar()->addAction(QString());
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    connect(mnuAbout, &QAction::triggered, this, &FrmAssegni::mnuAbout_Click);
+}
+
+void FrmAssegni::ImpostaDidascalie() {
+    const QString blanks11(11, QLatin1Char(' '));
+    setWindowTitle(Testo(31));
+    lblModuloAssegno->setText(Testo(32));
+    lblElencoAssegni->setText(Testo(33));
+    lblPrimoFoglio->setText(Testo(34));
+    chkPretestata->setText(Testo(35));
+    chkStampaData->setText(Testo(36));
+    fraModello->setTitle(Testo(37));
+    fraElenco->setTitle(Testo(38));
+    cmdStampaMaschera->setText(QString(19, QLatin1Char(' ')) + Testo(40));
+    cmdStampa->setText(blanks11 + Testo(41));
+    cmdStampaElenco->setText(blanks11 + Testo(42));
+    cmdEsci->setText(Testo(2));
+    cmdNuovoModello->setText(Testo(43));
+    cmdModificaModello->setText(Testo(44));
+    cmdCancellaModello->setText(Testo(45));
+    cmdNuovoElenco->setText(Testo(46));
+    cmdModificaElenco->setText(Testo(47));
+    cmdImportaElenco->setText(Testo(48));
+    cmdCopiaElenco->setText(Testo(50));
+    cmdCancellaElenco->setText(Testo(49));
+    mnuFileCrea->setText(Testo(7));
+    mnuFileCollega->setText(Testo(8));
+    mnuFileSelezionaLingua->setText(Testo(9));
+    mnuFileImpostaStampante->setText(Testo(11));
+    mnuFileFine->setText(Testo(12));
+    mnuAbout->setText(Testo(867));
+}
+
+template <class Azione> void FrmAssegni::Comando(Azione azione) {
+    try {
+        azione();
+    } catch (const ErroreArchivio& e) {
+        QGuiApplication::restoreOverrideCursor();
+        Messaggio(e.Testo(), Stile::Errore);
+    } catch (const std::exception& e) {
+        QGuiApplication::restoreOverrideCursor();
+        Messaggio(QString::fromLocal8Bit(e.what()), Stile::Errore);
+    }
+}
+
+void FrmAssegni::Carica() {
+    // 1-2: the language, asked at the first start. A value the program never writes is
+    // treated like no value at all.
+    const QString lingua = LeggiLinguaCorrente(QStringLiteral("MAI"));
+    if (lingua != QLatin1String("0") && lingua != QLatin1String("1000")) {
+        FrmSelezionaLingua dialogo([this] { ImpostaDidascalie(); });
+        dialogo.exec();
+    }
+    Stato().LinguaCorrente = LeggiLinguaCorrente(QStringLiteral("1000")) == QLatin1String("0") ? 0 : 1000;
+    ImpostaDidascalie();
+    CentraFinestra(this);
+    Stato().CartellaLavoro = QDir::currentPath();
+
+    try {
+        Stato().PercorsoDatabase = LeggiFileIni(QDir::currentPath());
+        if (Stato().PercorsoDatabase.isEmpty())
+            throw ErroreArchivio(QStringLiteral("Assegni.ini: empty"));
+        if (!TabellaMancante(Connessione::Apri(Stato().PercorsoDatabase)).isEmpty()) {
+            MostraAvviso(51);
+            return;
+        }
+        MostraModelli(Stato().PercorsoDatabase);
+    } catch (const ErroreArchivio&) {
+        MostraAvviso(17);
+        Stato().PercorsoDatabase.clear();
+    }
+}
+
+void FrmAssegni::MostraModelli(const QString& percorso) {
+    vistaPrincipale.Lega(percorso);
+    vistaPrincipale.Sorgente(QStringLiteral("SELECT Descrizione FROM TipiAssegni"));
+    vistaPrincipale.Refresh();
+    cmbModuloAssegno->clear();
+    for (Cursore& c = vistaPrincipale.Recordset(); !c.EOF_(); c.MoveNext())
+        cmbModuloAssegno->addItem(c.Testo(QStringLiteral("Descrizione")));
+    cmbModuloAssegno->setCurrentIndex(-1);
+    cmbModuloAssegno->setEditText(QString());
+}
+
+void FrmAssegni::FuocoCambiato(QWidget* prima, QWidget* dopo) {
+    // Only a move inside this window counts: a message box or another window taking the
+    // focus is no LostFocus.
+    if (!dopo || dopo->window() != this)
+        return;
+    if (Dentro(prima, cmbModuloAssegno) && !Dentro(dopo, cmbModuloAssegno))
+        cmbModuloAssegno_LostFocus();
+    else if (prima == txtElencoAssegni && dopo != txtElencoAssegni)
+        txtElencoAssegni_LostFocus();
+}
+
+void FrmAssegni::cmbModuloAssegno_LostFocus() {
+    const QString descrizione = cmbModuloAssegno->currentText().trimmed();
+    if (descrizione.isEmpty())
+        return;
+    Comando([&] {
+        Cursore c = vistaPrincipale.Database().Query(
+            QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"), {descrizione});
+        if (c.Vuoto()) {
+            MostraAvviso(57);
+            cmbModuloAssegno->setFocus();
+            return;
+        }
+        IndiceModello = c.Valore(QStringLiteral("Indice")).toInt();
+    });
+}
+
+void FrmAssegni::txtElencoAssegni_Change() { lblDecodElenco->clear(); }
+
+void FrmAssegni::txtElencoAssegni_LostFocus() {
+    const QString testo = txtElencoAssegni->text().trimmed();
+    if (testo.isEmpty())
+        return;
+    Comando([&] {
+        bool numero = false;
+        const qint32 elenco = testo.toInt(&numero);
+        Cursore c;
+        if (numero)
+            c = vistaPrincipale.Database().Query(
+                QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {elenco});
+        if (c.Vuoto()) {
+            Messaggio(Testo(13), Stile::Errore);
+            return;
+        }
+        lblDecodElenco->setText(c.Testo(QStringLiteral("Descrizione")).left(40));
+    });
+}
+
+void FrmAssegni::cmdEsci_Click() { close(); }
+
+void FrmAssegni::cmdStampa_Click() {}
+
+void FrmAssegni::cmdStampaMaschera_Click() {}
+
+void FrmAssegni::cmdStampaElenco_Click() {}
+
+void FrmAssegni::mnuFileCrea_Click() {
+    Comando([&] {
+        if (const std::optional<QString> percorso = CreaNuoviArchivi()) {
+            Stato().PercorsoDatabase = *percorso;
+            MostraModelli(*percorso);
+        }
+    });
+}
+
+void FrmAssegni::mnuFileCollega_Click() {
+    Comando([&] {
+        if (const std::optional<QString> percorso = CollegaArchivi()) {
+            Stato().PercorsoDatabase = *percorso;
+            MostraModelli(*percorso);
+        }
+    });
+}
+
+void FrmAssegni::mnuFileSelezionaLingua_Click() {
+    FrmSelezionaLingua dialogo([this] { ImpostaDidascalie(); }, this);
+    dialogo.exec();
+}
+
+void FrmAssegni::mnuFileImpostaStampante_Click() {
+    Comando([] { Stampante().DialogoStampante(false); });
+}
+
+void FrmAssegni::mnuAbout_Click() {
+    FrmInformazioniSu finestra(this);
+    finestra.exec();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Connessione.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+// The main window: choice of model and list, print options, and every other function.
+class FrmAssegni : public QMainWindow {
+    Q_OBJECT
+public:
+    FrmAssegni();
+    ~FrmAssegni() override;
+
+    // Start-up: language, "Assegni.ini", the archive and its models. Every notice appears
+    // before the window is first shown.
+    void Carica();
+    void ImpostaDidascalie();
+    // Binds the main view to the archive and fills the model list from it.
+    void MostraModelli(const QString& percorso);
+
+    qint32 IndiceModello = 0;
+    Vista& VistaPrincipale() { return vistaPrincipale; }
+
+public slots:
+    void cmbModuloAssegno_LostFocus();
+    void txtElencoAssegni_Change();
+    void txtElencoAssegni_LostFocus();
+    void cmdEsci_Click();
+    void cmdStampa_Click();
+    void cmdStampaMaschera_Click();
+    void cmdStampaElenco_Click();
+    void mnuFileCrea_Click();
+    void mnuFileCollega_Click();
+    void mnuFileSelezionaLingua_Click();
+    void mnuFileImpostaStampante_Click();
+    void mnuAbout_Click();
+
+private:
+    void CostruisciControlli();
+    void CostruisciMenu();
+    void FuocoCambiato(QWidget* prima, QWidget* dopo);
+    // Runs one command; a failure of the archive, a file or the printer ends it with the
+    // stop-icon message and the program goes on.
+    template <class Azione> void Comando(Azione azione);
+
+    Vista vistaPrincipale;
+
+    QLabel* lblModuloAssegno;
+    QComboBox* cmbModuloAssegno;
+    QLabel* lblElencoAssegni;
+    QLineEdit* txtElencoAssegni;
+    QPushButton* cmdHelp;
+    QLabel* lblDecodElenco;
+    QLabel* lblPrimoFoglio;
+    QLineEdit* txtPrimoFoglio;
+    QCheckBox* chkPretestata;
+    QCheckBox* chkStampaData;
+    QGroupBox* fraModello;
+    QPushButton* cmdNuovoModello;
+    QPushButton* cmdModificaModello;
+    QPushButton* cmdCancellaModello;
+    QGroupBox* fraElenco;
+    QPushButton* cmdNuovoElenco;
+    QPushButton* cmdModificaElenco;
+    QPushButton* cmdImportaElenco;
+    QPushButton* cmdCopiaElenco;
+    QPushButton* cmdCancellaElenco;
+    QPushButton* cmdStampaMaschera;
+    QPushButton* cmdStampaElenco;
+    QPushButton* cmdStampa;
+    QPushButton* cmdEsci;
+    QMenu* mnuFile;
+    QMenu* mnuFileSetup;
+    QAction* mnuFileCrea;
+    QAction* mnuFileCollega;
+    QAction* mnuFileSelezionaLingua;
+    QAction* mnuFileImpostaStampante;
+    QAction* mnuFileSep;
+    QAction* mnuFileFine;
+    QAction* mnuAbout;
+};

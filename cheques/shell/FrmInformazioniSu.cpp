@@ -1,0 +1,43 @@
+#include "FrmInformazioniSu.h"
+
+#include "Geometria.h"
+#include "Programma.h"
+#include "Testi.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+QString FrmInformazioniSu::Informazioni() {
+    QStringList righe;
+    for (int n = 860; n <= 863; ++n)
+        righe << Testo(n);
+    righe << QString();
+    righe << Testo(221) + QStringLiteral(". ") + Testo(864) + QLatin1Char(' ') +
+                 QLocale().toString(Versione / 100.0, 'f', 2);
+    righe << QString();
+    righe << Testo(865) + QLatin1Char(' ') + Stato().PercorsoDatabase;
+    return righe.join(QLatin1Char('\n'));
+}
+
+FrmInformazioniSu::FrmInformazioniSu(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmInformazioniSu"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(Testo(867));
+
+    auto* lblInformazioni = new QLabel(this);
+    lblInformazioni->setObjectName(QStringLiteral("lblInformazioni"));
+    PosizionaTwips(lblInformazioni, 240, 120, 5655, 2535);
+    lblInformazioni->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInformazioni->setWordWrap(true);
+    lblInformazioni->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblInformazioni->setText(Informazioni());
+
+    auto* cmdOK = new QPushButton(Testo(30), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    PosizionaTwips(cmdOK, 2640, 3360, 1215, 495);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    DimensioniEsterneTwips(this, 6165, 3960);
+    CentraFinestra(this);
+}

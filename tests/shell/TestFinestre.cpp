@@ -1,0 +1,429 @@
+// The main window, the language dialog and the About window, as real widgets offscreen;
+// message boxes and file dialogs are answered through the dialog seam.
+#include "CartellaTemporanea.h"
+#include "Connessione.h"
+#include "Dimostrazione.h"
+#include "DialoghiScriptati.h"
+#include "FrmAssegni.h"
+#include "FrmInformazioniSu.h"
+#include "GestioneArchivi.h"
+#include "Impostazioni.h"
+#include "Programma.h"
+#include "Schema.h"
+#include "Testi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ScriviFile(const QString& percorso, const QByteArray& contenuto) {
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenuto);
+}
+
+QByteArray LeggiFile(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Voci(QComboBox* cmb) {
+    QStringList voci;
+    for (int i = 0; i < cmb->count(); ++i)
+        voci << cmb->itemText(i);
+    return voci;
+}
+
+// An archive with the three tables (less those named in `senza`) and the given models.
+void CreaArchivio(const QString& percorso, const QStringList& modelli = {},
+                  const QStringList& senza = {}) {
+    CreaArchivioVuoto(percorso);
+    Connessione db = Connessione::Apri(percorso);
+    for (const QString& t : senza)
+        db.EliminaTabella(t);
+    if (senza.contains("TipiAssegni"))
+        return;
+    for (const QString& m : modelli) {
+        QStringList campi{"Descrizione", "UnitàMisura"};
+        QVariantList valori{m, "0"};
+        for (const Campo& c : DefinizioneTipiAssegni().campi) {
+            if (c.tipo != TipoCampo::Testo && !c.autoIncremento) {
+                campi << c.nome;
+                valori << 1;
+            }
+        }
+        db.Esegui(QStringLiteral("INSERT INTO TipiAssegni (%1) VALUES (%2)")
+                      .arg(campi.join(','), QStringList(campi.size(), "?").join(',')),
+                  valori);
+    }
+}
+
+class Finestre : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).clear();
+        ScriviLinguaCorrente(QStringLiteral("0"));
+        Stato() = StatoProgramma{};
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    // Loads the main window on the current folder.
+    std::unique_ptr<FrmAssegni> Avvia() {
+        auto f = std::make_unique<FrmAssegni>();
+        f->Carica();
+        return f;
+    }
+    template <class T> T* Controllo(QWidget* w, const char* nome) {
+        T* c = w->findChild<T*>(QLatin1String(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    CartellaTemporanea cartella;
+    DialoghiScriptati dialoghi;
+};
+
+TEST_F(Finestre, StartUpWithoutAUsableIniShowsText17) {
+    struct Caso { const char* nome; std::optional<QByteArray> ini; } casi[] = {
+        {"missing", std::nullopt},
+        {"empty", QByteArray()},
+        {"blank", QByteArray("   \t \nnot this line\n")},
+        {"no such archive", QByteArray("/nessuna/parte/archivio.mdb\n")},
+        {"not a database", QByteArray("note.txt\n")},
+    };
+    ScriviFile(cartella.Percorso("note.txt"), "testo qualunque\n");
+    for (const Caso& c : casi) {
+        QFile::remove(cartella.Percorso("Assegni.ini"));
+        if (c.ini)
+            ScriviFile(cartella.Percorso("Assegni.ini"), *c.ini);
+        dialoghi.mostrati.clear();
+        Stato().PercorsoDatabase = "old";
+        auto f = Avvia();
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(17)}) << c.nome;
+        EXPECT_EQ(dialoghi.mostrati.value(0).stile, 48);
+        EXPECT_EQ(dialoghi.mostrati.value(0).titolo, "Stampa assegni");
+        EXPECT_TRUE(Stato().PercorsoDatabase.isEmpty()) << c.nome;
+        EXPECT_EQ(Controllo<QComboBox>(f.get(), "cmbModuloAssegno")->count(), 0);
+    }
+}
+
+TEST_F(Finestre, StartUpOpensTheArchiveAndListsItsModels) {
+    const QString percorso = cartella.Percorso("archivio.mdb");
+    CreaArchivio(percorso, {"Banca d'Italia", "Cassa Rurale"});
+    // The path is taken without the blanks around it; the file name in any letter case.
+    ScriviFile(cartella.Percorso("assegni.INI"), "   " + percorso.toUtf8() + "  \r\nignored\n");
+    auto f = Avvia();
+    EXPECT_TRUE(dialoghi.mostrati.isEmpty());
+    EXPECT_EQ(Stato().PercorsoDatabase, percorso);
+    auto* cmb = Controllo<QComboBox>(f.get(), "cmbModuloAssegno");
+    EXPECT_EQ(Voci(cmb), QStringList({"Banca d'Italia", "Cassa Rurale"}));
+    EXPECT_EQ(cmb->currentText(), "");
+    EXPECT_EQ(Stato().CartellaLavoro, cartella.Percorso());
+
+    // An archive with no models is no error.
+    CreaArchivio(cartella.Percorso("vuoto.mdb"));
+    ScriviFile(cartella.Percorso("assegni.INI"), cartella.Percorso("vuoto.mdb").toUtf8());
+    auto vuoto = Avvia();
+    EXPECT_TRUE(dialoghi.mostrati.isEmpty());
+    EXPECT_EQ(Controllo<QComboBox>(vuoto.get(), "cmbModuloAssegno")->count(), 0);
+}
+
+TEST_F(Finestre, StartUpWithATableMissingShowsText51AndKeepsThePath) {
+    const QString percorso = cartella.Percorso("parziale.mdb");
+    CreaArchivio(percorso, {"Modello"}, {"DettaglioElenco"});
+    ScriviFile(cartella.Percorso("Assegni.ini"), percorso.toUtf8() + "\n");
+    auto f = Avvia();
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(51)});
+    EXPECT_EQ(Stato().PercorsoDatabase, percorso);
+    EXPECT_EQ(Controllo<QComboBox>(f.get(), "cmbModuloAssegno")->count(), 0);
+}
+
+class FinestraAperta : public Finestre {
+protected:
+    void SetUp() override {
+        Finestre::SetUp();
+        percorso = cartella.Percorso("archivio.mdb");
+        CreaArchivio(percorso, {"Banca d'Italia", "Cassa Rurale"});
+        Connessione db = Connessione::Apri(percorso);
+        db.Esegui("INSERT INTO Elenchi (Descrizione) VALUES (?)", {QString("Stipendi ") + QString(50, 'x')});
+        ScriviFile(cartella.Percorso("Assegni.ini"), percorso.toUtf8());
+        f = Avvia();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        cmb = Controllo<QComboBox>(f.get(), "cmbModuloAssegno");
+        txt = Controllo<QLineEdit>(f.get(), "txtElencoAssegni");
+        decod = Controllo<QLabel>(f.get(), "lblDecodElenco");
+        primo = Controllo<QLineEdit>(f.get(), "txtPrimoFoglio");
+    }
+    QString percorso;
+    std::unique_ptr<FrmAssegni> f;
+    QComboBox* cmb;
+    QLineEdit* txt;
+    QLabel* decod;
+    QLineEdit* primo;
+};
+
+TEST_F(FinestraAperta, LeavingTheModelBoxLooksTheModelUp) {
+    struct Caso { const char* testo; int indice; bool avviso; } casi[] = {
+        {"  CASSA rurale ", 2, false},
+        {"banca d'italia", 1, false},
+        {"Nessun modello", 1, true},  // keeps the previous model
+        {"   ", 1, false},
+    };
+    for (const Caso& c : casi) {
+        dialoghi.mostrati.clear();
+        cmb->setFocus();
+        cmb->setEditText(QString::fromUtf8(c.testo));
+        primo->setFocus();
+        EXPECT_EQ(f->IndiceModello, c.indice) << c.testo;
+        EXPECT_EQ(dialoghi.Testi(), c.avviso ? QList<QString>{Testo(57)} : QList<QString>{}) << c.testo;
+        if (c.avviso) {
+            EXPECT_TRUE(cmb->hasFocus());
+        }
+    }
+}
+
+TEST_F(FinestraAperta, LeavingTheListBoxShowsTheListDescription) {
+    txt->setFocus();
+    txt->setText(" 1 ");
+    primo->setFocus();
+    EXPECT_EQ(decod->text(), "Stipendi " + QString(31, 'x'));
+    txt->setFocus();
+    txt->setText("12");
+    EXPECT_EQ(decod->text(), "");  // cleared at every keystroke
+    for (const char* testo : {"12", "uno", "99999999999"}) {
+        dialoghi.mostrati.clear();
+        txt->setFocus();
+        txt->setText(testo);
+        primo->setFocus();
+        ASSERT_EQ(dialoghi.Testi(), QList<QString>{Testo(13)}) << testo;
+        EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
+        EXPECT_EQ(txt->text(), testo);
+        EXPECT_EQ(decod->text(), "");
+    }
+}
+
+// Answers the modal dialog that opens next.
+void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
+    QTimer::singleShot(0, [azione] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        azione(w);
+    });
+}
+
+TEST_F(Finestre, FirstStartAsksTheLanguageAndStoresIt) {
+    QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).clear();
+    bool italiano = false;
+    AllaProssimaFinestra([&](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmSelezionaLingua");
+        EXPECT_EQ(w->windowTitle(), "Selezione lingua");
+        italiano = w->findChild<QRadioButton*>("optItaliano")->isChecked();
+        w->close();  // no way out but OK
+        EXPECT_TRUE(w->isVisible());
+        w->findChild<QPushButton*>("cmdOK")->click();
+    });
+    auto f = Avvia();
+    EXPECT_TRUE(italiano);
+    EXPECT_EQ(LeggiLinguaCorrente("MAI"), "0");
+    EXPECT_EQ(f->windowTitle(), "Ordelmo - Stampa assegni");
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(17)});
+}
+
+TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
+    ScriviLinguaCorrente("1000");
+    auto f = Avvia();
+    EXPECT_EQ(Stato().LinguaCorrente, 1000);
+    EXPECT_EQ(f->windowTitle(), "Checks management");
+    bool usa = false, inglese = true;
+    AllaProssimaFinestra([&](QWidget* w) {
+        usa = w->findChild<QRadioButton*>("optUSA")->isChecked();
+        inglese = w->findChild<QRadioButton*>("optInglese")->isChecked();
+        w->findChild<QRadioButton*>("optItaliano")->setChecked(true);
+        w->findChild<QPushButton*>("cmdOK")->click();
+    });
+    f->mnuFileSelezionaLingua_Click();
+    EXPECT_TRUE(usa);
+    EXPECT_FALSE(inglese);
+    EXPECT_EQ(LeggiLinguaCorrente("MAI"), "0");
+    EXPECT_EQ(Controllo<QPushButton>(f.get(), "cmdStampa")->text(), QString(11, ' ') + "Stampa assegni");
+    EXPECT_EQ(Controllo<QAction>(f.get(), "mnuFileFine")->text(), "Fine");
+
+    AllaProssimaFinestra([&](QWidget* w) {
+        w->findChild<QRadioButton*>("optInglese")->setChecked(true);
+        w->findChild<QPushButton*>("cmdOK")->click();
+    });
+    f->mnuFileSelezionaLingua_Click();
+    EXPECT_EQ(LeggiLinguaCorrente("MAI"), "1000");
+    struct Caso { const char* nome; QString testo; } casi[] = {
+        {"cmdStampaMaschera", QString(19, ' ') + "Print mask"},
+        {"cmdEsci", "Exit"},
+        {"cmdCopiaElenco", "List copy"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(Controllo<QPushButton>(f.get(), c.nome)->text(), c.testo);
+    EXPECT_EQ(Controllo<QAction>(f.get(), "mnuFileSelezionaLingua")->text(), "Language setup");
+    EXPECT_EQ(Controllo<QAction>(f.get(), "mnuAbout")->text(), "About");
+    EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuFile")->title(), "&File");
+    EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuFileSetup")->title(), "&Setup");
+}
+
+TEST_F(Finestre, AboutShowsVersionInTheLocaleAndTheArchiveInUse) {
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    Stato().PercorsoDatabase.clear();
+    QStringList righe = FrmInformazioniSu::Informazioni().split('\n');
+    ASSERT_EQ(righe.size(), 8);
+    EXPECT_EQ(righe[5], "Stampa assegni. Versione 1,10");
+    EXPECT_EQ(righe[7], "Attuale database in uso: ");
+
+    Stato().LinguaCorrente = 1000;
+    Stato().PercorsoDatabase = "/tmp/x.mdb";
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    righe = FrmInformazioniSu::Informazioni().split('\n');
+    EXPECT_EQ(righe[5], "Checks management. Version 1.10");
+    EXPECT_EQ(righe[7], "Current database is: /tmp/x.mdb");
+    FrmInformazioniSu finestra;
+    EXPECT_EQ(finestra.windowTitle(), "About");
+    EXPECT_EQ(Controllo<QLabel>(&finestra, "lblInformazioni")->text(), righe.join('\n'));
+}
+
+// ---- creating and linking archives ----
+
+class Archivi : public FinestraAperta {};
+
+TEST_F(Archivi, CreatingANewFileWritesIniInTheFolderBeforeTheDialog) {
+    QDir(cartella.Percorso()).mkdir("altrove");
+    const QString altrove = cartella.Percorso("altrove");
+    dialoghi.RispondiFile(altrove + "/nuovo", [&] { QDir::setCurrent(altrove); });
+    f->mnuFileCrea_Click();
+    const QString nuovo = altrove + "/nuovo.mdb";
+    EXPECT_TRUE(QFile::exists(nuovo));
+    EXPECT_EQ(Stato().PercorsoDatabase, nuovo);
+    EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), (nuovo + "\n").toUtf8());
+    EXPECT_FALSE(QFile::exists(altrove + "/Assegni.ini"));
+    EXPECT_EQ(cmb->count(), 0);
+    EXPECT_EQ(dialoghi.mostrati.value(0).titolo, "Creazione di un nuovo database");
+    EXPECT_EQ(dialoghi.mostrati.value(0).filtro, "Database tipo Access  *.mdb |*.mdb");
+    EXPECT_TRUE(TabellaMancante(Connessione::Apri(nuovo)).isEmpty());
+}
+
+TEST_F(Archivi, RefusalsOfCreateChangeNothing) {
+    const QByteArray ini = LeggiFile(cartella.Percorso("Assegni.ini"));
+    const QString altro = cartella.Percorso("altro.mdb");
+    CreaArchivio(altro, {"Altro modello"});
+    struct Caso { const char* nome; std::optional<QString> file; std::optional<Risposta> risposta; QString messaggio; } casi[] = {
+        {"cancel", std::nullopt, std::nullopt, {}},
+        {"empty name", QString(""), std::nullopt, {}},
+        {"only the pattern", cartella.Percorso("*.mdb"), std::nullopt, {}},
+        {"the archive in use, other case", cartella.Percorso("ARCHIVIO.MDB"), std::nullopt, Testo(802)},
+        {"the archive in use, no ending", cartella.Percorso("archivio"), std::nullopt, Testo(802)},
+        {"another archive, No", altro, Risposta::No, Testo(800) + " " + altro + "\n" + Testo(801)},
+    };
+    // On a file system that tells letter case apart, the in-use name in other case is
+    // still the same archive for the question.
+    ScriviFile(cartella.Percorso("ARCHIVIO.MDB"), LeggiFile(percorso));
+    for (const Caso& c : casi) {
+        dialoghi.mostrati.clear();
+        dialoghi.RispondiFile(c.file);
+        if (c.risposta)
+            dialoghi.Rispondi(*c.risposta);
+        f->mnuFileCrea_Click();
+        EXPECT_EQ(dialoghi.Testi(), c.messaggio.isEmpty() ? QList<QString>{} : QList<QString>{c.messaggio}) << c.nome;
+        EXPECT_EQ(Stato().PercorsoDatabase, percorso) << c.nome;
+        EXPECT_EQ(Voci(cmb), QStringList({"Banca d'Italia", "Cassa Rurale"})) << c.nome;
+        EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), ini) << c.nome;
+    }
+    EXPECT_EQ(Connessione::Apri(altro).Query("SELECT * FROM TipiAssegni").RecordCount(), 1);
+}
+
+TEST_F(Archivi, RebuildingAnExistingArchiveAsksForEachTable) {
+    const QString altro = cartella.Percorso("altro.txt");
+    CreaArchivio(cartella.Percorso("altro.mdb"), {"Tenuto"});
+    Connessione::Apri(cartella.Percorso("altro.mdb")).Esegui("INSERT INTO Elenchi (Descrizione) VALUES ('x')");
+    dialoghi.RispondiFile(altro);  // ".txt" becomes ".mdb"
+    for (Risposta r : {Risposta::Si, Risposta::No, Risposta::Si, Risposta::Si})
+        dialoghi.Rispondi(r);
+    f->mnuFileCrea_Click();
+    const QString scelto = cartella.Percorso("altro.mdb");
+    ASSERT_EQ(dialoghi.mostrati.size(), 5);
+    EXPECT_EQ(dialoghi.mostrati[1].stile, 52);
+    EXPECT_EQ(dialoghi.mostrati[2].testo, Testo(67) + " 'TipiAssegni' " + Testo(68));
+    EXPECT_EQ(dialoghi.mostrati[2].stile, 4);
+    EXPECT_EQ(Stato().PercorsoDatabase, scelto);
+    EXPECT_EQ(Voci(cmb), QStringList{"Tenuto"});
+    Connessione db = Connessione::Apri(scelto);
+    EXPECT_EQ(db.Query("SELECT * FROM Elenchi").RecordCount(), 0);
+}
+
+TEST_F(Archivi, NewArchiveNames) {
+    struct Caso { const char* scelto; const char* nome; } casi[] = {
+        {"/a/nuovo", "/a/nuovo.mdb"},       {"/a/nuovo.mdb", "/a/nuovo.mdb"},
+        {"/a/NUOVO.MDB", "/a/NUOVO.MDB"},   {"/a/nuovo.txt", "/a/nuovo.mdb"},
+        {"/a/nuovo.Mdb", "/a/nuovo.mdb"},   {"/a/nuovo.x", "/a/nuovo.mdb"},
+        {"/a/nuovo.text", "/a/nuovo.text.mdb"},
+        {"/a.b/nuovo", "/a.b/nuovo.mdb"},   {"/a/b.c/x", "/a/b.c/x.mdb"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(NomeNuovoArchivio(c.scelto), c.nome) << c.scelto;
+}
+
+TEST_F(Archivi, LinkingChecksTheTablesAndWritesIniWhereItWas) {
+    const QString parziale = cartella.Percorso("parziale.mdb");
+    CreaArchivio(parziale, {}, {"TipiAssegni", "DettaglioElenco"});
+    const QString testo = cartella.Percorso("note.mdb");
+    ScriviFile(testo, "non sono un archivio\n");
+    const QByteArray ini = LeggiFile(cartella.Percorso("Assegni.ini"));
+
+    dialoghi.RispondiFile(std::nullopt);
+    dialoghi.RispondiFile(QString());
+    dialoghi.RispondiFile(parziale);
+    dialoghi.RispondiFile(testo);
+    for (int i = 0; i < 4; ++i)
+        f->mnuFileCollega_Click();
+    ASSERT_EQ(dialoghi.Testi().size(), 1);
+    EXPECT_EQ(dialoghi.Testi()[0], "Attenzione: il database selezionato non contiene la tabella 'TipiAssegni'.\n"
+                                   "Impossibile selezionare il database (" + parziale + ").");
+    EXPECT_EQ(dialoghi.mostrati[3].stile, 16);
+    EXPECT_EQ(dialoghi.mostrati[0].titolo, "Selezione di un database esistente");
+    EXPECT_EQ(Stato().PercorsoDatabase, percorso);
+    EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), ini);
+    EXPECT_EQ(LeggiFile(testo), "non sono un archivio\n");
+
+    QDir(cartella.Percorso()).mkdir("sub");
+    const QString vuoto = cartella.Percorso("sub/vuoto.mdb");
+    CreaArchivio(vuoto);
+    dialoghi.RispondiFile(vuoto, [&] { QDir::setCurrent(cartella.Percorso("sub")); });
+    f->mnuFileCollega_Click();
+    EXPECT_EQ(QDir::currentPath(), cartella.Percorso());
+    EXPECT_EQ(Stato().PercorsoDatabase, vuoto);
+    EXPECT_EQ(cmb->count(), 0);
+    EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), (vuoto + "\n").toUtf8());
+    EXPECT_FALSE(QFile::exists(cartella.Percorso("sub/Assegni.ini")));
+}
+
+TEST_F(Archivi, AnIniThatCannotBeWrittenIsReportedAndNothingChanges) {
+    // A folder where "Assegni.ini" should be: the write fails, the old state stays.
+    QFile::remove(cartella.Percorso("Assegni.ini"));
+    QDir(cartella.Percorso()).mkdir("Assegni.ini");
+    const QString vuoto = cartella.Percorso("vuoto.mdb");
+    CreaArchivio(vuoto);
+    dialoghi.RispondiFile(vuoto);
+    f->mnuFileCollega_Click();
+    ASSERT_EQ(dialoghi.mostrati.size(), 2);
+    EXPECT_EQ(dialoghi.mostrati[1].stile, 16);
+    EXPECT_EQ(dialoghi.mostrati[1].titolo, "Stampa assegni");
+    EXPECT_EQ(Stato().PercorsoDatabase, percorso);
+    EXPECT_EQ(cmb->count(), 2);
+}
+
+}  // namespace
