@@ -168,7 +168,8 @@ TEST_F(ConversationTest, AClientThatNeverAnswersTimesOut) {
     ASSERT_TRUE(client.Ready());
     EXPECT_EQ(RunWith(kFullRequest), 1);
     EXPECT_EQ(client.Records(), QStringList({"Request /VERSION VERSION"}));
-    EXPECT_TRUE(program.WasStarted());
+    EXPECT_EQ(program.Arguments(),
+              QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}));
 }
 
 TEST_F(ConversationTest, LearnsTheClientsPathsWhenItsFilesExist) {
