@@ -1,0 +1,111 @@
+#pragma once
+
+// A real archive in a temporary folder with one cheque model and lists, for the print tests.
+
+#include "CartellaTemporanea.h"
+#include "Connessione.h"
+#include "LayoutAssegno.h"
+#include "Schema.h"
+#include "Valori.h"
+
+#include <QMap>
+#include <QVariant>
+#include <optional>
+
+struct ModelloProva {
+    QString descrizione = QStringLiteral("Banca d'Italia");
+    int numeroAssegni = 3;
+    int altezzaAssegno = 100;
+    int pretestata = 30;
+    QString unita = QStringLiteral("0");
+    int tipoAnno = 4;
+    // X, Y and width of every field, in CampoAssegno order; a realistic Italian cheque with its
+    // counterfoil on the left.
+    std::array<PosizioneCampo, CampoAssegno::Numero> campi{{
+        {75, 20, 40},   // city
+        {118, 20, 12},  // day and month
+        {132, 20, 10},  // year
+        {160, 20, 40},  // amount in figures
+        {75, 32, 120},  // amount in words
+        {75, 44, 110},  // payee
+        {140, 62, 55},  // signature
+        {5, 20, 50},    // counterfoil date
+        {5, 32, 50},    // counterfoil amount
+        {5, 44, 50},    // counterfoil payee
+        {5, 56, 50},    // counterfoil reason
+    }};
+};
+
+struct AssegnoProva {
+    qint64 importo = 1000000;  // ten-thousandths: 100
+    QString data = QStringLiteral("2024-03-15 00:00:00");
+    QString citta = QStringLiteral("Roma");
+    QString intestazione;
+    std::optional<QString> firma = QStringLiteral("Mario Rossi");
+    std::optional<QString> causa = QStringLiteral("Affitto");
+};
+
+class ArchivioProva {
+public:
+    ArchivioProva() : percorso(cartella.Percorso(QStringLiteral("Assegni.mdb"))) {
+        db = Connessione::Crea(percorso, QString::fromLatin1(LocaleArchivio));
+        CreaTipiAssegni(db);
+        CreaElenchi(db);
+        CreaDettaglioElenco(db);
+    }
+
+    qint32 AggiungiModello(const ModelloProva& m) {
+        Cursore c = db.ApriTabella(QStringLiteral("TipiAssegni"));
+        c.AddNew();
+        c.Imposta(QStringLiteral("Descrizione"), m.descrizione);
+        c.Imposta(QStringLiteral("NumeroAssegni"), m.numeroAssegni);
+        c.Imposta(QStringLiteral("AltezzaAssegno"), m.altezzaAssegno);
+        c.Imposta(QStringLiteral("Pretestata"), m.pretestata);
+        c.Imposta(QString::fromUtf8("UnitàMisura"), m.unita);
+        c.Imposta(QStringLiteral("TipoAnno"), m.tipoAnno);
+        for (int i = 0; i < CampoAssegno::Numero; ++i) {
+            const QString nome = CampoAssegno::NomeColonna(i);
+            c.Imposta(nome + QLatin1Char('X'), m.campi[i].x);
+            c.Imposta(nome + QLatin1Char('Y'), m.campi[i].y);
+            c.Imposta(nome + QLatin1String("Larghezza"), m.campi[i].larghezza);
+        }
+        return qint32(c.Update());
+    }
+
+    // A list of cheques; a cheque without a payee is given "Payee n".
+    qint32 AggiungiElenco(const QList<AssegnoProva>& assegni, const QString& descrizione = {}) {
+        Cursore e = db.ApriTabella(QStringLiteral("Elenchi"));
+        e.AddNew();
+        e.Imposta(QStringLiteral("Descrizione"),
+                  descrizione.isEmpty() ? QStringLiteral("Elenco %1").arg(++elenchi) : descrizione);
+        const qint32 numero = qint32(e.Update());
+        Cursore d = db.ApriTabella(QStringLiteral("DettaglioElenco"));
+        int ordinale = 0;
+        for (const AssegnoProva& a : assegni) {
+            ++ordinale;
+            d.AddNew();
+            d.Imposta(QStringLiteral("Elenco"), numero);
+            d.Imposta(QStringLiteral("Ordinale"), ordinale);
+            d.Imposta(QStringLiteral("Importo"), a.importo);
+            d.Imposta(QStringLiteral("Data"), a.data);
+            d.Imposta(QString::fromUtf8("Città"), a.citta);
+            d.Imposta(QStringLiteral("Intestazione"),
+                      a.intestazione.isEmpty() ? QStringLiteral("Payee %1").arg(ordinale) : a.intestazione);
+            if (a.firma)
+                d.Imposta(QStringLiteral("Firma"), *a.firma);
+            if (a.causa)
+                d.Imposta(QStringLiteral("Causa"), *a.causa);
+            d.Update();
+        }
+        return numero;
+    }
+
+    qint32 AggiungiElenco(int quanti) { return AggiungiElenco(QList<AssegnoProva>(quanti)); }
+
+    CartellaTemporanea cartella;
+    QString percorso;
+    Connessione db;
+
+private:
+    int elenchi = 0;
+};
