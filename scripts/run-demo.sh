@@ -14,5 +14,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 pdf="$demo/elenco-dimostrazione.pdf"
 ./build/cheques/shell/assegni print-cheques --database "$archive" --list 1 \
-  --model "Banca Popolare - modulo A4 (3 assegni)" --print-date --language it --pdf "$pdf"
+  --model "Banca Popolare A4" --print-date --language it --pdf "$pdf"
 echo "No display found: the cheques of the demo list were printed to $pdf"

@@ -46,7 +46,7 @@ QString CreaDimostrazione(const QString& cartella) {
         {"IntestazioneX", 72}, {"IntestazioneY", 56}, {"IntestazioneLarghezza", 110},
         {"FirmaX", 150}, {"FirmaY", 76}, {"FirmaLarghezza", 52},
     };
-    modello.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Banca Popolare - modulo A4 (3 assegni)"));
+    modello.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Banca Popolare A4"));
     modello.Imposta(QStringLiteral("UnitàMisura"), QStringLiteral("0"));
     for (const auto& c : campi)
         modello.Imposta(QString::fromUtf8(c.campo), c.valore);

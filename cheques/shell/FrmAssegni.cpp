@@ -68,10 +68,12 @@ QIcon IconaStampante() {
 
 QPushButton* PulsanteStampa(QWidget* genitore, const char* nome, int x, int y, int w, int h) {
     auto* b = Crea<QPushButton>(genitore, nome, x, y, w, h);
-    b->setIcon(IconaStampante());
-    b->setIconSize(QSize(32, 32));
-    // The picture sits at the left; the caption's leading blanks keep the text clear of it.
-    b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
+    // The picture sits at the left; the caption stays centred and its leading blanks keep
+    // the text clear of the picture.
+    auto* figura = new QLabel(b);
+    figura->setPixmap(IconaStampante().pixmap(32, 32));
+    figura->setAttribute(Qt::WA_TransparentForMouseEvents);
+    figura->setGeometry(6, (b->height() - 32) / 2, 32, 32);
     return b;
 }
 
@@ -83,6 +85,7 @@ bool Dentro(QWidget* w, QWidget* contenitore) {
 
 FrmAssegni::FrmAssegni() {
     setObjectName(QStringLiteral("frmAssegni"));
+    setFont(CarattereFinestre());
     CostruisciControlli();
     CostruisciMenu();
     connect(qApp, &QApplication::focusChanged, this, &FrmAssegni::FuocoCambiato);

@@ -22,6 +22,7 @@ QString FrmInformazioniSu::Informazioni() {
 
 FrmInformazioniSu::FrmInformazioniSu(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmInformazioniSu"));
+    setFont(CarattereFinestre());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(Testo(867));
 

@@ -55,11 +55,11 @@ QPixmap DisegnaBandiera(Bandiera bandiera, QSize dimensione) {
 FrmSelezionaLingua::FrmSelezionaLingua(std::function<void()> didascalie, QWidget* parent)
     : QDialog(parent), impostaDidascalie(std::move(didascalie)) {
     setObjectName(QStringLiteral("frmSelezionaLingua"));
+    setFont(CarattereFinestre());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
-    QFont carattere(QStringLiteral("MS Sans Serif"));
-    carattere.setPointSizeF(9.75);
+    const QFont carattere = CarattereFinestre(9.75);
     const struct {
         QRadioButton** opzione;
         const char* nome;

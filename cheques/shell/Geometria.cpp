@@ -40,3 +40,12 @@ void CentraFinestra(QWidget* finestra) {
     const QSize esterna = finestra->frameGeometry().size();
     finestra->move(area.topLeft() + PosizioneCentrata(area.size(), esterna));
 }
+
+QFont CarattereFinestre(double punti) {
+    // A face with the metrics of the classic desktop sans serif, so captions fit the
+    // sizes the windows were designed for.
+    QFont carattere(QStringLiteral("Liberation Sans"));
+    carattere.setStyleHint(QFont::SansSerif);
+    carattere.setPointSizeF(punti);
+    return carattere;
+}

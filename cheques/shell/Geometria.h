@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 
 class QWidget;
@@ -17,3 +18,6 @@ void DimensioniEsterneTwips(QWidget* finestra, int larghezza, int altezza);
 // screen gets a negative position.
 void CentraFinestra(QWidget* finestra);
 QPoint PosizioneCentrata(const QSize& schermo, const QSize& finestra);
+
+// The face and size the windows were laid out for; `punti` as given for a control.
+QFont CarattereFinestre(double punti = 8.25);

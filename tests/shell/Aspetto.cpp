@@ -1,0 +1,42 @@
+// Pictures of the windows in both languages, for a person to look at: written only when
+// ASSEGNI_SHOTS names a folder.
+#include "CartellaTemporanea.h"
+#include "DialoghiScriptati.h"
+#include "Dimostrazione.h"
+#include "FrmAssegni.h"
+#include "FrmInformazioniSu.h"
+#include "FrmSelezionaLingua.h"
+#include "Impostazioni.h"
+#include "Programma.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+TEST(Aspetto, WindowsInBothLanguages) {
+    const QString cartellaFoto = qEnvironmentVariable("ASSEGNI_SHOTS");
+    if (cartellaFoto.isEmpty())
+        GTEST_SKIP() << "set ASSEGNI_SHOTS to a folder to get the pictures";
+    QDir().mkpath(cartellaFoto);
+    CartellaTemporanea cartella;
+    CreaDimostrazione(cartella.Percorso());
+    DialoghiScriptati dialoghi;
+    for (const char* lingua : {"0", "1000"}) {
+        ScriviLinguaCorrente(QLatin1String(lingua));
+        FrmAssegni f;
+        f.Carica();
+        f.findChild<QComboBox*>("cmbModuloAssegno")->setCurrentIndex(0);
+        f.findChild<QLineEdit*>("txtElencoAssegni")->setText("1");
+        f.txtElencoAssegni_LostFocus();
+        f.show();
+        const QString suffisso = QLatin1String(lingua) == QLatin1String("0") ? "it" : "en";
+        EXPECT_TRUE(f.grab().save(cartellaFoto + "/frmAssegni-" + suffisso + ".png"));
+        FrmSelezionaLingua l({});
+        l.show();
+        EXPECT_TRUE(l.grab().save(cartellaFoto + "/frmSelezionaLingua-" + suffisso + ".png"));
+        FrmInformazioniSu a;
+        a.show();
+        EXPECT_TRUE(a.grab().save(cartellaFoto + "/frmInformazioniSu-" + suffisso + ".png"));
+    }
+}
