@@ -1,0 +1,218 @@
+#include "ArchivioProva.h"
+#include "ComandoStampa.h"
+#include "Programma.h"
+#include "StampaQString.h"
+#include "Testi.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr double PuntiPerMm = 72.0 / 25.4;
+
+// A word of a PDF page as pdftotext -bbox places it, in millimetres from the page's top-left.
+struct Parola {
+    int pagina;
+    double x, y;
+    QString testo;
+};
+
+QList<Parola> Parole(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    QList<Parola> parole;
+    int pagina = -1;
+    static const QRegularExpression riga(
+        QStringLiteral(R"re(<page|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
+    for (auto it = riga.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0) == QLatin1String("<page"))
+            ++pagina;
+        else
+            parole.append({pagina, m.captured(1).toDouble() / PuntiPerMm, m.captured(2).toDouble() / PuntiPerMm,
+                           m.captured(3)});
+    }
+    return parole;
+}
+
+// The word on the page nearest to where it is expected (payees are printed twice).
+const Parola* Trova(const QList<Parola>& parole, int pagina, const QString& testo, double x, double y) {
+    const Parola* trovata = nullptr;
+    double distanza = 1e9;
+    for (const Parola& p : parole) {
+        const double d = std::hypot(p.x - x, p.y - y);
+        if (p.pagina == pagina && p.testo == testo && d < distanza) {
+            trovata = &p;
+            distanza = d;
+        }
+    }
+    return trovata;
+}
+
+// Runs the command with standard error caught.
+struct Esito {
+    int codice;
+    QString errore;
+};
+
+Esito Esegui(const QStringList& argomenti) {
+    QTemporaryFile file;
+    EXPECT_TRUE(file.open());
+    fflush(stderr);
+    const int salvato = dup(2);
+    dup2(file.handle(), 2);
+    const int codice = ComandoStampa(argomenti);
+    fflush(stderr);
+    dup2(salvato, 2);
+    close(salvato);
+    file.seek(0);
+    return {codice, QString::fromLocal8Bit(file.readAll()).trimmed()};
+}
+
+class Comando : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modelloIndice = archivio.AggiungiModello(modello);
+        QList<AssegnoProva> assegni(4);
+        assegni[0].importo = 12345675000;  // 1234567.5
+        const char* const nomi[] = {"Ferramenta", "Bianchi", "Esposito", "Colombo"};
+        for (int i = 0; i < 4; ++i)
+            assegni[i].intestazione = QString::fromLatin1(nomi[i]);
+        elenco = archivio.AggiungiElenco(assegni);
+        pdf = archivio.cartella.Percorso(QStringLiteral("out.pdf"));
+    }
+    void TearDown() override {
+        Stato().LinguaCorrente = 0;
+        // Kept for a look when asked.
+        const QByteArray copia = qgetenv("ASSEGNI_PDF_DIR");
+        if (!copia.isEmpty() && QFile::exists(pdf)) {
+            const QString nome = QString::fromLocal8Bit(copia) + QLatin1Char('/') +
+                                 QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                 QStringLiteral(".pdf");
+            QFile::remove(nome);
+            QFile::copy(pdf, nome);
+        }
+    }
+    QStringList Base(const QString& comando) const {
+        QStringList a{comando, QStringLiteral("--database"), archivio.percorso, QStringLiteral("--model"),
+                      QStringLiteral("  BANCA d'italia "), QStringLiteral("--pdf"), pdf};
+        if (comando == QLatin1String("print-cheques"))
+            a << QStringLiteral("--list") << QString::number(elenco);
+        return a;
+    }
+
+    ArchivioProva archivio;
+    ModelloProva modello;
+    qint32 modelloIndice = 0;
+    qint32 elenco = 0;
+    QString pdf;
+};
+
+TEST_F(Comando, PrintsEachSheetOnAPageWithTextsWhereTheModelPutsThem) {
+    const Esito e = Esegui(Base(QStringLiteral("print-cheques")) << QStringLiteral("--print-date")
+                                                                  << QStringLiteral("--language")
+                                                                  << QStringLiteral("it"));
+    EXPECT_EQ(e.codice, 0);
+    EXPECT_EQ(e.errore, QString());
+    const QList<Parola> parole = Parole(pdf);
+    // Three cheques on the first sheet, the fourth on the second.
+    int pagine = 0;
+    for (const Parola& p : parole)
+        pagine = std::max(pagine, p.pagina + 1);
+    EXPECT_EQ(pagine, 2);
+
+    struct Atteso {
+        int pagina;
+        const char* testo;
+        int campo;
+        double v;
+    };
+    const Atteso attesi[] = {
+        {0, "Ferramenta", CampoAssegno::Intestazione, 30},
+        {0, "1.234.567,5", CampoAssegno::Importo, 30},
+        {0, "Ferramenta", CampoAssegno::BisIntestazione, 30},
+        {0, "Bianchi", CampoAssegno::Intestazione, 130},
+        {0, "Esposito", CampoAssegno::BisIntestazione, 230},
+        {1, "Colombo", CampoAssegno::Intestazione, 30},
+        {1, "15/03", CampoAssegno::Data, 30},
+        {1, "2024", CampoAssegno::Anno, 30},
+        {1, "Mario", CampoAssegno::Firma, 30},
+    };
+    for (const Atteso& a : attesi) {
+        const PosizioneCampo& c = modello.campi[a.campo];
+        // The year has its leading blank, about a millimetre at 8 points.
+        const double x = c.x + (a.campo == CampoAssegno::Anno ? 1.0 : 0.0);
+        const Parola* p = Trova(parole, a.pagina, QString::fromUtf8(a.testo), x, c.y + a.v);
+        ASSERT_NE(p, nullptr) << a.testo;
+        EXPECT_NEAR(p->x, x, 1.0) << a.testo;
+        EXPECT_NEAR(p->y, c.y + a.v, 1.0) << a.testo;
+    }
+}
+
+TEST_F(Comando, PrintsTheMaskOnOnePage) {
+    const Esito e = Esegui(Base(QStringLiteral("print-mask")) << QStringLiteral("--language")
+                                                               << QStringLiteral("en"));
+    EXPECT_EQ(e.codice, 0);
+    EXPECT_EQ(e.errore, QString());
+    const QList<Parola> parole = Parole(pdf);
+    ASSERT_FALSE(parole.isEmpty());
+    for (const Parola& p : parole) {
+        EXPECT_EQ(p.pagina, 0);
+        EXPECT_TRUE(p.testo.startsWith(u'x'));
+    }
+    const PosizioneCampo& citta = modello.campi[CampoAssegno::Citta];
+    bool trovata = false;
+    for (const Parola& p : parole)
+        trovata |= std::fabs(p.x - citta.x) < 1 && std::fabs(p.y - citta.y - 30) < 1;
+    EXPECT_TRUE(trovata);
+}
+
+TEST_F(Comando, RefusalsGoToStandardErrorWithStatusOne) {
+    struct Caso {
+        const char* nome;
+        QStringList argomenti;
+        QString messaggio;  // empty: any text
+    };
+    const QString altroElenco = QString::number(archivio.AggiungiElenco(0));
+    QStringList modelloIgnoto = Base(QStringLiteral("print-cheques"));
+    modelloIgnoto[4] = QStringLiteral("Nessuno");
+    QStringList elencoIgnoto = Base(QStringLiteral("print-cheques"));
+    elencoIgnoto.last() = QStringLiteral("999");
+    QStringList elencoVuoto = Base(QStringLiteral("print-cheques"));
+    elencoVuoto.last() = altroElenco;
+    QStringList nonScrivibile = Base(QStringLiteral("print-mask"));
+    nonScrivibile[6] = archivio.cartella.Percorso(QStringLiteral("no/such/dir/out.pdf"));
+    const Caso casi[] = {
+        {"unknown model", modelloIgnoto << QStringLiteral("--language") << QStringLiteral("it"), Testo(57)},
+        {"unknown list", elencoIgnoto << QStringLiteral("--language") << QStringLiteral("it"), Testo(13)},
+        {"empty list", elencoVuoto << QStringLiteral("--language") << QStringLiteral("it"), Testo(62)},
+        {"unwritable output", nonScrivibile, {}},
+        {"unknown option", Base(QStringLiteral("print-mask")) << QStringLiteral("--list") << QStringLiteral("1"), {}},
+        {"missing value", Base(QStringLiteral("print-cheques")) << QStringLiteral("--first-sheet"), {}},
+        {"bad first sheet", Base(QStringLiteral("print-cheques")) << QStringLiteral("--first-sheet") << QStringLiteral("x"), {}},
+        {"bad language", Base(QStringLiteral("print-mask")) << QStringLiteral("--language") << QStringLiteral("fr"), {}},
+        {"missing database", QStringList{QStringLiteral("print-mask"), QStringLiteral("--model"), QStringLiteral("a"),
+                                         QStringLiteral("--pdf"), pdf}, {}},
+    };
+    for (const Caso& c : casi) {
+        QFile::remove(pdf);
+        Stato().LinguaCorrente = 0;
+        const Esito e = Esegui(c.argomenti);
+        EXPECT_EQ(e.codice, 1) << c.nome;
+        EXPECT_FALSE(e.errore.isEmpty()) << c.nome;
+        if (!c.messaggio.isEmpty()) {
+            EXPECT_EQ(e.errore, c.messaggio) << c.nome;
+        }
+        EXPECT_FALSE(QFile::exists(pdf)) << c.nome;
+    }
+}
+
+}  // namespace
