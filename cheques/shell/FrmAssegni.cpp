@@ -8,6 +8,8 @@
 #include "Impostazioni.h"
 #include "Programma.h"
 #include "Schema.h"
+#include "StampaElenco.h"
+#include "StampaMaschera.h"
 #include "SuperficieStampa.h"
 #include "Testi.h"
 
@@ -310,9 +312,34 @@ void FrmAssegni::txtElencoAssegni_LostFocus() {
 
 void FrmAssegni::cmdEsci_Click() { close(); }
 
-void FrmAssegni::cmdStampa_Click() {}
+void FrmAssegni::DaiFuoco(FuocoStampa fuoco) {
+    switch (fuoco) {
+    case FuocoStampa::Elenco: txtElencoAssegni->setFocus(); break;
+    case FuocoStampa::Modello: cmbModuloAssegno->setFocus(); break;
+    case FuocoStampa::PrimoFoglio: txtPrimoFoglio->setFocus(); break;
+    case FuocoStampa::Nessuno: break;
+    }
+}
 
-void FrmAssegni::cmdStampaMaschera_Click() {}
+void FrmAssegni::cmdStampa_Click() {
+    RichiestaStampa richiesta;
+    richiesta.elenco = txtElencoAssegni->text();
+    richiesta.modello = cmbModuloAssegno->currentText();
+    richiesta.indiceModello = IndiceModello;
+    richiesta.primoFoglio = txtPrimoFoglio->text();
+    richiesta.senzaPretestataPrimoFoglio = chkPretestata->isChecked();
+    richiesta.stampaData = chkStampaData->isChecked();
+    richiesta.database = Stato().PercorsoDatabase;
+    DaiFuoco(StampaElencoAssegni(richiesta, Stampante()));
+}
+
+void FrmAssegni::cmdStampaMaschera_Click() {
+    RichiestaMaschera richiesta;
+    richiesta.modello = cmbModuloAssegno->currentText();
+    richiesta.indiceModello = IndiceModello;
+    richiesta.database = Stato().PercorsoDatabase;
+    DaiFuoco(StampaMaschera(richiesta, Stampante()));
+}
 
 void FrmAssegni::cmdStampaElenco_Click() {}
 

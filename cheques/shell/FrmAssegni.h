@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connessione.h"
+#include "FuocoStampa.h"
 
 #include <QMainWindow>
 
@@ -48,6 +49,7 @@ private:
     void CostruisciControlli();
     void CostruisciMenu();
     void FuocoCambiato(QWidget* prima, QWidget* dopo);
+    void DaiFuoco(FuocoStampa fuoco);
     // Runs one command; a failure of the archive, a file or the printer ends it with the
     // stop-icon message and the program goes on.
     template <class Azione> void Comando(Azione azione);

@@ -1,4 +1,5 @@
 // The cheque program: the main window, or one of the command-line tasks.
+#include "ComandoStampa.h"
 #include "Dimostrazione.h"
 #include "ErroreArchivio.h"
 #include "FrmAssegni.h"
@@ -35,6 +36,13 @@ int Errore(const QString& messaggio) {
     return 1;
 }
 
+// The commands answer on standard output and error only with their own words.
+void SoloMessaggiGravi(QtMsgType tipo, const QMessageLogContext& contesto, const QString& messaggio) {
+    if (tipo == QtDebugMsg || tipo == QtInfoMsg || tipo == QtWarningMsg)
+        return;
+    QTextStream(stderr) << (contesto.category ? contesto.category : "") << ": " << messaggio << Qt::endl;
+}
+
 bool SenzaSchermo() {
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
@@ -45,8 +53,11 @@ bool SenzaSchermo() {
 int main(int argc, char** argv) {
     const QString comando = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool finestra = comando.isEmpty();
-    if (!finestra && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");  // the commands need no screen
+    if (!finestra) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");  // the commands need no screen
+        qInstallMessageHandler(SoloMessaggiGravi);
+    }
     if (finestra && SenzaSchermo())
         return Errore(QStringLiteral("no display found: set DISPLAY, or print with the print-cheques command"));
 
@@ -70,6 +81,8 @@ int main(int argc, char** argv) {
         std::printf("assegni %s\n", qPrintable(QCoreApplication::applicationVersion()));
         return 0;
     }
+    if (comando == QLatin1String("print-cheques") || comando == QLatin1String("print-mask"))
+        return ComandoStampa(argomenti);
     try {
         if (comando == QLatin1String("create-archive")) {
             if (argomenti.size() != 2)

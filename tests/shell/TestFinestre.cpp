@@ -10,6 +10,7 @@
 #include "Impostazioni.h"
 #include "Programma.h"
 #include "Schema.h"
+#include "SuperficieRegistrata.h"
 #include "Testi.h"
 
 #include <QAction>
@@ -295,6 +296,46 @@ TEST_F(Finestre, AboutShowsVersionInTheLocaleAndTheArchiveInUse) {
     FrmInformazioniSu finestra;
     EXPECT_EQ(finestra.windowTitle(), "About");
     EXPECT_EQ(Controllo<QLabel>(&finestra, "lblInformazioni")->text(), righe.join('\n'));
+}
+
+TEST_F(Finestre, PrintButtonsCheckTheWindowAndPrintWithTheChosenModel) {
+    CreaDimostrazione(cartella.Percorso());
+    auto f = Avvia();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    SuperficieRegistrata superficie;
+    ImpostaStampante(&superficie);
+    auto* cmb = Controllo<QComboBox>(f.get(), "cmbModuloAssegno");
+    auto* txt = Controllo<QLineEdit>(f.get(), "txtElencoAssegni");
+    auto* stampa = Controllo<QPushButton>(f.get(), "cmdStampa");
+    auto* maschera = Controllo<QPushButton>(f.get(), "cmdStampaMaschera");
+
+    stampa->click();
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(59)});
+    EXPECT_TRUE(txt->hasFocus());
+    txt->setText("1");
+    dialoghi.mostrati.clear();
+    stampa->click();
+    maschera->click();
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(60), Testo(60)}));
+    EXPECT_TRUE(cmb->hasFocus());
+    EXPECT_EQ(superficie.dialoghi, 0);
+
+    // Five cheques, three a sheet: one question before the fourth.
+    cmb->setEditText("BANCA POPOLARE A4");
+    txt->setFocus();
+    EXPECT_EQ(f->IndiceModello, 1);
+    dialoghi.mostrati.clear();
+    dialoghi.Rispondi(Risposta::OK);
+    stampa->click();
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(69)});
+    EXPECT_EQ(superficie.documentiChiusi, 2);
+    EXPECT_NE(superficie.Trova(1, "Condominio Via Emilia 12"), nullptr);
+
+    maschera->click();
+    EXPECT_EQ(superficie.documentiChiusi, 3);
+    EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
+    ImpostaStampante(nullptr);
 }
 
 // ---- creating and linking archives ----
