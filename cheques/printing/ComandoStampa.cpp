@@ -4,6 +4,7 @@
 #include "Dialoghi.h"
 #include "ErroreArchivio.h"
 #include "ErroreStampa.h"
+#include "Impostazioni.h"
 #include "Programma.h"
 #include "StampaElenco.h"
 #include "StampaMaschera.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
-#include <QSettings>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -109,10 +109,7 @@ void ImpostaLingua(const Opzioni& o) {
             throw ErroreComando(QStringLiteral("assegni: --language takes it or en\n") + Uso());
         return;
     }
-    QSettings impostazioni;
-    const QString salvata =
-        impostazioni.value(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral("0")).toString();
-    Stato().LinguaCorrente = salvata.trimmed() == QLatin1String("1000") ? 1000 : 0;
+    Stato().LinguaCorrente = LeggiLinguaCorrente(QStringLiteral("0")) == QLatin1String("1000") ? 1000 : 0;
 }
 
 // The model as the main window finds it: trimmed, letter case ignored by the store.

@@ -16,16 +16,10 @@ namespace {
 
 bool Inglese() { return Stato().LinguaCorrente == 1000; }
 
-// Number of the text that refuses a list with negative amounts, followed by the cheque's
-// Ordinale; the fallback stands in while the table lacks it.
-constexpr int TestoImportoNegativo = 890;
-
+// A list with a negative amount is refused before anything is printed; the message names
+// the cheque's Ordinale.
 QString MessaggioImportoNegativo(qint64 ordinale) {
-    QString testo = Testo(TestoImportoNegativo);
-    if (testo.isEmpty())
-        testo = Inglese() ? QStringLiteral("Negative amount: no check printed. Check number")
-                          : QStringLiteral("Importo negativo: nessun assegno stampato. Assegno numero");
-    return testo + u' ' + QString::number(ordinale);
+    return Testo(890) + u' ' + QString::number(ordinale);
 }
 
 // A whole number within 16 bits, or nothing.
@@ -64,7 +58,9 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const Cursore& riga, const LayoutA
     const qint64 importo = riga.Valore(QStringLiteral("Importo")).toLongLong();
     const QString importoTesto = Valuta::Testo(importo, Inglese() ? QChar(u'.') : QChar(u','));
     t[Importo] = importoTesto;
-    t[BisImporto] = AdattaTesto(s, importoTesto, larghezza(BisImporto));
+    // A cut amount would be a different amount: the counterfoil states it whole, like the
+    // amount in figures on the cheque.
+    t[BisImporto] = importoTesto;
 
     const QString intestazione = riga.Testo(QStringLiteral("Intestazione"));
     t[Intestazione] = AdattaTesto(s, intestazione, larghezza(Intestazione));

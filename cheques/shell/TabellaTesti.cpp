@@ -1,6 +1,6 @@
 #include "TabellaTesti.h"
 
-// Italian texts are numbered 2 to 889, their English twins N + 1000. Sorted by number:
+// Italian texts are numbered 2 to 890, their English twins N + 1000. Sorted by number:
 // Testi.cpp looks them up by binary search. The English wording is kept exactly as the
 // program has always shown it, odd spellings and blanks included.
 const VoceTesto TabellaTesti[] = {
@@ -206,6 +206,7 @@ const VoceTesto TabellaTesti[] = {
     {887, "Finestra di Aiuto per ricerca Codici"},
     {888, "Avvia Ricerca"},
     {889, "Radice:"},
+    {890, "Importo negativo: nessun assegno è stato stampato. Correggere l'assegno numero"},
 
     // English
     {1002, "Exit"},
@@ -409,6 +410,7 @@ const VoceTesto TabellaTesti[] = {
     {1887, "Help"},
     {1888, "Search"},
     {1889, "Root:"},
+    {1890, "Negative amount: no check has been printed. Please correct check number"},
 };
 
 const int NumeroVociTesti = sizeof(TabellaTesti) / sizeof(TabellaTesti[0]);

@@ -177,7 +177,7 @@ TEST_F(StampaElenco, DatesFollowTheCheckBoxAndTheYearForm) {
 TEST_F(StampaElenco, TextsAreCutToTheirFieldsAndEmptyOnesPrintNothing) {
     modello.campi[CampoAssegno::Citta].larghezza = 8;            // 4 characters
     modello.campi[CampoAssegno::BisIntestazione].larghezza = 12; // 6 characters
-    modello.campi[CampoAssegno::BisImporto].larghezza = 10;      // 5 characters, then grouped
+    modello.campi[CampoAssegno::BisImporto].larghezza = 10;      // 5 characters: too narrow
     modello.campi[CampoAssegno::Firma].larghezza = 10;
     const qint32 m = archivio.AggiungiModello(modello);
     AssegnoProva a;
@@ -194,7 +194,7 @@ TEST_F(StampaElenco, TextsAreCutToTheirFieldsAndEmptyOnesPrintNothing) {
     EXPECT_EQ(Campo(0, CampoAssegno::Intestazione, 30), QStringLiteral("Acme S.p.A."));
     EXPECT_EQ(Campo(0, CampoAssegno::BisIntestazione, 30), QStringLiteral("Acme S"));
     EXPECT_EQ(Campo(0, CampoAssegno::Importo, 30), QStringLiteral("1.234.567,5"));
-    EXPECT_EQ(Campo(0, CampoAssegno::BisImporto, 30), QStringLiteral("12.345"));  // cut, then grouped
+    EXPECT_EQ(Campo(0, CampoAssegno::BisImporto, 30), QStringLiteral("1.234.567,5"));  // never cut
     EXPECT_EQ(Campo(0, CampoAssegno::ImportoLettere, 30),
               QStringLiteral("unmilioneduecentotrentaquattromilacinquecento67/50"));  // 61 characters do not fit 120 mm
     EXPECT_EQ(Campo(0, CampoAssegno::Firma, 30), QString());

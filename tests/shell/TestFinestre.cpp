@@ -6,6 +6,7 @@
 #include "DialoghiScriptati.h"
 #include "FrmAssegni.h"
 #include "FrmInformazioniSu.h"
+#include "Geometria.h"
 #include "GestioneArchivi.h"
 #include "Impostazioni.h"
 #include "Programma.h"
@@ -336,6 +337,31 @@ TEST_F(Finestre, PrintButtonsCheckTheWindowAndPrintWithTheChosenModel) {
     EXPECT_EQ(superficie.documentiChiusi, 3);
     EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
     ImpostaStampante(nullptr);
+}
+
+TEST_F(Finestre, ControlsSitWhereTheirTwipsSayAndWindowsCentre) {
+    auto f = Avvia();
+    struct Caso { const char* nome; int x, y, w, h; } casi[] = {
+        {"cmbModuloAssegno", 1680, 240, 2895, 315}, {"txtElencoAssegni", 1680, 720, 975, 285},
+        {"lblDecodElenco", 3120, 720, 1455, 495},   {"fraElenco", 7080, 120, 2175, 2295},
+        {"cmdCancellaElenco", 360, 1800, 1455, 255}, {"cmdStampa", 5040, 2520, 1935, 855},
+        {"cmdEsci", 7320, 2640, 1695, 735},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(Controllo<QWidget>(f.get(), c.nome)->geometry(), RettangoloTwips(c.x, c.y, c.w, c.h)) << c.nome;
+    // Nothing is cut off by the window's edge.
+    QWidget* area = f->centralWidget();
+    for (QWidget* w : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(area->rect().contains(w->geometry())) << w->objectName().toStdString();
+    EXPECT_EQ(Controllo<QLabel>(f.get(), "lblModuloAssegno")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(Controllo<QLabel>(f.get(), "lblDecodElenco")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+
+    struct Centro { QSize schermo, finestra; QPoint atteso; } centri[] = {
+        {{1024, 768}, {630, 250}, {197, 259}},
+        {{800, 600}, {1000, 700}, {-100, -50}},
+    };
+    for (const Centro& c : centri)
+        EXPECT_EQ(PosizioneCentrata(c.schermo, c.finestra), c.atteso);
 }
 
 // ---- creating and linking archives ----

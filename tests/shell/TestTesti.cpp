@@ -6,7 +6,7 @@
 
 namespace {
 
-// Every Italian text (2..889) has its English twin at +1000 and every English text its
+// Every Italian text (2..890) has its English twin at +1000 and every English text its
 // Italian one; nothing lies outside the two ranges; no number appears twice or out of order.
 TEST(Testi, EveryTextHasItsTwin) {
     const QList<int> numeri = NumeriTesti();
@@ -15,8 +15,8 @@ TEST(Testi, EveryTextHasItsTwin) {
         EXPECT_LT(numeri[i - 1], numeri[i]) << "table not strictly ascending at " << numeri[i];
     const QSet<int> tutti(numeri.begin(), numeri.end());
     for (int n : numeri) {
-        const bool italiano = n >= 2 && n <= 889;
-        const bool inglese = n >= 1002 && n <= 1889;
+        const bool italiano = n >= 2 && n <= 890;
+        const bool inglese = n >= 1002 && n <= 1890;
         EXPECT_TRUE(italiano || inglese) << n << " is outside both ranges";
         if (italiano) {
             EXPECT_TRUE(tutti.contains(n + 1000)) << n << " has no English twin";
@@ -41,7 +41,7 @@ TEST(Testi, EveryUsedNumberIsPresent) {
         175, 176, 177, 178, 179, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193,
         194, 195, 196, 197, 198, 199, 201, 202, 203, 204, 206, 207, 208, 211, 212, 213, 216, 217,
         218, 221, 800, 801, 802, 860, 861, 862, 863, 864, 865, 867, 875, 876, 877, 878, 879, 880,
-        887, 888, 889
+        887, 888, 889, 890
     };
     for (int n : usati) {
         EXPECT_FALSE(TestoNumero(n).isEmpty()) << n;
@@ -124,7 +124,7 @@ TEST(Testi, TestoFollowsTheLanguageBase) {
     EXPECT_EQ(Testo(201), QStringLiteral("Choose a language"));
     // A number the program does not use gives an empty text, not its neighbour's.
     EXPECT_TRUE(Testo(10).isEmpty());
-    EXPECT_TRUE(Testo(890).isEmpty());
+    EXPECT_TRUE(Testo(891).isEmpty());
     Stato().LinguaCorrente = 0;
     EXPECT_TRUE(Testo(1).isEmpty());
     EXPECT_TRUE(Testo(999).isEmpty());
