@@ -58,8 +58,13 @@ void Velquor::Intake(const QStringList& arguments) {
         return;
     }
     if (request_.confirm.startsWith(QLatin1Char('1'))) {
-        LinkDialog dialog(EnsureHelperWindow(), request_, oldLook_);
-        if (dialog.exec() != 1) {
+        bool proceed = false;
+        {
+            // The dialog is the window's child: it must be gone before the window goes.
+            LinkDialog dialog(EnsureHelperWindow(), request_, oldLook_);
+            proceed = dialog.exec() == 1;
+        }
+        if (!proceed) {
             DestroyHelperWindow();
             return;
         }

@@ -1,1 +1,214 @@
+// The helper's start, its set-up window and its dialogs, as a person sees them.
+#include "AskDialog.h"
+#include "Beep.h"
+#include "HelperSettings.h"
+#include "InstallDialog.h"
+#include "LinkDialog.h"
+#include "LinkRequest.h"
+#include "ProfileFile.h"
+#include "Unscramble.h"
+#include "Velquor.h"
+#include "VelquorTestSupport.h"
+#include "WarnDialog.h"
+#include "WindowPlacement.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
 #include <gtest/gtest.h>
+
+using namespace velquor;
+using namespace velquor::test;
+
+namespace {
+
+class WindowTest : public testing::Test {
+protected:
+    void UseSettings(const QString& exe, const QString& ini = {}) {
+        dir.Write("velquor.ini", SettingsFile(exe, ini, service));
+    }
+    QString Setting(const char* key) const {
+        return ReadProfileString(dir.File("velquor.ini"), "Main", key, "<none>", 300);
+    }
+    int Run(const QStringList& arguments) {
+        Velquor helper(dir.Path());
+        helper.Run(arguments);
+        return helper.LastResult();
+    }
+
+    ScratchDir dir;
+    QString service = UniqueService();
+    DialogScript dialogs;
+};
+
+void ChooseFile(QDialog* dialog, const QString& path) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(files, nullptr);
+    files->selectFile(path);
+    dialog->accept(); // QFileDialog's own accept, which checks the choice
+}
+
+TEST_F(WindowTest, AMissingLinkFileBeepsAndShowsNothing) {
+    const int beeps = BeepCount();
+    EXPECT_EQ(Run({dir.File("no such file.chat")}), 0);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
+}
+
+TEST_F(WindowTest, NoRequestOpensTheSetUpWindow) {
+    UseSettings(dir.File("gone.exe"));
+    const QStringList commandLines[] = {{}, {dir.Write("empty.chat", "nick me\nport 7000\n")}};
+    for (const QStringList& commandLine : commandLines) {
+        QStringList seen;
+        dialogs.Expect("INSTALL_DLG", [&](QDialog* d) {
+            seen << d->windowTitle() << ControlText(d, "113") << ControlText(d, "110");
+            for (int control = 103; control <= 107; ++control)
+                EXPECT_EQ(ControlText(d, QString::number(control)), SetupText(control));
+            EXPECT_EQ(d->focusWidget(), d->findChild<QPushButton*>("1"));
+            Click(d, "2");
+        });
+        EXPECT_EQ(Run(commandLine), 0);
+        EXPECT_EQ(seen, QStringList({"Velquor32 v4.6", "", service}));
+    }
+    EXPECT_EQ(dialogs.Shown(), QStringList({"INSTALL_DLG", "INSTALL_DLG"}));
+    EXPECT_EQ(Setting("Exe"), dir.File("gone.exe")); // Cancel saves nothing
+}
+
+TEST_F(WindowTest, SetUpOkWithoutARequestOnlySaves) {
+    FakeProgram program(dir.Path());
+    UseSettings(program.Path());
+    dialogs.Expect("INSTALL_DLG", [](QDialog* d) {
+        d->findChild<QLineEdit*>("110")->setText("OtherClient");
+        Click(d, "1");
+    });
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(Setting("Dde").toStdString(), "OtherClient");
+    EXPECT_EQ(Setting("Exe"), program.Path());
+    EXPECT_FALSE(program.WasStarted());
+}
+
+TEST_F(WindowTest, SetUpOkRunsARequestThatFoundNoClientProgramAgain) {
+    UseSettings("");
+    FakeProgram program(dir.Path());
+    dir.Write("Client.INI", "[client]\n");
+    QStringList fields;
+    dialogs.Expect("INSTALL_DLG", [&](QDialog* d) {
+        Click(d, "112");
+        Click(d, "109");
+        fields << ControlText(d, "113") << ControlText(d, "111");
+        Click(d, "1");
+    });
+    dialogs.Expect("1536", [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle().toStdString(), "Velquor Select Exe file...");
+        ChooseFile(d, program.Path());
+    });
+    dialogs.Expect("1536", [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle().toStdString(), "Velquor Select Ini file...");
+        ChooseFile(d, dir.File("Client.INI"));
+    });
+
+    EXPECT_EQ(Run({dir.Write("link.chat", "server s.net\nchannel c\n")}), 1);
+    const QString lowerIni = dir.File("client.ini");
+    EXPECT_EQ(fields, QStringList({program.Path(), lowerIni}));
+    EXPECT_EQ(Setting("Exe"), program.Path());
+    EXPECT_EQ(Setting("Ini"), lowerIni);
+    EXPECT_EQ(program.Arguments(), QStringList({"-i" + lowerIni, "-ss.net:6667", "-j#c"}));
+    EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+}
+
+TEST_F(WindowTest, ConfirmationBeforeConnecting) {
+    struct Case {
+        const char* confirm;
+        const char* button; // nullptr: no dialog expected
+        QStringList pokes;
+    } cases[] = {
+        {"1", "2", {}},
+        {"1yes", "1", {"s.net,6668,#c,1"}},
+        {"01", nullptr, {"s.net,6668,#c,1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confirm);
+        FakeIrcClient client(service, {"VERSION=Zandrel v4.6", "CONNECTED=not connected"});
+        ASSERT_TRUE(client.Ready());
+        UseSettings("");
+        QStringList seen;
+        if (c.button)
+            dialogs.Expect("LINK_DLG", [&](QDialog* d) {
+                seen << d->windowTitle() << ControlText(d, "114") << ControlText(d, "115");
+                EXPECT_EQ(d->focusWidget(), d->findChild<QPushButton*>("1"));
+                EXPECT_EQ(d->pos(), CentredPosition(d->screen()->geometry(),
+                                                    d->frameGeometry().size()));
+                Click(d, c.button);
+            });
+        Run({dir.Write("link.chat", QByteArray("server s.net\nport 6668\nchannel c\nconfirm ") +
+                                        c.confirm + "\n")});
+        EXPECT_EQ(client.Pokes(), c.pokes);
+        if (c.button) {
+            EXPECT_EQ(seen, QStringList({"Velquor Connect", "s.net:6668", "#c"}));
+        }
+        if (QString(c.button) == "2") {
+            EXPECT_TRUE(client.Records().isEmpty());
+        }
+    }
+    EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+}
+
+TEST_F(WindowTest, AskDialogsOpenWithTheFirstChoice) {
+    LinkRequest request;
+    request.server = "s.net";
+    request.port = "6668";
+    request.channel = "#c";
+    AskDialog withChannel(nullptr, "irc.current.net:6667", request);
+    request.channel.clear();
+    AskDialog withoutChannel(nullptr, "irc.current.net:6667", request);
+    for (AskDialog* d : {&withChannel, &withoutChannel}) {
+        d->show();
+        EXPECT_TRUE(d->findChild<QRadioButton*>("117")->isChecked());
+        EXPECT_FALSE(d->findChild<QRadioButton*>("118")->isChecked());
+        EXPECT_FALSE(d->findChild<QRadioButton*>("119")->isChecked());
+        EXPECT_EQ(d->windowTitle().toStdString(), "Velquor Confirmation");
+    }
+    EXPECT_TRUE(withChannel.findChild<QRadioButton*>("118")->isVisible());
+    EXPECT_FALSE(withoutChannel.findChild<QRadioButton*>("118")->isVisible());
+    EXPECT_FALSE(withoutChannel.findChild<QRadioButton*>("118")->isEnabled());
+    EXPECT_EQ(ControlText(&withoutChannel, "117").toStdString(), "&Change to the new server");
+}
+
+// Not a check: pictures of every dialog for a person to look at.
+TEST_F(WindowTest, PicturesOfTheDialogs) {
+    const QString shots = QStringLiteral("/tmp/velquor-shots");
+    QDir().mkpath(shots);
+    LinkRequest request;
+    request.server = "irc.example.net";
+    request.port = "6667";
+    request.channel = "#velquor";
+    request.password = "secret";
+    HelperSettings settings;
+    settings.exe = "/opt/zandrel/zandrel.exe";
+    settings.ini = "/home/user/.zandrel/zandrel.ini";
+    SettingsStore store(dir.Path());
+
+    LinkDialog link(nullptr, request, true);
+    WarnDialog warn(nullptr, "Zandrel v4.5 16bit");
+    AskDialog ask(nullptr, "irc.current.net:6667", request);
+    LinkRequest noChannel = request;
+    noChannel.channel.clear();
+    AskDialog ask2(nullptr, "irc.current.net:6667", noChannel);
+    InstallDialog install(nullptr, settings, store, true, {});
+    for (QDialog* d : std::initializer_list<QDialog*>{&link, &warn, &ask, &ask2, &install}) {
+        d->show();
+        EXPECT_TRUE(d->grab().save(shots + "/" + d->objectName() + ".png"));
+        for (QLabel* label : d->findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains("secret")) << d->objectName().toStdString();
+        d->close();
+    }
+}
+
+} // namespace

@@ -16,7 +16,10 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
+
+#include <sys/prctl.h>
 #include <memory>
 #include <vector>
 
@@ -72,6 +75,8 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Never outlive the test that started us, even when it is killed.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     QCoreApplication app(argc, argv);
     Script script;
     const QStringList args = app.arguments();
