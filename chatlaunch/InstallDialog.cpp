@@ -50,10 +50,12 @@ InstallDialog::InstallDialog(QWidget* parent, HelperSettings& settings,
     bold.setBold(true);
     welcome->setFont(bold);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(welcome, 1);
-    heading->addSpacing(48); // the icon is painted here
+    auto* headingTexts = new QVBoxLayout;
+    headingTexts->addWidget(welcome);
+    headingTexts->addWidget(text(104));
+    heading->addLayout(headingTexts, 1);
+    heading->addSpacing(56); // the icon is painted here
     layout->addLayout(heading);
-    layout->addWidget(text(104));
     layout->addWidget(text(105));
 
     auto* programGroup = new QGroupBox(QStringLiteral("Zandrel Program:"), this);

@@ -29,7 +29,7 @@ WarnDialog::WarnDialog(QWidget* parent, const QString& versionReply) : HelperDia
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { done(1); });
-    setMinimumWidth(380);
+    setMinimumWidth(460);
 }
 
 } // namespace velquor
