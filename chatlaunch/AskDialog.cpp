@@ -11,15 +11,15 @@
 
 namespace velquor {
 
-AskDialog::AskDialog(QWidget* parent, const QString& currentServerPort,
-                     const LinkRequest& request)
+AskDialog::AskDialog(QWidget* parent, const QString& currentServerPort, const LinkRequest& request)
     : HelperDialog(parent) {
     const bool withChannel = !request.channel.isEmpty();
     setObjectName(withChannel ? QStringLiteral("ASK_DLG") : QStringLiteral("ASK2_DLG"));
     setWindowTitle(QStringLiteral("Velquor Confirmation"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(AddLabel(QStringLiteral("Velquor has found Zandrel currently connected to:")));
+    layout->addWidget(
+        AddLabel(QStringLiteral("Velquor has found Zandrel currently connected to:")));
     layout->addWidget(AddLabel(currentServerPort, QStringLiteral("114")));
     layout->addSpacing(6);
     layout->addWidget(AddLabel(QStringLiteral("The current request sent to Velquor is:")));

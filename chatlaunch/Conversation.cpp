@@ -79,8 +79,7 @@ int HandleLinkRequest(const LinkRequest& request, HelperSettings& settings,
     const QString& service = settings.dde;
     QString work;
 
-    if (!DdeTransact(service, QStringLiteral("VERSION"), work, DdeMode::Request) ||
-        work.isEmpty())
+    if (!DdeTransact(service, QStringLiteral("VERSION"), work, DdeMode::Request) || work.isEmpty())
         return StartClient(request, settings, ui);
     if (!VersionIsSupported(work)) {
         ui.ShowVersionWarning(work);

@@ -26,9 +26,9 @@ public:
 enum LinkResult { kNothingMore = 0, kHandedOver = 1, kClientUnknown = 2 };
 
 // The CONNECT texts; "1" ends every one.
-QString ConnectTextFull(const LinkRequest& request);        // server,port,channel[ password],1
-QString ConnectTextServerPort(const LinkRequest& request);  // server,port,1
-QString ConnectTextChannel(const LinkRequest& request);     // channel[ password],1
+QString ConnectTextFull(const LinkRequest& request);       // server,port,channel[ password],1
+QString ConnectTextServerPort(const LinkRequest& request); // server,port,1
+QString ConnectTextChannel(const LinkRequest& request);    // channel[ password],1
 
 // The client's command line after the program: one argument per switch, the value joined to it.
 QStringList ClientArguments(const HelperSettings& settings, const LinkRequest& request);

@@ -56,9 +56,9 @@ bool DdeTransact(const QString& service, const QString& word, QString& workText,
         return false;
 
     const bool request = mode == DdeMode::Request;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        last.busName, last.path, kDdeInterface,
-        request ? QStringLiteral("Request") : QStringLiteral("Poke"));
+    QDBusMessage call = QDBusMessage::createMethodCall(last.busName, last.path, kDdeInterface,
+                                                       request ? QStringLiteral("Request")
+                                                               : QStringLiteral("Poke"));
     // The client is started by us with the request on its command line, never by the bus.
     call.setAutoStartService(false);
     if (request)

@@ -24,8 +24,7 @@ QLabel* HelperDialog::AddLabel(const QString& text, const QString& control,
     return label;
 }
 
-QPushButton* HelperDialog::AddButton(const QString& text, const QString& control,
-                                     bool isDefault) {
+QPushButton* HelperDialog::AddButton(const QString& text, const QString& control, bool isDefault) {
     auto* button = new QPushButton(text, this);
     button->setObjectName(control);
     button->setAutoDefault(false);

@@ -33,9 +33,8 @@ QLabel* PathField(QWidget* parent, const QString& control, const QString& text) 
 
 } // namespace
 
-InstallDialog::InstallDialog(QWidget* parent, HelperSettings& settings,
-                             const SettingsStore& store, bool oldLook,
-                             std::function<void()> afterSave)
+InstallDialog::InstallDialog(QWidget* parent, HelperSettings& settings, const SettingsStore& store,
+                             bool oldLook, std::function<void()> afterSave)
     : HelperDialog(parent), settings_(settings), store_(store), afterSave_(std::move(afterSave)) {
     setObjectName(QStringLiteral("INSTALL_DLG"));
     setWindowTitle(QStringLiteral("Velquor32 v4.6"));

@@ -40,7 +40,8 @@ LinkDialog::LinkDialog(QWidget* parent, const LinkRequest& request, bool oldLook
     const QPoint icon = oldLook ? QPoint(21, 96) : QPoint(17, 96);
     SetIconPoint(icon);
     // Room for the icon at its place beside the buttons.
-    setMinimumSize(360, DialogPoint(this, 0, icon.y()).y() + 32 + layout->contentsMargins().bottom());
+    setMinimumSize(360,
+                   DialogPoint(this, 0, icon.y()).y() + 32 + layout->contentsMargins().bottom());
 }
 
 } // namespace velquor

@@ -10,7 +10,9 @@ namespace {
 
 const QString kSection = QStringLiteral("nschat");
 
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool IsBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 void CutAtFirstBlank(QString& text) {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
@@ -28,8 +30,10 @@ bool HasCommaOrControl(const QString& text) {
 } // namespace
 
 void ReadSectionForm(const QString& path, LinkRequest& request) {
-    request.server = ReadProfileString(path, kSection, QStringLiteral("serverName"), {}, kServerSize);
-    request.port = ReadProfileString(path, kSection, QStringLiteral("port"), kDefaultPort, kPortSize);
+    request.server =
+        ReadProfileString(path, kSection, QStringLiteral("serverName"), {}, kServerSize);
+    request.port =
+        ReadProfileString(path, kSection, QStringLiteral("port"), kDefaultPort, kPortSize);
     request.channel =
         ReadProfileString(path, kSection, QStringLiteral("channelName"), {}, kChannelSize);
     request.confirm =

@@ -77,8 +77,8 @@ bool WriteProfileString(const QString& path, const QString& section, const QStri
     QStringList lines = ReadLines(path);
     const QString pair = key + QLatin1Char('=') + value;
 
-    qsizetype sectionStart = -1; // index of the section's header line
-    qsizetype lastInSection = -1;  // last non-empty line that belongs to the section
+    qsizetype sectionStart = -1;  // index of the section's header line
+    qsizetype lastInSection = -1; // last non-empty line that belongs to the section
     bool replaced = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString trimmed = lines[i].trimmed();

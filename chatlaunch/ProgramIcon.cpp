@@ -28,6 +28,8 @@ QPixmap ProgramIconPixmap() {
     return pixmap;
 }
 
-QIcon ProgramIcon() { return QIcon(ProgramIconPixmap()); }
+QIcon ProgramIcon() {
+    return QIcon(ProgramIconPixmap());
+}
 
 } // namespace velquor

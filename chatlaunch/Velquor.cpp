@@ -15,7 +15,9 @@ namespace velquor {
 
 Velquor::Velquor(const QString& programDir) : store_(programDir) {}
 
-Velquor::~Velquor() { DestroyHelperWindow(); }
+Velquor::~Velquor() {
+    DestroyHelperWindow();
+}
 
 int Velquor::Run(const QStringList& arguments) {
     oldLook_ = !PlatformUsesNewLook();
@@ -126,6 +128,8 @@ ServerChoice Velquor::AskServerChange(const QString& currentServerPort,
     return static_cast<ServerChoice>(dialog.exec());
 }
 
-void Velquor::Beep() { velquor::Beep(); }
+void Velquor::Beep() {
+    velquor::Beep();
+}
 
 } // namespace velquor

@@ -45,8 +45,7 @@ protected:
 
 TEST_F(ConversationTest, NoClientStartsTheProgramWithTheWholeRequest) {
     EXPECT_EQ(RunWith(kFullRequest), 1);
-    EXPECT_EQ(program.Arguments(),
-              QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}));
+    EXPECT_EQ(program.Arguments(), QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}));
     EXPECT_TRUE(dialogs.Shown().isEmpty());
 }
 
@@ -145,8 +144,8 @@ TEST_F(ConversationTest, ConnectedElsewhereAsksWhatToDo) {
                   c.linkFile == kFullRequest ? "#c" : "<no control 121>");
         if (c.started)
             EXPECT_EQ(program.Arguments(),
-                      QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}).mid(
-                          0, c.linkFile == kFullRequest ? 4 : 2));
+                      QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"})
+                          .mid(0, c.linkFile == kFullRequest ? 4 : 2));
         else
             EXPECT_FALSE(program.WasStarted());
     }
@@ -154,13 +153,11 @@ TEST_F(ConversationTest, ConnectedElsewhereAsksWhatToDo) {
 }
 
 TEST_F(ConversationTest, APokeWithoutAConversationStartsTheClientInstead) {
-    FakeIrcClient client(service, {kVersion, kNotConnected},
-                         {"--release-after", "CONNECTED"});
+    FakeIrcClient client(service, {kVersion, kNotConnected}, {"--release-after", "CONNECTED"});
     ASSERT_TRUE(client.Ready());
     EXPECT_EQ(RunWith(kFullRequest), 1);
     EXPECT_TRUE(client.Pokes().isEmpty());
-    EXPECT_EQ(program.Arguments(),
-              QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}));
+    EXPECT_EQ(program.Arguments(), QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}));
 }
 
 TEST_F(ConversationTest, AClientThatNeverAnswersTimesOut) {
@@ -168,8 +165,7 @@ TEST_F(ConversationTest, AClientThatNeverAnswersTimesOut) {
     ASSERT_TRUE(client.Ready());
     EXPECT_EQ(RunWith(kFullRequest), 1);
     EXPECT_EQ(client.Records(), QStringList({"Request /VERSION VERSION"}));
-    EXPECT_EQ(program.Arguments(),
-              QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}));
+    EXPECT_EQ(program.Arguments(), QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}));
 }
 
 TEST_F(ConversationTest, LearnsTheClientsPathsWhenItsFilesExist) {

@@ -29,7 +29,9 @@ LinkRequest Request(QString server, QString port, QString channel, QString passw
     return request;
 }
 
-std::string Str(const QString& text) { return text.toStdString(); }
+std::string Str(const QString& text) {
+    return text.toStdString();
+}
 
 } // namespace
 
@@ -89,9 +91,9 @@ TEST(LinkFile, SectionFormWithOnlyAServer) {
 TEST(LinkFile, SectionFormCutsValuesToTheFieldSizes) {
     ScratchDir dir;
     const QByteArray longText(400, 'a');
-    const QString path = dir.Write("l.chat", "[NSCHAT]\nSERVERNAME=" + longText + "\nport=" +
-                                                 longText + "\nchannelName=" + longText +
-                                                 "\nconfirmPrompt=" + longText + "\n");
+    const QString path =
+        dir.Write("l.chat", "[NSCHAT]\nSERVERNAME=" + longText + "\nport=" + longText +
+                                "\nchannelName=" + longText + "\nconfirmPrompt=" + longText + "\n");
     LinkRequest request;
     ReadSectionForm(path, request);
     EXPECT_EQ(request.server.size(), kServerSize - 1);
@@ -137,8 +139,7 @@ TEST(LinkFile, LineFormThenTidying) {
 TEST(LinkFile, LineFormReadsAtMost299CharactersALine) {
     ScratchDir dir;
     // The value starts at character 8; only what lies within the first 299 counts.
-    const QString path =
-        dir.Write("l.chat", "channel " + QByteArray(400, 'c') + "\nserver s\n");
+    const QString path = dir.Write("l.chat", "channel " + QByteArray(400, 'c') + "\nserver s\n");
     LinkRequest request;
     ASSERT_TRUE(ReadLineForm(path, request));
     EXPECT_EQ(request.channel, QString(kChannelSize - 1, 'c'));
@@ -211,12 +212,10 @@ TEST(Conversation, ClientCommandLineKeepsEveryFieldOneArgument) {
     settings.ini = "/home/u/zandrel.ini";
     const LinkRequest request = Request("s.net", "6668", "#c", "two words \"-x\"");
     EXPECT_EQ(ClientArguments(settings, request),
-              QStringList({"-i/home/u/zandrel.ini", "-ss.net:6668", "-j#c",
-                           "-ptwo words \"-x\""}));
+              QStringList({"-i/home/u/zandrel.ini", "-ss.net:6668", "-j#c", "-ptwo words \"-x\""}));
     EXPECT_EQ(ClientArguments(HelperSettings{}, Request("s.net", "", "")),
               QStringList({"-ss.net"}));
-    EXPECT_EQ(ClientArguments(HelperSettings{}, Request("", "6667", "#c")),
-              QStringList({"-j#c"}));
+    EXPECT_EQ(ClientArguments(HelperSettings{}, Request("", "6667", "#c")), QStringList({"-j#c"}));
 }
 
 TEST(Conversation, VersionTest) {
@@ -258,12 +257,12 @@ TEST(CentreWindow, Placement) {
         QPoint expected;
     } cases[] = {
         {{0, 0, 800, 600}, {200, 100}, {300, 250}},
-        {{0, 0, 801, 601}, {201, 101}, {300, 250}},     // halves round toward zero
-        {{100, 50, 800, 600}, {200, 100}, {400, 300}},  // desktop not at the origin
-        {{0, 0, 800, 600}, {900, 700}, {1, 1}},         // larger than the desktop
-        {{0, 0, 800, 600}, {795, 595}, {1, 1}},         // would reach the last 10 pixels
-        {{0, 0, 800, 600}, {785, 100}, {5, 250}},       // right edge: moved left
-        {{0, 0, 800, 600}, {100, 588}, {350, 2}},       // bottom edge: moved up
+        {{0, 0, 801, 601}, {201, 101}, {300, 250}},    // halves round toward zero
+        {{100, 50, 800, 600}, {200, 100}, {400, 300}}, // desktop not at the origin
+        {{0, 0, 800, 600}, {900, 700}, {1, 1}},        // larger than the desktop
+        {{0, 0, 800, 600}, {795, 595}, {1, 1}},        // would reach the last 10 pixels
+        {{0, 0, 800, 600}, {785, 100}, {5, 250}},      // right edge: moved left
+        {{0, 0, 800, 600}, {100, 588}, {350, 2}},      // bottom edge: moved up
     };
     for (const Case& c : cases)
         EXPECT_EQ(CentredPosition(c.desktop, c.window), c.expected)

@@ -81,7 +81,9 @@ FakeProgram::FakeProgram(const QString& dir, const QString& name) : path_(dir + 
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-bool FakeProgram::WasStarted() const { return QFile::exists(path_ + ".args"); }
+bool FakeProgram::WasStarted() const {
+    return QFile::exists(path_ + ".args");
+}
 
 QStringList FakeProgram::Arguments() const {
     // The program is started detached; this waits for it, it does not time anything.
@@ -94,9 +96,13 @@ QStringList FakeProgram::Arguments() const {
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-DialogScript::DialogScript() { qApp->installEventFilter(this); }
+DialogScript::DialogScript() {
+    qApp->installEventFilter(this);
+}
 
-DialogScript::~DialogScript() { qApp->removeEventFilter(this); }
+DialogScript::~DialogScript() {
+    qApp->removeEventFilter(this);
+}
 
 void DialogScript::Expect(const QString& dialogName, Answer answer) {
     answers_.emplace_back(dialogName, std::move(answer));

@@ -36,8 +36,8 @@ public:
     ~FakeIrcClient();
 
     bool Ready() const { return ready_; }
-    QStringList Records() const;  // "Request /WORD WORD" and "Poke /WORD WORD DATA" lines
-    QStringList Pokes() const;    // the data of each poke, in order
+    QStringList Records() const; // "Request /WORD WORD" and "Poke /WORD WORD DATA" lines
+    QStringList Pokes() const;   // the data of each poke, in order
 
 private:
     QProcess process_;

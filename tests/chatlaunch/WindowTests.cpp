@@ -143,8 +143,8 @@ TEST_F(WindowTest, ConfirmationBeforeConnecting) {
             dialogs.Expect("LINK_DLG", [&](QDialog* d) {
                 seen << d->windowTitle() << ControlText(d, "114") << ControlText(d, "115");
                 EXPECT_EQ(d->focusWidget(), d->findChild<QPushButton*>("1"));
-                EXPECT_EQ(d->pos(), CentredPosition(d->screen()->geometry(),
-                                                    d->frameGeometry().size()));
+                EXPECT_EQ(d->pos(),
+                          CentredPosition(d->screen()->geometry(), d->frameGeometry().size()));
                 Click(d, c.button);
             });
         Run({dir.Write("link.chat", QByteArray("server s.net\nport 6668\nchannel c\nconfirm ") +

@@ -19,8 +19,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include <sys/prctl.h>
 #include <memory>
+#include <sys/prctl.h>
 #include <vector>
 
 namespace {
@@ -43,7 +43,8 @@ class ConversationObject : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "dde.Conversation")
 public:
-    ConversationObject(const Script& script, QString path) : script_(script), path_(std::move(path)) {}
+    ConversationObject(const Script& script, QString path)
+        : script_(script), path_(std::move(path)) {}
 
 public slots:
     QString Request(const QString& item, const QDBusMessage& message) {
@@ -98,7 +99,8 @@ int main(int argc, char* argv[]) {
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     std::vector<std::unique_ptr<ConversationObject>> objects;
-    for (const char* word : {"VERSION", "EXENAME", "INIFILE", "CONNECTED", "SERVERPORT", "CONNECT"}) {
+    for (const char* word :
+         {"VERSION", "EXENAME", "INIFILE", "CONNECTED", "SERVERPORT", "CONNECT"}) {
         const QString path = QLatin1Char('/') + QLatin1String(word);
         objects.push_back(std::make_unique<ConversationObject>(script, path));
         bus.registerObject(path, objects.back().get(), QDBusConnection::ExportAllSlots);
