@@ -18,7 +18,7 @@ void LearnPath(const QString& service, const char* word, const char* key, QStrin
     if (!path.isEmpty())
         return;
     DdeTransact(service, QLatin1String(word), path, DdeMode::Request);
-    path = path.toLower();
+    // Kept in its own letter case: on this file system another case names another file.
     if (!path.isEmpty() && QFileInfo::exists(path))
         store.SaveKey(QLatin1String(key), path);
 }

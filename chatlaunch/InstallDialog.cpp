@@ -112,11 +112,10 @@ InstallDialog::InstallDialog(QWidget* parent, HelperSettings& settings, const Se
 }
 
 void InstallDialog::Browse(QLabel* field, int mode) {
-    // Paths are kept in lower case, as the client reports them.
-    QString path = field->text().toLower();
-    field->setText(path);
+    // Paths keep their letter case: on this file system another case names another file.
+    QString path = field->text();
     if (BrowseForFile(this, static_cast<BrowseMode>(mode), path))
-        field->setText(path.toLower());
+        field->setText(path);
 }
 
 void InstallDialog::Accept() {

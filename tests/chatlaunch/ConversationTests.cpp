@@ -170,12 +170,14 @@ TEST_F(ConversationTest, AClientThatNeverAnswersTimesOut) {
 
 TEST_F(ConversationTest, LearnsTheClientsPathsWhenItsFilesExist) {
     UseSettings("", "");
-    FakeIrcClient client(service, {kVersion, "EXENAME=" + dir.Path() + "/ZANDREL.EXE",
+    // A path in capitals is kept as the client reports it: it names the file only so.
+    FakeProgram capitals(dir.Path(), QStringLiteral("Zandrel.EXE"));
+    FakeIrcClient client(service, {kVersion, "EXENAME=" + capitals.Path(),
                                    "INIFILE=" + dir.Path() + "/gone.ini", kNotConnected});
     ASSERT_TRUE(client.Ready());
     EXPECT_EQ(RunWith(kFullRequest), 1);
     const QString settings = dir.File("velquor.ini");
-    EXPECT_EQ(ReadProfileString(settings, "Main", "Exe", "", 300), program.Path());
+    EXPECT_EQ(ReadProfileString(settings, "Main", "Exe", "", 300), capitals.Path());
     EXPECT_EQ(ReadProfileString(settings, "Main", "Ini", "", 300).toStdString(), "");
     EXPECT_EQ(client.Pokes(), QStringList({"s.net,6668,#c pw,1"}));
 }

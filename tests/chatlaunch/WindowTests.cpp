@@ -12,6 +12,7 @@
 #include "WarnDialog.h"
 #include "WindowPlacement.h"
 
+#include <QFileInfo>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -115,11 +116,13 @@ TEST_F(WindowTest, SetUpOkRunsARequestThatFoundNoClientProgramAgain) {
     });
 
     EXPECT_EQ(Run({dir.Write("link.chat", "server s.net\nchannel c\n")}), 1);
-    const QString lowerIni = dir.File("client.ini");
-    EXPECT_EQ(fields, QStringList({program.Path(), lowerIni}));
+    // The chosen path keeps its letter case, so that it still names the file.
+    const QString ini = dir.File("Client.INI");
+    EXPECT_EQ(fields, QStringList({program.Path(), ini}));
     EXPECT_EQ(Setting("Exe"), program.Path());
-    EXPECT_EQ(Setting("Ini"), lowerIni);
-    EXPECT_EQ(program.Arguments(), QStringList({"-i" + lowerIni, "-ss.net:6667", "-j#c"}));
+    EXPECT_EQ(Setting("Ini"), ini);
+    EXPECT_TRUE(QFileInfo::exists(Setting("Ini")));
+    EXPECT_EQ(program.Arguments(), QStringList({"-i" + ini, "-ss.net:6667", "-j#c"}));
     EXPECT_TRUE(dialogs.Unexpected().isEmpty());
 }
 
