@@ -51,14 +51,10 @@ AskDialog::AskDialog(QWidget* parent, const QString& currentServerPort, const Li
     layout->addWidget(group);
     layout->addSpacing(6);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* proceed = AddButton(QStringLiteral("Proceed"), QStringLiteral("1"), true);
-    QPushButton* cancel = AddButton(QStringLiteral("Cancel"), QStringLiteral("2"), false);
-    buttons->addWidget(proceed);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    const ButtonRow buttons = AddOkCancelRow(QStringLiteral("Proceed"));
+    QPushButton* proceed = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    layout->addLayout(buttons.layout);
 
     connect(proceed, &QPushButton::clicked, this, [this] { done(Choice()); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(0); });

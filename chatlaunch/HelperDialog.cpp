@@ -3,6 +3,7 @@
 #include "ProgramIcon.h"
 #include "WindowPlacement.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -33,6 +34,20 @@ QPushButton* HelperDialog::AddButton(const QString& text, const QString& control
         defaultButton_ = button;
     }
     return button;
+}
+
+HelperDialog::ButtonRow HelperDialog::AddOkCancelRow(const QString& okText, int margin) {
+    ButtonRow row{new QHBoxLayout, AddButton(okText, QStringLiteral("1"), true),
+                  AddButton(QStringLiteral("Cancel"), QStringLiteral("2"), false)};
+    if (margin > 0)
+        row.layout->addSpacing(margin);
+    row.layout->addStretch();
+    row.layout->addWidget(row.ok);
+    row.layout->addWidget(row.cancel);
+    row.layout->addStretch();
+    if (margin > 0)
+        row.layout->addSpacing(margin);
+    return row;
 }
 
 void HelperDialog::showEvent(QShowEvent* event) {

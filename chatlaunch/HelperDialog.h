@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPoint>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -19,6 +20,14 @@ protected:
     QLabel* AddLabel(const QString& text, const QString& control = {},
                      Qt::Alignment alignment = Qt::AlignHCenter);
     QPushButton* AddButton(const QString& text, const QString& control, bool isDefault);
+    // The centred row of the default button (control 1) and Cancel (control 2); `margin`
+    // keeps that much room at both ends.
+    struct ButtonRow {
+        QHBoxLayout* layout;
+        QPushButton* ok;
+        QPushButton* cancel;
+    };
+    ButtonRow AddOkCancelRow(const QString& okText, int margin = 0);
     void SetIconPoint(QPoint dialogPoint) { iconPoint_ = dialogPoint; }
 
     void showEvent(QShowEvent* event) override;

@@ -92,14 +92,10 @@ InstallDialog::InstallDialog(QWidget* parent, HelperSettings& settings, const Se
     layout->addSpacing(6);
     layout->addWidget(text(108, Qt::AlignHCenter));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* ok = AddButton(QStringLiteral("OK"), QStringLiteral("1"), true);
-    QPushButton* cancel = AddButton(QStringLiteral("Cancel"), QStringLiteral("2"), false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    const ButtonRow buttons = AddOkCancelRow(QStringLiteral("OK"));
+    QPushButton* ok = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    layout->addLayout(buttons.layout);
 
     connect(browseExe, &QPushButton::clicked, this,
             [this] { Browse(exe_, static_cast<int>(BrowseMode::Program)); });

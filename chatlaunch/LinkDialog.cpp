@@ -24,16 +24,10 @@ LinkDialog::LinkDialog(QWidget* parent, const LinkRequest& request, bool oldLook
     layout->addWidget(AddLabel(request.channel, QStringLiteral("115")));
     layout->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addSpacing(80); // the icon is painted here
-    buttons->addStretch();
-    QPushButton* proceed = AddButton(QStringLiteral("Proceed"), QStringLiteral("1"), true);
-    QPushButton* cancel = AddButton(QStringLiteral("Cancel"), QStringLiteral("2"), false);
-    buttons->addWidget(proceed);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    buttons->addSpacing(80);
-    layout->addLayout(buttons);
+    const ButtonRow buttons = AddOkCancelRow(QStringLiteral("Proceed"), 80); // room for the icon
+    QPushButton* proceed = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    layout->addLayout(buttons.layout);
 
     connect(proceed, &QPushButton::clicked, this, [this] { done(1); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
