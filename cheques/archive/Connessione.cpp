@@ -97,54 +97,50 @@ std::shared_ptr<sqlite3> ApriFile(const QString& percorso, int flag) {
 
 QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
     const QString n = Identificatore(c.nome);
-    QString tipo;
-    QStringList condizioni;
-    switch (c.tipo) {
-    case TipoCampo::Intero32:
-        tipo = QStringLiteral("LONG");
-        condizioni << QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647").arg(n);
-        break;
-    case TipoCampo::Intero16:
-        tipo = QStringLiteral("SHORT");
-        condizioni << QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767").arg(n);
-        break;
-    case TipoCampo::Valuta:
-        tipo = QStringLiteral("CURRENCY");
-        condizioni << QStringLiteral("typeof(%1) = 'integer'").arg(n);
-        break;
-    case TipoCampo::Data:
-        tipo = QStringLiteral("DATETIME");
-        condizioni << QStringLiteral("typeof(%1) = 'text' AND length(%1) = 19").arg(n);
-        break;
-    case TipoCampo::Testo:
-        tipo = QStringLiteral("TEXT(%1)").arg(c.dimensione);
-        condizioni << QStringLiteral("typeof(%1) = 'text' AND length(%1) BETWEEN %2 AND %3")
-                          .arg(n).arg(c.testoVuotoAmmesso ? 0 : 1).arg(c.dimensione);
-        break;
-    }
     if (c.autoIncremento) {
         if (!chiavePrimaria)
             throw ErroreArchivio(QStringLiteral("auto-number %1 needs the primary index").arg(c.nome));
         return n + QStringLiteral(" INTEGER CONSTRAINT \"PrimaryKey\" PRIMARY KEY AUTOINCREMENT");
+    }
+    // Declared type, the rule a value must keep, and the rule's name: what a failing write
+    // reports.
+    QString tipo, condizione, regola;
+    switch (c.tipo) {
+    case TipoCampo::Intero32:
+        tipo = QStringLiteral("LONG");
+        condizione = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647").arg(n);
+        regola = QStringLiteral("%1: 32-bit whole number").arg(c.nome);
+        break;
+    case TipoCampo::Intero16:
+        tipo = QStringLiteral("SHORT");
+        condizione = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767").arg(n);
+        regola = QStringLiteral("%1: 16-bit whole number").arg(c.nome);
+        break;
+    case TipoCampo::Valuta:
+        tipo = QStringLiteral("CURRENCY");
+        condizione = QStringLiteral("typeof(%1) = 'integer'").arg(n);
+        regola = QStringLiteral("%1: currency").arg(c.nome);
+        break;
+    case TipoCampo::Data:
+        tipo = QStringLiteral("DATETIME");
+        condizione = QStringLiteral("typeof(%1) = 'text' AND length(%1) = 19").arg(n);
+        regola = QStringLiteral("%1: date and time").arg(c.nome);
+        break;
+    case TipoCampo::Testo: {
+        const int minimo = c.testoVuotoAmmesso ? 0 : 1;
+        tipo = QStringLiteral("TEXT(%1)").arg(c.dimensione);
+        condizione = QStringLiteral("typeof(%1) = 'text' AND length(%1) BETWEEN %2 AND %3")
+                         .arg(n).arg(minimo).arg(c.dimensione);
+        regola = QStringLiteral("%1: text of %2 to %3 characters").arg(c.nome).arg(minimo).arg(c.dimensione);
+        break;
+    }
     }
     QString sql = n + QLatin1Char(' ') + tipo;
     if (c.obbligatorio)
         sql += QStringLiteral(" NOT NULL");
     if (c.tipo == TipoCampo::Testo)
         sql += QStringLiteral(" COLLATE NOCASE");
-    // The constraint's name is what a failing write reports.
-    QString regola;
-    switch (c.tipo) {
-    case TipoCampo::Testo:
-        regola = QStringLiteral("%1: text of %2 to %3 characters").arg(c.nome).arg(c.testoVuotoAmmesso ? 0 : 1).arg(c.dimensione);
-        break;
-    case TipoCampo::Intero16: regola = QStringLiteral("%1: 16-bit whole number").arg(c.nome); break;
-    case TipoCampo::Intero32: regola = QStringLiteral("%1: 32-bit whole number").arg(c.nome); break;
-    case TipoCampo::Valuta: regola = QStringLiteral("%1: currency").arg(c.nome); break;
-    case TipoCampo::Data: regola = QStringLiteral("%1: date and time").arg(c.nome); break;
-    }
-    sql += QStringLiteral(" CONSTRAINT %1 CHECK (%2 IS NULL OR (%3))")
-               .arg(Identificatore(regola), n, condizioni.join(QStringLiteral(" AND ")));
+    sql += QStringLiteral(" CONSTRAINT %1 CHECK (%2 IS NULL OR (%3))").arg(Identificatore(regola), n, condizione);
     return sql;
 }
 

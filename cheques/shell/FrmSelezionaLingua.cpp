@@ -109,13 +109,8 @@ void FrmSelezionaLingua::cmdOK_Click() {
     }
     if (impostaDidascalie)
         impostaDidascalie();
-    chiusoDaOK = true;
     accept();
 }
 
-void FrmSelezionaLingua::closeEvent(QCloseEvent* evento) {
-    if (chiusoDaOK)
-        evento->accept();
-    else
-        evento->ignore();
-}
+// OK hides the dialog without a close event: any close event is the user trying another way out.
+void FrmSelezionaLingua::closeEvent(QCloseEvent* evento) { evento->ignore(); }

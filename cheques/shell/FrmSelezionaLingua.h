@@ -24,5 +24,4 @@ private:
     QRadioButton* optItaliano;
     QRadioButton* optInglese;
     QRadioButton* optUSA;
-    bool chiusoDaOK = false;
 };
