@@ -1,12 +1,12 @@
 // Printing speed: a list of 10,000 cheques to a PDF, and fitting texts to their fields.
 // Run with: bench_stampa [--benchmark_filter=...]; needs no display.
-#include "Connessione.h"
-#include "Dialoghi.h"
-#include "Programma.h"
-#include "Schema.h"
-#include "StampaAssegno.h"
-#include "StampaElenco.h"
-#include "SuperficieQt.h"
+#include "archive/Connessione.h"
+#include "base/Dialoghi.h"
+#include "base/Programma.h"
+#include "archive/Schema.h"
+#include "printing/StampaAssegno.h"
+#include "printing/StampaElenco.h"
+#include "printing/SuperficieQt.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

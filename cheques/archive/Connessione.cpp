@@ -1,8 +1,8 @@
-#include "Connessione.h"
+#include "archive/Connessione.h"
 
-#include "ErroreArchivio.h"
+#include "archive/ErroreArchivio.h"
 #include "Sqlite.h"
-#include "Testi.h"
+#include "base/Testi.h"
 
 #include <QFileInfo>
 

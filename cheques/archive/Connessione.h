@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cursore.h"
-#include "DefinizioneTabella.h"
+#include "archive/Cursore.h"
+#include "archive/DefinizioneTabella.h"
 
 #include <QString>
 #include <QStringList>

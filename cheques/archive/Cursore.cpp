@@ -1,6 +1,6 @@
-#include "Cursore.h"
+#include "archive/Cursore.h"
 
-#include "ErroreArchivio.h"
+#include "archive/ErroreArchivio.h"
 #include "Sqlite.h"
 
 using sqlite::Identificatore;

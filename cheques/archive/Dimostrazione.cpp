@@ -1,10 +1,10 @@
-#include "Dimostrazione.h"
+#include "archive/Dimostrazione.h"
 
-#include "Connessione.h"
-#include "ErroreArchivio.h"
-#include "GestioneArchivi.h"
-#include "Schema.h"
-#include "Valori.h"
+#include "archive/Connessione.h"
+#include "archive/ErroreArchivio.h"
+#include "archive/GestioneArchivi.h"
+#include "archive/Schema.h"
+#include "archive/Valori.h"
 
 #include <QDir>
 

@@ -1,11 +1,11 @@
-#include "GestioneArchivi.h"
+#include "archive/GestioneArchivi.h"
 
-#include "Clessidra.h"
-#include "Connessione.h"
-#include "ErroreArchivio.h"
-#include "Programma.h"
-#include "Schema.h"
-#include "Testi.h"
+#include "base/Clessidra.h"
+#include "archive/Connessione.h"
+#include "archive/ErroreArchivio.h"
+#include "base/Programma.h"
+#include "archive/Schema.h"
+#include "base/Testi.h"
 
 #include <QDir>
 #include <QFile>

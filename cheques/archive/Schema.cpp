@@ -1,7 +1,7 @@
-#include "Schema.h"
+#include "archive/Schema.h"
 
-#include "Connessione.h"
-#include "Testi.h"
+#include "archive/Connessione.h"
+#include "base/Testi.h"
 
 namespace {
 

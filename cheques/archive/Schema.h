@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DefinizioneTabella.h"
+#include "archive/DefinizioneTabella.h"
 
 class Connessione;
 

@@ -1,6 +1,6 @@
 #include "Sqlite.h"
 
-#include "ErroreArchivio.h"
+#include "archive/ErroreArchivio.h"
 
 #include <QDate>
 #include <QDateTime>

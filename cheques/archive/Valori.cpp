@@ -1,4 +1,4 @@
-#include "Valori.h"
+#include "archive/Valori.h"
 
 #include <limits>
 

@@ -1,15 +1,15 @@
-#include "ComandoStampa.h"
+#include "printing/ComandoStampa.h"
 
-#include "Connessione.h"
-#include "Dialoghi.h"
-#include "ErroreArchivio.h"
-#include "ErroreStampa.h"
-#include "Impostazioni.h"
-#include "Programma.h"
-#include "StampaElenco.h"
-#include "StampaMaschera.h"
-#include "SuperficieQt.h"
-#include "Testi.h"
+#include "archive/Connessione.h"
+#include "base/Dialoghi.h"
+#include "archive/ErroreArchivio.h"
+#include "printing/ErroreStampa.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "printing/StampaElenco.h"
+#include "printing/StampaMaschera.h"
+#include "printing/SuperficieQt.h"
+#include "base/Testi.h"
 
 #include <QFile>
 #include <QFileInfo>

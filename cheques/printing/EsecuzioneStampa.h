@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ErroreArchivio.h"
-#include "ErroreStampa.h"
-#include "FuocoStampa.h"
-#include "SuperficieStampa.h"
-#include "Testi.h"
+#include "archive/ErroreArchivio.h"
+#include "printing/ErroreStampa.h"
+#include "printing/FuocoStampa.h"
+#include "printing/SuperficieStampa.h"
+#include "base/Testi.h"
 
 #include <QString>
 

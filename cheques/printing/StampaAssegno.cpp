@@ -1,9 +1,9 @@
-#include "StampaAssegno.h"
+#include "printing/StampaAssegno.h"
 
-#include "Cursore.h"
-#include "ImportoLettere.h"
-#include "Programma.h"
-#include "SuperficieStampa.h"
+#include "archive/Cursore.h"
+#include "printing/ImportoLettere.h"
+#include "base/Programma.h"
+#include "printing/SuperficieStampa.h"
 
 #include <algorithm>
 #include <cmath>

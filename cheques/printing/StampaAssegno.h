@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LayoutAssegno.h"
+#include "printing/LayoutAssegno.h"
 
 class Cursore;
 class SuperficieStampa;

@@ -1,12 +1,12 @@
-#include "StampaElenco.h"
+#include "printing/StampaElenco.h"
 
-#include "Aiuti.h"
-#include "Connessione.h"
-#include "EsecuzioneStampa.h"
-#include "ImportoLettere.h"
-#include "Programma.h"
-#include "StampaAssegno.h"
-#include "Valori.h"
+#include "base/Aiuti.h"
+#include "archive/Connessione.h"
+#include "printing/EsecuzioneStampa.h"
+#include "printing/ImportoLettere.h"
+#include "base/Programma.h"
+#include "printing/StampaAssegno.h"
+#include "archive/Valori.h"
 
 #include <QDate>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FuocoStampa.h"
+#include "printing/FuocoStampa.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
-#include "StampaMaschera.h"
+#include "printing/StampaMaschera.h"
 
-#include "Connessione.h"
-#include "EsecuzioneStampa.h"
-#include "StampaAssegno.h"
+#include "archive/Connessione.h"
+#include "printing/EsecuzioneStampa.h"
+#include "printing/StampaAssegno.h"
 
 QString RigaDiX(SuperficieStampa& s, double larghezza) {
     s.UnitaMillimetri();

@@ -1,6 +1,6 @@
-#include "SuperficieQt.h"
+#include "printing/SuperficieQt.h"
 
-#include "ErroreStampa.h"
+#include "printing/ErroreStampa.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "SuperficieRegistrata.h"
+#include "printing/SuperficieRegistrata.h"
 
 void SuperficieRegistrata::UnitaMillimetri() {
     millimetri = true;

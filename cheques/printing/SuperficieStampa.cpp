@@ -1,6 +1,6 @@
-#include "SuperficieStampa.h"
+#include "printing/SuperficieStampa.h"
 
-#include "SuperficieQt.h"
+#include "printing/SuperficieQt.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Connessione.h"
-#include "FuocoStampa.h"
+#include "archive/Connessione.h"
+#include "printing/FuocoStampa.h"
 
 #include <QMainWindow>
 

@@ -1,8 +1,8 @@
-#include "FrmInformazioniSu.h"
+#include "shell/FrmInformazioniSu.h"
 
-#include "Geometria.h"
-#include "Programma.h"
-#include "Testi.h"
+#include "widgets/Geometria.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
 
 #include <QLabel>
 #include <QLocale>

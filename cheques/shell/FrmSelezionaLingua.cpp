@@ -1,9 +1,9 @@
-#include "FrmSelezionaLingua.h"
+#include "shell/FrmSelezionaLingua.h"
 
-#include "Geometria.h"
-#include "Impostazioni.h"
-#include "Programma.h"
-#include "Testi.h"
+#include "widgets/Geometria.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,9 +1,11 @@
 // The cheque program: the main window, or one of the command-line tasks.
-#include "ComandoStampa.h"
-#include "Dimostrazione.h"
-#include "ErroreArchivio.h"
-#include "FrmAssegni.h"
-#include "FrmInformazioniSu.h"
+#include "printing/ComandoStampa.h"
+#include "archive/Dimostrazione.h"
+#include "archive/ErroreArchivio.h"
+#include "shell/FrmAssegni.h"
+#include "shell/FrmInformazioniSu.h"
+#include "widgets/DialoghiQt.h"
+#include "base/Programma.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     const QStringList argomenti = app.arguments().mid(1);
 
     if (finestra) {
+        DialoghiQt dialoghi;
+        ImpostaDialoghi(&dialoghi);
         FrmAssegni principale;
         principale.Carica();
         principale.show();

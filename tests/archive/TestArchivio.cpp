@@ -1,11 +1,11 @@
 // The record store and the schema, on real SQLite files in a temporary folder.
 #include "CartellaTemporanea.h"
-#include "Connessione.h"
+#include "archive/Connessione.h"
 #include "DialoghiScriptati.h"
-#include "ErroreArchivio.h"
-#include "Programma.h"
-#include "Schema.h"
-#include "Valori.h"
+#include "archive/ErroreArchivio.h"
+#include "base/Programma.h"
+#include "archive/Schema.h"
+#include "archive/Valori.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -185,11 +185,23 @@ TEST_F(ConversationTest, LearnsTheClientsPathsWhenItsFilesExist) {
 TEST_F(ConversationTest, ARequestThatWouldBreakTheConnectTextIsRefused) {
     FakeIrcClient client(service, {kVersion, kNotConnected});
     ASSERT_TRUE(client.Ready());
-    const int beeps = BeepCount();
-    EXPECT_EQ(RunWith("server s.net\nchannel a,b\n"), 0);
-    EXPECT_EQ(BeepCount(), beeps + 1);
+    const QString commandLines[] = {
+        dir.Write("link.chat", "server s.net\nchannel a,b\n"),
+        dir.Write("password.chat", "server s.net\nchannel c\npassword a\rPRIVMSG x\n"),
+        "irc://s.net/c?a%0D%0APRIVMSG%20x",
+        "irc://s.net/c?a%00b",
+    };
+    for (const QString& commandLine : commandLines) {
+        SCOPED_TRACE(commandLine.toStdString());
+        const int beeps = BeepCount();
+        Velquor helper(dir.Path());
+        helper.Run({commandLine});
+        EXPECT_EQ(helper.LastResult(), 0);
+        EXPECT_EQ(BeepCount(), beeps + 1);
+    }
     EXPECT_TRUE(client.Records().isEmpty());
     EXPECT_FALSE(program.WasStarted());
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
 }
 
 TEST_F(ConversationTest, AnIrcUrlIsARequestToo) {

@@ -158,10 +158,16 @@ TEST(LinkFile, CommasAndControlCharactersAreRefused) {
         {Request("irc.net", "6667", "#a\nb"), true},
         {Request("irc.net\t", "6667", ""), true},
         {Request("irc.net", "6667", QString("#a") + QChar(0x7f)), true},
+        {Request("irc.net", "6667", QString("#a") + QChar(0x85)), true},
+        {Request("irc.net", "6667", "#chan", "a\r\nPRIVMSG x"), true},
+        {Request("irc.net", "6667", "#chan", QString("a") + QChar(0) + "b"), true},
+        {Request("irc.net", "6667", "#chan", "pw\t"), true},
+        {Request("irc.net", "6667", "#chan", QString::fromUtf8("caf\u00e9 pw")), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HasUnsafeField(c.request), c.unsafe)
-            << Str(c.request.server + "|" + c.request.port + "|" + c.request.channel);
+            << Str(c.request.server + "|" + c.request.port + "|" + c.request.channel + "|" +
+                   c.request.password);
 }
 
 TEST(LinkFile, IrcUrls) {

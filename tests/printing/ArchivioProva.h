@@ -3,10 +3,10 @@
 // A real archive in a temporary folder with one cheque model and lists, for the print tests.
 
 #include "CartellaTemporanea.h"
-#include "Connessione.h"
-#include "LayoutAssegno.h"
-#include "Schema.h"
-#include "Valori.h"
+#include "archive/Connessione.h"
+#include "printing/LayoutAssegno.h"
+#include "archive/Schema.h"
+#include "archive/Valori.h"
 
 #include <QMap>
 #include <QVariant>

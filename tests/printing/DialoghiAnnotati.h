@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DialoghiScriptati.h"
-#include "Programma.h"
-#include "SuperficieRegistrata.h"
+#include "base/Programma.h"
+#include "printing/SuperficieRegistrata.h"
 
 // Scripted dialogs that also mark every message in the surface's log, so a test sees
 // where a question came between the drawings. Declare after the scripted dialogs.

@@ -1,8 +1,8 @@
 #include "ArchivioProva.h"
-#include "ComandoStampa.h"
-#include "Programma.h"
+#include "printing/ComandoStampa.h"
+#include "base/Programma.h"
 #include "StampaQString.h"
-#include "Testi.h"
+#include "base/Testi.h"
 
 #include <QFile>
 #include <QProcess>

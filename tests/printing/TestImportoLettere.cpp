@@ -1,4 +1,4 @@
-#include "ImportoLettere.h"
+#include "printing/ImportoLettere.h"
 #include "StampaQString.h"
 
 #include <gtest/gtest.h>

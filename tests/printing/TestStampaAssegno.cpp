@@ -1,7 +1,7 @@
-#include "Programma.h"
+#include "base/Programma.h"
 #include "StampaQString.h"
-#include "StampaAssegno.h"
-#include "SuperficieRegistrata.h"
+#include "printing/StampaAssegno.h"
+#include "printing/SuperficieRegistrata.h"
 
 #include <gtest/gtest.h>
 

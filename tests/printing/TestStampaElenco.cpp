@@ -1,8 +1,8 @@
 #include "ArchivioProva.h"
 #include "DialoghiAnnotati.h"
-#include "StampaElenco.h"
+#include "printing/StampaElenco.h"
 #include "StampaQString.h"
-#include "Testi.h"
+#include "base/Testi.h"
 
 #include <gtest/gtest.h>
 

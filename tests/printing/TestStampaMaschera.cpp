@@ -1,9 +1,9 @@
 #include "ArchivioProva.h"
 #include "DialoghiScriptati.h"
-#include "StampaMaschera.h"
+#include "printing/StampaMaschera.h"
 #include "StampaQString.h"
-#include "SuperficieRegistrata.h"
-#include "Testi.h"
+#include "printing/SuperficieRegistrata.h"
+#include "base/Testi.h"
 
 #include <gtest/gtest.h>
 

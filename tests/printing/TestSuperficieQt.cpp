@@ -1,6 +1,6 @@
 #include "CartellaTemporanea.h"
-#include "ErroreStampa.h"
-#include "SuperficieQt.h"
+#include "printing/ErroreStampa.h"
+#include "printing/SuperficieQt.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,12 +2,12 @@
 // ASSEGNI_SHOTS names a folder.
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
-#include "Dimostrazione.h"
-#include "FrmAssegni.h"
-#include "FrmInformazioniSu.h"
-#include "FrmSelezionaLingua.h"
-#include "Impostazioni.h"
-#include "Programma.h"
+#include "archive/Dimostrazione.h"
+#include "shell/FrmAssegni.h"
+#include "shell/FrmInformazioniSu.h"
+#include "shell/FrmSelezionaLingua.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "Aiuti.h"
-#include "Programma.h"
+#include "base/Aiuti.h"
+#include "base/Programma.h"
 
 #include <gtest/gtest.h>
 

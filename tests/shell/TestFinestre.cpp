@@ -1,18 +1,18 @@
 // The main window, the language dialog and the About window, as real widgets offscreen;
 // message boxes and file dialogs are answered through the dialog seam.
 #include "CartellaTemporanea.h"
-#include "Connessione.h"
-#include "Dimostrazione.h"
+#include "archive/Connessione.h"
+#include "archive/Dimostrazione.h"
 #include "DialoghiScriptati.h"
-#include "FrmAssegni.h"
-#include "FrmInformazioniSu.h"
-#include "Geometria.h"
-#include "GestioneArchivi.h"
-#include "Impostazioni.h"
-#include "Programma.h"
-#include "Schema.h"
-#include "SuperficieRegistrata.h"
-#include "Testi.h"
+#include "shell/FrmAssegni.h"
+#include "shell/FrmInformazioniSu.h"
+#include "widgets/Geometria.h"
+#include "archive/GestioneArchivi.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "archive/Schema.h"
+#include "printing/SuperficieRegistrata.h"
+#include "base/Testi.h"
 
 #include <QAction>
 #include <QApplication>

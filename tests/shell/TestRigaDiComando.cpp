@@ -1,7 +1,7 @@
 // The assegni program's own commands, run as a separate process.
 #include "CartellaTemporanea.h"
-#include "Connessione.h"
-#include "Schema.h"
+#include "archive/Connessione.h"
+#include "archive/Schema.h"
 
 #include <QFile>
 #include <QProcess>

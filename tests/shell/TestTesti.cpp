@@ -1,5 +1,5 @@
-#include "Programma.h"
-#include "Testi.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

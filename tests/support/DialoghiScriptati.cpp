@@ -1,6 +1,6 @@
 #include "DialoghiScriptati.h"
 
-#include "Programma.h"
+#include "base/Programma.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialoghi.h"
+#include "base/Dialoghi.h"
 
 #include <QList>
 #include <QString>

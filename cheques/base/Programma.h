@@ -16,7 +16,7 @@ StatoProgramma& Stato();
 
 // The dialogs every window goes through; tests install a scripted one.
 Dialoghi& Ui();
-void ImpostaDialoghi(Dialoghi* dialoghi);  // nullptr restores the Qt dialogs
+void ImpostaDialoghi(Dialoghi* dialoghi);  // nullptr: none (messages to standard error)
 
 // "Today" for every window; tests can fix it.
 QDate Oggi();

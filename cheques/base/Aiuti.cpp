@@ -1,6 +1,6 @@
-#include "Aiuti.h"
+#include "base/Aiuti.h"
 
-#include "Programma.h"
+#include "base/Programma.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Impostazioni.h"
+#include "base/Impostazioni.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "Geometria.h"
+#include "widgets/Geometria.h"
 
 #include <QGuiApplication>
 #include <QScreen>

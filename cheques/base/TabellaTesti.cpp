@@ -1,4 +1,4 @@
-#include "TabellaTesti.h"
+#include "base/TabellaTesti.h"
 
 // Italian texts are numbered 2 to 890, their English twins N + 1000. Sorted by number:
 // Testi.cpp looks them up by binary search. The English wording is kept exactly as the

@@ -1,4 +1,4 @@
-#include "DialoghiQt.h"
+#include "widgets/DialoghiQt.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
-#include "Testi.h"
+#include "base/Testi.h"
 
-#include "Programma.h"
-#include "TabellaTesti.h"
+#include "base/Programma.h"
+#include "base/TabellaTesti.h"
 
 #include <algorithm>
 

@@ -1,0 +1,32 @@
+# The cheque program is built in layers: base, archive, printing, widgets, then the window
+# folders models, lists and shell. Each folder's target gets an include root of its own that
+# holds only its own public headers and those of the folders it may use, each under its
+# folder's name ("archive/Connessione.h"). A file that includes a header of a folder above
+# its own, or a header private to another target, therefore does not compile.
+#
+#   cheques_strato(TARGET FOLDER [USES folder...] [PRIVATE_HEADERS name.h...])
+function(cheques_strato target cartella)
+  cmake_parse_arguments(S "" "" "USES;PRIVATE_HEADERS" ${ARGN})
+  set(radice ${CMAKE_BINARY_DIR}/strati/${cartella})
+  file(REMOVE_RECURSE ${radice})
+  foreach(usata ${cartella} ${S_USES})
+    get_property(privati GLOBAL PROPERTY cheques_privati_${usata})
+    file(GLOB intestazioni CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cheques/${usata}/*.h)
+    file(MAKE_DIRECTORY ${radice}/${usata})
+    foreach(intestazione ${intestazioni})
+      get_filename_component(nome ${intestazione} NAME)
+      if(NOT nome IN_LIST privati AND NOT nome IN_LIST S_PRIVATE_HEADERS)
+        file(CREATE_LINK ${intestazione} ${radice}/${usata}/${nome} SYMBOLIC)
+      endif()
+    endforeach()
+  endforeach()
+  set_property(GLOBAL PROPERTY cheques_privati_${cartella} ${S_PRIVATE_HEADERS})
+  target_include_directories(${target} PUBLIC ${radice})
+endfunction()
+
+# A library below the window folders that still sees Qt Widgets (printing needs Qt Print
+# Support, which brings them) must ask its questions through the dialog seam, so that they can
+# be scripted: the Qt dialog classes are poisoned in every one of its sources.
+function(cheques_senza_finestre target)
+  target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/SenzaFinestre.h)
+endfunction()

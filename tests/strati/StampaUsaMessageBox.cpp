@@ -1,0 +1,3 @@
+#include <QMessageBox>
+
+void SondaMessaggio() { QMessageBox::warning(nullptr, {}, {}); }

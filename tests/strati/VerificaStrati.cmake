@@ -1,0 +1,23 @@
+# Builds each probe target and checks that it fails with its expected error, or builds
+# cleanly when "OK" is expected.
+foreach(voce ${SONDE})
+  string(FIND "${voce}" "=" uguale)
+  string(SUBSTRING "${voce}" 0 ${uguale} bersaglio)
+  math(EXPR inizio "${uguale} + 1")
+  string(SUBSTRING "${voce}" ${inizio} -1 atteso)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${CARTELLA} --target ${bersaglio}
+    RESULT_VARIABLE esito OUTPUT_VARIABLE uscita ERROR_VARIABLE uscita)
+  if(atteso STREQUAL "OK")
+    if(NOT esito EQUAL 0)
+      message(FATAL_ERROR "${bersaglio} should build:\n${uscita}")
+    endif()
+  elseif(esito EQUAL 0)
+    message(FATAL_ERROR "${bersaglio} builds, but its layer must not see what it includes")
+  else()
+    string(FIND "${uscita}" "${atteso}" trovato)
+    if(trovato EQUAL -1)
+      message(FATAL_ERROR "${bersaglio} fails, but not with \"${atteso}\":\n${uscita}")
+    endif()
+  endif()
+  message(STATUS "${bersaglio}: ${atteso}")
+endforeach()

@@ -1,0 +1,1 @@
+#include "archive/Connessione.h"
