@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace velquor {
 namespace {
 
@@ -20,11 +22,15 @@ void CutAtFirstBlank(QString& text) {
         text.truncate(blank);
 }
 
+// C0, DEL and C1: a line end would start another command to the server, a NUL would cut the
+// text short.
+bool HasControl(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 bool HasCommaOrControl(const QString& text) {
-    for (QChar c : text)
-        if (c == QLatin1Char(',') || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return true;
-    return false;
+    return text.contains(QLatin1Char(',')) || HasControl(text);
 }
 
 } // namespace
@@ -93,8 +99,9 @@ void TidyRequest(LinkRequest& request) {
 }
 
 bool HasUnsafeField(const LinkRequest& request) {
+    // The password comes last before ",1", so a comma in it shifts nothing.
     return HasCommaOrControl(request.server) || HasCommaOrControl(request.port) ||
-           HasCommaOrControl(request.channel);
+           HasCommaOrControl(request.channel) || HasControl(request.password);
 }
 
 bool IsIrcUrl(const QString& text) {

@@ -34,7 +34,8 @@ bool ReadLineForm(const QString& path, LinkRequest& request);
 void TidyRequest(LinkRequest& request);
 
 // A comma or a control character in server, port or channel would shift the fields of the
-// connect text the client parses, so such a request is refused.
+// connect text the client parses, and a control character in the password would end it early or
+// add a line to it, so such a request is refused.
 bool HasUnsafeField(const LinkRequest& request);
 
 bool IsIrcUrl(const QString& text);

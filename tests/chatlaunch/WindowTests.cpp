@@ -12,11 +12,11 @@
 #include "WarnDialog.h"
 #include "WindowPlacement.h"
 
-#include <QFileInfo>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
