@@ -1,9 +1,9 @@
 // Printing speed: a list of 10,000 cheques to a PDF, and fitting texts to their fields.
 // Run with: bench_stampa [--benchmark_filter=...]; needs no display.
 #include "archive/Connessione.h"
+#include "archive/Schema.h"
 #include "base/Dialoghi.h"
 #include "base/Programma.h"
-#include "archive/Schema.h"
 #include "printing/StampaAssegno.h"
 #include "printing/StampaElenco.h"
 #include "printing/SuperficieQt.h"
@@ -48,9 +48,9 @@ struct Archivio {
         m.Imposta(QStringLiteral("Pretestata"), 20);
         m.Imposta(QString::fromUtf8("UnitàMisura"), QStringLiteral("0"));
         m.Imposta(QStringLiteral("TipoAnno"), 4);
-        const int posizioni[11][3] = {{75, 20, 40}, {118, 20, 12}, {132, 20, 10}, {160, 20, 40},
+        const int posizioni[11][3] = {{75, 20, 40},  {118, 20, 12}, {132, 20, 10}, {160, 20, 40},
                                       {75, 32, 120}, {75, 44, 110}, {140, 62, 55}, {5, 20, 50},
-                                      {5, 32, 50},  {5, 44, 50},   {5, 56, 50}};
+                                      {5, 32, 50},   {5, 44, 50},   {5, 56, 50}};
         for (int c = 0; c < CampoAssegno::Numero; ++c) {
             const QString n = CampoAssegno::NomeColonna(c);
             m.Imposta(n + QLatin1Char('X'), posizioni[c][0]);
@@ -64,11 +64,14 @@ struct Archivio {
         elenco = qint32(e.Update());
         db.Esegui(QStringLiteral("BEGIN"));
         for (int i = 1; i <= Assegni; ++i)
-            db.Esegui(QStringLiteral("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", "
-                                     "Intestazione, Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {elenco, i % 32768, qint64(i) * 1234567 % 100000000000LL, QStringLiteral("2024-03-15 00:00:00"),
-                       QStringLiteral("Roma"), QStringLiteral("Impresa di costruzioni Rossi & figli %1").arg(i),
-                       QStringLiteral("Mario Rossi"), QStringLiteral("Fattura %1").arg(i)});
+            db.Esegui(
+                QStringLiteral(
+                    "INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", "
+                    "Intestazione, Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {elenco, i % 32768, qint64(i) * 1234567 % 100000000000LL,
+                 QStringLiteral("2024-03-15 00:00:00"), QStringLiteral("Roma"),
+                 QStringLiteral("Impresa di costruzioni Rossi & figli %1").arg(i),
+                 QStringLiteral("Mario Rossi"), QStringLiteral("Fattura %1").arg(i)});
         db.Esegui(QStringLiteral("COMMIT"));
     }
 };
@@ -97,7 +100,7 @@ BENCHMARK(BM_StampaElenco10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_AdattaTesto(benchmark::State& state) {
     static SuperficieQt superficie(QDir::temp().filePath(QStringLiteral("bench-misura.pdf")));
-    const QString testo = QString(int(state.range(0)), u'a') ;
+    const QString testo = QString(int(state.range(0)), u'a');
     for (auto _ : state)
         benchmark::DoNotOptimize(AdattaTesto(superficie, testo, 40));
     state.SetItemsProcessed(state.iterations());
@@ -115,10 +118,11 @@ void BM_ImportoInLettere(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportoInLettere);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,7 @@
 #include "archive/Connessione.h"
 
-#include "archive/ErroreArchivio.h"
 #include "Sqlite.h"
+#include "archive/ErroreArchivio.h"
 #include "base/Testi.h"
 
 #include <QFileInfo>
@@ -15,7 +15,8 @@ QString Utf8(const void* dati, int byte) {
     return QString::fromUtf8(static_cast<const char*>(dati), byte);
 }
 
-// Replaces SQLite's ASCII-only NOCASE (registered for UTF-8, the archive's encoding, so it wins): "CITTÀ" equals "città".
+// Replaces SQLite's ASCII-only NOCASE (registered for UTF-8, the archive's encoding, so it wins):
+// "CITTÀ" equals "città".
 int ConfrontaSenzaMaiuscole(void*, int n1, const void* s1, int n2, const void* s2) {
     const int r = Utf8(s1, n1).compare(Utf8(s2, n2), Qt::CaseInsensitive);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
@@ -77,9 +78,12 @@ void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void Prepara(sqlite3* db) {
-    if (sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, ConfrontaSenzaMaiuscole, nullptr) != SQLITE_OK ||
-        sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_create_function_v2(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, ConfrontaSenzaMaiuscole,
+                                    nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite::Errore(db, {});
     sqlite3_busy_timeout(db, 2000);
 }
@@ -99,7 +103,8 @@ QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
     const QString n = Identificatore(c.nome);
     if (c.autoIncremento) {
         if (!chiavePrimaria)
-            throw ErroreArchivio(QStringLiteral("auto-number %1 needs the primary index").arg(c.nome));
+            throw ErroreArchivio(
+                QStringLiteral("auto-number %1 needs the primary index").arg(c.nome));
         return n + QStringLiteral(" INTEGER CONSTRAINT \"PrimaryKey\" PRIMARY KEY AUTOINCREMENT");
     }
     // Declared type, the rule a value must keep, and the rule's name: what a failing write
@@ -108,12 +113,15 @@ QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
     switch (c.tipo) {
     case TipoCampo::Intero32:
         tipo = QStringLiteral("LONG");
-        condizione = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647").arg(n);
+        condizione =
+            QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647")
+                .arg(n);
         regola = QStringLiteral("%1: 32-bit whole number").arg(c.nome);
         break;
     case TipoCampo::Intero16:
         tipo = QStringLiteral("SHORT");
-        condizione = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767").arg(n);
+        condizione =
+            QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767").arg(n);
         regola = QStringLiteral("%1: 16-bit whole number").arg(c.nome);
         break;
     case TipoCampo::Valuta:
@@ -130,8 +138,13 @@ QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
         const int minimo = c.testoVuotoAmmesso ? 0 : 1;
         tipo = QStringLiteral("TEXT(%1)").arg(c.dimensione);
         condizione = QStringLiteral("typeof(%1) = 'text' AND length(%1) BETWEEN %2 AND %3")
-                         .arg(n).arg(minimo).arg(c.dimensione);
-        regola = QStringLiteral("%1: text of %2 to %3 characters").arg(c.nome).arg(minimo).arg(c.dimensione);
+                         .arg(n)
+                         .arg(minimo)
+                         .arg(c.dimensione);
+        regola = QStringLiteral("%1: text of %2 to %3 characters")
+                     .arg(c.nome)
+                     .arg(minimo)
+                     .arg(c.dimensione);
         break;
     }
     }
@@ -140,11 +153,12 @@ QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
         sql += QStringLiteral(" NOT NULL");
     if (c.tipo == TipoCampo::Testo)
         sql += QStringLiteral(" COLLATE NOCASE");
-    sql += QStringLiteral(" CONSTRAINT %1 CHECK (%2 IS NULL OR (%3))").arg(Identificatore(regola), n, condizione);
+    sql += QStringLiteral(" CONSTRAINT %1 CHECK (%2 IS NULL OR (%3))")
+               .arg(Identificatore(regola), n, condizione);
     return sql;
 }
 
-}  // namespace
+} // namespace
 
 Connessione Connessione::Apri(const QString& percorso) {
     if (!QFileInfo(percorso).isFile())
@@ -159,7 +173,7 @@ Connessione Connessione::Apri(const QString& percorso) {
 }
 
 Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
-    Q_UNUSED(locale);  // texts are Unicode; the locale only names the original engine's
+    Q_UNUSED(locale); // texts are Unicode; the locale only names the original engine's
     if (QFileInfo::exists(percorso))
         throw ErroreArchivio(QStringLiteral("%1: file already exists").arg(percorso));
     Connessione c;
@@ -192,9 +206,11 @@ void Connessione::CreaTabella(const DefinizioneTabella& definizione) {
         indicePosto = indicePosto || (primaria && c.autoIncremento);
     }
     if (!indicePosto && !definizione.indice.campo.isEmpty()) {
-        const QString tipo = definizione.indice.primario ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE");
+        const QString tipo =
+            definizione.indice.primario ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE");
         parti << QStringLiteral("CONSTRAINT %1 %2 (%3)")
-                     .arg(Identificatore(definizione.indice.nome), tipo, Identificatore(definizione.indice.campo));
+                     .arg(Identificatore(definizione.indice.nome), tipo,
+                          Identificatore(definizione.indice.campo));
     }
     Esegui(QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
                .arg(Identificatore(definizione.nome), parti.join(QStringLiteral(",\n  "))));

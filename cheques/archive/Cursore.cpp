@@ -1,7 +1,7 @@
 #include "archive/Cursore.h"
 
-#include "archive/ErroreArchivio.h"
 #include "Sqlite.h"
+#include "archive/ErroreArchivio.h"
 
 using sqlite::Identificatore;
 using sqlite::Istruzione;
@@ -114,7 +114,8 @@ void Cursore::Delete() {
         throw ErroreArchivio(QStringLiteral("the records cannot be changed"));
     if (posizione < 0 || posizione >= righe.size())
         throw ErroreArchivio(QStringLiteral("no current record"));
-    Istruzione q(db.get(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Identificatore(tabella)));
+    Istruzione q(db.get(),
+                 QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Identificatore(tabella)));
     q.Lega({rowid[posizione]});
     q.Passo();
     righe.removeAt(posizione);

@@ -14,8 +14,8 @@ class Cursore {
 public:
     Cursore() = default;
 
-    bool BOF() const { return posizione < 0 || righe.isEmpty(); }   // before the first row
-    bool EOF_() const { return posizione >= righe.size() || righe.isEmpty(); }  // after the last
+    bool BOF() const { return posizione < 0 || righe.isEmpty(); } // before the first row
+    bool EOF_() const { return posizione >= righe.size() || righe.isEmpty(); } // after the last
     bool Vuoto() const { return righe.isEmpty(); }
     void MoveFirst() { posizione = 0; }
     void MoveNext() {
@@ -53,11 +53,11 @@ private:
     int Colonna(const QString& nome) const;
 
     std::shared_ptr<sqlite3> db;
-    QString tabella;      // set when the cursor can write
-    QString campoChiave;  // the field of PrimaryKey
+    QString tabella;     // set when the cursor can write
+    QString campoChiave; // the field of PrimaryKey
     QStringList colonne;
     QList<QList<QVariant>> righe;
-    QList<qint64> rowid;  // one per row when the cursor can write
+    QList<qint64> rowid; // one per row when the cursor can write
     int posizione = 0;
 
     enum class Modifica { Nessuna, Nuova, Modificata } modifica = Modifica::Nessuna;

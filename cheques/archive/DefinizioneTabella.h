@@ -5,20 +5,20 @@
 
 // Field types of the record store.
 enum class TipoCampo {
-    Intero32,  // signed 32-bit whole number
-    Intero16,  // signed 16-bit whole number
-    Testo,     // text of at most `dimensione` characters
-    Valuta,    // a 64-bit count of ten-thousandths
-    Data,      // "YYYY-MM-DD HH:MM:SS"
+    Intero32, // signed 32-bit whole number
+    Intero16, // signed 16-bit whole number
+    Testo,    // text of at most `dimensione` characters
+    Valuta,   // a 64-bit count of ten-thousandths
+    Data,     // "YYYY-MM-DD HH:MM:SS"
 };
 
 struct Campo {
     QString nome;
     TipoCampo tipo = TipoCampo::Intero32;
-    int dimensione = 0;            // texts only
-    bool obbligatorio = false;     // Null refused
-    bool testoVuotoAmmesso = false;  // texts only: "" accepted
-    bool autoIncremento = false;   // a 32-bit number the store gives each added row
+    int dimensione = 0;             // texts only
+    bool obbligatorio = false;      // Null refused
+    bool testoVuotoAmmesso = false; // texts only: "" accepted
+    bool autoIncremento = false;    // a 32-bit number the store gives each added row
 };
 
 struct Indice {

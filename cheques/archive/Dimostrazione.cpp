@@ -33,18 +33,43 @@ QString CreaDimostrazione(const QString& cartella) {
         const char* campo;
         int valore;
     } campi[] = {
-        {"NumeroAssegni", 3}, {"AltezzaAssegno", 99}, {"Pretestata", 2}, {"TipoAnno", 4},
-        {"BisDataX", 6}, {"BisDataY", 22}, {"BisDataLarghezza", 38},
-        {"BisImportoX", 6}, {"BisImportoY", 36}, {"BisImportoLarghezza", 38},
-        {"BisIntestazioneX", 6}, {"BisIntestazioneY", 50}, {"BisIntestazioneLarghezza", 38},
-        {"BisCausaX", 6}, {"BisCausaY", 64}, {"BisCausaLarghezza", 38},
-        {"CittàX", 108}, {"CittàY", 16}, {"CittàLarghezza", 42},
-        {"DataX", 153}, {"DataY", 16}, {"DataLarghezza", 14},
-        {"AnnoX", 170}, {"AnnoY", 16}, {"AnnoLarghezza", 12},
-        {"ImportoX", 168}, {"ImportoY", 30}, {"ImportoLarghezza", 34},
-        {"ImportoLettereX", 72}, {"ImportoLettereY", 43}, {"ImportoLettereLarghezza", 130},
-        {"IntestazioneX", 72}, {"IntestazioneY", 56}, {"IntestazioneLarghezza", 110},
-        {"FirmaX", 150}, {"FirmaY", 76}, {"FirmaLarghezza", 52},
+        {"NumeroAssegni", 3},
+        {"AltezzaAssegno", 99},
+        {"Pretestata", 2},
+        {"TipoAnno", 4},
+        {"BisDataX", 6},
+        {"BisDataY", 22},
+        {"BisDataLarghezza", 38},
+        {"BisImportoX", 6},
+        {"BisImportoY", 36},
+        {"BisImportoLarghezza", 38},
+        {"BisIntestazioneX", 6},
+        {"BisIntestazioneY", 50},
+        {"BisIntestazioneLarghezza", 38},
+        {"BisCausaX", 6},
+        {"BisCausaY", 64},
+        {"BisCausaLarghezza", 38},
+        {"CittàX", 108},
+        {"CittàY", 16},
+        {"CittàLarghezza", 42},
+        {"DataX", 153},
+        {"DataY", 16},
+        {"DataLarghezza", 14},
+        {"AnnoX", 170},
+        {"AnnoY", 16},
+        {"AnnoLarghezza", 12},
+        {"ImportoX", 168},
+        {"ImportoY", 30},
+        {"ImportoLarghezza", 34},
+        {"ImportoLettereX", 72},
+        {"ImportoLettereY", 43},
+        {"ImportoLettereLarghezza", 130},
+        {"IntestazioneX", 72},
+        {"IntestazioneY", 56},
+        {"IntestazioneLarghezza", 110},
+        {"FirmaX", 150},
+        {"FirmaY", 76},
+        {"FirmaLarghezza", 52},
     };
     modello.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Banca Popolare A4"));
     modello.Imposta(QStringLiteral("UnitàMisura"), QStringLiteral("0"));
@@ -65,10 +90,14 @@ QString CreaDimostrazione(const QString& cartella) {
         const char* causa;
         const char* firma;
     } assegni[] = {
-        {"Bologna", QDate(2026, 12, 18), "Tipografia Emiliana S.n.c.", "1250", "Fatt. 812/2026", "Mario Bianchi"},
-        {"Bologna", QDate(2026, 12, 18), "Idraulica Rossi di Rossi Luca", "385.5", "Fatt. 77", "Mario Bianchi"},
-        {"Bologna", QDate(2026, 12, 19), "Cartoleria Dell'Archiginnasio", "96.4", "Cancelleria", "Mario Bianchi"},
-        {"Modena", QDate(2026, 12, 20), "Autotrasporti Ferri & C. S.r.l.", "12480", "Trasporti nov.", ""},
+        {"Bologna", QDate(2026, 12, 18), "Tipografia Emiliana S.n.c.", "1250", "Fatt. 812/2026",
+         "Mario Bianchi"},
+        {"Bologna", QDate(2026, 12, 18), "Idraulica Rossi di Rossi Luca", "385.5", "Fatt. 77",
+         "Mario Bianchi"},
+        {"Bologna", QDate(2026, 12, 19), "Cartoleria Dell'Archiginnasio", "96.4", "Cancelleria",
+         "Mario Bianchi"},
+        {"Modena", QDate(2026, 12, 20), "Autotrasporti Ferri & C. S.r.l.", "12480",
+         "Trasporti nov.", ""},
         {"Modena", QDate(2026, 12, 21), "Condominio Via Emilia 12", "740", "", "Mario Bianchi"},
     };
     Cursore dettaglio = db.ApriTabella(QStringLiteral("DettaglioElenco"));
@@ -77,7 +106,8 @@ QString CreaDimostrazione(const QString& cartella) {
         dettaglio.AddNew();
         dettaglio.Imposta(QStringLiteral("Elenco"), numero);
         dettaglio.Imposta(QStringLiteral("Ordinale"), ordinale++);
-        dettaglio.Imposta(QStringLiteral("Importo"), *Valuta::DaTesto(QLatin1String(a.importo), QLatin1Char('.')));
+        dettaglio.Imposta(QStringLiteral("Importo"),
+                          *Valuta::DaTesto(QLatin1String(a.importo), QLatin1Char('.')));
         dettaglio.Imposta(QStringLiteral("Data"), a.data);
         dettaglio.Imposta(QStringLiteral("Città"), QString::fromUtf8(a.citta));
         dettaglio.Imposta(QStringLiteral("Intestazione"), QString::fromUtf8(a.intestazione));

@@ -1,10 +1,10 @@
 #include "archive/GestioneArchivi.h"
 
-#include "base/Clessidra.h"
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
-#include "base/Programma.h"
 #include "archive/Schema.h"
+#include "base/Clessidra.h"
+#include "base/Programma.h"
 #include "base/Testi.h"
 
 #include <QDir>
@@ -14,7 +14,8 @@
 
 QString PercorsoFileIni(const QString& cartella) {
     const QDir dir(cartella);
-    const QStringList trovati = dir.entryList({QLatin1String(NomeFileIni)}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    const QStringList trovati = dir.entryList({QLatin1String(NomeFileIni)},
+                                              QDir::Files | QDir::Hidden | QDir::CaseSensitive);
     if (!trovati.isEmpty())
         return dir.filePath(trovati.constFirst());
     const QStringList tutti = dir.entryList(QDir::Files | QDir::Hidden);
@@ -69,7 +70,8 @@ std::optional<QString> CreaNuoviArchivi() {
             return std::nullopt;
         }
         clessidra.Fine();
-        const QString domanda = Testo(800) + QLatin1Char(' ') + percorso + QLatin1Char('\n') + Testo(801);
+        const QString domanda =
+            Testo(800) + QLatin1Char(' ') + percorso + QLatin1Char('\n') + Testo(801);
         if (Messaggio(domanda, Stile::SiNoAvviso) != Risposta::Si)
             return std::nullopt;
         db = Connessione::Apri(percorso);

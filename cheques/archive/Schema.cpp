@@ -5,15 +5,23 @@
 
 namespace {
 
-Campo Numero(const QString& nome) { return {nome, TipoCampo::Intero32, 0, true, false, false}; }
-Campo Corto(const QString& nome) { return {nome, TipoCampo::Intero16, 0, true, false, false}; }
-Campo AutoNumero() { return {QStringLiteral("Indice"), TipoCampo::Intero32, 0, false, false, true}; }
-Indice ChiavePrimaria() { return {QStringLiteral("PrimaryKey"), QStringLiteral("Indice"), true, true}; }
+Campo Numero(const QString& nome) {
+    return {nome, TipoCampo::Intero32, 0, true, false, false};
+}
+Campo Corto(const QString& nome) {
+    return {nome, TipoCampo::Intero16, 0, true, false, false};
+}
+Campo AutoNumero() {
+    return {QStringLiteral("Indice"), TipoCampo::Intero32, 0, false, false, true};
+}
+Indice ChiavePrimaria() {
+    return {QStringLiteral("PrimaryKey"), QStringLiteral("Indice"), true, true};
+}
 
 void Costruisci(Connessione& db, const DefinizioneTabella& definizione) {
     if (db.Tabelle().contains(definizione.nome)) {
-        const QString domanda = Testo(67) + QStringLiteral(" '") + definizione.nome +
-                                QStringLiteral("' ") + Testo(68);
+        const QString domanda =
+            Testo(67) + QStringLiteral(" '") + definizione.nome + QStringLiteral("' ") + Testo(68);
         if (Messaggio(domanda, Stile::SiNo) != Risposta::Si)
             return;
         db.EliminaTabella(definizione.nome);
@@ -21,7 +29,7 @@ void Costruisci(Connessione& db, const DefinizioneTabella& definizione) {
     db.CreaTabella(definizione);
 }
 
-}  // namespace
+} // namespace
 
 DefinizioneTabella DefinizioneTipiAssegni() {
     DefinizioneTabella t{QStringLiteral("TipiAssegni"), {}, ChiavePrimaria()};
@@ -35,8 +43,8 @@ DefinizioneTabella DefinizioneTipiAssegni() {
         for (const char* s : {"X", "Y", "Larghezza"})
             t.campi << Numero(QString::fromUtf8(g) + QLatin1String(s));
     t.campi << Corto(QStringLiteral("TipoAnno"));
-    const char* const altri[] = {"Importo",      "ImportoLettere",   "Intestazione", "BisData",
-                                 "BisIntestazione", "BisImporto", "BisCausa"};
+    const char* const altri[] = {"Importo",         "ImportoLettere", "Intestazione", "BisData",
+                                 "BisIntestazione", "BisImporto",     "BisCausa"};
     for (const char* g : altri)
         for (const char* s : {"X", "Y", "Larghezza"})
             t.campi << Numero(QString::fromUtf8(g) + QLatin1String(s));
@@ -62,9 +70,15 @@ DefinizioneTabella DefinizioneDettaglioElenco() {
     return t;
 }
 
-void CreaTipiAssegni(Connessione& db) { Costruisci(db, DefinizioneTipiAssegni()); }
-void CreaElenchi(Connessione& db) { Costruisci(db, DefinizioneElenchi()); }
-void CreaDettaglioElenco(Connessione& db) { Costruisci(db, DefinizioneDettaglioElenco()); }
+void CreaTipiAssegni(Connessione& db) {
+    Costruisci(db, DefinizioneTipiAssegni());
+}
+void CreaElenchi(Connessione& db) {
+    Costruisci(db, DefinizioneElenchi());
+}
+void CreaDettaglioElenco(Connessione& db) {
+    Costruisci(db, DefinizioneDettaglioElenco());
+}
 
 QString TabellaMancante(const Connessione& db) {
     const QStringList tabelle = db.Tabelle();

@@ -9,7 +9,8 @@ namespace sqlite {
 
 void Errore(sqlite3* db, const QString& contesto) {
     const QString dettaglio = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("?");
-    throw ErroreArchivio(contesto.isEmpty() ? dettaglio : contesto + QStringLiteral(": ") + dettaglio);
+    throw ErroreArchivio(contesto.isEmpty() ? dettaglio
+                                            : contesto + QStringLiteral(": ") + dettaglio);
 }
 
 QString Identificatore(const QString& nome) {
@@ -24,12 +25,15 @@ Istruzione::Istruzione(sqlite3* db_, const QString& sql_) : db(db_), sql(sql_) {
         Errore(db, {});
 }
 
-Istruzione::~Istruzione() { sqlite3_finalize(stmt); }
+Istruzione::~Istruzione() {
+    sqlite3_finalize(stmt);
+}
 
 void Istruzione::Lega(const QVariantList& valori) {
     const int attesi = sqlite3_bind_parameter_count(stmt);
     if (attesi != valori.size())
-        throw ErroreArchivio(QStringLiteral("%1 values given for %2 parameters").arg(valori.size()).arg(attesi));
+        throw ErroreArchivio(
+            QStringLiteral("%1 values given for %2 parameters").arg(valori.size()).arg(attesi));
     for (int i = 0; i < valori.size(); ++i) {
         const QVariant& v = valori[i];
         const int n = i + 1;
@@ -53,10 +57,18 @@ void Istruzione::Lega(const QVariantList& valori) {
                 rc = sqlite3_bind_double(stmt, n, v.toDouble());
                 break;
             case QMetaType::QDate:
-                rc = sqlite3_bind_text(stmt, n, v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(
+                    stmt, n,
+                    v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8().constData(),
+                    -1, SQLITE_TRANSIENT);
                 break;
             case QMetaType::QDateTime:
-                rc = sqlite3_bind_text(stmt, n, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(stmt, n,
+                                       v.toDateTime()
+                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                           .toUtf8()
+                                           .constData(),
+                                       -1, SQLITE_TRANSIENT);
                 break;
             case QMetaType::QByteArray: {
                 const QByteArray b = v.toByteArray();
@@ -65,7 +77,8 @@ void Istruzione::Lega(const QVariantList& valori) {
             }
             default: {
                 const QString s = v.toString();
-                rc = sqlite3_bind_text16(stmt, n, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text16(stmt, n, s.utf16(), int(s.size() * sizeof(char16_t)),
+                                         SQLITE_TRANSIENT);
                 break;
             }
             }
@@ -84,14 +97,20 @@ bool Istruzione::Passo() {
     Errore(db, {});
 }
 
-int Istruzione::Colonne() const { return sqlite3_column_count(stmt); }
+int Istruzione::Colonne() const {
+    return sqlite3_column_count(stmt);
+}
 
-QString Istruzione::NomeColonna(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt, i)); }
+QString Istruzione::NomeColonna(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt, i));
+}
 
 QVariant Istruzione::Valore(int i) const {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT: {
         const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(stmt, i));
         const int byte = sqlite3_column_bytes16(stmt, i);
@@ -101,8 +120,9 @@ QVariant Istruzione::Valore(int i) const {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
         return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
     }
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
 
-}  // namespace sqlite
+} // namespace sqlite

@@ -31,6 +31,6 @@ private:
 };
 
 [[noreturn]] void Errore(sqlite3* db, const QString& contesto);
-QString Identificatore(const QString& nome);  // "name" with inner quotes doubled
+QString Identificatore(const QString& nome); // "name" with inner quotes doubled
 
-}  // namespace sqlite
+} // namespace sqlite

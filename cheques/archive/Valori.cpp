@@ -24,7 +24,7 @@ std::optional<qint64> DaTesto(const QString& testo, QChar separatoreDecimale) {
     if (i < t.size() && t[i] == separatoreDecimale) {
         for (++i; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i, ++cifreFrazione) {
             if (cifreFrazione >= 4)
-                return std::nullopt;  // finer than a ten-thousandth
+                return std::nullopt; // finer than a ten-thousandth
             frazione = frazione * 10 + (t[i].unicode() - '0');
         }
     }
@@ -38,7 +38,8 @@ std::optional<qint64> DaTesto(const QString& testo, QChar separatoreDecimale) {
 
 QString Testo(qint64 decimillesimi, QChar separatoreDecimale) {
     const bool negativo = decimillesimi < 0;
-    const quint64 assoluto = negativo ? quint64(0) - quint64(decimillesimi) : quint64(decimillesimi);
+    const quint64 assoluto =
+        negativo ? quint64(0) - quint64(decimillesimi) : quint64(decimillesimi);
     QString s = QString::number(assoluto / Scala);
     quint64 frazione = assoluto % Scala;
     if (frazione) {
@@ -50,13 +51,17 @@ QString Testo(qint64 decimillesimi, QChar separatoreDecimale) {
     return negativo ? QLatin1Char('-') + s : s;
 }
 
-double Reale(qint64 decimillesimi) { return double(decimillesimi) / double(Scala); }
+double Reale(qint64 decimillesimi) {
+    return double(decimillesimi) / double(Scala);
+}
 
-}  // namespace Valuta
+} // namespace Valuta
 
 namespace DataArchivio {
 
-QString Testo(const QDate& data) { return data.toString(QStringLiteral("yyyy-MM-dd 00:00:00")); }
+QString Testo(const QDate& data) {
+    return data.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+}
 
 QDate Data(const QVariant& valore) {
     if (valore.isNull())
@@ -64,4 +69,4 @@ QDate Data(const QVariant& valore) {
     return QDate::fromString(valore.toString().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-}  // namespace DataArchivio
+} // namespace DataArchivio

@@ -13,7 +13,7 @@ std::optional<qint64> DaTesto(const QString& testo, QChar separatoreDecimale);
 // The shortest plain form: 12345000 gives "1234.5" (or "1234,5"); whole amounts carry no mark.
 QString Testo(qint64 decimillesimi, QChar separatoreDecimale);
 double Reale(qint64 decimillesimi);
-}  // namespace Valuta
+} // namespace Valuta
 
 // Dates are stored as "YYYY-MM-DD HH:MM:SS"; the zero date is 1899-12-30.
 namespace DataArchivio {
@@ -21,4 +21,4 @@ QString Testo(const QDate& data);
 // An invalid date for a Null or malformed value.
 QDate Data(const QVariant& valore);
 inline const QDate Zero{1899, 12, 30};
-}  // namespace DataArchivio
+} // namespace DataArchivio

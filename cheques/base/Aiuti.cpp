@@ -4,15 +4,23 @@
 
 namespace {
 
-bool Inglese() { return Stato().LinguaCorrente == 1000; }
+bool Inglese() {
+    return Stato().LinguaCorrente == 1000;
+}
 
-QChar SeparatoreMigliaia() { return Inglese() ? QChar(u',') : QChar(u'.'); }
+QChar SeparatoreMigliaia() {
+    return Inglese() ? QChar(u',') : QChar(u'.');
+}
 
-QChar SeparatoreDecimali() { return Inglese() ? QChar(u'.') : QChar(u','); }
+QChar SeparatoreDecimali() {
+    return Inglese() ? QChar(u'.') : QChar(u',');
+}
 
-bool Cifra(QChar c) { return c >= u'0' && c <= u'9'; }
+bool Cifra(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
-}  // namespace
+} // namespace
 
 bool SoloCifre(const QString& testo) {
     for (QChar c : testo)

@@ -15,7 +15,7 @@ constexpr int Errore = 16;       // OK + stop icon
 constexpr int Avviso = 48;       // OK + exclamation
 constexpr int SiNoAvviso = 52;   // Yes/No + exclamation
 constexpr int Informazione = 64; // OK + information
-}  // namespace Stile
+} // namespace Stile
 
 // Every message box and file dialog of the cheque program goes through this interface,
 // so that tests can answer them from a script.

@@ -5,7 +5,7 @@
 namespace {
 const QString Applicazione = QStringLiteral("Assegni");
 const QString Chiave = QStringLiteral("Parametri/LinguaCorrente");
-}  // namespace
+} // namespace
 
 QString LeggiLinguaCorrente(const QString& predefinito) {
     return QSettings(Applicazione, Applicazione).value(Chiave, predefinito).toString();

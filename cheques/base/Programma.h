@@ -7,17 +7,17 @@ class Dialoghi;
 
 // State shared by the whole cheque program, created at start and kept until exit.
 struct StatoProgramma {
-    qint16 LinguaCorrente = 0;  // 0 Italian, 1000 English
-    QString PercorsoDatabase;   // empty when no archive is in use
-    QString CartellaLavoro;     // the current directory as it was at start-up
+    qint16 LinguaCorrente = 0; // 0 Italian, 1000 English
+    QString PercorsoDatabase;  // empty when no archive is in use
+    QString CartellaLavoro;    // the current directory as it was at start-up
 };
 
 StatoProgramma& Stato();
 
 // The dialogs every window goes through; tests install a scripted one.
 Dialoghi& Ui();
-void ImpostaDialoghi(Dialoghi* dialoghi);  // nullptr: none (messages to standard error)
+void ImpostaDialoghi(Dialoghi* dialoghi); // nullptr: none (messages to standard error)
 
 // "Today" for every window; tests can fix it.
 QDate Oggi();
-void ImpostaOggi(const QDate& data);  // an invalid date restores the system clock
+void ImpostaOggi(const QDate& data); // an invalid date restores the system clock

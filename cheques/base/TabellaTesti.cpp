@@ -51,16 +51,20 @@ const VoceTesto TabellaTesti[] = {
     {48, "Importa elenco"},
     {49, "Cancella elenco"},
     {50, "Copia elenco"},
-    {51, "Attenzione! Il database impostato non contiene gli archivi per la stampa degli assegni. Eseguire la creazione nuovi archivi!"},
+    {51, "Attenzione! Il database impostato non contiene gli archivi per la stampa degli assegni. "
+         "Eseguire la creazione nuovi archivi!"},
     {57, "Il modello indicato è inesistente!"},
-    {58, "Il modulo indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' per continuare , 'No' per interrompere"},
+    {58, "Il modulo indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' per "
+         "continuare , 'No' per interrompere"},
     {59, "Indicare un elenco!"},
     {60, "Indicare un modello di assegno"},
     {61, "Errore in lettura dei parametri di stampa per il modello scelto!"},
     {62, "Non risultano assegni da stampare!"},
-    {63, "L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' per continuare , 'No' per interrompere"},
+    {63, "L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' per "
+         "continuare , 'No' per interrompere"},
     {67, "Attenzione! Nel database selezionato esiste una tabella. "},
-    {68, "Tale tabella verrà sostituita dalla nuova. Scegliere Sì per continuare, no per annullare l'operazione."},
+    {68, "Tale tabella verrà sostituita dalla nuova. Scegliere Sì per continuare, no per annullare "
+         "l'operazione."},
     {69, "Inserire un nuovo foglio!"},
     {70, "Indice,Descrizione"},
     {71, "N."},
@@ -76,7 +80,8 @@ const VoceTesto TabellaTesti[] = {
     {83, "E' obbligatorio inserire la città!"},
     {84, "E' obbligatorio inserire la data!"},
     {85, "Selezionare una riga dalla griglia"},
-    {86, "Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! Scegliere Sì per proseguire, No per terminare l'operazione"},
+    {86, "Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! Scegliere "
+         "Sì per proseguire, No per terminare l'operazione"},
     {87, "Elenco assegni"},
     {91, "Duplicazione elenco"},
     {92, "Esegue una copia sotto nuovo nome dell'elenco corrente!"},
@@ -201,8 +206,10 @@ const VoceTesto TabellaTesti[] = {
     {876, "Selezionate"},
     {877, "Selezionata una sola riga"},
     {878, "Nessun dato selezionato con le condizioni impostate"},
-    {879, "Impossibile eseguire la richiesta. Il database non è aperto e non ne è stato specificato il nome"},
-    {880, "Errore, chiamata errata alla funzione di aiuto con un oggetto errato. Impossibile continuare"},
+    {879, "Impossibile eseguire la richiesta. Il database non è aperto e non ne è stato "
+          "specificato il nome"},
+    {880, "Errore, chiamata errata alla funzione di aiuto con un oggetto errato. Impossibile "
+          "continuare"},
     {887, "Finestra di Aiuto per ricerca Codici"},
     {888, "Avvia Ricerca"},
     {889, "Radice:"},

@@ -14,7 +14,9 @@ QString TestoNumero(int numero) {
     return QString::fromUtf8(voce->testo);
 }
 
-QString Testo(int numero) { return TestoNumero(numero + Stato().LinguaCorrente); }
+QString Testo(int numero) {
+    return TestoNumero(numero + Stato().LinguaCorrente);
+}
 
 QList<int> NumeriTesti() {
     QList<int> numeri;
@@ -24,6 +26,10 @@ QList<int> NumeriTesti() {
     return numeri;
 }
 
-Risposta Messaggio(const QString& testo, int stile) { return Ui().Messaggio(testo, Testo(39), stile); }
+Risposta Messaggio(const QString& testo, int stile) {
+    return Ui().Messaggio(testo, Testo(39), stile);
+}
 
-void MostraAvviso(int numero) { Messaggio(Testo(numero), Stile::Avviso); }
+void MostraAvviso(int numero) {
+    Messaggio(Testo(numero), Stile::Avviso);
+}

@@ -1,15 +1,15 @@
 #include "printing/ComandoStampa.h"
 
 #include "archive/Connessione.h"
-#include "base/Dialoghi.h"
 #include "archive/ErroreArchivio.h"
-#include "printing/ErroreStampa.h"
+#include "base/Dialoghi.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
+#include "base/Testi.h"
+#include "printing/ErroreStampa.h"
 #include "printing/StampaElenco.h"
 #include "printing/StampaMaschera.h"
 #include "printing/SuperficieQt.h"
-#include "base/Testi.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,8 +34,12 @@ public:
         messaggi << testo;
         return Risposta::OK;
     }
-    std::optional<QString> FileDaSalvare(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> FileDaAprire(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> FileDaSalvare(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> FileDaAprire(const QString&, const QString&) override {
+        return std::nullopt;
+    }
     QStringList messaggi;
 };
 
@@ -54,7 +58,8 @@ QString Uso() {
     return QStringLiteral(
         "usage: assegni print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT "
         "[--first-sheet N] [--no-header-first-sheet] [--print-date] [--language it|en]\n"
-        "       assegni print-mask --database FILE --model DESCRIPTION --pdf OUT [--language it|en]");
+        "       assegni print-mask --database FILE --model DESCRIPTION --pdf OUT [--language "
+        "it|en]");
 }
 
 struct Opzioni {
@@ -62,7 +67,8 @@ struct Opzioni {
     QStringList interruttori;
 };
 
-Opzioni Leggi(const QStringList& argomenti, const QStringList& conValore, const QStringList& senzaValore) {
+Opzioni Leggi(const QStringList& argomenti, const QStringList& conValore,
+              const QStringList& senzaValore) {
     Opzioni o;
     for (qsizetype i = 1; i < argomenti.size(); ++i) {
         QString nome = argomenti[i];
@@ -75,7 +81,8 @@ Opzioni Leggi(const QStringList& argomenti, const QStringList& conValore, const 
         if (conValore.contains(nome)) {
             if (!valore) {
                 if (i + 1 >= argomenti.size())
-                    throw ErroreComando(QStringLiteral("assegni: %1 needs a value\n").arg(nome) + Uso());
+                    throw ErroreComando(QStringLiteral("assegni: %1 needs a value\n").arg(nome) +
+                                        Uso());
                 valore = argomenti[++i];
             }
             if (o.valori.contains(nome))
@@ -84,7 +91,8 @@ Opzioni Leggi(const QStringList& argomenti, const QStringList& conValore, const 
         } else if (senzaValore.contains(nome) && !valore) {
             o.interruttori << nome;
         } else {
-            throw ErroreComando(QStringLiteral("assegni: unknown option %1\n").arg(argomenti[i]) + Uso());
+            throw ErroreComando(QStringLiteral("assegni: unknown option %1\n").arg(argomenti[i]) +
+                                Uso());
         }
     }
     return o;
@@ -109,13 +117,15 @@ void ImpostaLingua(const Opzioni& o) {
             throw ErroreComando(QStringLiteral("assegni: --language takes it or en\n") + Uso());
         return;
     }
-    Stato().LinguaCorrente = LeggiLinguaCorrente(QStringLiteral("0")) == QLatin1String("1000") ? 1000 : 0;
+    Stato().LinguaCorrente =
+        LeggiLinguaCorrente(QStringLiteral("0")) == QLatin1String("1000") ? 1000 : 0;
 }
 
 // The model as the main window finds it: trimmed, letter case ignored by the store.
 qint32 IndiceModello(const Connessione& db, const QString& descrizione) {
-    const Cursore c = db.Query(QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"),
-                               {descrizione.trimmed()});
+    const Cursore c =
+        db.Query(QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"),
+                 {descrizione.trimmed()});
     if (c.EOF_())
         throw ErroreComando(Testo(57));
     return c.Valore(QStringLiteral("Indice")).toInt();
@@ -153,7 +163,8 @@ int Esegui(const QStringList& argomenti) {
         bool ok = false;
         const int n = o.valori.value(QStringLiteral("--first-sheet")).toInt(&ok);
         if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
-            throw ErroreComando(QStringLiteral("assegni: --first-sheet takes a number from 0 to 32767\n") + Uso());
+            throw ErroreComando(
+                QStringLiteral("assegni: --first-sheet takes a number from 0 to 32767\n") + Uso());
     }
 
     if (!QFileInfo::exists(database))
@@ -171,7 +182,8 @@ int Esegui(const QStringList& argomenti) {
         r.modello = descrizione;
         r.indiceModello = modello;
         r.primoFoglio = o.valori.value(QStringLiteral("--first-sheet"));
-        r.senzaPretestataPrimoFoglio = o.interruttori.contains(QStringLiteral("--no-header-first-sheet"));
+        r.senzaPretestataPrimoFoglio =
+            o.interruttori.contains(QStringLiteral("--no-header-first-sheet"));
         r.stampaData = o.interruttori.contains(QStringLiteral("--print-date"));
         r.database = database;
         StampaElencoAssegni(r, superficie);
@@ -192,7 +204,7 @@ int Esegui(const QStringList& argomenti) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int ComandoStampa(const QStringList& argomenti) {
     std::unique_ptr<QGuiApplication> app;

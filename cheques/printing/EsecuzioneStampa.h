@@ -1,10 +1,10 @@
 #pragma once
 
 #include "archive/ErroreArchivio.h"
+#include "base/Testi.h"
 #include "printing/ErroreStampa.h"
 #include "printing/FuocoStampa.h"
 #include "printing/SuperficieStampa.h"
-#include "base/Testi.h"
 
 #include <QString>
 

@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr qint64 Limite = 1000000000000LL;  // thirteen digits: no group word for them
+constexpr qint64 Limite = 1000000000000LL; // thirteen digits: no group word for them
 
-const char* const UnitaIt[20] = {"",        "uno",      "due",         "tre",      "quattro",
-                                 "cinque",  "sei",      "sette",       "otto",     "nove",
-                                 "dieci",   "undici",   "dodici",      "tredici",  "quattordici",
-                                 "quindici", "sedici",  "diciassette", "diciotto", "diciannove"};
-const char* const DecineIt[10] = {"",         "dieci",   "vent",   "trent",  "quarant",
+const char* const UnitaIt[20] = {"",         "uno",    "due",         "tre",      "quattro",
+                                 "cinque",   "sei",    "sette",       "otto",     "nove",
+                                 "dieci",    "undici", "dodici",      "tredici",  "quattordici",
+                                 "quindici", "sedici", "diciassette", "diciotto", "diciannove"};
+const char* const DecineIt[10] = {"",         "dieci",   "vent",    "trent",  "quarant",
                                   "cinquant", "sessant", "settant", "ottant", "novant"};
 
 const char* const UnitaEn[20] = {"",        "One",     "Two",       "Three",    "Four",
@@ -49,7 +49,9 @@ bool TuttiZero(const QString& g) {
     return true;
 }
 
-QString Finale(int t) { return QLatin1String(t == 2 ? "i" : "a"); }
+QString Finale(int t) {
+    return QLatin1String(t == 2 ? "i" : "a");
+}
 
 // The groups of three from the left: the first n − 3(g − 1) digits, then threes.
 QStringList Gruppi(const QString& cifre) {
@@ -61,7 +63,7 @@ QStringList Gruppi(const QString& cifre) {
     return gruppi;
 }
 
-}  // namespace
+} // namespace
 
 QString GruppoItaliano(const QString& cifre) {
     const Cifre c = Scomponi(cifre);
@@ -127,15 +129,17 @@ QString ItalianoIntero(qint64 valore) {
     QString r;
     for (int i = 0; i < g; ++i) {
         const QString& gruppo = gruppi[i];
-        const int livello = g - 1 - i;  // 3 billions, 2 millions, 1 thousands, 0 units
+        const int livello = g - 1 - i; // 3 billions, 2 millions, 1 thousands, 0 units
         const bool uno = gruppo.toInt() == 1;
         switch (livello) {
         case 3:
-            r += uno ? QStringLiteral("Unmiliardo") : GruppoItaliano(gruppo) + QLatin1String("miliardi");
+            r += uno ? QStringLiteral("Unmiliardo")
+                     : GruppoItaliano(gruppo) + QLatin1String("miliardi");
             break;
         case 2:
             if (!TuttiZero(gruppo))
-                r += uno ? QStringLiteral("unmilione") : GruppoItaliano(gruppo) + QLatin1String("milioni");
+                r += uno ? QStringLiteral("unmilione")
+                         : GruppoItaliano(gruppo) + QLatin1String("milioni");
             break;
         case 1:
             if (!TuttiZero(gruppo))
@@ -161,11 +165,13 @@ QString IngleseIntero(qint64 valore) {
         r += QLatin1Char(' ');
         switch (livello) {
         case 3:
-            r += uno ? QStringLiteral("One Billion") : GruppoInglese(gruppo) + QLatin1String(" Billions");
+            r += uno ? QStringLiteral("One Billion")
+                     : GruppoInglese(gruppo) + QLatin1String(" Billions");
             break;
         case 2:
             if (!TuttiZero(gruppo))
-                r += uno ? QStringLiteral("One million") : GruppoInglese(gruppo) + QLatin1String(" Millions");
+                r += uno ? QStringLiteral("One million")
+                         : GruppoInglese(gruppo) + QLatin1String(" Millions");
             break;
         case 1:
             if (!TuttiZero(gruppo))
@@ -178,7 +184,7 @@ QString IngleseIntero(qint64 valore) {
     return r;
 }
 
-}  // namespace ParolaImporto
+} // namespace ParolaImporto
 
 QString LettereItaliano(double importo) {
     const qint64 intera = ParolaImporto::ParteIntera(importo);

@@ -30,4 +30,4 @@ QString Centesimi(double importo);
 // " AND " and the cents. Empty when out of range.
 QString ItalianoIntero(qint64 valore);
 QString IngleseIntero(qint64 valore);
-}  // namespace ParolaImporto
+} // namespace ParolaImporto

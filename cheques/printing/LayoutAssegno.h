@@ -8,7 +8,7 @@
 namespace CampoAssegno {
 enum : int {
     Citta,
-    Data,  // day and month
+    Data, // day and month
     Anno,
     Importo,
     ImportoLettere,
@@ -24,7 +24,7 @@ enum : int {
 constexpr int PrimoFacoltativo = Firma;
 // Name of the field's X, Y and Larghezza columns in TipiAssegni, without the suffix.
 QString NomeColonna(int campo);
-}  // namespace CampoAssegno
+} // namespace CampoAssegno
 
 struct PosizioneCampo {
     qint32 x = 0;
@@ -35,10 +35,10 @@ struct PosizioneCampo {
 // One model's layout in whole millimetres, with the print state of the current sheet.
 struct LayoutAssegno {
     std::array<PosizioneCampo, CampoAssegno::Numero> campi{};
-    int altezzaAssegno = 0;  // from one cheque to the next
-    int pretestata = 0;      // band above the first cheque of a sheet
+    int altezzaAssegno = 0; // from one cheque to the next
+    int pretestata = 0;     // band above the first cheque of a sheet
     bool pretestataAttiva = true;
-    int posizione = 1;       // place of the next cheque on the sheet, from 1
+    int posizione = 1; // place of the next cheque on the sheet, from 1
 };
 
 // The eleven texts of one cheque, in the order of CampoAssegno.

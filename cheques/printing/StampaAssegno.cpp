@@ -1,8 +1,8 @@
 #include "printing/StampaAssegno.h"
 
 #include "archive/Cursore.h"
-#include "printing/ImportoLettere.h"
 #include "base/Programma.h"
+#include "printing/ImportoLettere.h"
 #include "printing/SuperficieStampa.h"
 
 #include <algorithm>
@@ -11,20 +11,19 @@
 
 namespace CampoAssegno {
 QString NomeColonna(int campo) {
-    static const char* const nomi[Numero] = {"Città",      "Data",         "Anno",
-                                             "Importo",    "ImportoLettere", "Intestazione",
-                                             "Firma",      "BisData",      "BisImporto",
-                                             "BisIntestazione", "BisCausa"};
+    static const char* const nomi[Numero] = {
+        "Città", "Data",    "Anno",       "Importo",         "ImportoLettere", "Intestazione",
+        "Firma", "BisData", "BisImporto", "BisIntestazione", "BisCausa"};
     return QString::fromUtf8(nomi[campo]);
 }
-}  // namespace CampoAssegno
+} // namespace CampoAssegno
 
 namespace {
 
 constexpr int PuntiAssegno = 8;
 constexpr double MmPerRiga = 2.12;
 
-}  // namespace
+} // namespace
 
 qint32 InMillimetri(qint64 valore, int unitaMisura) {
     constexpr qint64 minimo = std::numeric_limits<qint32>::min();
@@ -37,7 +36,9 @@ qint32 InMillimetri(qint64 valore, int unitaMisura) {
 
 LayoutAssegno LeggiLayout(const Cursore& modello, bool conAltezza) {
     const int unita = modello.Testo(QString::fromUtf8("UnitàMisura")).trimmed().toInt();
-    auto mm = [&](const QString& colonna) { return InMillimetri(modello.Valore(colonna).toLongLong(), unita); };
+    auto mm = [&](const QString& colonna) {
+        return InMillimetri(modello.Valore(colonna).toLongLong(), unita);
+    };
     LayoutAssegno layout;
     for (int c = 0; c < CampoAssegno::Numero; ++c) {
         const QString nome = CampoAssegno::NomeColonna(c);
@@ -57,8 +58,8 @@ QString AdattaTesto(SuperficieStampa& s, const QString& testo, double larghezza)
         return testo;
     // The longest prefix that fits is the cut that removing one character at a time reaches,
     // since a prefix is never wider than a longer one; find it by halving.
-    qsizetype entra = 0;                // a prefix of this length fits (the empty one measures 0)
-    qsizetype nonEntra = testo.size();  // this one does not
+    qsizetype entra = 0;               // a prefix of this length fits (the empty one measures 0)
+    qsizetype nonEntra = testo.size(); // this one does not
     while (nonEntra - entra > 1) {
         const qsizetype meta = entra + (nonEntra - entra) / 2;
         if (s.LarghezzaTesto(testo.left(meta)) <= larghezza)
@@ -83,7 +84,8 @@ QString FormaRidotta(qint64 intera, const QString& centesimi, qint64 passo, int 
     // The figures stand apart from the words so that "Two Hundred 34" reads as 234.
     if (!cifre.isEmpty() && !r.endsWith(u' '))
         r += u' ';
-    return r + cifre + QLatin1String(" AND ") + (centesimi.isEmpty() ? QStringLiteral("00") : centesimi);
+    return r + cifre + QLatin1String(" AND ") +
+           (centesimi.isEmpty() ? QStringLiteral("00") : centesimi);
 }
 
 QString ImportoInLettere(SuperficieStampa& s, double importo, double larghezza) {

@@ -22,7 +22,8 @@ QString AdattaTesto(SuperficieStampa& superficie, const QString& testo, double l
 QString ImportoInLettere(SuperficieStampa& superficie, double importo, double larghezza);
 
 // Draws one cheque at the layout's position on the sheet; optional fields at 0,0 are left out.
-void StampaAssegno(SuperficieStampa& superficie, const LayoutAssegno& layout, const TestiAssegno& testi);
+void StampaAssegno(SuperficieStampa& superficie, const LayoutAssegno& layout,
+                   const TestiAssegno& testi);
 
 // The shortened form with step s of a whole amount with cents in the language given
 // (0 Italian, 1000 English); exposed for tests.

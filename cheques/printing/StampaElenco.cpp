@@ -1,12 +1,12 @@
 #include "printing/StampaElenco.h"
 
-#include "base/Aiuti.h"
 #include "archive/Connessione.h"
+#include "archive/Valori.h"
+#include "base/Aiuti.h"
+#include "base/Programma.h"
 #include "printing/EsecuzioneStampa.h"
 #include "printing/ImportoLettere.h"
-#include "base/Programma.h"
 #include "printing/StampaAssegno.h"
-#include "archive/Valori.h"
 
 #include <QDate>
 #include <limits>
@@ -14,7 +14,9 @@
 
 namespace {
 
-bool Inglese() { return Stato().LinguaCorrente == 1000; }
+bool Inglese() {
+    return Stato().LinguaCorrente == 1000;
+}
 
 // A list with a negative amount is refused before anything is printed; the message names
 // the cheque's Ordinale.
@@ -26,7 +28,8 @@ QString MessaggioImportoNegativo(qint64 ordinale) {
 std::optional<qint16> Intero16(const QString& testo) {
     bool ok = false;
     const int valore = testo.toInt(&ok);
-    if (!ok || valore < std::numeric_limits<qint16>::min() || valore > std::numeric_limits<qint16>::max())
+    if (!ok || valore < std::numeric_limits<qint16>::min() ||
+        valore > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return qint16(valore);
 }
@@ -104,7 +107,8 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
         db.Query(QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {r.indiceModello});
     if (modello.EOF_()) {
         s.Clessidra(false);
-        Messaggio(Testo(61) + Testo(23) + QStringLiteral(" = ") + u' ' + QString::number(r.indiceModello),
+        Messaggio(Testo(61) + Testo(23) + QStringLiteral(" = ") + u' ' +
+                      QString::number(r.indiceModello),
                   Stile::Errore);
         return FuocoStampa::Nessuno;
     }
@@ -130,8 +134,9 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
     for (righe.MoveFirst(); !righe.EOF_(); righe.MoveNext()) {
         if (righe.Valore(QStringLiteral("Importo")).toLongLong() < 0) {
             s.Clessidra(false);
-            Messaggio(MessaggioImportoNegativo(righe.Valore(QStringLiteral("Ordinale")).toLongLong()),
-                      Stile::Avviso);
+            Messaggio(
+                MessaggioImportoNegativo(righe.Valore(QStringLiteral("Ordinale")).toLongLong()),
+                Stile::Avviso);
             return FuocoStampa::Nessuno;
         }
     }
@@ -165,7 +170,7 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
     return FuocoStampa::Nessuno;
 }
 
-}  // namespace
+} // namespace
 
 FuocoStampa StampaElencoAssegni(const RichiestaStampa& richiesta, SuperficieStampa& superficie) {
     return EseguiComandoStampa(superficie, [&] { return Stampa(richiesta, superficie); });

@@ -9,13 +9,13 @@ class SuperficieStampa;
 
 // What the main window holds when "Stampa assegni" is clicked.
 struct RichiestaStampa {
-    QString elenco;          // text of txtElencoAssegni
-    QString modello;         // text of cmbModuloAssegno
-    qint32 indiceModello = 0;  // IndiceModello
-    QString primoFoglio;     // text of txtPrimoFoglio
-    bool senzaPretestataPrimoFoglio = false;  // chkPretestata
-    bool stampaData = false;                  // chkStampaData
-    QString database;        // PercorsoDatabase
+    QString elenco;                          // text of txtElencoAssegni
+    QString modello;                         // text of cmbModuloAssegno
+    qint32 indiceModello = 0;                // IndiceModello
+    QString primoFoglio;                     // text of txtPrimoFoglio
+    bool senzaPretestataPrimoFoglio = false; // chkPretestata
+    bool stampaData = false;                 // chkStampaData
+    QString database;                        // PercorsoDatabase
 };
 
 // Prints every cheque of the list with the model, one job per sheet, asking for a new sheet

@@ -70,7 +70,7 @@ FuocoStampa Maschera(const RichiestaMaschera& r, SuperficieStampa& s) {
     return FuocoStampa::Nessuno;
 }
 
-}  // namespace
+} // namespace
 
 FuocoStampa StampaMaschera(const RichiestaMaschera& richiesta, SuperficieStampa& superficie) {
     return EseguiComandoStampa(superficie, [&] { return Maschera(richiesta, superficie); });

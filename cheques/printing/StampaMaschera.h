@@ -9,9 +9,9 @@ class SuperficieStampa;
 
 // What the main window holds when "Stampa maschera" is clicked.
 struct RichiestaMaschera {
-    QString modello;           // text of cmbModuloAssegno
-    qint32 indiceModello = 0;  // IndiceModello
-    QString database;          // PercorsoDatabase
+    QString modello;          // text of cmbModuloAssegno
+    qint32 indiceModello = 0; // IndiceModello
+    QString database;         // PercorsoDatabase
 };
 
 // The longest run of "x" that fits the width in the current font size.

@@ -25,7 +25,7 @@ QString FileLavoro(const QString& base, int lavoro) {
            QStringLiteral("-%1").arg(lavoro) + suffisso;
 }
 
-}  // namespace
+} // namespace
 
 SuperficieQt::SuperficieQt() : printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     carattere.setPointSize(8);
@@ -49,7 +49,9 @@ SuperficieQt::~SuperficieQt() {
         QGuiApplication::restoreOverrideCursor();
 }
 
-double SuperficieQt::PixelPerMm() const { return printer->resolution() / MmPerPollice; }
+double SuperficieQt::PixelPerMm() const {
+    return printer->resolution() / MmPerPollice;
+}
 
 void SuperficieQt::DimensioneCarattere(int punti) {
     carattere.setPointSize(punti > 0 ? punti : 1);
@@ -68,20 +70,23 @@ void SuperficieQt::ApriPagina() {
     if (paginaAperta)
         return;
     if (!painter.isActive()) {
-        if (!pdfUnico && printer->outputFormat() == QPrinter::PdfFormat && !fileDelDialogo.isEmpty())
+        if (!pdfUnico && printer->outputFormat() == QPrinter::PdfFormat &&
+            !fileDelDialogo.isEmpty())
             printer->setOutputFileName(FileLavoro(fileDelDialogo, lavori + 1));
         if (!painter.begin(printer.get())) {
             const QString destinazione = printer->outputFileName().isEmpty()
                                              ? printer->printerName()
                                              : printer->outputFileName();
-            throw ErroreStampa(QStringLiteral("Impossibile stampare su \"%1\" / Cannot print to \"%1\"")
-                                   .arg(destinazione));
+            throw ErroreStampa(
+                QStringLiteral("Impossibile stampare su \"%1\" / Cannot print to \"%1\"")
+                    .arg(destinazione));
         }
         iniziato = true;
         ++lavori;
     } else if (pdfUnico) {
         if (!printer->newPage())
-            throw ErroreStampa(QStringLiteral("Impossibile aggiungere una pagina / Cannot add a page"));
+            throw ErroreStampa(
+                QStringLiteral("Impossibile aggiungere una pagina / Cannot add a page"));
     }
     painter.setFont(carattere);
     painter.setPen(Qt::black);
@@ -100,7 +105,7 @@ void SuperficieQt::StampaRiga(const QString& testo) {
 
 void SuperficieQt::FineDocumento() {
     if (!paginaAperta)
-        return;  // nothing drawn: no job, no page
+        return; // nothing drawn: no job, no page
     paginaAperta = false;
     if (pdfUnico) {
         ++pagine;
@@ -127,13 +132,14 @@ bool SuperficieQt::DialogoStampante(bool annullaSegnalato) {
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
     const bool accettato = dialogo.exec() == QDialog::Accepted;
     lavori = 0;
-    fileDelDialogo = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName()
-                                                                    : QString();
+    fileDelDialogo =
+        printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
     return accettato || !annullaSegnalato;
 }
 
 void SuperficieQt::Clessidra(bool attiva) {
-    if (pdfUnico || attiva == clessidra || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (pdfUnico || attiva == clessidra ||
+        !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     clessidra = attiva;
     if (attiva)

@@ -49,12 +49,12 @@ private:
     QPainter painter;
     QFont carattere;
     bool pdfUnico = false;
-    bool paginaAperta = false;  // something drawn since the last end of document
+    bool paginaAperta = false; // something drawn since the last end of document
     bool iniziato = false;
     bool clessidra = false;
-    int pagine = 0;             // one-file PDF: pages finished
-    int lavori = 0;             // printer: jobs since the printer dialog
-    QString fileDelDialogo;     // "print to file" name chosen in the dialog
+    int pagine = 0;         // one-file PDF: pages finished
+    int lavori = 0;         // printer: jobs since the printer dialog
+    QString fileDelDialogo; // "print to file" name chosen in the dialog
     double x = 0;
     double y = 0;
 };

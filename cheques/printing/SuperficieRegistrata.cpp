@@ -50,8 +50,8 @@ void SuperficieRegistrata::Clessidra(bool attiva) {
     registro << QStringLiteral("Clessidra %1").arg(int(attiva));
 }
 
-QList<SuperficieRegistrata::TestoStampato> SuperficieRegistrata::TestiDocumento(int documento,
-                                                                               bool ancheVuoti) const {
+QList<SuperficieRegistrata::TestoStampato>
+SuperficieRegistrata::TestiDocumento(int documento, bool ancheVuoti) const {
     QList<TestoStampato> r;
     for (const auto& t : testi)
         if (t.documento == documento && (ancheVuoti || !t.testo.trimmed().isEmpty()))

@@ -16,7 +16,7 @@ public:
 
     // One text drawn, with the surface state when it was drawn.
     struct TestoStampato {
-        int documento = 0;  // 0 for the first document, counting every end of document
+        int documento = 0; // 0 for the first document, counting every end of document
         double x = 0;
         double y = 0;
         int punti = 0;
@@ -50,8 +50,8 @@ public:
     QStringList registro;
     QList<TestoStampato> testi;
     int documentiChiusi = 0;
-    int misure = 0;          // calls of LarghezzaTesto
-    bool clessidra = false;  // the pointer now
+    int misure = 0;         // calls of LarghezzaTesto
+    bool clessidra = false; // the pointer now
     int dialoghi = 0;
 
 private:

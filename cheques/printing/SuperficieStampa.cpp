@@ -16,4 +16,6 @@ SuperficieStampa& Stampante() {
     return *sistema;
 }
 
-void ImpostaStampante(SuperficieStampa* superficie) { installata = superficie; }
+void ImpostaStampante(SuperficieStampa* superficie) {
+    installata = superficie;
+}

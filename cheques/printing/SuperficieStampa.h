@@ -33,4 +33,4 @@ public:
 
 // The program-wide surface; tests install a recording one.
 SuperficieStampa& Stampante();
-void ImpostaStampante(SuperficieStampa* superficie);  // nullptr restores the system printer
+void ImpostaStampante(SuperficieStampa* superficie); // nullptr restores the system printer

@@ -1,17 +1,17 @@
 #include "shell/FrmAssegni.h"
 
 #include "archive/ErroreArchivio.h"
-#include "shell/FrmInformazioniSu.h"
-#include "shell/FrmSelezionaLingua.h"
-#include "widgets/Geometria.h"
 #include "archive/GestioneArchivi.h"
+#include "archive/Schema.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
-#include "archive/Schema.h"
+#include "base/Testi.h"
 #include "printing/StampaElenco.h"
 #include "printing/StampaMaschera.h"
 #include "printing/SuperficieStampa.h"
-#include "base/Testi.h"
+#include "shell/FrmInformazioniSu.h"
+#include "shell/FrmSelezionaLingua.h"
+#include "widgets/Geometria.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,11 +57,11 @@ QIcon IconaStampante() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(60, 60, 60), 1.5));
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(9, 3, 14, 10));  // paper in
+    p.drawRect(QRectF(9, 3, 14, 10)); // paper in
     p.setBrush(QColor(150, 150, 160));
     p.drawRoundedRect(QRectF(3, 12, 26, 12), 2, 2);
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(8, 20, 16, 9));  // paper out
+    p.drawRect(QRectF(8, 20, 16, 9)); // paper out
     p.setPen(QPen(QColor(0, 0, 128), 1));
     p.drawLine(QPointF(11, 24), QPointF(21, 24));
     p.drawLine(QPointF(11, 26.5), QPointF(18, 26.5));
@@ -83,7 +83,7 @@ bool Dentro(QWidget* w, QWidget* contenitore) {
     return w && (w == contenitore || contenitore->isAncestorOf(w));
 }
 
-}  // namespace
+} // namespace
 
 FrmAssegni::FrmAssegni() {
     setObjectName(QStringLiteral("frmAssegni"));
@@ -171,8 +171,10 @@ void FrmAssegni::CostruisciMenu() {
     };
     mnuFileCrea = voce(mnuFileSetup, "mnuFileCrea", &FrmAssegni::mnuFileCrea_Click);
     mnuFileCollega = voce(mnuFileSetup, "mnuFileCollega", &FrmAssegni::mnuFileCollega_Click);
-    mnuFileSelezionaLingua = voce(mnuFile, "mnuFileSelezionaLingua", &FrmAssegni::mnuFileSelezionaLingua_Click);
-    mnuFileImpostaStampante = voce(mnuFile, "mnuFileImpostaStampante", &FrmAssegni::mnuFileImpostaStampante_Click);
+    mnuFileSelezionaLingua =
+        voce(mnuFile, "mnuFileSelezionaLingua", &FrmAssegni::mnuFileSelezionaLingua_Click);
+    mnuFileImpostaStampante =
+        voce(mnuFile, "mnuFileImpostaStampante", &FrmAssegni::mnuFileImpostaStampante_Click);
     mnuFileSep = mnuFile->addSeparator();
     mnuFileSep->setObjectName(QStringLiteral("mnuFileSep"));
     mnuFileFine = voce(mnuFile, "mnuFileFine", &FrmAssegni::cmdEsci_Click);
@@ -231,7 +233,8 @@ void FrmAssegni::Carica() {
         FrmSelezionaLingua dialogo([this] { ImpostaDidascalie(); });
         dialogo.exec();
     }
-    Stato().LinguaCorrente = LeggiLinguaCorrente(QStringLiteral("1000")) == QLatin1String("0") ? 0 : 1000;
+    Stato().LinguaCorrente =
+        LeggiLinguaCorrente(QStringLiteral("1000")) == QLatin1String("0") ? 0 : 1000;
     ImpostaDidascalie();
     CentraFinestra(this);
     Stato().CartellaLavoro = QDir::currentPath();
@@ -289,7 +292,9 @@ void FrmAssegni::cmbModuloAssegno_LostFocus() {
     });
 }
 
-void FrmAssegni::txtElencoAssegni_Change() { lblDecodElenco->clear(); }
+void FrmAssegni::txtElencoAssegni_Change() {
+    lblDecodElenco->clear();
+}
 
 void FrmAssegni::txtElencoAssegni_LostFocus() {
     const QString testo = txtElencoAssegni->text().trimmed();
@@ -310,14 +315,23 @@ void FrmAssegni::txtElencoAssegni_LostFocus() {
     });
 }
 
-void FrmAssegni::cmdEsci_Click() { close(); }
+void FrmAssegni::cmdEsci_Click() {
+    close();
+}
 
 void FrmAssegni::DaiFuoco(FuocoStampa fuoco) {
     switch (fuoco) {
-    case FuocoStampa::Elenco: txtElencoAssegni->setFocus(); break;
-    case FuocoStampa::Modello: cmbModuloAssegno->setFocus(); break;
-    case FuocoStampa::PrimoFoglio: txtPrimoFoglio->setFocus(); break;
-    case FuocoStampa::Nessuno: break;
+    case FuocoStampa::Elenco:
+        txtElencoAssegni->setFocus();
+        break;
+    case FuocoStampa::Modello:
+        cmbModuloAssegno->setFocus();
+        break;
+    case FuocoStampa::PrimoFoglio:
+        txtPrimoFoglio->setFocus();
+        break;
+    case FuocoStampa::Nessuno:
+        break;
     }
 }
 

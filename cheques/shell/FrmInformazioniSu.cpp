@@ -1,8 +1,8 @@
 #include "shell/FrmInformazioniSu.h"
 
-#include "widgets/Geometria.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "widgets/Geometria.h"
 
 #include <QLabel>
 #include <QLocale>

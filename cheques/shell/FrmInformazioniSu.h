@@ -8,7 +8,7 @@ class FrmInformazioniSu : public QDialog {
 public:
     explicit FrmInformazioniSu(QWidget* parent = nullptr);
 
-    static constexpr int Versione = 110;  // hundredths: 1.10
+    static constexpr int Versione = 110; // hundredths: 1.10
     // The information text, lines separated by line ends.
     static QString Informazioni();
 };

@@ -1,9 +1,9 @@
 #include "shell/FrmSelezionaLingua.h"
 
-#include "widgets/Geometria.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "widgets/Geometria.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -50,7 +50,7 @@ QPixmap DisegnaBandiera(Bandiera bandiera, QSize dimensione) {
     return pixmap;
 }
 
-}  // namespace
+} // namespace
 
 FrmSelezionaLingua::FrmSelezionaLingua(std::function<void()> didascalie, QWidget* parent)
     : QDialog(parent), impostaDidascalie(std::move(didascalie)) {
@@ -113,4 +113,6 @@ void FrmSelezionaLingua::cmdOK_Click() {
 }
 
 // OK hides the dialog without a close event: any close event is the user trying another way out.
-void FrmSelezionaLingua::closeEvent(QCloseEvent* evento) { evento->ignore(); }
+void FrmSelezionaLingua::closeEvent(QCloseEvent* evento) {
+    evento->ignore();
+}

@@ -14,7 +14,7 @@ public:
 
 public slots:
     void cmdOK_Click();
-    void reject() override {}  // no Escape, no close box
+    void reject() override {} // no Escape, no close box
 
 protected:
     void closeEvent(QCloseEvent* evento) override;

@@ -1,11 +1,11 @@
 // The cheque program: the main window, or one of the command-line tasks.
-#include "printing/ComandoStampa.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
+#include "base/Programma.h"
+#include "printing/ComandoStampa.h"
 #include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
 #include "widgets/DialoghiQt.h"
-#include "base/Programma.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -39,29 +39,33 @@ int Errore(const QString& messaggio) {
 }
 
 // The commands answer on standard output and error only with their own words.
-void SoloMessaggiGravi(QtMsgType tipo, const QMessageLogContext& contesto, const QString& messaggio) {
+void SoloMessaggiGravi(QtMsgType tipo, const QMessageLogContext& contesto,
+                       const QString& messaggio) {
     if (tipo == QtDebugMsg || tipo == QtInfoMsg || tipo == QtWarningMsg)
         return;
-    QTextStream(stderr) << (contesto.category ? contesto.category : "") << ": " << messaggio << Qt::endl;
+    QTextStream(stderr) << (contesto.category ? contesto.category : "") << ": " << messaggio
+                        << Qt::endl;
 }
 
 bool SenzaSchermo() {
-    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+    return qEnvironmentVariableIsEmpty("DISPLAY") &&
+           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     const QString comando = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool finestra = comando.isEmpty();
     if (!finestra) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");  // the commands need no screen
+            qputenv("QT_QPA_PLATFORM", "offscreen"); // the commands need no screen
         qInstallMessageHandler(SoloMessaggiGravi);
     }
     if (finestra && SenzaSchermo())
-        return Errore(QStringLiteral("no display found: set DISPLAY, or print with the print-cheques command"));
+        return Errore(QStringLiteral(
+            "no display found: set DISPLAY, or print with the print-cheques command"));
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Assegni"));
@@ -92,7 +96,8 @@ int main(int argc, char** argv) {
             if (argomenti.size() != 2)
                 return Errore(QStringLiteral("create-archive needs one FILE"));
             if (QFileInfo::exists(argomenti[1]))
-                return Errore(QStringLiteral("%1 already exists; it is left as it is").arg(argomenti[1]));
+                return Errore(
+                    QStringLiteral("%1 already exists; it is left as it is").arg(argomenti[1]));
             CreaArchivioVuoto(argomenti[1]);
             return 0;
         }

@@ -20,7 +20,7 @@ struct PuntatoreNormale {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
 };
-}  // namespace
+} // namespace
 
 Risposta DialoghiQt::Messaggio(const QString& testo, const QString& titolo, int stile) {
     PuntatoreNormale puntatore;
@@ -28,11 +28,21 @@ Risposta DialoghiQt::Messaggio(const QString& testo, const QString& titolo, int 
     box.setWindowTitle(titolo);
     box.setText(testo);
     switch (stile & 0xF0) {
-    case 16: box.setIcon(QMessageBox::Critical); break;
-    case 32: box.setIcon(QMessageBox::Question); break;
-    case 48: box.setIcon(QMessageBox::Warning); break;
-    case 64: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case 16:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case 32:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case 48:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case 64:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     switch (stile & 0x0F) {
     case 1:
@@ -51,10 +61,14 @@ Risposta DialoghiQt::Messaggio(const QString& testo, const QString& titolo, int 
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Cancel: return Risposta::Annulla;
-    case QMessageBox::Yes: return Risposta::Si;
-    case QMessageBox::No: return Risposta::No;
-    default: return (stile & 0x0F) == 1 ? Risposta::Annulla : Risposta::OK;
+    case QMessageBox::Cancel:
+        return Risposta::Annulla;
+    case QMessageBox::Yes:
+        return Risposta::Si;
+    case QMessageBox::No:
+        return Risposta::No;
+    default:
+        return (stile & 0x0F) == 1 ? Risposta::Annulla : Risposta::OK;
     }
 }
 

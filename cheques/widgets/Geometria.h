@@ -6,7 +6,9 @@
 class QWidget;
 
 // Positions and sizes of the windows are given in twips: 15 twips make one logical pixel.
-constexpr int DaTwips(int twips) { return (twips + 7) / 15; }
+constexpr int DaTwips(int twips) {
+    return (twips + 7) / 15;
+}
 QRect RettangoloTwips(int sinistra, int alto, int larghezza, int altezza);
 void PosizionaTwips(QWidget* controllo, int sinistra, int alto, int larghezza, int altezza);
 

@@ -1,11 +1,11 @@
 // The record store and the schema, on real SQLite files in a temporary folder.
 #include "CartellaTemporanea.h"
-#include "archive/Connessione.h"
 #include "DialoghiScriptati.h"
+#include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
-#include "base/Programma.h"
 #include "archive/Schema.h"
 #include "archive/Valori.h"
+#include "base/Programma.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@ namespace {
 class Archivio : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = Connessione::Crea(cartella.Percorso(QStringLiteral("prova.mdb")), QLatin1String(LocaleArchivio));
+        db = Connessione::Crea(cartella.Percorso(QStringLiteral("prova.mdb")),
+                               QLatin1String(LocaleArchivio));
         CreaTipiAssegni(db);
         CreaElenchi(db);
         CreaDettaglioElenco(db);
@@ -46,16 +47,21 @@ protected:
 
 TEST_F(Archivio, SchemaHasTheThreeTablesWithTheirFieldsInOrder) {
     EXPECT_EQ(db.Tabelle(), QStringList({"TipiAssegni", "Elenchi", "DettaglioElenco"}));
-    Cursore campi = db.Query(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info('DettaglioElenco')"));
-    const QStringList attesi = {"Indice|INTEGER|0|1", "Elenco|LONG|1|0", "Ordinale|SHORT|1|0",
-                                "Importo|CURRENCY|1|0", "Data|DATETIME|1|0", "Città|TEXT(30)|1|0",
-                                "Intestazione|TEXT(50)|1|0", "Firma|TEXT(30)|0|0", "Causa|TEXT(20)|0|0"};
+    Cursore campi = db.Query(QStringLiteral(
+        "SELECT name, type, \"notnull\", pk FROM pragma_table_info('DettaglioElenco')"));
+    const QStringList attesi = {
+        "Indice|INTEGER|0|1",        "Elenco|LONG|1|0",    "Ordinale|SHORT|1|0",
+        "Importo|CURRENCY|1|0",      "Data|DATETIME|1|0",  "Città|TEXT(30)|1|0",
+        "Intestazione|TEXT(50)|1|0", "Firma|TEXT(30)|0|0", "Causa|TEXT(20)|0|0"};
     QStringList letti;
     for (campi.MoveFirst(); !campi.EOF_(); campi.MoveNext())
-        letti << QStringList{campi.Testo("name"), campi.Testo("type"), campi.Testo("notnull"), campi.Testo("pk")}.join('|');
+        letti << QStringList{campi.Testo("name"), campi.Testo("type"), campi.Testo("notnull"),
+                             campi.Testo("pk")}
+                     .join('|');
     EXPECT_EQ(letti, attesi);
 
-    Cursore modelli = db.Query(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info('TipiAssegni')"));
+    Cursore modelli = db.Query(
+        QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info('TipiAssegni')"));
     ASSERT_EQ(modelli.RecordCount(), 40);
     modelli.MoveFirst();
     QStringList nomi;
@@ -65,16 +71,19 @@ TEST_F(Archivio, SchemaHasTheThreeTablesWithTheirFieldsInOrder) {
             EXPECT_EQ(modelli.Testo("notnull"), "1") << modelli.Testo("name").toStdString();
         }
     }
-    EXPECT_EQ(nomi.mid(1, 6), QStringList({"Descrizione", "NumeroAssegni", "AltezzaAssegno", "Pretestata", "UnitàMisura", "FirmaX"}));
+    EXPECT_EQ(nomi.mid(1, 6), QStringList({"Descrizione", "NumeroAssegni", "AltezzaAssegno",
+                                           "Pretestata", "UnitàMisura", "FirmaX"}));
     EXPECT_EQ(nomi[18], "TipoAnno");
     EXPECT_EQ(nomi.last(), "BisCausaLarghezza");
     EXPECT_TRUE(db.ColonnaTesto("TipiAssegni", "UnitàMisura"));
     EXPECT_FALSE(db.ColonnaTesto("TipiAssegni", "TipoAnno"));
 
     // The primary index is named PrimaryKey on every table, as the plain sqlite3 tool sees it.
-    Cursore sql = db.Query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name IN ('TipiAssegni','Elenchi','DettaglioElenco')"));
+    Cursore sql = db.Query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
+                                          "name IN ('TipiAssegni','Elenchi','DettaglioElenco')"));
     for (sql.MoveFirst(); !sql.EOF_(); sql.MoveNext())
-        EXPECT_TRUE(sql.Testo("sql").contains("\"Indice\" INTEGER CONSTRAINT \"PrimaryKey\" PRIMARY KEY AUTOINCREMENT"));
+        EXPECT_TRUE(sql.Testo("sql").contains(
+            "\"Indice\" INTEGER CONSTRAINT \"PrimaryKey\" PRIMARY KEY AUTOINCREMENT"));
 }
 
 TEST_F(Archivio, TextEqualityAndLikeIgnoreCaseAccentsIncluded) {
@@ -82,7 +91,11 @@ TEST_F(Archivio, TextEqualityAndLikeIgnoreCaseAccentsIncluded) {
     NuovoElenco(QStringLiteral("Banca d'Italia"));
     NuovoElenco(QStringLiteral("\"Quote\""));
     NuovoElenco(QStringLiteral("x'; DROP TABLE Elenchi;--"));
-    struct Caso { const char* sql; QString valore; int righe; } casi[] = {
+    struct Caso {
+        const char* sql;
+        QString valore;
+        int righe;
+    } casi[] = {
         {"SELECT * FROM Elenchi WHERE Descrizione = ?", QStringLiteral("CITTÀ DI MILANO"), 1},
         {"SELECT * FROM Elenchi WHERE Descrizione = ?", QStringLiteral("città di milano"), 1},
         {"SELECT * FROM Elenchi WHERE Descrizione = ?", QStringLiteral("citta di milano"), 0},
@@ -90,11 +103,13 @@ TEST_F(Archivio, TextEqualityAndLikeIgnoreCaseAccentsIncluded) {
         {"SELECT * FROM Elenchi WHERE Descrizione LIKE ?", QStringLiteral("b_nca%"), 1},
         {"SELECT * FROM Elenchi WHERE Descrizione = ?", QStringLiteral("BANCA D'ITALIA"), 1},
         {"SELECT * FROM Elenchi WHERE Descrizione = ?", QStringLiteral("\"quote\""), 1},
-        {"SELECT * FROM Elenchi WHERE Descrizione = ?", QStringLiteral("x'; drop table elenchi;--"), 1},
+        {"SELECT * FROM Elenchi WHERE Descrizione = ?", QStringLiteral("x'; drop table elenchi;--"),
+         1},
         {"SELECT * FROM Elenchi WHERE Descrizione LIKE ?", QStringLiteral("%"), 4},
     };
     for (const Caso& c : casi)
-        EXPECT_EQ(db.Query(QLatin1String(c.sql), {c.valore}).RecordCount(), c.righe) << c.sql << " " << c.valore.toStdString();
+        EXPECT_EQ(db.Query(QLatin1String(c.sql), {c.valore}).RecordCount(), c.righe)
+            << c.sql << " " << c.valore.toStdString();
     EXPECT_TRUE(db.Tabelle().contains("Elenchi"));
 }
 
@@ -109,17 +124,21 @@ TEST_F(Archivio, AutoNumbersKeepGrowingAfterDeletes) {
     c.AddNew();
     c.Imposta("Descrizione", "d");
     EXPECT_EQ(c.Update(), 4);
-    EXPECT_EQ(c.RecordCount(), 2);  // the added row joins the cursor
+    EXPECT_EQ(c.RecordCount(), 2); // the added row joins the cursor
 }
 
 TEST_F(Archivio, FailingWritesAreRefusedAndStoreNothing) {
-    struct Caso { const char* nome; std::function<void(Cursore&)> cambia; } casi[] = {
+    struct Caso {
+        const char* nome;
+        std::function<void(Cursore&)> cambia;
+    } casi[] = {
         {"missing required city", [](Cursore& c) { c.Imposta("Città", QVariant()); }},
         {"text over its size", [](Cursore& c) { c.Imposta("Causa", QString(21, 'x')); }},
         {"16-bit number over range", [](Cursore& c) { c.Imposta("Ordinale", 32768); }},
         {"16-bit number under range", [](Cursore& c) { c.Imposta("Ordinale", -32769); }},
         {"32-bit number over range", [](Cursore& c) { c.Imposta("Elenco", qint64(2147483648LL)); }},
-        {"text where a number goes", [](Cursore& c) { c.Imposta("Elenco", QStringLiteral("uno")); }},
+        {"text where a number goes",
+         [](Cursore& c) { c.Imposta("Elenco", QStringLiteral("uno")); }},
     };
     for (const Caso& caso : casi)
         EXPECT_THROW(NuovoAssegno(caso.cambia), ErroreArchivio) << caso.nome;
@@ -171,7 +190,7 @@ TEST_F(Archivio, CursorFlagsEditDeleteAndKeySearch) {
     c.Imposta("Descrizione", "DUE");
     c.Update();
     EXPECT_FALSE(c.Seek(99));
-    EXPECT_EQ(c.Testo("Descrizione"), "DUE");  // NoMatch leaves the position
+    EXPECT_EQ(c.Testo("Descrizione"), "DUE"); // NoMatch leaves the position
     c.Delete();
     EXPECT_EQ(db.Query("SELECT Descrizione FROM Elenchi ORDER BY Indice").RecordCount(), 2);
     EXPECT_EQ(db.Query("SELECT * FROM Elenchi WHERE Descrizione = ?", {"due"}).RecordCount(), 0);
@@ -223,11 +242,20 @@ TEST(ArchivioFile, ReplacingATableAsksAndNoKeepsIt) {
 }
 
 TEST(Valuta, TextAndTenThousandthsRoundTrip) {
-    struct Caso { const char* testo; QChar sep; std::optional<qint64> valore; const char* ritorno; } casi[] = {
-        {"1234.5", '.', 12345000, "1234.5"}, {"1234,5", ',', 12345000, "1234,5"},
-        {"1000", '.', 10000000, "1000"},     {"0.0001", '.', 1, "0.0001"},
-        {"-12", '.', -120000, "-12"},        {"1.2.3", '.', std::nullopt, nullptr},
-        {"", '.', std::nullopt, nullptr},    {"1,5", '.', std::nullopt, nullptr},
+    struct Caso {
+        const char* testo;
+        QChar sep;
+        std::optional<qint64> valore;
+        const char* ritorno;
+    } casi[] = {
+        {"1234.5", '.', 12345000, "1234.5"},
+        {"1234,5", ',', 12345000, "1234,5"},
+        {"1000", '.', 10000000, "1000"},
+        {"0.0001", '.', 1, "0.0001"},
+        {"-12", '.', -120000, "-12"},
+        {"1.2.3", '.', std::nullopt, nullptr},
+        {"", '.', std::nullopt, nullptr},
+        {"1,5", '.', std::nullopt, nullptr},
         {"0.00001", '.', std::nullopt, nullptr},
     };
     for (const Caso& c : casi) {
@@ -238,4 +266,4 @@ TEST(Valuta, TextAndTenThousandthsRoundTrip) {
     }
 }
 
-}  // namespace
+} // namespace

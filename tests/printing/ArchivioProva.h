@@ -4,9 +4,9 @@
 
 #include "CartellaTemporanea.h"
 #include "archive/Connessione.h"
-#include "printing/LayoutAssegno.h"
 #include "archive/Schema.h"
 #include "archive/Valori.h"
+#include "printing/LayoutAssegno.h"
 
 #include <QMap>
 #include <QVariant>
@@ -22,22 +22,22 @@ struct ModelloProva {
     // X, Y and width of every field, in CampoAssegno order; a realistic Italian cheque with its
     // counterfoil on the left.
     std::array<PosizioneCampo, CampoAssegno::Numero> campi{{
-        {75, 20, 40},   // city
-        {118, 20, 12},  // day and month
-        {132, 20, 10},  // year
-        {160, 20, 40},  // amount in figures
-        {75, 32, 120},  // amount in words
-        {75, 44, 110},  // payee
-        {140, 62, 55},  // signature
-        {5, 20, 50},    // counterfoil date
-        {5, 32, 50},    // counterfoil amount
-        {5, 44, 50},    // counterfoil payee
-        {5, 56, 50},    // counterfoil reason
+        {75, 20, 40},  // city
+        {118, 20, 12}, // day and month
+        {132, 20, 10}, // year
+        {160, 20, 40}, // amount in figures
+        {75, 32, 120}, // amount in words
+        {75, 44, 110}, // payee
+        {140, 62, 55}, // signature
+        {5, 20, 50},   // counterfoil date
+        {5, 32, 50},   // counterfoil amount
+        {5, 44, 50},   // counterfoil payee
+        {5, 56, 50},   // counterfoil reason
     }};
 };
 
 struct AssegnoProva {
-    qint64 importo = 1000000;  // ten-thousandths: 100
+    qint64 importo = 1000000; // ten-thousandths: 100
     QString data = QStringLiteral("2024-03-15 00:00:00");
     QString citta = QStringLiteral("Roma");
     QString intestazione;
@@ -89,8 +89,9 @@ public:
             d.Imposta(QStringLiteral("Importo"), a.importo);
             d.Imposta(QStringLiteral("Data"), a.data);
             d.Imposta(QString::fromUtf8("Città"), a.citta);
-            d.Imposta(QStringLiteral("Intestazione"),
-                      a.intestazione.isEmpty() ? QStringLiteral("Payee %1").arg(ordinale) : a.intestazione);
+            d.Imposta(QStringLiteral("Intestazione"), a.intestazione.isEmpty()
+                                                          ? QStringLiteral("Payee %1").arg(ordinale)
+                                                          : a.intestazione);
             if (a.firma)
                 d.Imposta(QStringLiteral("Firma"), *a.firma);
             if (a.causa)

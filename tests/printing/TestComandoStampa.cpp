@@ -1,8 +1,8 @@
 #include "ArchivioProva.h"
-#include "printing/ComandoStampa.h"
-#include "base/Programma.h"
 #include "StampaQString.h"
+#include "base/Programma.h"
 #include "base/Testi.h"
+#include "printing/ComandoStampa.h"
 
 #include <QFile>
 #include <QProcess>
@@ -30,21 +30,22 @@ QList<Parola> Parole(const QString& pdf) {
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     QList<Parola> parole;
     int pagina = -1;
-    static const QRegularExpression riga(
-        QStringLiteral(R"re(<page|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
+    static const QRegularExpression riga(QStringLiteral(
+        R"re(<page|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
     for (auto it = riga.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         if (m.captured(0) == QLatin1String("<page"))
             ++pagina;
         else
-            parole.append({pagina, m.captured(1).toDouble() / PuntiPerMm, m.captured(2).toDouble() / PuntiPerMm,
-                           m.captured(3)});
+            parole.append({pagina, m.captured(1).toDouble() / PuntiPerMm,
+                           m.captured(2).toDouble() / PuntiPerMm, m.captured(3)});
     }
     return parole;
 }
 
 // The word on the page nearest to where it is expected (payees are printed twice).
-const Parola* Trova(const QList<Parola>& parole, int pagina, const QString& testo, double x, double y) {
+const Parola* Trova(const QList<Parola>& parole, int pagina, const QString& testo, double x,
+                    double y) {
     const Parola* trovata = nullptr;
     double distanza = 1e9;
     for (const Parola& p : parole) {
@@ -82,7 +83,7 @@ protected:
     void SetUp() override {
         modelloIndice = archivio.AggiungiModello(modello);
         QList<AssegnoProva> assegni(4);
-        assegni[0].importo = 12345675000;  // 1234567.5
+        assegni[0].importo = 12345675000; // 1234567.5
         const char* const nomi[] = {"Ferramenta", "Bianchi", "Esposito", "Colombo"};
         for (int i = 0; i < 4; ++i)
             assegni[i].intestazione = QString::fromLatin1(nomi[i]);
@@ -94,16 +95,22 @@ protected:
         // Kept for a look when asked.
         const QByteArray copia = qgetenv("ASSEGNI_PDF_DIR");
         if (!copia.isEmpty() && QFile::exists(pdf)) {
-            const QString nome = QString::fromLocal8Bit(copia) + QLatin1Char('/') +
-                                 QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                 QStringLiteral(".pdf");
+            const QString nome =
+                QString::fromLocal8Bit(copia) + QLatin1Char('/') +
+                QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                QStringLiteral(".pdf");
             QFile::remove(nome);
             QFile::copy(pdf, nome);
         }
     }
     QStringList Base(const QString& comando) const {
-        QStringList a{comando, QStringLiteral("--database"), archivio.percorso, QStringLiteral("--model"),
-                      QStringLiteral("  BANCA d'italia "), QStringLiteral("--pdf"), pdf};
+        QStringList a{comando,
+                      QStringLiteral("--database"),
+                      archivio.percorso,
+                      QStringLiteral("--model"),
+                      QStringLiteral("  BANCA d'italia "),
+                      QStringLiteral("--pdf"),
+                      pdf};
         if (comando == QLatin1String("print-cheques"))
             a << QStringLiteral("--list") << QString::number(elenco);
         return a;
@@ -117,9 +124,9 @@ protected:
 };
 
 TEST_F(Comando, PrintsEachSheetOnAPageWithTextsWhereTheModelPutsThem) {
-    const Esito e = Esegui(Base(QStringLiteral("print-cheques")) << QStringLiteral("--print-date")
-                                                                  << QStringLiteral("--language")
-                                                                  << QStringLiteral("it"));
+    const Esito e = Esegui(Base(QStringLiteral("print-cheques"))
+                           << QStringLiteral("--print-date") << QStringLiteral("--language")
+                           << QStringLiteral("it"));
     EXPECT_EQ(e.codice, 0);
     EXPECT_EQ(e.errore, QString());
     const QList<Parola> parole = Parole(pdf);
@@ -158,8 +165,8 @@ TEST_F(Comando, PrintsEachSheetOnAPageWithTextsWhereTheModelPutsThem) {
 }
 
 TEST_F(Comando, PrintsTheMaskOnOnePage) {
-    const Esito e = Esegui(Base(QStringLiteral("print-mask")) << QStringLiteral("--language")
-                                                               << QStringLiteral("en"));
+    const Esito e = Esegui(Base(QStringLiteral("print-mask"))
+                           << QStringLiteral("--language") << QStringLiteral("en"));
     EXPECT_EQ(e.codice, 0);
     EXPECT_EQ(e.errore, QString());
     const QList<Parola> parole = Parole(pdf);
@@ -179,7 +186,7 @@ TEST_F(Comando, RefusalsGoToStandardErrorWithStatusOne) {
     struct Caso {
         const char* nome;
         QStringList argomenti;
-        QString messaggio;  // empty: any text
+        QString messaggio; // empty: any text
     };
     const QString altroElenco = QString::number(archivio.AggiungiElenco(0));
     QStringList modelloIgnoto = Base(QStringLiteral("print-cheques"));
@@ -191,16 +198,30 @@ TEST_F(Comando, RefusalsGoToStandardErrorWithStatusOne) {
     QStringList nonScrivibile = Base(QStringLiteral("print-mask"));
     nonScrivibile[6] = archivio.cartella.Percorso(QStringLiteral("no/such/dir/out.pdf"));
     const Caso casi[] = {
-        {"unknown model", modelloIgnoto << QStringLiteral("--language") << QStringLiteral("it"), Testo(57)},
-        {"unknown list", elencoIgnoto << QStringLiteral("--language") << QStringLiteral("it"), Testo(13)},
-        {"empty list", elencoVuoto << QStringLiteral("--language") << QStringLiteral("it"), Testo(62)},
+        {"unknown model", modelloIgnoto << QStringLiteral("--language") << QStringLiteral("it"),
+         Testo(57)},
+        {"unknown list", elencoIgnoto << QStringLiteral("--language") << QStringLiteral("it"),
+         Testo(13)},
+        {"empty list", elencoVuoto << QStringLiteral("--language") << QStringLiteral("it"),
+         Testo(62)},
         {"unwritable output", nonScrivibile, {}},
-        {"unknown option", Base(QStringLiteral("print-mask")) << QStringLiteral("--list") << QStringLiteral("1"), {}},
-        {"missing value", Base(QStringLiteral("print-cheques")) << QStringLiteral("--first-sheet"), {}},
-        {"bad first sheet", Base(QStringLiteral("print-cheques")) << QStringLiteral("--first-sheet") << QStringLiteral("x"), {}},
-        {"bad language", Base(QStringLiteral("print-mask")) << QStringLiteral("--language") << QStringLiteral("fr"), {}},
-        {"missing database", QStringList{QStringLiteral("print-mask"), QStringLiteral("--model"), QStringLiteral("a"),
-                                         QStringLiteral("--pdf"), pdf}, {}},
+        {"unknown option",
+         Base(QStringLiteral("print-mask")) << QStringLiteral("--list") << QStringLiteral("1"),
+         {}},
+        {"missing value",
+         Base(QStringLiteral("print-cheques")) << QStringLiteral("--first-sheet"),
+         {}},
+        {"bad first sheet",
+         Base(QStringLiteral("print-cheques"))
+             << QStringLiteral("--first-sheet") << QStringLiteral("x"),
+         {}},
+        {"bad language",
+         Base(QStringLiteral("print-mask")) << QStringLiteral("--language") << QStringLiteral("fr"),
+         {}},
+        {"missing database",
+         QStringList{QStringLiteral("print-mask"), QStringLiteral("--model"), QStringLiteral("a"),
+                     QStringLiteral("--pdf"), pdf},
+         {}},
     };
     for (const Caso& c : casi) {
         QFile::remove(pdf);
@@ -215,4 +236,4 @@ TEST_F(Comando, RefusalsGoToStandardErrorWithStatusOne) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "printing/ImportoLettere.h"
 #include "StampaQString.h"
+#include "printing/ImportoLettere.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,53 @@ struct Caso {
 
 TEST(LettereItaliano, WorkedExamplesAndEdges) {
     const Caso casi[] = {
-        {1, "uno"}, {5, "cinque"}, {10, "dieci"}, {11, "undici"}, {20, "venti"}, {21, "ventuno"},
-        {28, "ventotto"}, {30, "trenta"}, {33, "trentatre"}, {42, "quarantadue"}, {88, "ottantotto"},
-        {100, "cento"}, {101, "centouno"}, {108, "centootto"}, {110, "centodieci"},
-        {180, "centottanta"}, {188, "centottantotto"}, {280, "duecentottanta"}, {1000, "mille"},
-        {1001, "milleuno"}, {1100, "millecento"}, {2000, "duemila"}, {5000, "cinquemila"},
-        {21000, "ventunomila"}, {101000, "centounomila"}, {1000000, "unmilione"},
-        {1001000, "unmilionemille"}, {1000005, "unmilionecinque"}, {2000000, "duemilioni"},
+        {1, "uno"},
+        {5, "cinque"},
+        {10, "dieci"},
+        {11, "undici"},
+        {20, "venti"},
+        {21, "ventuno"},
+        {28, "ventotto"},
+        {30, "trenta"},
+        {33, "trentatre"},
+        {42, "quarantadue"},
+        {88, "ottantotto"},
+        {100, "cento"},
+        {101, "centouno"},
+        {108, "centootto"},
+        {110, "centodieci"},
+        {180, "centottanta"},
+        {188, "centottantotto"},
+        {280, "duecentottanta"},
+        {1000, "mille"},
+        {1001, "milleuno"},
+        {1100, "millecento"},
+        {2000, "duemila"},
+        {5000, "cinquemila"},
+        {21000, "ventunomila"},
+        {101000, "centounomila"},
+        {1000000, "unmilione"},
+        {1001000, "unmilionemille"},
+        {1000005, "unmilionecinque"},
+        {2000000, "duemilioni"},
         {3000000, "tremilioni"},
         {1234567, "unmilioneduecentotrentaquattromilacinquecentosessantasette"},
-        {1000000000, "Unmiliardo"}, {2001000000, "duemiliardiunmilione"},
-        {999999999999.0, "novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantanove"
-                         "milanovecentonovantanove"},
-        {0, ""}, {1000000000000.0, ""}, {5000000000000.0, ""},
+        {1000000000, "Unmiliardo"},
+        {2001000000, "duemiliardiunmilione"},
+        {999999999999.0,
+         "novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantanove"
+         "milanovecentonovantanove"},
+        {0, ""},
+        {1000000000000.0, ""},
+        {5000000000000.0, ""},
         // Cents: the whole part's words, "/", at least two digits of the fraction.
-        {1234.5, "milleduecentotrentaquattro/50"}, {1234.05, "milleduecentotrentaquattro/05"},
-        {1234.0567, "milleduecentotrentaquattro/0567"}, {1234.0, "milleduecentotrentaquattro"},
-        {0.5, "/50"}, {-5, ""}, {-1234.5, ""},
+        {1234.5, "milleduecentotrentaquattro/50"},
+        {1234.05, "milleduecentotrentaquattro/05"},
+        {1234.0567, "milleduecentotrentaquattro/0567"},
+        {1234.0, "milleduecentotrentaquattro"},
+        {0.5, "/50"},
+        {-5, ""},
+        {-1234.5, ""},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(LettereItaliano(c.importo), QString::fromUtf8(c.parole)) << c.importo;
@@ -76,4 +106,4 @@ TEST(LettereInglese, WorkedExamplesWithTheirBlanks) {
     EXPECT_EQ(LettereInglese(-1), QString());
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "base/Programma.h"
 #include "StampaQString.h"
+#include "base/Programma.h"
 #include "printing/StampaAssegno.h"
 #include "printing/SuperficieRegistrata.h"
 
@@ -22,8 +22,8 @@ TEST_F(Rendering, InMillimetriRoundsLinesOf212) {
         int unita;
         qint32 atteso;
     };
-    const Caso casi[] = {{10, 0, 10}, {10, 1, 21}, {7, 1, 15}, {30, 1, 64}, {0, 1, 0},
-                         {-3, 1, -6}, {123, 2, 261}, {3000000000LL, 1, 2147483647}};
+    const Caso casi[] = {{10, 0, 10}, {10, 1, 21}, {7, 1, 15},    {30, 1, 64},
+                         {0, 1, 0},   {-3, 1, -6}, {123, 2, 261}, {3000000000LL, 1, 2147483647}};
     for (const Caso& c : casi)
         EXPECT_EQ(InMillimetri(c.valore, c.unita), c.atteso) << c.valore << " unit " << c.unita;
 }
@@ -37,7 +37,7 @@ QString TaglioUnoAllaVolta(SuperficieStampa& s, QString testo, double larghezza)
 }
 
 TEST_F(Rendering, AdattaTestoCutsAtTheEndAndKeepsATextThatFitsExactly) {
-    const QString testo = QStringLiteral("Banca Popolare");  // 14 characters, 28 mm
+    const QString testo = QStringLiteral("Banca Popolare"); // 14 characters, 28 mm
     EXPECT_EQ(AdattaTesto(s, testo, 28), testo);
     EXPECT_EQ(AdattaTesto(s, testo, 27.9), QStringLiteral("Banca Popolar"));
     EXPECT_EQ(AdattaTesto(s, testo, 0), QString());
@@ -59,8 +59,8 @@ TEST_F(Rendering, AdattaTestoMeasuresALongTextAFewTimesOnly) {
 struct Gradino {
     int lingua;
     double importo;
-    double larghezza;  // mm; 0 stands for "exactly as wide as the expected text"
-    const char* atteso;  // "." is one blank in English texts
+    double larghezza;   // mm; 0 stands for "exactly as wide as the expected text"
+    const char* atteso; // "." is one blank in English texts
 };
 
 TEST_F(Rendering, ImportoInLettereWalksTheLadder) {
@@ -69,16 +69,16 @@ TEST_F(Rendering, ImportoInLettereWalksTheLadder) {
         {0, 1234567, 0, "unmilioneduecentotrentaquattromilacinquecento67"},
         {0, 1234567, 0, "unmilioneduecentotrentaquattromila567"},
         {0, 1234567, 0, "unmilioneduecentotrentamila4567"},
-        {0, 1234567, 1, "unmilioneduecentotrentamila4567"},  // no fourth step
+        {0, 1234567, 1, "unmilioneduecentotrentamila4567"}, // no fourth step
         {0, 1205000, 0, "unmilioneduecentocinquemila"},
         {0, 1205000, 53, "unmilioneduecentomila5000"},
-        {0, 1000, 9, "1000"},  // the step-10000 form is all figures
+        {0, 1000, 9, "1000"}, // the step-10000 form is all figures
         // Italian cents follow every form.
         {0, 1234.5, 0, "milleduecentotrentaquattro/50"},
         {0, 1234.5, 0, "milleduecento34/50"},
         {0, 1234.5, 0, "mille234/50"},
         {0, 1234.5, 1, "1234/50"},
-        {0, 1234.99, 1, "1234/99"},  // never rounded up to 1235
+        {0, 1234.99, 1, "1234/99"}, // never rounded up to 1235
         // English: figures apart from the words, then AND and the cents.
         {1000, 1234.56, 0, "..One.Thousand.Two.Hundred.Thirty.Four.AND.56"},
         {1000, 1234.56, 0, "..One.Thousand.Two.Hundred.34.AND.56"},
@@ -88,7 +88,7 @@ TEST_F(Rendering, ImportoInLettereWalksTheLadder) {
         {1000, 1234567, 1, ".One.million.Two.Hundred.Thirty.Thousand.4567.AND.00"},
         {1000, 2500000, 1, "..Two.Millions.Five.Hundred.Thousand..AND.00"},
         {1000, 0.5, 1, "..AND.50"},
-        {500, 1234, 100, ""},  // no such language
+        {500, 1234, 100, ""}, // no such language
     };
     for (const Gradino& c : casi) {
         Stato().LinguaCorrente = qint16(c.lingua);
@@ -124,7 +124,8 @@ TEST_F(Rendering, StampaAssegnoPlacesEachFieldBelowThePreHeaderAndItsPlace) {
         bool pretestata;
         double yCitta;
     };
-    const Caso casi[] = {{1, true, 50}, {1, false, 20}, {3, false, 220}, {3, true, 250}, {2, true, 150}};
+    const Caso casi[] = {
+        {1, true, 50}, {1, false, 20}, {3, false, 220}, {3, true, 250}, {2, true, 150}};
     for (const Caso& c : casi) {
         SuperficieRegistrata r;
         LayoutAssegno l = Layout();
@@ -150,7 +151,7 @@ TEST_F(Rendering, OptionalFieldsAtTheCornerAreLeftOutButTheCityIsNot) {
     l.campi[CampoAssegno::Citta] = {0, 0, 30};
     l.campi[CampoAssegno::Firma] = {0, 0, 30};
     l.campi[CampoAssegno::BisCausa] = {0, 0, 30};
-    l.campi[CampoAssegno::BisData] = {0, 5, 30};  // placed: only one of X and Y is 0
+    l.campi[CampoAssegno::BisData] = {0, 5, 30}; // placed: only one of X and Y is 0
     l.pretestataAttiva = false;
     StampaAssegno(s, l, Lettere());
     QStringList stampati;
@@ -161,4 +162,4 @@ TEST_F(Rendering, OptionalFieldsAtTheCornerAreLeftOutButTheCityIsNot) {
     EXPECT_EQ(s.Trova(0, QStringLiteral("h"))->y, 5);
 }
 
-}  // namespace
+} // namespace

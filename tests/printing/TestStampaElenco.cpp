@@ -1,8 +1,8 @@
 #include "ArchivioProva.h"
 #include "DialoghiAnnotati.h"
-#include "printing/StampaElenco.h"
 #include "StampaQString.h"
 #include "base/Testi.h"
+#include "printing/StampaElenco.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ protected:
     QList<QStringList> Fogli() const {
         QList<QStringList> fogli(s.documentiChiusi + 1);
         for (const auto& t : s.testi)
-            if (t.testo.startsWith(QLatin1String("Payee")) && t.x == modello.campi[CampoAssegno::Intestazione].x)
+            if (t.testo.startsWith(QLatin1String("Payee")) &&
+                t.x == modello.campi[CampoAssegno::Intestazione].x)
                 fogli[t.documento] << t.testo;
         if (fogli.last().isEmpty())
             fogli.removeLast();
@@ -35,7 +36,8 @@ protected:
     // The text drawn at a field of the cheque in the given place of a sheet.
     QString Campo(int documento, int campo, double v) const {
         for (const auto& t : s.testi)
-            if (t.documento == documento && t.x == modello.campi[campo].x && t.y == modello.campi[campo].y + v)
+            if (t.documento == documento && t.x == modello.campi[campo].x &&
+                t.y == modello.campi[campo].y + v)
                 return t.testo;
         return QStringLiteral("<none>");
     }
@@ -58,7 +60,7 @@ TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
     struct Caso {
         int assegni;
         const char* primoFoglio;
-        QList<QStringList> fogli;  // an empty first sheet is an empty document
+        QList<QStringList> fogli; // an empty first sheet is an empty document
         int domande;
     };
     const Caso casi[] = {
@@ -76,7 +78,8 @@ TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
         RichiestaStampa r = Richiesta(archivio.AggiungiElenco(c.assegni), m);
         r.primoFoglio = QString::fromUtf8(c.primoFoglio);
         EXPECT_EQ(StampaElencoAssegni(r, s), FuocoStampa::Nessuno);
-        EXPECT_EQ(Fogli(), c.fogli) << c.assegni << " cheques, first sheet '" << c.primoFoglio << "'";
+        EXPECT_EQ(Fogli(), c.fogli)
+            << c.assegni << " cheques, first sheet '" << c.primoFoglio << "'";
         EXPECT_EQ(s.documentiChiusi, c.fogli.size());
         EXPECT_EQ(script.Testi(), QStringList(c.domande, Testo(69)));
         for (const auto& m : script.mostrati)
@@ -114,7 +117,7 @@ TEST_F(StampaElenco, CancelInThePrinterDialogPrintsNothing) {
 }
 
 TEST_F(StampaElenco, PreHeaderIsLeftOutOnTheFirstSheetOnlyWhenAsked) {
-    const qint32 m = archivio.AggiungiModello(modello);  // pre-header 30, height 100, city Y 20
+    const qint32 m = archivio.AggiungiModello(modello); // pre-header 30, height 100, city Y 20
     const qint32 e = archivio.AggiungiElenco(4);
     for (bool senza : {true, false}) {
         s = SuperficieRegistrata();
@@ -149,7 +152,7 @@ TEST_F(StampaElenco, DatesFollowTheCheckBoxAndTheYearForm) {
         {"1899-12-30 00:00:00", true, 4, 0, "", "", ""},
         {"1899-12-30 00:00:00", true, 2, 0, "", "", ""},
     };
-    modello.campi[CampoAssegno::BisData].larghezza = 20;  // exactly 10 characters
+    modello.campi[CampoAssegno::BisData].larghezza = 20; // exactly 10 characters
     const qint32 m = archivio.AggiungiModello(modello);
     ModelloProva due = modello;
     due.descrizione = QStringLiteral("Due");
@@ -164,10 +167,13 @@ TEST_F(StampaElenco, DatesFollowTheCheckBoxAndTheYearForm) {
         Stato().LinguaCorrente = qint16(c.lingua);
         AssegnoProva a;
         a.data = QString::fromLatin1(c.data);
-        RichiestaStampa r = Richiesta(archivio.AggiungiElenco({a}), c.tipoAnno == 2 ? m2 : c.tipoAnno == 3 ? m3 : m);
+        RichiestaStampa r = Richiesta(archivio.AggiungiElenco({a}), c.tipoAnno == 2   ? m2
+                                                                    : c.tipoAnno == 3 ? m3
+                                                                                      : m);
         r.stampaData = c.stampaData;
         StampaElencoAssegni(r, s);
-        const auto info = ::testing::Message() << c.data << " print date " << c.stampaData << " year form " << c.tipoAnno;
+        const auto info = ::testing::Message() << c.data << " print date " << c.stampaData
+                                               << " year form " << c.tipoAnno;
         EXPECT_EQ(Campo(0, CampoAssegno::Data, 30), QString::fromLatin1(c.giornoMese)) << info;
         EXPECT_EQ(Campo(0, CampoAssegno::Anno, 30), QString::fromLatin1(c.anno)) << info;
         EXPECT_EQ(Campo(0, CampoAssegno::BisData, 30), QString::fromLatin1(c.bisData)) << info;
@@ -183,9 +189,9 @@ TEST_F(StampaElenco, TextsAreCutToTheirFieldsAndEmptyOnesPrintNothing) {
     AssegnoProva a;
     a.citta = QStringLiteral("Frosinone");
     a.intestazione = QStringLiteral("Acme S.p.A.");
-    a.importo = 12345675000;  // 1234567.5
-    a.firma = QString();      // empty text
-    a.causa.reset();          // Null
+    a.importo = 12345675000; // 1234567.5
+    a.firma = QString();     // empty text
+    a.causa.reset();         // Null
     AssegnoProva b;
     b.firma = QStringLiteral("Giuseppe Verdi");
     b.causa = QString();
@@ -194,9 +200,11 @@ TEST_F(StampaElenco, TextsAreCutToTheirFieldsAndEmptyOnesPrintNothing) {
     EXPECT_EQ(Campo(0, CampoAssegno::Intestazione, 30), QStringLiteral("Acme S.p.A."));
     EXPECT_EQ(Campo(0, CampoAssegno::BisIntestazione, 30), QStringLiteral("Acme S"));
     EXPECT_EQ(Campo(0, CampoAssegno::Importo, 30), QStringLiteral("1.234.567,5"));
-    EXPECT_EQ(Campo(0, CampoAssegno::BisImporto, 30), QStringLiteral("1.234.567,5"));  // never cut
-    EXPECT_EQ(Campo(0, CampoAssegno::ImportoLettere, 30),
-              QStringLiteral("unmilioneduecentotrentaquattromilacinquecento67/50"));  // 61 characters do not fit 120 mm
+    EXPECT_EQ(Campo(0, CampoAssegno::BisImporto, 30), QStringLiteral("1.234.567,5")); // never cut
+    EXPECT_EQ(
+        Campo(0, CampoAssegno::ImportoLettere, 30),
+        QStringLiteral("unmilioneduecentotrentaquattromilacinquecento67/50")); // 61 characters do
+                                                                               // not fit 120 mm
     EXPECT_EQ(Campo(0, CampoAssegno::Firma, 30), QString());
     EXPECT_EQ(Campo(0, CampoAssegno::BisCausa, 30), QString());
     EXPECT_EQ(Campo(0, CampoAssegno::Firma, 130), QStringLiteral("Giuse"));
@@ -207,7 +215,7 @@ TEST_F(StampaElenco, EnglishAmountsUseCommasAndWords) {
     Stato().LinguaCorrente = 1000;
     const qint32 m = archivio.AggiungiModello(modello);
     AssegnoProva a;
-    a.importo = 12345600;  // 1234.56
+    a.importo = 12345600; // 1234.56
     StampaElencoAssegni(Richiesta(archivio.AggiungiElenco({a}), m), s);
     EXPECT_EQ(Campo(0, CampoAssegno::Importo, 30), QStringLiteral("1,234.56"));
     EXPECT_EQ(Campo(0, CampoAssegno::BisImporto, 30), QStringLiteral("1,234.56"));
@@ -217,9 +225,9 @@ TEST_F(StampaElenco, EnglishAmountsUseCommasAndWords) {
 
 TEST_F(StampaElenco, ModelInLinesIsPrintedInMillimetres) {
     modello.unita = QStringLiteral("1");
-    modello.campi[CampoAssegno::Citta] = {10, 10, 20};  // 21 mm, 21 mm, 42 mm
-    modello.pretestata = 5;                              // 11 mm
-    modello.altezzaAssegno = 40;                         // 85 mm
+    modello.campi[CampoAssegno::Citta] = {10, 10, 20}; // 21 mm, 21 mm, 42 mm
+    modello.pretestata = 5;                            // 11 mm
+    modello.altezzaAssegno = 40;                       // 85 mm
     const qint32 m = archivio.AggiungiModello(modello);
     StampaElencoAssegni(Richiesta(archivio.AggiungiElenco(2), m), s);
     QList<QPair<double, double>> citta;
@@ -236,7 +244,7 @@ struct Rifiuto {
     const char* primoFoglio;
     bool modelloEsiste;
     int assegni;
-    qint64 importoNegativo;  // 0: none
+    qint64 importoNegativo; // 0: none
     FuocoStampa fuoco;
     int stile;
     bool dialogoStampante;
@@ -244,13 +252,19 @@ struct Rifiuto {
 
 TEST_F(StampaElenco, RefusalsPrintNothing) {
     const Rifiuto casi[] = {
-        {"blank list", "  ", "Banca d'Italia", "", true, 2, 0, FuocoStampa::Elenco, Stile::Avviso, false},
+        {"blank list", "  ", "Banca d'Italia", "", true, 2, 0, FuocoStampa::Elenco, Stile::Avviso,
+         false},
         {"blank model", "1", "  ", "", true, 2, 0, FuocoStampa::Modello, Stile::Avviso, false},
-        {"bad first sheet", "1", "Banca d'Italia", "2a", true, 2, 0, FuocoStampa::PrimoFoglio, Stile::Avviso, false},
-        {"missing model", "1", "Banca d'Italia", "", false, 2, 0, FuocoStampa::Nessuno, Stile::Errore, true},
-        {"empty list", "1", "Banca d'Italia", "", true, 0, 0, FuocoStampa::Nessuno, Stile::Avviso, true},
-        {"list not a number", "x1", "Banca d'Italia", "", true, 2, 0, FuocoStampa::Nessuno, Stile::Avviso, true},
-        {"negative amount", "1", "Banca d'Italia", "", true, 2, -10000, FuocoStampa::Nessuno, Stile::Avviso, true},
+        {"bad first sheet", "1", "Banca d'Italia", "2a", true, 2, 0, FuocoStampa::PrimoFoglio,
+         Stile::Avviso, false},
+        {"missing model", "1", "Banca d'Italia", "", false, 2, 0, FuocoStampa::Nessuno,
+         Stile::Errore, true},
+        {"empty list", "1", "Banca d'Italia", "", true, 0, 0, FuocoStampa::Nessuno, Stile::Avviso,
+         true},
+        {"list not a number", "x1", "Banca d'Italia", "", true, 2, 0, FuocoStampa::Nessuno,
+         Stile::Avviso, true},
+        {"negative amount", "1", "Banca d'Italia", "", true, 2, -10000, FuocoStampa::Nessuno,
+         Stile::Avviso, true},
     };
     const qint32 m = archivio.AggiungiModello(modello);
     for (const Rifiuto& c : casi) {
@@ -273,7 +287,8 @@ TEST_F(StampaElenco, RefusalsPrintNothing) {
         ASSERT_EQ(script.mostrati.size(), 1) << c.nome;
         EXPECT_EQ(script.mostrati[0].stile, c.stile) << c.nome;
         EXPECT_EQ(script.mostrati[0].titolo, Testo(39)) << c.nome;
-        EXPECT_FALSE(s.registro.contains(QStringLiteral("Clessidra attiva durante il messaggio"))) << c.nome;
+        EXPECT_FALSE(s.registro.contains(QStringLiteral("Clessidra attiva durante il messaggio")))
+            << c.nome;
         if (QByteArray(c.nome) == "missing model") {
             EXPECT_EQ(script.mostrati[0].testo,
                       Testo(61) + Testo(23) + QStringLiteral(" =  %1").arg(m + 100));
@@ -296,4 +311,4 @@ TEST_F(StampaElenco, AFailingArchiveEndsWithTheStopMessage) {
     EXPECT_TRUE(s.testi.isEmpty());
 }
 
-}  // namespace
+} // namespace

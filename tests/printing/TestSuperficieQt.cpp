@@ -19,10 +19,10 @@ TEST(SuperficieQt, PdfHasOnePagePerDocumentAndEmptyDocumentsAddNone) {
     CartellaTemporanea cartella;
     const QString pdf = cartella.Percorso(QStringLiteral("a.pdf"));
     SuperficieQt s(pdf);
-    EXPECT_TRUE(s.DialogoStampante(true));  // never shown for the one-file PDF
+    EXPECT_TRUE(s.DialogoStampante(true)); // never shown for the one-file PDF
     s.UnitaMillimetri();
     s.DimensioneCarattere(8);
-    s.FineDocumento();  // nothing drawn yet
+    s.FineDocumento(); // nothing drawn yet
     EXPECT_FALSE(s.Iniziato());
     EXPECT_EQ(s.LarghezzaTesto(QString()), 0);
     const double a = s.LarghezzaTesto(QStringLiteral("Stampa assegni"));
@@ -36,7 +36,7 @@ TEST(SuperficieQt, PdfHasOnePagePerDocumentAndEmptyDocumentsAddNone) {
         s.PennaY(20);
         s.StampaRiga(QStringLiteral("Foglio %1").arg(foglio));
         s.FineDocumento();
-        s.FineDocumento();  // a second end adds no page
+        s.FineDocumento(); // a second end adds no page
     }
     s.Chiudi();
     EXPECT_EQ(Pagine(pdf), 3);
@@ -48,4 +48,4 @@ TEST(SuperficieQt, AnUnwritableFileIsAPrinterError) {
     EXPECT_THROW(s.StampaRiga(QStringLiteral("x")), ErroreStampa);
 }
 
-}  // namespace
+} // namespace

@@ -3,11 +3,11 @@
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
 #include "archive/Dimostrazione.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
 #include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
 #include "shell/FrmSelezionaLingua.h"
-#include "base/Impostazioni.h"
-#include "base/Programma.h"
 
 #include <QComboBox>
 #include <QDir>

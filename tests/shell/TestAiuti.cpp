@@ -20,10 +20,16 @@ TEST_F(Aiuti, SoloCifreAcceptsOnlyAsciiDigits) {
         bool atteso;
     };
     const Caso casi[] = {
-        {"", true},        {"0123456789", true}, {" 12", false}, {"12 ", false},
-        {"1,5", false},    {"1.5", false},       {"-1", false},  {"12a", false},
-        {"\xd9\xa3", false},  // ARABIC-INDIC DIGIT THREE: a digit, but not an ASCII one
-        {"\xef\xbc\x91", false},  // FULLWIDTH DIGIT ONE
+        {"", true},
+        {"0123456789", true},
+        {" 12", false},
+        {"12 ", false},
+        {"1,5", false},
+        {"1.5", false},
+        {"-1", false},
+        {"12a", false},
+        {"\xd9\xa3", false},     // ARABIC-INDIC DIGIT THREE: a digit, but not an ASCII one
+        {"\xef\xbc\x91", false}, // FULLWIDTH DIGIT ONE
     };
     for (qint16 lingua : {Italiano, Inglese}) {
         Stato().LinguaCorrente = lingua;
@@ -41,9 +47,12 @@ struct CasoImporto {
 
 TEST_F(Aiuti, TogliSeparatoreMigliaiaRemovesOnlyTheLanguagesSeparator) {
     const CasoImporto casi[] = {
-        {Italiano, "1.234.567", "1234567"}, {Italiano, "1.234,50", "1234,50"},
-        {Italiano, "..1..", "1"},           {Italiano, "", ""},
-        {Inglese, "1,234,567.5", "1234567.5"}, {Inglese, "1.234", "1.234"},
+        {Italiano, "1.234.567", "1234567"},
+        {Italiano, "1.234,50", "1234,50"},
+        {Italiano, "..1..", "1"},
+        {Italiano, "", ""},
+        {Inglese, "1,234,567.5", "1234567.5"},
+        {Inglese, "1.234", "1.234"},
         {Inglese, ",", ""},
     };
     for (const CasoImporto& c : casi) {
@@ -58,7 +67,7 @@ TEST_F(Aiuti, FormattaImportoGroupsThousandsAndKeepsTheDecimals) {
         // Italian: "." groups, a decimal comma and what follows are kept.
         {Italiano, "1234567", "1.234.567"},
         {Italiano, "1.234.567", "1.234.567"},
-        {Italiano, "12.34567", "1.234.567"},  // misplaced separators are regrouped
+        {Italiano, "12.34567", "1.234.567"}, // misplaced separators are regrouped
         {Italiano, "12", "12"},
         {Italiano, "123", "123"},
         {Italiano, "1234", "1.234"},
@@ -66,10 +75,10 @@ TEST_F(Aiuti, FormattaImportoGroupsThousandsAndKeepsTheDecimals) {
         {Italiano, "", ""},
         {Italiano, "1234567,5", "1.234.567,5"},
         {Italiano, "1.234.567,5", "1.234.567,5"},
-        {Italiano, "1234,5678", "1.234,5678"},  // digits after the comma are not grouped
+        {Italiano, "1234,5678", "1.234,5678"}, // digits after the comma are not grouped
         {Italiano, "0,50", "0,50"},
         {Italiano, ",5", ",5"},
-        {Italiano, "1234.5", "12.345"},  // a point is a thousands separator in Italian
+        {Italiano, "1234.5", "12.345"}, // a point is a thousands separator in Italian
         {Italiano, "-1234567", "-1.234.567"},
         {Italiano, "-123", "-123"},
         {Italiano, "-1234,5", "-1.234,5"},
@@ -80,7 +89,7 @@ TEST_F(Aiuti, FormattaImportoGroupsThousandsAndKeepsTheDecimals) {
         {Inglese, "999", "999"},
         {Inglese, "0.5", "0.5"},
         {Inglese, "1,000.25", "1,000.25"},
-        {Inglese, "1000.2.5", "1,000.2.5"},  // only the first point splits
+        {Inglese, "1000.2.5", "1,000.2.5"}, // only the first point splits
         {Inglese, "", ""},
         {Inglese, "-1234567.25", "-1,234,567.25"},
         {Inglese, "-999", "-999"},
@@ -96,7 +105,7 @@ struct CasoData {
     qint16 lingua;
     const char* testo;
     bool giusta;
-    const char* riscritta;  // the text afterwards: rewritten when right, unchanged when wrong
+    const char* riscritta; // the text afterwards: rewritten when right, unchanged when wrong
 };
 
 TEST_F(Aiuti, ControlloDataChecksAndRewritesTypedDates) {
@@ -148,8 +157,9 @@ TEST_F(Aiuti, ControlloDataChecksAndRewritesTypedDates) {
         Stato().LinguaCorrente = c.lingua;
         QString data = QString::fromUtf8(c.testo);
         EXPECT_EQ(ControlloData(data), c.giusta) << "\"" << c.testo << "\" language " << c.lingua;
-        EXPECT_EQ(data, QString::fromUtf8(c.riscritta)) << "\"" << c.testo << "\" language " << c.lingua;
+        EXPECT_EQ(data, QString::fromUtf8(c.riscritta))
+            << "\"" << c.testo << "\" language " << c.lingua;
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,18 +1,18 @@
 // The main window, the language dialog and the About window, as real widgets offscreen;
 // message boxes and file dialogs are answered through the dialog seam.
 #include "CartellaTemporanea.h"
+#include "DialoghiScriptati.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
-#include "DialoghiScriptati.h"
+#include "archive/GestioneArchivi.h"
+#include "archive/Schema.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
 #include "widgets/Geometria.h"
-#include "archive/GestioneArchivi.h"
-#include "base/Impostazioni.h"
-#include "base/Programma.h"
-#include "archive/Schema.h"
-#include "printing/SuperficieRegistrata.h"
-#include "base/Testi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,7 +96,10 @@ protected:
 };
 
 TEST_F(Finestre, StartUpWithoutAUsableIniShowsText17) {
-    struct Caso { const char* nome; std::optional<QByteArray> ini; } casi[] = {
+    struct Caso {
+        const char* nome;
+        std::optional<QByteArray> ini;
+    } casi[] = {
         {"missing", std::nullopt},
         {"empty", QByteArray()},
         {"blank", QByteArray("   \t \nnot this line\n")},
@@ -157,7 +160,8 @@ protected:
         percorso = cartella.Percorso("archivio.mdb");
         CreaArchivio(percorso, {"Banca d'Italia", "Cassa Rurale"});
         Connessione db = Connessione::Apri(percorso);
-        db.Esegui("INSERT INTO Elenchi (Descrizione) VALUES (?)", {QString("Stipendi ") + QString(50, 'x')});
+        db.Esegui("INSERT INTO Elenchi (Descrizione) VALUES (?)",
+                  {QString("Stipendi ") + QString(50, 'x')});
         ScriviFile(cartella.Percorso("Assegni.ini"), percorso.toUtf8());
         f = Avvia();
         f->show();
@@ -176,10 +180,14 @@ protected:
 };
 
 TEST_F(FinestraAperta, LeavingTheModelBoxLooksTheModelUp) {
-    struct Caso { const char* testo; int indice; bool avviso; } casi[] = {
+    struct Caso {
+        const char* testo;
+        int indice;
+        bool avviso;
+    } casi[] = {
         {"  CASSA rurale ", 2, false},
         {"banca d'italia", 1, false},
-        {"Nessun modello", 1, true},  // keeps the previous model
+        {"Nessun modello", 1, true}, // keeps the previous model
         {"   ", 1, false},
     };
     for (const Caso& c : casi) {
@@ -188,7 +196,8 @@ TEST_F(FinestraAperta, LeavingTheModelBoxLooksTheModelUp) {
         cmb->setEditText(QString::fromUtf8(c.testo));
         primo->setFocus();
         EXPECT_EQ(f->IndiceModello, c.indice) << c.testo;
-        EXPECT_EQ(dialoghi.Testi(), c.avviso ? QList<QString>{Testo(57)} : QList<QString>{}) << c.testo;
+        EXPECT_EQ(dialoghi.Testi(), c.avviso ? QList<QString>{Testo(57)} : QList<QString>{})
+            << c.testo;
         if (c.avviso) {
             EXPECT_TRUE(cmb->hasFocus());
         }
@@ -202,7 +211,7 @@ TEST_F(FinestraAperta, LeavingTheListBoxShowsTheListDescription) {
     EXPECT_EQ(decod->text(), "Stipendi " + QString(31, 'x'));
     txt->setFocus();
     txt->setText("12");
-    EXPECT_EQ(decod->text(), "");  // cleared at every keystroke
+    EXPECT_EQ(decod->text(), ""); // cleared at every keystroke
     for (const char* testo : {"12", "uno", "99999999999"}) {
         dialoghi.mostrati.clear();
         txt->setFocus();
@@ -231,7 +240,7 @@ TEST_F(Finestre, FirstStartAsksTheLanguageAndStoresIt) {
         EXPECT_EQ(w->objectName(), "frmSelezionaLingua");
         EXPECT_EQ(w->windowTitle(), "Selezione lingua");
         italiano = w->findChild<QRadioButton*>("optItaliano")->isChecked();
-        w->close();  // no way out but OK
+        w->close(); // no way out but OK
         EXPECT_TRUE(w->isVisible());
         w->findChild<QPushButton*>("cmdOK")->click();
     });
@@ -258,7 +267,8 @@ TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
     EXPECT_TRUE(usa);
     EXPECT_FALSE(inglese);
     EXPECT_EQ(LeggiLinguaCorrente("MAI"), "0");
-    EXPECT_EQ(Controllo<QPushButton>(f.get(), "cmdStampa")->text(), QString(11, ' ') + "Stampa assegni");
+    EXPECT_EQ(Controllo<QPushButton>(f.get(), "cmdStampa")->text(),
+              QString(11, ' ') + "Stampa assegni");
     EXPECT_EQ(Controllo<QAction>(f.get(), "mnuFileFine")->text(), "Fine");
 
     AllaProssimaFinestra([&](QWidget* w) {
@@ -267,7 +277,10 @@ TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
     });
     f->mnuFileSelezionaLingua_Click();
     EXPECT_EQ(LeggiLinguaCorrente("MAI"), "1000");
-    struct Caso { const char* nome; QString testo; } casi[] = {
+    struct Caso {
+        const char* nome;
+        QString testo;
+    } casi[] = {
         {"cmdStampaMaschera", QString(19, ' ') + "Print mask"},
         {"cmdEsci", "Exit"},
         {"cmdCopiaElenco", "List copy"},
@@ -341,22 +354,32 @@ TEST_F(Finestre, PrintButtonsCheckTheWindowAndPrintWithTheChosenModel) {
 
 TEST_F(Finestre, ControlsSitWhereTheirTwipsSayAndWindowsCentre) {
     auto f = Avvia();
-    struct Caso { const char* nome; int x, y, w, h; } casi[] = {
-        {"cmbModuloAssegno", 1680, 240, 2895, 315}, {"txtElencoAssegni", 1680, 720, 975, 285},
-        {"lblDecodElenco", 3120, 720, 1455, 495},   {"fraElenco", 7080, 120, 2175, 2295},
+    struct Caso {
+        const char* nome;
+        int x, y, w, h;
+    } casi[] = {
+        {"cmbModuloAssegno", 1680, 240, 2895, 315},  {"txtElencoAssegni", 1680, 720, 975, 285},
+        {"lblDecodElenco", 3120, 720, 1455, 495},    {"fraElenco", 7080, 120, 2175, 2295},
         {"cmdCancellaElenco", 360, 1800, 1455, 255}, {"cmdStampa", 5040, 2520, 1935, 855},
         {"cmdEsci", 7320, 2640, 1695, 735},
     };
     for (const Caso& c : casi)
-        EXPECT_EQ(Controllo<QWidget>(f.get(), c.nome)->geometry(), RettangoloTwips(c.x, c.y, c.w, c.h)) << c.nome;
+        EXPECT_EQ(Controllo<QWidget>(f.get(), c.nome)->geometry(),
+                  RettangoloTwips(c.x, c.y, c.w, c.h))
+            << c.nome;
     // Nothing is cut off by the window's edge.
     QWidget* area = f->centralWidget();
     for (QWidget* w : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         EXPECT_TRUE(area->rect().contains(w->geometry())) << w->objectName().toStdString();
-    EXPECT_EQ(Controllo<QLabel>(f.get(), "lblModuloAssegno")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    EXPECT_EQ(Controllo<QLabel>(f.get(), "lblDecodElenco")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(Controllo<QLabel>(f.get(), "lblModuloAssegno")->palette().color(QPalette::WindowText),
+              QColor(0, 0, 128));
+    EXPECT_EQ(Controllo<QLabel>(f.get(), "lblDecodElenco")->palette().color(QPalette::WindowText),
+              QColor(0, 128, 0));
 
-    struct Centro { QSize schermo, finestra; QPoint atteso; } centri[] = {
+    struct Centro {
+        QSize schermo, finestra;
+        QPoint atteso;
+    } centri[] = {
         {{1024, 768}, {630, 250}, {197, 259}},
         {{800, 600}, {1000, 700}, {-100, -50}},
     };
@@ -388,11 +411,17 @@ TEST_F(Archivi, RefusalsOfCreateChangeNothing) {
     const QByteArray ini = LeggiFile(cartella.Percorso("Assegni.ini"));
     const QString altro = cartella.Percorso("altro.mdb");
     CreaArchivio(altro, {"Altro modello"});
-    struct Caso { const char* nome; std::optional<QString> file; std::optional<Risposta> risposta; QString messaggio; } casi[] = {
+    struct Caso {
+        const char* nome;
+        std::optional<QString> file;
+        std::optional<Risposta> risposta;
+        QString messaggio;
+    } casi[] = {
         {"cancel", std::nullopt, std::nullopt, {}},
         {"empty name", QString(""), std::nullopt, {}},
         {"only the pattern", cartella.Percorso("*.mdb"), std::nullopt, {}},
-        {"the archive in use, other case", cartella.Percorso("ARCHIVIO.MDB"), std::nullopt, Testo(802)},
+        {"the archive in use, other case", cartella.Percorso("ARCHIVIO.MDB"), std::nullopt,
+         Testo(802)},
         {"the archive in use, no ending", cartella.Percorso("archivio"), std::nullopt, Testo(802)},
         {"another archive, No", altro, Risposta::No, Testo(800) + " " + altro + "\n" + Testo(801)},
     };
@@ -405,7 +434,9 @@ TEST_F(Archivi, RefusalsOfCreateChangeNothing) {
         if (c.risposta)
             dialoghi.Rispondi(*c.risposta);
         f->mnuFileCrea_Click();
-        EXPECT_EQ(dialoghi.Testi(), c.messaggio.isEmpty() ? QList<QString>{} : QList<QString>{c.messaggio}) << c.nome;
+        EXPECT_EQ(dialoghi.Testi(),
+                  c.messaggio.isEmpty() ? QList<QString>{} : QList<QString>{c.messaggio})
+            << c.nome;
         EXPECT_EQ(Stato().PercorsoDatabase, percorso) << c.nome;
         EXPECT_EQ(Voci(cmb), QStringList({"Banca d'Italia", "Cassa Rurale"})) << c.nome;
         EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), ini) << c.nome;
@@ -416,8 +447,9 @@ TEST_F(Archivi, RefusalsOfCreateChangeNothing) {
 TEST_F(Archivi, RebuildingAnExistingArchiveAsksForEachTable) {
     const QString altro = cartella.Percorso("altro.txt");
     CreaArchivio(cartella.Percorso("altro.mdb"), {"Tenuto"});
-    Connessione::Apri(cartella.Percorso("altro.mdb")).Esegui("INSERT INTO Elenchi (Descrizione) VALUES ('x')");
-    dialoghi.RispondiFile(altro);  // ".txt" becomes ".mdb"
+    Connessione::Apri(cartella.Percorso("altro.mdb"))
+        .Esegui("INSERT INTO Elenchi (Descrizione) VALUES ('x')");
+    dialoghi.RispondiFile(altro); // ".txt" becomes ".mdb"
     for (Risposta r : {Risposta::Si, Risposta::No, Risposta::Si, Risposta::Si})
         dialoghi.Rispondi(r);
     f->mnuFileCrea_Click();
@@ -433,12 +465,15 @@ TEST_F(Archivi, RebuildingAnExistingArchiveAsksForEachTable) {
 }
 
 TEST_F(Archivi, NewArchiveNames) {
-    struct Caso { const char* scelto; const char* nome; } casi[] = {
-        {"/a/nuovo", "/a/nuovo.mdb"},       {"/a/nuovo.mdb", "/a/nuovo.mdb"},
-        {"/a/NUOVO.MDB", "/a/NUOVO.MDB"},   {"/a/nuovo.txt", "/a/nuovo.mdb"},
-        {"/a/nuovo.Mdb", "/a/nuovo.mdb"},   {"/a/nuovo.x", "/a/nuovo.mdb"},
-        {"/a/nuovo.text", "/a/nuovo.text.mdb"},
-        {"/a.b/nuovo", "/a.b/nuovo.mdb"},   {"/a/b.c/x", "/a/b.c/x.mdb"},
+    struct Caso {
+        const char* scelto;
+        const char* nome;
+    } casi[] = {
+        {"/a/nuovo", "/a/nuovo.mdb"},           {"/a/nuovo.mdb", "/a/nuovo.mdb"},
+        {"/a/NUOVO.MDB", "/a/NUOVO.MDB"},       {"/a/nuovo.txt", "/a/nuovo.mdb"},
+        {"/a/nuovo.Mdb", "/a/nuovo.mdb"},       {"/a/nuovo.x", "/a/nuovo.mdb"},
+        {"/a/nuovo.text", "/a/nuovo.text.mdb"}, {"/a.b/nuovo", "/a.b/nuovo.mdb"},
+        {"/a/b.c/x", "/a/b.c/x.mdb"},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(NomeNuovoArchivio(c.scelto), c.nome) << c.scelto;
@@ -458,8 +493,10 @@ TEST_F(Archivi, LinkingChecksTheTablesAndWritesIniWhereItWas) {
     for (int i = 0; i < 4; ++i)
         f->mnuFileCollega_Click();
     ASSERT_EQ(dialoghi.Testi().size(), 1);
-    EXPECT_EQ(dialoghi.Testi()[0], "Attenzione: il database selezionato non contiene la tabella 'TipiAssegni'.\n"
-                                   "Impossibile selezionare il database (" + parziale + ").");
+    EXPECT_EQ(dialoghi.Testi()[0],
+              "Attenzione: il database selezionato non contiene la tabella 'TipiAssegni'.\n"
+              "Impossibile selezionare il database (" +
+                  parziale + ").");
     EXPECT_EQ(dialoghi.mostrati[3].stile, 16);
     EXPECT_EQ(dialoghi.mostrati[0].titolo, "Selezione di un database esistente");
     EXPECT_EQ(Stato().PercorsoDatabase, percorso);
@@ -493,4 +530,4 @@ TEST_F(Archivi, AnIniThatCannotBeWrittenIsReportedAndNothingChanges) {
     EXPECT_EQ(cmb->count(), 2);
 }
 
-}  // namespace
+} // namespace

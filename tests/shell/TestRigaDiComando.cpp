@@ -19,7 +19,8 @@ Esito Esegui(const QStringList& argomenti) {
     QProcess p;
     p.start(QStringLiteral(ASSEGNI_PROGRAMMA), argomenti);
     EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 TEST(RigaDiComando, HelpAndVersionAnswerOnStandardOutput) {
@@ -70,4 +71,4 @@ TEST(RigaDiComando, DemoMakesAReadyFolder) {
     EXPECT_GE(db.Query("SELECT * FROM DettaglioElenco WHERE Elenco = 1").RecordCount(), 3);
 }
 
-}  // namespace
+} // namespace

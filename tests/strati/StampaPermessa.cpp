@@ -5,4 +5,6 @@
 
 #include <QPrintDialog>
 
-int SondaPermessa() { return Testo(39).size(); }
+int SondaPermessa() {
+    return Testo(39).size();
+}

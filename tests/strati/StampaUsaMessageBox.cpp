@@ -1,3 +1,5 @@
 #include <QMessageBox>
 
-void SondaMessaggio() { QMessageBox::warning(nullptr, {}, {}); }
+void SondaMessaggio() {
+    QMessageBox::warning(nullptr, {}, {});
+}

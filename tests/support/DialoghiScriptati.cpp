@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
-DialoghiScriptati::DialoghiScriptati() { ImpostaDialoghi(this); }
+DialoghiScriptati::DialoghiScriptati() {
+    ImpostaDialoghi(this);
+}
 
-DialoghiScriptati::~DialoghiScriptati() { ImpostaDialoghi(nullptr); }
+DialoghiScriptati::~DialoghiScriptati() {
+    ImpostaDialoghi(nullptr);
+}
 
 void DialoghiScriptati::RispondiFile(std::optional<QString> file, std::function<void()> azione) {
     fileRisposte.append({std::move(file), std::move(azione)});

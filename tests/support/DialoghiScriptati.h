@@ -12,14 +12,14 @@ class DialoghiScriptati : public Dialoghi {
 public:
     struct Mostrato {
         enum Tipo { MessaggioBox, Salva, Apri } tipo;
-        QString testo;  // prompt of a message box
+        QString testo; // prompt of a message box
         QString titolo;
         int stile = 0;
         QString filtro;
     };
 
-    DialoghiScriptati();   // installs itself
-    ~DialoghiScriptati() override;  // restores the Qt dialogs
+    DialoghiScriptati();           // installs itself
+    ~DialoghiScriptati() override; // restores the Qt dialogs
 
     // Answers are taken in order.
     void Rispondi(Risposta risposta) { risposte.append(risposta); }
@@ -32,7 +32,7 @@ public:
     std::optional<QString> FileDaAprire(const QString& titolo, const QString& filtro) override;
 
     QList<Mostrato> mostrati;
-    QList<QString> Testi() const;  // prompts of the message boxes shown, in order
+    QList<QString> Testi() const; // prompts of the message boxes shown, in order
     int RisposteRimaste() const { return int(risposte.size() + fileRisposte.size()); }
 
 private:
