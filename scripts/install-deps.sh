@@ -3,7 +3,7 @@
 # Only packages that are missing are fetched, so a ready machine costs nothing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
