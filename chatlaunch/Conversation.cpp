@@ -23,6 +23,14 @@ void LearnPath(const QString& service, const char* word, const char* key, QStrin
         store.SaveKey(QLatin1String(key), path);
 }
 
+// The server part of a server:port reply; an IPv6 address keeps its brackets and its colons.
+QString ServerOfServerPort(const QString& serverPort) {
+    const qsizetype close = serverPort.indexOf(QLatin1String("]:"));
+    if (serverPort.startsWith(QLatin1Char('[')) && close > 0)
+        return serverPort.left(close + 1);
+    return serverPort.left(serverPort.indexOf(QLatin1Char(':')));
+}
+
 bool Poke(const QString& service, QString text) {
     return DdeTransact(service, QStringLiteral("CONNECT"), text, DdeMode::Poke);
 }
@@ -101,7 +109,7 @@ int HandleLinkRequest(const LinkRequest& request, HelperSettings& settings,
         !work.contains(QLatin1Char(':')))
         return StartClient(request, settings, ui);
     const QString currentServerPort = work;
-    const QString currentServer = work.left(work.indexOf(QLatin1Char(':')));
+    const QString currentServer = ServerOfServerPort(work);
 
     QString text = ConnectTextChannel(request);
     if (!request.server.isEmpty() &&

@@ -3,6 +3,7 @@
 #include "ProfileFile.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
@@ -110,20 +111,35 @@ bool IsIrcUrl(const QString& text) {
 }
 
 bool ParseIrcUrl(const QString& text, LinkRequest& request) {
-    if (!IsIrcUrl(text))
+    // The connect text has no way to ask the client for TLS: handing an ircs link on as plain
+    // IRC would send its key in clear, so it is refused rather than downgraded.
+    if (!text.startsWith(QLatin1String("irc://"), Qt::CaseInsensitive))
         return false;
     const QUrl url(text, QUrl::TolerantMode);
     if (!url.isValid())
         return false;
-    request.server = url.host().left(kServerSize - 1);
+    // An IPv6 address keeps its brackets, so that server:port still tells the two apart.
+    QString host = url.host();
+    if (host.contains(QLatin1Char(':')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    request.server = host.left(kServerSize - 1);
     request.port = url.port() > 0 ? QString::number(url.port()) : QString();
 
     // "#" starts a fragment in a URL, so irc://host/#chan carries the channel there.
-    QString channel = url.path(QUrl::FullyDecoded);
-    while (channel.startsWith(QLatin1Char('/')))
-        channel.remove(0, 1);
-    if (channel.isEmpty() && url.hasFragment())
-        channel = QLatin1Char('#') + url.fragment(QUrl::FullyDecoded);
+    QString target = url.path(QUrl::FullyDecoded);
+    while (target.startsWith(QLatin1Char('/')))
+        target.remove(0, 1);
+    if (target.isEmpty() && url.hasFragment())
+        target = QLatin1Char('#') + url.fragment(QUrl::FullyDecoded);
+
+    // Flags follow the target after commas. "needpass" says a key is wanted: the query has it
+    // or there is none, and nothing more is asked. "isnick" names a person, not a channel; that
+    // and any flag we do not know refuse the link.
+    QStringList flags = target.split(QLatin1Char(','));
+    QString channel = flags.takeFirst();
+    for (const QString& flag : flags)
+        if (flag.compare(QLatin1String("needpass"), Qt::CaseInsensitive) != 0)
+            return false;
     if (!channel.isEmpty() && !channel.startsWith(QLatin1Char('#')))
         channel.prepend(QLatin1Char('#'));
     request.channel = channel.left(kChannelSize - 1);

@@ -38,9 +38,11 @@ void TidyRequest(LinkRequest& request);
 // add a line to it, so such a request is refused.
 bool HasUnsafeField(const LinkRequest& request);
 
+// irc:// or ircs://: a link the helper is asked to handle.
 bool IsIrcUrl(const QString& text);
 
-// irc://host[:port]/[channel][?key] and ircs://...; false when the text is no such URL.
+// irc://host[:port]/[channel][,needpass][?key]; false when the text is no such URL, or one we
+// refuse: ircs://, a nick (",isnick") or a flag we do not know.
 bool ParseIrcUrl(const QString& text, LinkRequest& request);
 
 } // namespace velquor

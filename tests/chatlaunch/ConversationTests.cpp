@@ -93,10 +93,16 @@ TEST_F(ConversationTest, AClientNotConnectedGetsOneConnectPoke) {
 }
 
 TEST_F(ConversationTest, ConnectedToTheSameServerOrNoServerAskedJoinsOnly) {
-    const QByteArray requests[] = {"server IRC.Current.NET\nchannel c\npassword pw\n",
-                                   "channel c\npassword pw\n"};
-    for (const QByteArray& request : requests) {
-        FakeIrcClient client(service, {kVersion, kConnected, kServerPort});
+    const struct {
+        QByteArray request;
+        QString serverPort;
+    } cases[] = {
+        {"server IRC.Current.NET\nchannel c\npassword pw\n", kServerPort},
+        {"channel c\npassword pw\n", kServerPort},
+        {"server [2001:DB8::1]\nchannel c\npassword pw\n", "SERVERPORT=[2001:db8::1]:6667"},
+    };
+    for (const auto& [request, serverPort] : cases) {
+        FakeIrcClient client(service, {kVersion, kConnected, serverPort});
         ASSERT_TRUE(client.Ready());
         EXPECT_EQ(RunWith(request), 1);
         EXPECT_EQ(client.Pokes(), QStringList({"#c pw,1"}));
@@ -190,6 +196,8 @@ TEST_F(ConversationTest, ARequestThatWouldBreakTheConnectTextIsRefused) {
         dir.Write("password.chat", "server s.net\nchannel c\npassword a\rPRIVMSG x\n"),
         "irc://s.net/c?a%0D%0APRIVMSG%20x",
         "irc://s.net/c?a%00b",
+        "ircs://s.net:6697/c?key",
+        "irc://s.net/someone,isnick",
     };
     for (const QString& commandLine : commandLines) {
         SCOPED_TRACE(commandLine.toStdString());
@@ -205,12 +213,29 @@ TEST_F(ConversationTest, ARequestThatWouldBreakTheConnectTextIsRefused) {
 }
 
 TEST_F(ConversationTest, AnIrcUrlIsARequestToo) {
-    FakeIrcClient client(service, {kVersion, kNotConnected});
-    ASSERT_TRUE(client.Ready());
+    const struct {
+        const char* url;
+        const char* poke;
+    } cases[] = {
+        {"irc://s.net:6668/%23c?pw", "s.net,6668,#c pw,1"},
+        {"irc://s.net/c,needpass?pw", "s.net,6667,#c pw,1"},
+        {"irc://[2001:db8::1]:6668/c", "[2001:db8::1],6668,#c,1"},
+    };
+    for (const auto& c : cases) {
+        FakeIrcClient client(service, {kVersion, kNotConnected});
+        ASSERT_TRUE(client.Ready());
+        Velquor helper(dir.Path());
+        helper.Run({c.url});
+        EXPECT_EQ(helper.LastResult(), 1) << c.url;
+        EXPECT_EQ(client.Pokes(), QStringList({c.poke})) << c.url;
+    }
+}
+
+TEST_F(ConversationTest, AnIPv6ServerReachesAStartedClientInBrackets) {
     Velquor helper(dir.Path());
-    helper.Run({"irc://s.net:6668/%23c?pw"});
+    helper.Run({"irc://[2001:db8::1]/c"});
     EXPECT_EQ(helper.LastResult(), 1);
-    EXPECT_EQ(client.Pokes(), QStringList({"s.net,6668,#c pw,1"}));
+    EXPECT_EQ(program.Arguments(), QStringList({"-i" + clientIni, "-s[2001:db8::1]:6667", "-j#c"}));
 }
 
 } // namespace

@@ -183,8 +183,13 @@ TEST(LinkFile, IrcUrls) {
         {"IRC://irc.example.net/%23chan?sesame", "irc.example.net", "6667", "#chan", "sesame"},
         {"irc://irc.example.net/#chan", "irc.example.net", "6667", "#chan", ""},
         {"irc://irc.example.net/##linux", "irc.example.net", "6667", "##linux", ""},
-        {"ircs://irc.example.net:6697/chan?open%20sesame", "irc.example.net", "6697", "#chan",
+        {"irc://irc.example.net:6697/chan?open%20sesame", "irc.example.net", "6697", "#chan",
          "open sesame"},
+        {"irc://[2001:db8::1]/chan", "[2001:db8::1]", "6667", "#chan", ""},
+        {"irc://[2001:db8::1]:6697", "[2001:db8::1]", "6697", "", ""},
+        {"irc://irc.example.net/chan,needpass?key", "irc.example.net", "6667", "#chan", "key"},
+        {"irc://irc.example.net/#chan,NeedPass", "irc.example.net", "6667", "#chan", ""},
+        {"irc://irc.example.net/%23chan,needpass", "irc.example.net", "6667", "#chan", ""},
     };
     for (const Case& c : cases) {
         LinkRequest request;
@@ -196,10 +201,36 @@ TEST(LinkFile, IrcUrls) {
         EXPECT_EQ(Str(request.password), c.password) << c.url;
         EXPECT_EQ(Str(request.confirm), "") << c.url;
     }
+    // ircs cannot be handed on without dropping TLS; a nick is no channel; unknown flags.
+    for (const char* refused :
+         {"http://irc.example.net/chan", "ircs://irc.example.net:6697/chan?key",
+          "IRCS://irc.example.net/chan", "irc://irc.example.net/someone,isnick",
+          "irc://irc.example.net/chan,needpass,isnick", "irc://irc.example.net/chan,other",
+          "irc://irc.example.net/chan,"}) {
+        LinkRequest request;
+        EXPECT_FALSE(ParseIrcUrl(refused, request)) << refused;
+    }
     LinkRequest request;
-    EXPECT_FALSE(ParseIrcUrl("http://irc.example.net/chan", request));
     ASSERT_TRUE(ParseIrcUrl("irc://irc.example.net/a%0Ab", request));
     EXPECT_TRUE(HasUnsafeField(request));
+}
+
+// The browser hands the helper only the links its desktop entry claims; each must be one the
+// helper takes.
+TEST(LinkFile, TheDesktopEntryClaimsOnlySchemesTheHelperTakes) {
+    QFile entry(QStringLiteral(VELQUOR_DESKTOP_FILE));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QStringList schemes;
+    for (const QByteArray& line : entry.readAll().split('\n'))
+        if (line.startsWith("MimeType="))
+            for (const QByteArray& type : line.mid(9).split(';'))
+                if (type.startsWith("x-scheme-handler/"))
+                    schemes << QString::fromLatin1(type.mid(17));
+    EXPECT_EQ(schemes, QStringList({"irc"}));
+    for (const QString& scheme : schemes) {
+        LinkRequest request;
+        EXPECT_TRUE(ParseIrcUrl(scheme + "://irc.example.net/chan", request)) << Str(scheme);
+    }
 }
 
 TEST(Conversation, ConnectTexts) {
@@ -222,6 +253,8 @@ TEST(Conversation, ClientCommandLineKeepsEveryFieldOneArgument) {
     EXPECT_EQ(ClientArguments(HelperSettings{}, Request("s.net", "", "")),
               QStringList({"-ss.net"}));
     EXPECT_EQ(ClientArguments(HelperSettings{}, Request("", "6667", "#c")), QStringList({"-j#c"}));
+    EXPECT_EQ(ClientArguments(HelperSettings{}, Request("[2001:db8::1]", "6667", "")),
+              QStringList({"-s[2001:db8::1]:6667"}));
 }
 
 TEST(Conversation, VersionTest) {
