@@ -47,14 +47,16 @@ QString SettingsStore::WritePath() const {
 }
 
 HelperSettings SettingsStore::Load() const {
-    const QString path = ReadPath();
+    // A file we cannot read as a small regular file gives the defaults.
+    QString text;
+    ReadSmallTextFile(ReadPath(), text);
     HelperSettings settings;
-    settings.exe = ExistingFileOrEmpty(
-        ReadProfileString(path, kSection, QStringLiteral("Exe"), {}, kPathSize));
-    settings.ini = ExistingFileOrEmpty(
-        ReadProfileString(path, kSection, QStringLiteral("Ini"), {}, kPathSize));
+    settings.exe =
+        ExistingFileOrEmpty(ProfileString(text, kSection, QStringLiteral("Exe"), {}, kPathSize));
+    settings.ini =
+        ExistingFileOrEmpty(ProfileString(text, kSection, QStringLiteral("Ini"), {}, kPathSize));
     settings.dde =
-        ReadProfileString(path, kSection, QStringLiteral("Dde"), kDefaultDdeName, kDdeNameSize);
+        ProfileString(text, kSection, QStringLiteral("Dde"), kDefaultDdeName, kDdeNameSize);
     return settings;
 }
 
@@ -63,8 +65,9 @@ bool SettingsStore::SaveKey(const QString& key, const QString& value) const {
     if (!programDirWritable_ && !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     // A first save into the user's folder starts from what the program folder held.
-    if (!programDirWritable_ && !QFileInfo::exists(path) && QFileInfo::exists(programFile_))
-        QFile::copy(programFile_, path);
+    if (!programDirWritable_ && !QFileInfo::exists(path) && QFileInfo(programFile_).isFile() &&
+        !QFile::copy(programFile_, path))
+        return false;
     return WriteProfileString(path, kSection, key, value);
 }
 

@@ -2,7 +2,6 @@
 
 #include "ProfileFile.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QUrl>
 
@@ -36,24 +35,19 @@ bool HasCommaOrControl(const QString& text) {
 
 } // namespace
 
-void ReadSectionForm(const QString& path, LinkRequest& request) {
-    request.server =
-        ReadProfileString(path, kSection, QStringLiteral("serverName"), {}, kServerSize);
-    request.port =
-        ReadProfileString(path, kSection, QStringLiteral("port"), kDefaultPort, kPortSize);
+void ReadSectionForm(const QString& text, LinkRequest& request) {
+    request.server = ProfileString(text, kSection, QStringLiteral("serverName"), {}, kServerSize);
+    request.port = ProfileString(text, kSection, QStringLiteral("port"), kDefaultPort, kPortSize);
     request.channel =
-        ReadProfileString(path, kSection, QStringLiteral("channelName"), {}, kChannelSize);
+        ProfileString(text, kSection, QStringLiteral("channelName"), {}, kChannelSize);
     request.confirm =
-        ReadProfileString(path, kSection, QStringLiteral("confirmPrompt"), {}, kConfirmSize);
+        ProfileString(text, kSection, QStringLiteral("confirmPrompt"), {}, kConfirmSize);
 }
 
-bool ReadLineForm(const QString& path, LinkRequest& request) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    while (!file.atEnd()) {
-        QString line = QString::fromUtf8(file.readLine());
-        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+void ReadLineForm(const QString& text, LinkRequest& request) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        while (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         line.truncate(kLinkLineLength);
 
@@ -85,6 +79,15 @@ bool ReadLineForm(const QString& path, LinkRequest& request) {
         else if (is("password"))
             request.password = value.left(kPasswordSize - 1);
     }
+}
+
+bool ReadLinkFile(const QString& path, LinkRequest& request) {
+    QString text;
+    if (!ReadSmallTextFile(path, text))
+        return false;
+    ReadSectionForm(text, request);
+    if (!request.NamesServerOrChannel())
+        ReadLineForm(text, request);
     return true;
 }
 

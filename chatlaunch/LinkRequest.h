@@ -25,11 +25,16 @@ struct LinkRequest {
     QString ServerAndPort() const { return server + QLatin1Char(':') + port; }
 };
 
-// Section "nschat" read with the profile reader; port defaults to "6667" here already.
-void ReadSectionForm(const QString& path, LinkRequest& request);
+// Section "nschat" of a link file's text, read with the profile rules; port defaults to "6667"
+// here already.
+void ReadSectionForm(const QString& text, LinkRequest& request);
 
-// One "key value" pair a line; false when the file cannot be opened.
-bool ReadLineForm(const QString& path, LinkRequest& request);
+// One "key value" pair a line of a link file's text.
+void ReadLineForm(const QString& text, LinkRequest& request);
+
+// Reads the link file once (see ReadSmallTextFile): the section form, then the line form when
+// that names neither a server nor a channel. False when the file cannot be read.
+bool ReadLinkFile(const QString& path, LinkRequest& request);
 
 void TidyRequest(LinkRequest& request);
 

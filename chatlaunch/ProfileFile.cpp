@@ -1,20 +1,36 @@
 #include "ProfileFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStringConverter>
 #include <QStringList>
 
 namespace velquor {
 namespace {
 
-QStringList ReadLines(const QString& path, bool* opened = nullptr) {
-    QFile file(path);
-    const bool ok = file.open(QIODevice::ReadOnly);
-    if (opened)
-        *opened = ok;
-    if (!ok)
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+// Windows-1252 where it differs from Latin-1; its five unused bytes stay C1 controls.
+constexpr char16_t kWindows1252High[32] = {
+    0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008d, 0x017d, 0x008f, 0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
+    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178};
+
+QString DecodeText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    text.clear();
+    text.reserve(bytes.size());
+    for (char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        text += QChar(b >= 0x80 && b < 0xa0 ? kWindows1252High[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+QStringList Lines(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -51,12 +67,27 @@ QString ValueOf(const QString& trimmed) {
 
 } // namespace
 
-QString ReadProfileString(const QString& path, const QString& section, const QString& key,
-                          const QString& defaultValue, int bufferSize) {
+bool ReadSmallTextFile(const QString& path, QString& text) {
+    // A FIFO or a device could block the helper or never end.
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // One byte more than allowed tells a file that is too large, whatever its size said.
+    const QByteArray bytes = file.read(kMaxSmallFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxSmallFileSize)
+        return false;
+    text = DecodeText(bytes);
+    return true;
+}
+
+QString ProfileString(const QString& text, const QString& section, const QString& key,
+                      const QString& defaultValue, int bufferSize) {
     const qsizetype limit = bufferSize > 0 ? bufferSize - 1 : 0;
     bool inSection = false;
     bool sectionSeen = false;
-    for (const QString& line : ReadLines(path)) {
+    for (const QString& line : Lines(text)) {
         const QString trimmed = line.trimmed();
         if (IsSectionLine(trimmed)) {
             if (sectionSeen && inSection)
@@ -72,9 +103,20 @@ QString ReadProfileString(const QString& path, const QString& section, const QSt
     return defaultValue.left(limit);
 }
 
+QString ReadProfileString(const QString& path, const QString& section, const QString& key,
+                          const QString& defaultValue, int bufferSize) {
+    QString text;
+    ReadSmallTextFile(path, text);
+    return ProfileString(text, section, key, defaultValue, bufferSize);
+}
+
 bool WriteProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value) {
-    QStringList lines = ReadLines(path);
+    // What we could not read is not ours to replace.
+    QString text;
+    if (QFileInfo::exists(path) && !ReadSmallTextFile(path, text))
+        return false;
+    QStringList lines = Lines(text);
     const QString pair = key + QLatin1Char('=') + value;
 
     qsizetype sectionStart = -1;  // index of the section's header line
@@ -114,7 +156,11 @@ bool WriteProfileString(const QString& path, const QString& section, const QStri
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    const QByteArray content = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

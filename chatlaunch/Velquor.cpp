@@ -9,7 +9,6 @@
 #include "WarnDialog.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 
 namespace velquor {
 
@@ -86,12 +85,7 @@ bool Velquor::ReadRequest(const QString& name) {
         Beep();
         return false;
     }
-    if (!QFileInfo(name).isFile()) {
-        Beep();
-        return false;
-    }
-    ReadSectionForm(name, request_);
-    if (!request_.NamesServerOrChannel() && !ReadLineForm(name, request_)) {
+    if (!ReadLinkFile(name, request_)) {
         Beep();
         return false;
     }

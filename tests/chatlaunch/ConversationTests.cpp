@@ -80,6 +80,7 @@ TEST_F(ConversationTest, AClientNotConnectedGetsOneConnectPoke) {
         {"server s.net\nchannel #c\n", "s.net,6667,#c,1"},
         // The section form names a server, so the lines (and their password) are not read.
         {"[nschat]\nserverName=s.net\nchannelName=c\npassword pw\n", "s.net,6667,#c,1"},
+        {"server s.net\nchannel caf\xe9\n", "s.net,6667,#caf\xc3\xa9,1"}, // Windows-1252
     };
     for (const Case& c : cases) {
         FakeIrcClient client(service, {"VERSION=Zandrel v4.52", "CONNECTED=NOT CONNECTED"});
@@ -198,6 +199,7 @@ TEST_F(ConversationTest, ARequestThatWouldBreakTheConnectTextIsRefused) {
         "irc://s.net/c?a%00b",
         "ircs://s.net:6697/c?key",
         "irc://s.net/someone,isnick",
+        dir.Write("big.chat", "server s.net\nchannel c\n" + QByteArray(64 * 1024, '\n')),
     };
     for (const QString& commandLine : commandLines) {
         SCOPED_TRACE(commandLine.toStdString());

@@ -12,6 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +86,7 @@ TEST(LinkFile, SectionFormWithOnlyAServer) {
     ScratchDir dir;
     const QString path = dir.Write("l.chat", "[nschat]\nserverName=irc.example.net\n");
     LinkRequest request;
-    ReadSectionForm(path, request);
+    ASSERT_TRUE(ReadLinkFile(path, request));
     TidyRequest(request);
     EXPECT_EQ(Str(request.server), "irc.example.net");
     EXPECT_EQ(Str(request.port), "6667");
@@ -95,7 +100,7 @@ TEST(LinkFile, SectionFormCutsValuesToTheFieldSizes) {
         dir.Write("l.chat", "[NSCHAT]\nSERVERNAME=" + longText + "\nport=" + longText +
                                 "\nchannelName=" + longText + "\nconfirmPrompt=" + longText + "\n");
     LinkRequest request;
-    ReadSectionForm(path, request);
+    ASSERT_TRUE(ReadLinkFile(path, request));
     EXPECT_EQ(request.server.size(), kServerSize - 1);
     EXPECT_EQ(request.port.size(), kPortSize - 1);
     EXPECT_EQ(request.channel.size(), kChannelSize - 1);
@@ -123,17 +128,13 @@ TEST(LinkFile, LineFormThenTidying) {
     for (const Case& c : cases) {
         const QString path = dir.Write("l.chat", c.content);
         LinkRequest request;
-        ReadSectionForm(path, request);
-        request = LinkRequest{};
-        ASSERT_TRUE(ReadLineForm(path, request));
+        ASSERT_TRUE(ReadLinkFile(path, request));
         TidyRequest(request);
         EXPECT_EQ(Str(request.server), c.server) << c.content;
         EXPECT_EQ(Str(request.port), c.port) << c.content;
         EXPECT_EQ(Str(request.channel), c.channel) << c.content;
         EXPECT_EQ(Str(request.password), c.password) << c.content;
     }
-    LinkRequest request;
-    EXPECT_FALSE(ReadLineForm(dir.File("missing"), request));
 }
 
 TEST(LinkFile, LineFormReadsAtMost299CharactersALine) {
@@ -141,9 +142,55 @@ TEST(LinkFile, LineFormReadsAtMost299CharactersALine) {
     // The value starts at character 8; only what lies within the first 299 counts.
     const QString path = dir.Write("l.chat", "channel " + QByteArray(400, 'c') + "\nserver s\n");
     LinkRequest request;
-    ASSERT_TRUE(ReadLineForm(path, request));
+    ASSERT_TRUE(ReadLinkFile(path, request));
     EXPECT_EQ(request.channel, QString(kChannelSize - 1, 'c'));
     EXPECT_EQ(Str(request.server), "s");
+}
+
+TEST(LinkFile, UTF8OrElseWindows1252) {
+    struct Case {
+        QByteArray content;
+        const char* channel; // UTF-8
+    } cases[] = {
+        {"channel caf\xc3\xa9\n", "#caf\xc3\xa9"},
+        {"channel caf\xe9\n", "#caf\xc3\xa9"},
+        {"channel \x80uro\x85\n", "#\xe2\x82\xacuro\xe2\x80\xa6"},
+        {"[nschat]\nchannelName=caf\xe9\n", "#caf\xc3\xa9"},
+        {"\xef\xbb\xbf[nschat]\nchannelName=c\n", "#c"},
+        {"channel caf\xc3\n", "#caf\xc3\x83"}, // a cut UTF-8 sequence is no UTF-8
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        LinkRequest request;
+        ASSERT_TRUE(ReadLinkFile(dir.Write("l.chat", c.content), request)) << c.content.data();
+        TidyRequest(request);
+        EXPECT_EQ(request.channel, QString::fromUtf8(c.channel)) << c.content.data();
+    }
+}
+
+TEST(LinkFile, OnlyASmallRegularFileIsRead) {
+    ScratchDir dir;
+    const QByteArray request = "server s.net\n";
+    const QString fifo = dir.File("fifo.chat");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    QDir().mkpath(dir.File("folder.chat"));
+    struct Case {
+        QString path;
+        bool read;
+    } cases[] = {
+        {dir.Write("full.chat", request + QByteArray(kMaxSmallFileSize - request.size(), ' ')),
+         true},
+        {dir.Write("big.chat", request + QByteArray(kMaxSmallFileSize - request.size() + 1, ' ')),
+         false},
+        {fifo, false}, // would block
+        {dir.File("folder.chat"), false},
+        {dir.File("missing.chat"), false},
+    };
+    for (const Case& c : cases) {
+        LinkRequest request;
+        EXPECT_EQ(ReadLinkFile(c.path, request), c.read) << Str(c.path);
+        EXPECT_EQ(Str(request.server), c.read ? "s.net" : "") << Str(c.path);
+    }
 }
 
 TEST(LinkFile, CommasAndControlCharactersAreRefused) {
@@ -333,6 +380,33 @@ TEST(Settings, DefaultsAndPathsThatNoLongerExist) {
     EXPECT_EQ(Str(read.ini), "");
     EXPECT_EQ(Str(read.dde), "Other");
     EXPECT_EQ(store.WritePath(), dir.File("velquor.ini"));
+}
+
+TEST(Settings, OnlyASmallRegularFileIsReadOrReplaced) {
+    const QByteArray shipped = velquor::test::SettingsFile("", "", "Shipped");
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"too large",
+         [&](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(shipped + QByteArray(kMaxSmallFileSize, ';'));
+         }},
+        {"fifo", [](const QString& path) { ASSERT_EQ(mkfifo(qPrintable(path), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        const QString path = dir.File("velquor.ini");
+        c.make(path);
+        const QFileInfo before(path);
+        SettingsStore store(dir.Path());
+        EXPECT_EQ(Str(store.Load().dde), "Zandrel") << c.name;
+        EXPECT_FALSE(store.Save(HelperSettings{})) << c.name;
+        EXPECT_EQ(QFileInfo(path).size(), before.size()) << c.name;
+        EXPECT_EQ(QFileInfo(path).isFile(), before.isFile()) << c.name;
+    }
 }
 
 TEST(Settings, ReadOnlyProgramFolderKeepsThemInTheUserFolder) {
