@@ -111,7 +111,7 @@ void BM_ImportoInLettere(benchmark::State& state) {
     static SuperficieQt superficie(QDir::temp().filePath(QStringLiteral("bench-misura.pdf")));
     double importo = 1234567.5;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ImportoInLettere(superficie, importo, 60));
+        benchmark::DoNotOptimize(ImportoInLettere(superficie, importo, 60, Lingua::Italiano));
         importo += 1;
     }
     state.SetItemsProcessed(state.iterations());

@@ -1,6 +1,7 @@
 #include "Sqlite.h"
 
 #include "archive/ErroreArchivio.h"
+#include "base/Testi.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,8 +10,9 @@ namespace sqlite {
 
 void Errore(sqlite3* db, const QString& contesto) {
     const QString dettaglio = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("?");
-    throw ErroreArchivio(contesto.isEmpty() ? dettaglio
-                                            : contesto + QStringLiteral(": ") + dettaglio);
+    // The user reads the program's words in the chosen language; the engine's follow.
+    throw ErroreArchivio(
+        Testo(891), contesto.isEmpty() ? dettaglio : contesto + QStringLiteral(": ") + dettaglio);
 }
 
 QString Identificatore(const QString& nome) {

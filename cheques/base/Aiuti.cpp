@@ -1,19 +1,13 @@
 #include "base/Aiuti.h"
 
-#include "base/Programma.h"
-
 namespace {
 
-bool Inglese() {
-    return Stato().LinguaCorrente == 1000;
+QChar SeparatoreMigliaia(Lingua lingua) {
+    return lingua == Lingua::Inglese ? QChar(u',') : QChar(u'.');
 }
 
-QChar SeparatoreMigliaia() {
-    return Inglese() ? QChar(u',') : QChar(u'.');
-}
-
-QChar SeparatoreDecimali() {
-    return Inglese() ? QChar(u'.') : QChar(u',');
+QChar SeparatoreDecimali(Lingua lingua) {
+    return lingua == Lingua::Inglese ? QChar(u'.') : QChar(u',');
 }
 
 bool Cifra(QChar c) {
@@ -29,15 +23,15 @@ bool SoloCifre(const QString& testo) {
     return true;
 }
 
-QString TogliSeparatoreMigliaia(const QString& importo) {
+QString TogliSeparatoreMigliaia(const QString& importo, Lingua lingua) {
     QString risultato = importo;
-    risultato.remove(SeparatoreMigliaia());
+    risultato.remove(SeparatoreMigliaia(lingua));
     return risultato;
 }
 
-QString FormattaImporto(const QString& importo) {
-    const QChar separatore = SeparatoreMigliaia();
-    QString testo = TogliSeparatoreMigliaia(importo);
+QString FormattaImporto(const QString& importo, Lingua lingua) {
+    const QChar separatore = SeparatoreMigliaia(lingua);
+    QString testo = TogliSeparatoreMigliaia(importo, lingua);
 
     QString segno;
     if (testo.startsWith(u'-')) {
@@ -45,7 +39,7 @@ QString FormattaImporto(const QString& importo) {
         testo.remove(0, 1);
     }
 
-    const qsizetype decimali = testo.indexOf(SeparatoreDecimali());
+    const qsizetype decimali = testo.indexOf(SeparatoreDecimali(lingua));
     const QString intera = decimali < 0 ? testo : testo.left(decimali);
     const QString parteDecimale = decimali < 0 ? QString() : testo.mid(decimali);
 
@@ -60,7 +54,7 @@ QString FormattaImporto(const QString& importo) {
     return segno + raggruppata + parteDecimale;
 }
 
-bool ControlloData(QString& data) {
+bool ControlloData(QString& data, Lingua lingua) {
     QString testo = data;
     const qsizetype lunghezza = testo.size();
     if (lunghezza != 6 && lunghezza != 8 && lunghezza != 10)
@@ -77,8 +71,9 @@ bool ControlloData(QString& data) {
     if (!SoloCifre(primaCoppia) || !SoloCifre(secondaCoppia) || !SoloCifre(anno))
         return false;
 
-    const int giorno = (Inglese() ? secondaCoppia : primaCoppia).toInt();
-    const int mese = (Inglese() ? primaCoppia : secondaCoppia).toInt();
+    const bool meseInTesta = lingua == Lingua::Inglese;
+    const int giorno = (meseInTesta ? secondaCoppia : primaCoppia).toInt();
+    const int mese = (meseInTesta ? primaCoppia : secondaCoppia).toInt();
     const int valoreAnno = anno.toInt();
     if (mese < 1 || mese > 12)
         return false;

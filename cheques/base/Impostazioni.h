@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "base/Lingua.h"
 
-// The per-user setting LinguaCorrente (application "Assegni", section "Parametri"),
-// "0" or "1000"; the default when nothing is stored.
-QString LeggiLinguaCorrente(const QString& predefinito);
-void ScriviLinguaCorrente(const QString& valore);
+#include <optional>
+
+// The per-user setting LinguaCorrente (application "Assegni", section "Parametri"), stored as
+// "0" or "1000". Nothing stored, or any other value, reads as no choice made yet.
+std::optional<Lingua> LeggiLinguaCorrente();
+// False when the setting could not be written.
+bool ScriviLinguaCorrente(Lingua lingua);

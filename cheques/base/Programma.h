@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Lingua.h"
+
 #include <QDate>
 #include <QString>
 
@@ -7,9 +9,9 @@ class Dialoghi;
 
 // State shared by the whole cheque program, created at start and kept until exit.
 struct StatoProgramma {
-    qint16 LinguaCorrente = 0; // 0 Italian, 1000 English
-    QString PercorsoDatabase;  // empty when no archive is in use
-    QString CartellaLavoro;    // the current directory as it was at start-up
+    Lingua LinguaCorrente = Lingua::Italiano;
+    QString PercorsoDatabase; // empty when no archive is in use
+    QString CartellaLavoro;   // the current directory as it was at start-up
 };
 
 StatoProgramma& Stato();

@@ -1,6 +1,6 @@
 #include "base/TabellaTesti.h"
 
-// Italian texts are numbered 2 to 890, their English twins N + 1000. Sorted by number:
+// Italian texts are numbered 2 to 999, their English twins N + 1000. Sorted by number:
 // Testi.cpp looks them up by binary search. The English wording is kept exactly as the
 // program has always shown it, odd spellings and blanks included.
 const VoceTesto TabellaTesti[] = {
@@ -214,6 +214,11 @@ const VoceTesto TabellaTesti[] = {
     {888, "Avvia Ricerca"},
     {889, "Radice:"},
     {890, "Importo negativo: nessun assegno è stato stampato. Correggere l'assegno numero"},
+    {891, "Errore nell'archivio."},
+    {892, "Errore di stampa."},
+    {893, "Impossibile stampare su"},
+    {894, "Impossibile aggiungere una pagina."},
+    {895, "Impossibile scrivere il file"},
 
     // English
     {1002, "Exit"},
@@ -418,6 +423,11 @@ const VoceTesto TabellaTesti[] = {
     {1888, "Search"},
     {1889, "Root:"},
     {1890, "Negative amount: no check has been printed. Please correct check number"},
+    {1891, "Database error."},
+    {1892, "Printing failed."},
+    {1893, "Cannot print to"},
+    {1894, "Cannot add a page."},
+    {1895, "Cannot write the file"},
 };
 
 const int NumeroVociTesti = sizeof(TabellaTesti) / sizeof(TabellaTesti[0]);

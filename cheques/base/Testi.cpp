@@ -15,7 +15,7 @@ QString TestoNumero(int numero) {
 }
 
 QString Testo(int numero) {
-    return TestoNumero(numero + Stato().LinguaCorrente);
+    return TestoNumero(numero + BaseTesti(Stato().LinguaCorrente));
 }
 
 QList<int> NumeriTesti() {

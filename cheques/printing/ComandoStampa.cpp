@@ -43,13 +43,13 @@ public:
     QStringList messaggi;
 };
 
-class ErroreComando {
+// A refusal of the command line: wrong options, or what the print run said.
+class ErroreComando : public Errore {
 public:
-    explicit ErroreComando(QString t) : testo(std::move(t)) {}
-    QString testo;
+    using Errore::Errore;
 };
 
-void Errore(const QString& testo) {
+void ScriviErrore(const QString& testo) {
     std::fputs(testo.toLocal8Bit().constData(), stderr);
     std::fputc('\n', stderr);
 }
@@ -110,15 +110,14 @@ void ImpostaLingua(const Opzioni& o) {
     if (o.valori.contains(QStringLiteral("--language"))) {
         const QString l = o.valori.value(QStringLiteral("--language"));
         if (l == QLatin1String("it"))
-            Stato().LinguaCorrente = 0;
+            Stato().LinguaCorrente = Lingua::Italiano;
         else if (l == QLatin1String("en"))
-            Stato().LinguaCorrente = 1000;
+            Stato().LinguaCorrente = Lingua::Inglese;
         else
             throw ErroreComando(QStringLiteral("assegni: --language takes it or en\n") + Uso());
         return;
     }
-    Stato().LinguaCorrente =
-        LeggiLinguaCorrente(QStringLiteral("0")) == QLatin1String("1000") ? 1000 : 0;
+    Stato().LinguaCorrente = LeggiLinguaCorrente().value_or(Lingua::Italiano);
 }
 
 // The model as the main window finds it: trimmed, letter case ignored by the store.
@@ -193,7 +192,7 @@ int Esegui(const QStringList& argomenti) {
     try {
         superficie.Chiudi();
     } catch (const ErroreStampa& e) {
-        dialoghi.messaggi << e.Testo();
+        dialoghi.messaggi << e.Messaggio();
     }
     if (!dialoghi.messaggi.isEmpty()) {
         // A half-printed file is no use to anyone.
@@ -219,12 +218,8 @@ int ComandoStampa(const QStringList& argomenti) {
     }
     try {
         return Esegui(argomenti);
-    } catch (const ErroreComando& e) {
-        Errore(e.testo);
-    } catch (const ErroreArchivio& e) {
-        Errore(e.Testo());
-    } catch (const ErroreStampa& e) {
-        Errore(e.Testo());
+    } catch (const Errore& e) {
+        ScriviErrore(e.Messaggio());
     }
     return 1;
 }

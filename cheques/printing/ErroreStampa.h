@@ -1,16 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "base/Errore.h"
 
-// A failure of the printer or of the output file. Caught at the top of each print command
-// like ErroreArchivio.
-class ErroreStampa : public std::runtime_error {
+// A failure of the printer or of the output file.
+class ErroreStampa : public Errore {
 public:
-    explicit ErroreStampa(const QString& messaggio)
-        : std::runtime_error(messaggio.toStdString()), testo(messaggio) {}
-    const QString& Testo() const { return testo; }
-
-private:
-    QString testo;
+    using Errore::Errore;
 };

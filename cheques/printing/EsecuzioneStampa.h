@@ -15,10 +15,8 @@ FuocoStampa EseguiComandoStampa(SuperficieStampa& superficie, Comando comando) {
     QString errore;
     try {
         return comando();
-    } catch (const ErroreArchivio& e) {
-        errore = e.Testo();
-    } catch (const ErroreStampa& e) {
-        errore = e.Testo();
+    } catch (const Errore& e) {
+        errore = e.Messaggio();
     }
     superficie.Clessidra(false);
     Messaggio(errore, Stile::Errore);

@@ -1,7 +1,6 @@
 #include "printing/StampaAssegno.h"
 
 #include "archive/Cursore.h"
-#include "base/Programma.h"
 #include "printing/ImportoLettere.h"
 #include "printing/SuperficieStampa.h"
 
@@ -70,11 +69,11 @@ QString AdattaTesto(SuperficieStampa& s, const QString& testo, double larghezza)
     return testo.left(entra);
 }
 
-QString FormaRidotta(qint64 intera, const QString& centesimi, qint64 passo, int lingua) {
+QString FormaRidotta(qint64 intera, const QString& centesimi, qint64 passo, Lingua lingua) {
     const qint64 base = intera / passo * passo;
     const qint64 resto = intera - base;
     const QString cifre = resto != 0 ? QString::number(resto) : QString();
-    if (lingua == 0) {
+    if (lingua == Lingua::Italiano) {
         QString r = ParolaImporto::ItalianoIntero(base) + cifre;
         if (!centesimi.isEmpty())
             r += u'/' + centesimi;
@@ -88,17 +87,10 @@ QString FormaRidotta(qint64 intera, const QString& centesimi, qint64 passo, int 
            (centesimi.isEmpty() ? QStringLiteral("00") : centesimi);
 }
 
-QString ImportoInLettere(SuperficieStampa& s, double importo, double larghezza) {
+QString ImportoInLettere(SuperficieStampa& s, double importo, double larghezza, Lingua lingua) {
     s.UnitaMillimetri();
     s.DimensioneCarattere(PuntiAssegno);
-    const int lingua = Stato().LinguaCorrente;
-    QString testo;
-    if (lingua == 0)
-        testo = LettereItaliano(importo);
-    else if (lingua == 1000)
-        testo = LettereInglese(importo);
-    else
-        return {};
+    QString testo = lingua == Lingua::Italiano ? LettereItaliano(importo) : LettereInglese(importo);
 
     // The whole part, not the rounded amount: rounding 1234.5 up would state 1235.50.
     const qint64 intera = ParolaImporto::ParteIntera(importo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Lingua.h"
 #include "printing/LayoutAssegno.h"
 
 class Cursore;
@@ -16,15 +17,16 @@ LayoutAssegno LeggiLayout(const Cursore& modello, bool conAltezza = true);
 // The text cut at its end until it fits the width at 8 points.
 QString AdattaTesto(SuperficieStampa& superficie, const QString& testo, double larghezza);
 
-// The amount in words of the current language, shortened until it fits the width: the full
+// The amount in words of the language, shortened until it fits the width: the full
 // words, then the forms that keep the words of the hundreds, thousands and ten thousands and
 // put the rest in figures. Cents always follow ("/50" in Italian, " AND 50" in English).
-QString ImportoInLettere(SuperficieStampa& superficie, double importo, double larghezza);
+QString ImportoInLettere(SuperficieStampa& superficie, double importo, double larghezza,
+                         Lingua lingua);
 
 // Draws one cheque at the layout's position on the sheet; optional fields at 0,0 are left out.
 void StampaAssegno(SuperficieStampa& superficie, const LayoutAssegno& layout,
                    const TestiAssegno& testi);
 
-// The shortened form with step s of a whole amount with cents in the language given
-// (0 Italian, 1000 English); exposed for tests.
-QString FormaRidotta(qint64 intera, const QString& centesimi, qint64 passo, int lingua);
+// The shortened form with step s of a whole amount with cents in the language given;
+// exposed for tests.
+QString FormaRidotta(qint64 intera, const QString& centesimi, qint64 passo, Lingua lingua);

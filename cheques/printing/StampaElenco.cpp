@@ -14,10 +14,6 @@
 
 namespace {
 
-bool Inglese() {
-    return Stato().LinguaCorrente == 1000;
-}
-
 // A list with a negative amount is refused before anything is printed; the message names
 // the cheque's Ordinale.
 QString MessaggioImportoNegativo(qint64 ordinale) {
@@ -35,8 +31,9 @@ std::optional<qint16> Intero16(const QString& testo) {
 }
 
 // The short date of the language: day first in Italian, month first in English.
-QString DataBreve(const QDate& data) {
-    return data.toString(Inglese() ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+QString DataBreve(const QDate& data, Lingua lingua) {
+    return data.toString(lingua == Lingua::Inglese ? QStringLiteral("MM/dd/yyyy")
+                                                   : QStringLiteral("dd/MM/yyyy"));
 }
 
 TestiAssegno TestiCheque(SuperficieStampa& s, const Cursore& riga, const LayoutAssegno& layout,
@@ -49,7 +46,7 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const Cursore& riga, const LayoutA
     // The zero date is what a cheque imported without a date holds: it has none.
     const QDate data = DataArchivio::Data(riga.Valore(QStringLiteral("Data")));
     if (data.isValid() && data != DataArchivio::Zero) {
-        const QString breve = DataBreve(data);
+        const QString breve = DataBreve(data, Stato().LinguaCorrente);
         if (stampaData)
             t[Data] = breve.left(5);
         t[Anno] = u' ' + QString::number(data.year());
@@ -59,7 +56,8 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const Cursore& riga, const LayoutA
         t[Anno] = t[Anno].right(2);
 
     const qint64 importo = riga.Valore(QStringLiteral("Importo")).toLongLong();
-    const QString importoTesto = Valuta::Testo(importo, Inglese() ? QChar(u'.') : QChar(u','));
+    const QString importoTesto = Valuta::Testo(
+        importo, Stato().LinguaCorrente == Lingua::Inglese ? QChar(u'.') : QChar(u','));
     t[Importo] = importoTesto;
     // A cut amount would be a different amount: the counterfoil states it whole, like the
     // amount in figures on the cheque.
@@ -68,7 +66,8 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const Cursore& riga, const LayoutA
     const QString intestazione = riga.Testo(QStringLiteral("Intestazione"));
     t[Intestazione] = AdattaTesto(s, intestazione, larghezza(Intestazione));
     t[BisIntestazione] = AdattaTesto(s, intestazione, larghezza(BisIntestazione));
-    t[ImportoLettere] = ImportoInLettere(s, Valuta::Reale(importo), larghezza(ImportoLettere));
+    t[ImportoLettere] = ImportoInLettere(s, Valuta::Reale(importo), larghezza(ImportoLettere),
+                                         Stato().LinguaCorrente);
 
     const QString firma = riga.Testo(QStringLiteral("Firma"));
     if (!firma.isEmpty())
@@ -160,8 +159,8 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
             layout.pretestataAttiva = true;
         }
         using namespace CampoAssegno;
-        testi[Importo] = FormattaImporto(testi[Importo].trimmed());
-        testi[BisImporto] = FormattaImporto(testi[BisImporto].trimmed());
+        testi[Importo] = FormattaImporto(testi[Importo].trimmed(), Stato().LinguaCorrente);
+        testi[BisImporto] = FormattaImporto(testi[BisImporto].trimmed(), Stato().LinguaCorrente);
         StampaAssegno(s, layout, testi);
         ++layout.posizione;
     }

@@ -1,5 +1,6 @@
 #include "printing/SuperficieQt.h"
 
+#include "base/Testi.h"
 #include "printing/ErroreStampa.h"
 
 #include <QFileInfo>
@@ -77,16 +78,13 @@ void SuperficieQt::ApriPagina() {
             const QString destinazione = printer->outputFileName().isEmpty()
                                              ? printer->printerName()
                                              : printer->outputFileName();
-            throw ErroreStampa(
-                QStringLiteral("Impossibile stampare su \"%1\" / Cannot print to \"%1\"")
-                    .arg(destinazione));
+            throw ErroreStampa(Testo(893) + QStringLiteral(" \"%1\"").arg(destinazione));
         }
         iniziato = true;
         ++lavori;
     } else if (pdfUnico) {
         if (!printer->newPage())
-            throw ErroreStampa(
-                QStringLiteral("Impossibile aggiungere una pagina / Cannot add a page"));
+            throw ErroreStampa(Testo(894));
     }
     painter.setFont(carattere);
     painter.setPen(Qt::black);
@@ -112,14 +110,13 @@ void SuperficieQt::FineDocumento() {
         return;
     }
     if (!painter.end())
-        throw ErroreStampa(QStringLiteral("Errore di stampa / Printing failed"));
+        throw ErroreStampa(Testo(892));
 }
 
 void SuperficieQt::Chiudi() {
     paginaAperta = false;
     if (painter.isActive() && !painter.end())
-        throw ErroreStampa(QStringLiteral("Impossibile scrivere \"%1\" / Cannot write \"%1\"")
-                               .arg(printer->outputFileName()));
+        throw ErroreStampa(Testo(895) + QStringLiteral(" \"%1\"").arg(printer->outputFileName()));
 }
 
 bool SuperficieQt::DialogoStampante(bool annullaSegnalato) {

@@ -218,7 +218,7 @@ template <class Azione> void FrmAssegni::Comando(Azione azione) {
         azione();
     } catch (const ErroreArchivio& e) {
         QGuiApplication::restoreOverrideCursor();
-        Messaggio(e.Testo(), Stile::Errore);
+        Messaggio(e.Messaggio(), Stile::Errore);
     } catch (const std::exception& e) {
         QGuiApplication::restoreOverrideCursor();
         Messaggio(QString::fromLocal8Bit(e.what()), Stile::Errore);
@@ -228,13 +228,11 @@ template <class Azione> void FrmAssegni::Comando(Azione azione) {
 void FrmAssegni::Carica() {
     // 1-2: the language, asked at the first start. A value the program never writes is
     // treated like no value at all.
-    const QString lingua = LeggiLinguaCorrente(QStringLiteral("MAI"));
-    if (lingua != QLatin1String("0") && lingua != QLatin1String("1000")) {
+    if (!LeggiLinguaCorrente()) {
         FrmSelezionaLingua dialogo([this] { ImpostaDidascalie(); });
         dialogo.exec();
     }
-    Stato().LinguaCorrente =
-        LeggiLinguaCorrente(QStringLiteral("1000")) == QLatin1String("0") ? 0 : 1000;
+    Stato().LinguaCorrente = LeggiLinguaCorrente().value_or(Lingua::Inglese);
     ImpostaDidascalie();
     CentraFinestra(this);
     Stato().CartellaLavoro = QDir::currentPath();

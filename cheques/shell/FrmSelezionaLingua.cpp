@@ -91,9 +91,9 @@ FrmSelezionaLingua::FrmSelezionaLingua(std::function<void()> didascalie, QWidget
     connect(cmdOK, &QPushButton::clicked, this, &FrmSelezionaLingua::cmdOK_Click);
 
     setWindowTitle(Testo(201));
-    if (Stato().LinguaCorrente == 0)
+    if (Stato().LinguaCorrente == Lingua::Italiano)
         optItaliano->setChecked(true);
-    else if (Stato().LinguaCorrente == 1000)
+    else
         optUSA->setChecked(true);
     DimensioniEsterneTwips(this, 2985, 2055);
     CentraFinestra(this);
@@ -101,11 +101,11 @@ FrmSelezionaLingua::FrmSelezionaLingua(std::function<void()> didascalie, QWidget
 
 void FrmSelezionaLingua::cmdOK_Click() {
     if (optItaliano->isChecked()) {
-        Stato().LinguaCorrente = 0;
-        ScriviLinguaCorrente(QStringLiteral("0"));
+        Stato().LinguaCorrente = Lingua::Italiano;
+        ScriviLinguaCorrente(Lingua::Italiano);
     } else if (optInglese->isChecked() || optUSA->isChecked()) {
-        Stato().LinguaCorrente = 1000;
-        ScriviLinguaCorrente(QStringLiteral("1000"));
+        Stato().LinguaCorrente = Lingua::Inglese;
+        ScriviLinguaCorrente(Lingua::Inglese);
     }
     if (impostaDidascalie)
         impostaDidascalie();

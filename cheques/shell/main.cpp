@@ -33,7 +33,7 @@ const char* const Aiuto =
     "  --help                  show this help\n"
     "  --version               show the version\n";
 
-int Errore(const QString& messaggio) {
+int Rifiuta(const QString& messaggio) {
     QTextStream(stderr) << "assegni: " << messaggio << Qt::endl;
     return 1;
 }
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         qInstallMessageHandler(SoloMessaggiGravi);
     }
     if (finestra && SenzaSchermo())
-        return Errore(QStringLiteral(
+        return Rifiuta(QStringLiteral(
             "no display found: set DISPLAY, or print with the print-cheques command"));
 
     QApplication app(argc, argv);
@@ -94,22 +94,22 @@ int main(int argc, char** argv) {
     try {
         if (comando == QLatin1String("create-archive")) {
             if (argomenti.size() != 2)
-                return Errore(QStringLiteral("create-archive needs one FILE"));
+                return Rifiuta(QStringLiteral("create-archive needs one FILE"));
             if (QFileInfo::exists(argomenti[1]))
-                return Errore(
+                return Rifiuta(
                     QStringLiteral("%1 already exists; it is left as it is").arg(argomenti[1]));
             CreaArchivioVuoto(argomenti[1]);
             return 0;
         }
         if (comando == QLatin1String("--demo")) {
             if (argomenti.size() != 2)
-                return Errore(QStringLiteral("--demo needs one DIR"));
+                return Rifiuta(QStringLiteral("--demo needs one DIR"));
             const QString percorso = CreaDimostrazione(argomenti[1]);
             std::printf("%s\n", qPrintable(percorso));
             return 0;
         }
     } catch (const ErroreArchivio& e) {
-        return Errore(e.Testo());
+        return Rifiuta(e.Messaggio());
     }
-    return Errore(QStringLiteral("unknown command %1 (see assegni --help)").arg(comando));
+    return Rifiuta(QStringLiteral("unknown command %1 (see assegni --help)").arg(comando));
 }

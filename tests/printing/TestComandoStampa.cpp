@@ -91,7 +91,7 @@ protected:
         pdf = archivio.cartella.Percorso(QStringLiteral("out.pdf"));
     }
     void TearDown() override {
-        Stato().LinguaCorrente = 0;
+        Stato().LinguaCorrente = Lingua::Italiano;
         // Kept for a look when asked.
         const QByteArray copia = qgetenv("ASSEGNI_PDF_DIR");
         if (!copia.isEmpty() && QFile::exists(pdf)) {
@@ -225,7 +225,7 @@ TEST_F(Comando, RefusalsGoToStandardErrorWithStatusOne) {
     };
     for (const Caso& c : casi) {
         QFile::remove(pdf);
-        Stato().LinguaCorrente = 0;
+        Stato().LinguaCorrente = Lingua::Italiano;
         const Esito e = Esegui(c.argomenti);
         EXPECT_EQ(e.codice, 1) << c.nome;
         EXPECT_FALSE(e.errore.isEmpty()) << c.nome;

@@ -12,7 +12,7 @@ constexpr double MmPerCarattere = 2.0;
 
 class Rendering : public ::testing::Test {
 protected:
-    void TearDown() override { Stato().LinguaCorrente = 0; }
+    void TearDown() override { Stato().LinguaCorrente = Lingua::Italiano; }
     SuperficieRegistrata s;
 };
 
@@ -88,15 +88,13 @@ TEST_F(Rendering, ImportoInLettereWalksTheLadder) {
         {1000, 1234567, 1, ".One.million.Two.Hundred.Thirty.Thousand.4567.AND.00"},
         {1000, 2500000, 1, "..Two.Millions.Five.Hundred.Thousand..AND.00"},
         {1000, 0.5, 1, "..AND.50"},
-        {500, 1234, 100, ""}, // no such language
     };
     for (const Gradino& c : casi) {
-        Stato().LinguaCorrente = qint16(c.lingua);
         QString atteso = QString::fromUtf8(c.atteso);
         if (c.lingua == 1000)
             atteso.replace(u'.', u' ');
         const double larghezza = c.larghezza > 0 ? c.larghezza : atteso.size() * MmPerCarattere;
-        EXPECT_EQ(ImportoInLettere(s, c.importo, larghezza), atteso)
+        EXPECT_EQ(ImportoInLettere(s, c.importo, larghezza, Lingua(c.lingua)), atteso)
             << c.importo << " in " << larghezza << " mm, language " << c.lingua;
     }
 }

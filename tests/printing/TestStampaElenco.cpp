@@ -10,7 +10,7 @@ namespace {
 
 class StampaElenco : public ::testing::Test {
 protected:
-    void TearDown() override { Stato().LinguaCorrente = 0; }
+    void TearDown() override { Stato().LinguaCorrente = Lingua::Italiano; }
 
     RichiestaStampa Richiesta(qint32 elenco, qint32 modello) {
         RichiestaStampa r;
@@ -164,7 +164,7 @@ TEST_F(StampaElenco, DatesFollowTheCheckBoxAndTheYearForm) {
     const qint32 m3 = archivio.AggiungiModello(tre);
     for (const Caso& c : casi) {
         s = SuperficieRegistrata();
-        Stato().LinguaCorrente = qint16(c.lingua);
+        Stato().LinguaCorrente = Lingua(c.lingua);
         AssegnoProva a;
         a.data = QString::fromLatin1(c.data);
         RichiestaStampa r = Richiesta(archivio.AggiungiElenco({a}), c.tipoAnno == 2   ? m2
@@ -212,7 +212,7 @@ TEST_F(StampaElenco, TextsAreCutToTheirFieldsAndEmptyOnesPrintNothing) {
 }
 
 TEST_F(StampaElenco, EnglishAmountsUseCommasAndWords) {
-    Stato().LinguaCorrente = 1000;
+    Stato().LinguaCorrente = Lingua::Inglese;
     const qint32 m = archivio.AggiungiModello(modello);
     AssegnoProva a;
     a.importo = 12345600; // 1234.56

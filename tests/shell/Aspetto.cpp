@@ -22,15 +22,15 @@ TEST(Aspetto, WindowsInBothLanguages) {
     CartellaTemporanea cartella;
     CreaDimostrazione(cartella.Percorso());
     DialoghiScriptati dialoghi;
-    for (const char* lingua : {"0", "1000"}) {
-        ScriviLinguaCorrente(QLatin1String(lingua));
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        ScriviLinguaCorrente(lingua);
         FrmAssegni f;
         f.Carica();
         f.findChild<QComboBox*>("cmbModuloAssegno")->setCurrentIndex(0);
         f.findChild<QLineEdit*>("txtElencoAssegni")->setText("1");
         f.txtElencoAssegni_LostFocus();
         f.show();
-        const QString suffisso = QLatin1String(lingua) == QLatin1String("0") ? "it" : "en";
+        const QString suffisso = lingua == Lingua::Italiano ? "it" : "en";
         EXPECT_TRUE(f.grab().save(cartellaFoto + "/frmAssegni-" + suffisso + ".png"));
         FrmSelezionaLingua l({});
         l.show();

@@ -5,10 +5,14 @@
 
 namespace {
 
-constexpr qint16 Italiano = 0;
-constexpr qint16 Inglese = 1000;
+constexpr Lingua Italiano = Lingua::Italiano;
+constexpr Lingua Inglese = Lingua::Inglese;
 
 // Every test sets the language it needs; the base goes back to Italian afterwards.
+Lingua Altra(Lingua lingua) {
+    return lingua == Italiano ? Inglese : Italiano;
+}
+
 class Aiuti : public ::testing::Test {
 protected:
     void TearDown() override { Stato().LinguaCorrente = Italiano; }
@@ -31,16 +35,16 @@ TEST_F(Aiuti, SoloCifreAcceptsOnlyAsciiDigits) {
         {"\xd9\xa3", false},     // ARABIC-INDIC DIGIT THREE: a digit, but not an ASCII one
         {"\xef\xbc\x91", false}, // FULLWIDTH DIGIT ONE
     };
-    for (qint16 lingua : {Italiano, Inglese}) {
+    for (Lingua lingua : {Italiano, Inglese}) {
         Stato().LinguaCorrente = lingua;
         for (const Caso& c : casi)
             EXPECT_EQ(SoloCifre(QString::fromUtf8(c.testo)), c.atteso)
-                << "\"" << c.testo << "\" language " << lingua;
+                << "\"" << c.testo << "\" language " << BaseTesti(lingua);
     }
 }
 
 struct CasoImporto {
-    qint16 lingua;
+    Lingua lingua;
     const char* testo;
     const char* atteso;
 };
@@ -56,9 +60,10 @@ TEST_F(Aiuti, TogliSeparatoreMigliaiaRemovesOnlyTheLanguagesSeparator) {
         {Inglese, ",", ""},
     };
     for (const CasoImporto& c : casi) {
-        Stato().LinguaCorrente = c.lingua;
-        EXPECT_EQ(TogliSeparatoreMigliaia(QString::fromUtf8(c.testo)), QString::fromUtf8(c.atteso))
-            << "\"" << c.testo << "\" language " << c.lingua;
+        Stato().LinguaCorrente = Altra(c.lingua); // the language given rules, not the state
+        EXPECT_EQ(TogliSeparatoreMigliaia(QString::fromUtf8(c.testo), c.lingua),
+                  QString::fromUtf8(c.atteso))
+            << "\"" << c.testo << "\" language " << BaseTesti(c.lingua);
     }
 }
 
@@ -95,14 +100,15 @@ TEST_F(Aiuti, FormattaImportoGroupsThousandsAndKeepsTheDecimals) {
         {Inglese, "-999", "-999"},
     };
     for (const CasoImporto& c : casi) {
-        Stato().LinguaCorrente = c.lingua;
-        EXPECT_EQ(FormattaImporto(QString::fromUtf8(c.testo)), QString::fromUtf8(c.atteso))
-            << "\"" << c.testo << "\" language " << c.lingua;
+        Stato().LinguaCorrente = Altra(c.lingua); // the language given rules, not the state
+        EXPECT_EQ(FormattaImporto(QString::fromUtf8(c.testo), c.lingua),
+                  QString::fromUtf8(c.atteso))
+            << "\"" << c.testo << "\" language " << BaseTesti(c.lingua);
     }
 }
 
 struct CasoData {
-    qint16 lingua;
+    Lingua lingua;
     const char* testo;
     bool giusta;
     const char* riscritta; // the text afterwards: rewritten when right, unchanged when wrong
@@ -154,11 +160,12 @@ TEST_F(Aiuti, ControlloDataChecksAndRewritesTypedDates) {
         {Inglese, "00/10/99", false, "00/10/99"},
     };
     for (const CasoData& c : casi) {
-        Stato().LinguaCorrente = c.lingua;
+        Stato().LinguaCorrente = Altra(c.lingua); // the language given rules, not the state
         QString data = QString::fromUtf8(c.testo);
-        EXPECT_EQ(ControlloData(data), c.giusta) << "\"" << c.testo << "\" language " << c.lingua;
+        EXPECT_EQ(ControlloData(data, c.lingua), c.giusta)
+            << "\"" << c.testo << "\" language " << BaseTesti(c.lingua);
         EXPECT_EQ(data, QString::fromUtf8(c.riscritta))
-            << "\"" << c.testo << "\" language " << c.lingua;
+            << "\"" << c.testo << "\" language " << BaseTesti(c.lingua);
     }
 }
 

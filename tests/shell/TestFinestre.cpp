@@ -76,7 +76,7 @@ class Finestre : public ::testing::Test {
 protected:
     void SetUp() override {
         QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).clear();
-        ScriviLinguaCorrente(QStringLiteral("0"));
+        ScriviLinguaCorrente(Lingua::Italiano);
         Stato() = StatoProgramma{};
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
@@ -246,15 +246,15 @@ TEST_F(Finestre, FirstStartAsksTheLanguageAndStoresIt) {
     });
     auto f = Avvia();
     EXPECT_TRUE(italiano);
-    EXPECT_EQ(LeggiLinguaCorrente("MAI"), "0");
+    EXPECT_EQ(LeggiLinguaCorrente(), Lingua::Italiano);
     EXPECT_EQ(f->windowTitle(), "Ordelmo - Stampa assegni");
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(17)});
 }
 
 TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
-    ScriviLinguaCorrente("1000");
+    ScriviLinguaCorrente(Lingua::Inglese);
     auto f = Avvia();
-    EXPECT_EQ(Stato().LinguaCorrente, 1000);
+    EXPECT_EQ(Stato().LinguaCorrente, Lingua::Inglese);
     EXPECT_EQ(f->windowTitle(), "Checks management");
     bool usa = false, inglese = true;
     AllaProssimaFinestra([&](QWidget* w) {
@@ -266,7 +266,7 @@ TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
     f->mnuFileSelezionaLingua_Click();
     EXPECT_TRUE(usa);
     EXPECT_FALSE(inglese);
-    EXPECT_EQ(LeggiLinguaCorrente("MAI"), "0");
+    EXPECT_EQ(LeggiLinguaCorrente(), Lingua::Italiano);
     EXPECT_EQ(Controllo<QPushButton>(f.get(), "cmdStampa")->text(),
               QString(11, ' ') + "Stampa assegni");
     EXPECT_EQ(Controllo<QAction>(f.get(), "mnuFileFine")->text(), "Fine");
@@ -276,7 +276,7 @@ TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
         w->findChild<QPushButton*>("cmdOK")->click();
     });
     f->mnuFileSelezionaLingua_Click();
-    EXPECT_EQ(LeggiLinguaCorrente("MAI"), "1000");
+    EXPECT_EQ(LeggiLinguaCorrente(), Lingua::Inglese);
     struct Caso {
         const char* nome;
         QString testo;
@@ -301,7 +301,7 @@ TEST_F(Finestre, AboutShowsVersionInTheLocaleAndTheArchiveInUse) {
     EXPECT_EQ(righe[5], "Stampa assegni. Versione 1,10");
     EXPECT_EQ(righe[7], "Attuale database in uso: ");
 
-    Stato().LinguaCorrente = 1000;
+    Stato().LinguaCorrente = Lingua::Inglese;
     Stato().PercorsoDatabase = "/tmp/x.mdb";
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     righe = FrmInformazioniSu::Informazioni().split('\n');

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Every Italian text (2..890) has its English twin at +1000 and every English text its
+// Every Italian text (2..999) has its English twin at +1000 and every English text its
 // Italian one; nothing lies outside the two ranges; no number appears twice or out of order.
 TEST(Testi, EveryTextHasItsTwin) {
     const QList<int> numeri = NumeriTesti();
@@ -15,8 +15,8 @@ TEST(Testi, EveryTextHasItsTwin) {
         EXPECT_LT(numeri[i - 1], numeri[i]) << "table not strictly ascending at " << numeri[i];
     const QSet<int> tutti(numeri.begin(), numeri.end());
     for (int n : numeri) {
-        const bool italiano = n >= 2 && n <= 890;
-        const bool inglese = n >= 1002 && n <= 1890;
+        const bool italiano = n >= 2 && n <= 999;
+        const bool inglese = n >= 1002 && n <= 1999;
         EXPECT_TRUE(italiano || inglese) << n << " is outside both ranges";
         if (italiano) {
             EXPECT_TRUE(tutti.contains(n + 1000)) << n << " has no English twin";
@@ -117,16 +117,16 @@ TEST(Testi, MakerLinesExist) {
 }
 
 TEST(Testi, TestoFollowsTheLanguageBase) {
-    Stato().LinguaCorrente = 0;
+    Stato().LinguaCorrente = Lingua::Italiano;
     EXPECT_EQ(Testo(59), QStringLiteral("Indicare un elenco!"));
     EXPECT_EQ(Testo(201), QStringLiteral("Selezione lingua"));
-    Stato().LinguaCorrente = 1000;
+    Stato().LinguaCorrente = Lingua::Inglese;
     EXPECT_EQ(Testo(59), QStringLiteral("Enter a list!"));
     EXPECT_EQ(Testo(201), QStringLiteral("Choose a language"));
     // A number the program does not use gives an empty text, not its neighbour's.
     EXPECT_TRUE(Testo(10).isEmpty());
-    EXPECT_TRUE(Testo(891).isEmpty());
-    Stato().LinguaCorrente = 0;
+    EXPECT_TRUE(Testo(998).isEmpty());
+    Stato().LinguaCorrente = Lingua::Italiano;
     EXPECT_TRUE(Testo(1).isEmpty());
     EXPECT_TRUE(Testo(999).isEmpty());
 }
