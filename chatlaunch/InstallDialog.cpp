@@ -5,13 +5,14 @@
 #include "Unscramble.h"
 #include "WindowPlacement.h"
 
-#include <QDebug>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -115,12 +116,22 @@ void InstallDialog::Browse(QLabel* field, int mode) {
 }
 
 void InstallDialog::Accept() {
-    settings_.exe = exe_->text().left(kPathLength);
-    settings_.ini = ini_->text().left(kPathLength);
-    settings_.dde = dde_->text().left(kDdeLength);
-    if (!store_.Save(settings_))
-        qWarning().noquote() << "velquor: the settings could not be written to"
-                             << store_.WritePath();
+    HelperSettings chosen;
+    chosen.exe = exe_->text().left(kPathLength);
+    chosen.ini = ini_->text().left(kPathLength);
+    chosen.dde = dde_->text().left(kDdeLength);
+    if (!store_.Save(chosen)) {
+        // The window stays open with what was entered, to try again or cancel.
+        QMessageBox box(QMessageBox::Critical, windowTitle(),
+                        QStringLiteral("The settings could not be saved to %1.\n\nCheck that "
+                                       "this file can be written, then choose OK again.")
+                            .arg(QDir::toNativeSeparators(store_.WritePath())),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("SaveFailed"));
+        box.exec();
+        return;
+    }
+    settings_ = chosen;
     if (afterSave_)
         afterSave_();
     done(1);

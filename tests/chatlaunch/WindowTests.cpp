@@ -19,9 +19,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,37 @@ TEST_F(WindowTest, SetUpOkRunsARequestThatFoundNoClientProgramAgain) {
     EXPECT_TRUE(QFileInfo::exists(Setting("Ini")));
     EXPECT_EQ(program.Arguments(), QStringList({"-i" + ini, "-ss.net:6667", "-j#c"}));
     EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+}
+
+TEST_F(WindowTest, AFailedSaveIsShownAndKeepsTheSetUpWindowOpen) {
+    // A folder where the settings file should be: no write can replace it, not even root's.
+    ASSERT_TRUE(QDir().mkpath(dir.File("velquor.ini")));
+    FakeProgram program(dir.Path());
+    bool openAfterOk = false;
+    dialogs.Expect("INSTALL_DLG", [&](QDialog* d) {
+        d->findChild<QLabel*>("113")->setText(program.Path());
+        QTest::mouseClick(d->findChild<QPushButton*>("1"), Qt::LeftButton);
+        openAfterOk = d->isVisible();
+        QTest::mouseClick(d->findChild<QPushButton*>("2"), Qt::LeftButton);
+    });
+    QString prompt;
+    dialogs.Expect("SaveFailed", [&](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_EQ(box, d);
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->windowTitle().toStdString(), "Velquor32 v4.6");
+        prompt = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+
+    // The request found no client program; a save that failed must not run it again.
+    EXPECT_EQ(Run({dir.Write("link.chat", "server s.net\nchannel c\n")}), 2);
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_TRUE(prompt.contains(dir.File("velquor.ini"))) << prompt.toStdString();
+    EXPECT_EQ(dialogs.Shown(), QStringList({"INSTALL_DLG", "SaveFailed"}));
+    EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+    EXPECT_FALSE(program.WasStarted());
+    EXPECT_TRUE(QFileInfo(dir.File("velquor.ini")).isDir());
 }
 
 TEST_F(WindowTest, ConfirmationBeforeConnecting) {
