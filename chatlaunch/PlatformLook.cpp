@@ -1,8 +1,5 @@
 #include "PlatformLook.h"
 
-#include <QStringList>
-#include <QSysInfo>
-
 #include <dlfcn.h>
 
 namespace velquor {
@@ -12,10 +9,10 @@ bool UsesNewLook(int majorVersion, int minorVersion) {
 }
 
 bool PlatformUsesNewLook() {
-    const QStringList parts = QSysInfo::kernelVersion().split(QLatin1Char('.'));
-    const int major = parts.value(0).toInt();
-    const int minor = parts.value(1).section(QLatin1Char('-'), 0, 0).toInt();
-    return UsesNewLook(major, minor);
+    // The version rule is about releases of the old desktop platform, not a kernel's numbers:
+    // every Linux desktop draws its controls in its own style, so the new look always applies
+    // and no library is ever looked up by name.
+    return true;
 }
 
 void Ctl3dLibrary::Load() {

@@ -6,7 +6,7 @@ namespace velquor {
 // 3-D controls library is tried and the painted icons sit further right.
 bool UsesNewLook(int majorVersion, int minorVersion);
 
-// The running platform's version (the kernel's release numbers).
+// The running platform: on Linux always the new look, so the library below is never loaded.
 bool PlatformUsesNewLook();
 
 // "Ctl3d32.dll", loaded by name when the old look applies and used only when it offers all of
