@@ -42,12 +42,18 @@ bool BrowseForFile(QWidget* owner, BrowseMode mode, QString& fieldText) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowTitle(program ? QStringLiteral("Velquor Select Exe file...")
                                   : QStringLiteral("Velquor Select Ini file..."));
-    dialog.setNameFilter(program ? QStringLiteral("EXE files(*.exe)")
-                                 : QStringLiteral("INI files(*.ini)"));
+    const QString own =
+        program ? QStringLiteral("EXE files(*.exe)") : QStringLiteral("INI files(*.ini)");
+    const QString allFiles = QStringLiteral("All files (*)");
+    dialog.setNameFilters({own, allFiles});
+    // Programs here have no ".exe" ending: the program dialog lists every file, with no
+    // "*.exe" in its file name box either.
+    dialog.selectNameFilter(program ? allFiles : own);
     const QString folder = BrowseStartFolder(fieldText);
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
-    dialog.selectFile(program ? QStringLiteral("*.exe") : QStringLiteral("*.ini"));
+    if (!program)
+        dialog.selectFile(QStringLiteral("*.ini"));
     CentreOnShow hook;
     dialog.installEventFilter(&hook);
 

@@ -99,7 +99,7 @@ TEST_F(WindowTest, SetUpOkWithoutARequestOnlySaves) {
 
 TEST_F(WindowTest, SetUpOkRunsARequestThatFoundNoClientProgramAgain) {
     UseSettings("");
-    FakeProgram program(dir.Path());
+    FakeProgram program(dir.Path(), "zandrel");
     dir.Write("Client.INI", "[client]\n");
     QStringList fields;
     dialogs.Expect("INSTALL_DLG", [&](QDialog* d) {
@@ -110,10 +110,18 @@ TEST_F(WindowTest, SetUpOkRunsARequestThatFoundNoClientProgramAgain) {
     });
     dialogs.Expect("1536", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle().toStdString(), "Velquor Select Exe file...");
+        auto* files = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->nameFilters(), QStringList({"EXE files(*.exe)", "All files (*)"}));
+        EXPECT_EQ(files->selectedNameFilter().toStdString(), "All files (*)");
         ChooseFile(d, program.Path());
     });
     dialogs.Expect("1536", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle().toStdString(), "Velquor Select Ini file...");
+        auto* files = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->nameFilters(), QStringList({"INI files(*.ini)", "All files (*)"}));
+        EXPECT_EQ(files->selectedNameFilter().toStdString(), "INI files(*.ini)");
         ChooseFile(d, dir.File("Client.INI"));
     });
 
