@@ -159,6 +159,25 @@ TEST_F(ConversationTest, ConnectedElsewhereAsksWhatToDo) {
     EXPECT_TRUE(dialogs.Unexpected().isEmpty());
 }
 
+TEST_F(ConversationTest, AServerReplyThatFailsOrHoldsNoColonStartsTheClient) {
+    const QStringList replies[] = {
+        {kVersion, kConnected},                               // no SERVERPORT: an error reply
+        {kVersion, kConnected, "SERVERPORT=irc.current.net"}, // no ":"
+    };
+    for (const QStringList& reply : replies) {
+        SCOPED_TRACE(reply.join(' ').toStdString());
+        FakeIrcClient client(service, reply);
+        ASSERT_TRUE(client.Ready());
+        QFile::remove(program.Path() + ".args");
+        EXPECT_EQ(RunWith(kFullRequest), 1);
+        EXPECT_TRUE(client.Records().contains("Request /SERVERPORT SERVERPORT"));
+        EXPECT_TRUE(client.Pokes().isEmpty());
+        EXPECT_EQ(program.Arguments(),
+                  QStringList({"-i" + clientIni, "-ss.net:6668", "-j#c", "-ppw"}));
+    }
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
+}
+
 TEST_F(ConversationTest, APokeWithoutAConversationStartsTheClientInstead) {
     FakeIrcClient client(service, {kVersion, kNotConnected}, {"--release-after", "CONNECTED"});
     ASSERT_TRUE(client.Ready());
