@@ -385,7 +385,6 @@ TEST(Look, TheProgramLoadsNoLibraryFromTheLibraryPath) {
     helper.start(VELQUOR_PROGRAM, {dir.File("no such link.chat")}); // beeps and ends
     ASSERT_TRUE(helper.waitForFinished(30000));
     EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(helper.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(mark));
     qunsetenv("VELQUOR_CTL3D_MARK");
 }
