@@ -219,6 +219,7 @@ const VoceTesto TabellaTesti[] = {
     {893, "Impossibile stampare su"},
     {894, "Impossibile aggiungere una pagina."},
     {895, "Impossibile scrivere il file"},
+    {896, "Errore imprevisto: l'operazione è stata interrotta."},
 
     // English
     {1002, "Exit"},
@@ -428,6 +429,7 @@ const VoceTesto TabellaTesti[] = {
     {1893, "Cannot print to"},
     {1894, "Cannot add a page."},
     {1895, "Cannot write the file"},
+    {1896, "Unexpected error: the operation has been stopped."},
 };
 
 const int NumeroVociTesti = sizeof(TabellaTesti) / sizeof(TabellaTesti[0]);

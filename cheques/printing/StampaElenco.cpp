@@ -91,7 +91,8 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
     std::optional<qint16> primoFoglio;
     if (!r.primoFoglio.trimmed().isEmpty()) {
         primoFoglio = Intero16(r.primoFoglio.trimmed());
-        if (!primoFoglio) {
+        // A count of cheques is never negative.
+        if (!primoFoglio || *primoFoglio < 0) {
             MostraAvviso(25);
             return FuocoStampa::PrimoFoglio;
         }

@@ -11,6 +11,7 @@
 #include "printing/SuperficieStampa.h"
 #include "shell/FrmInformazioniSu.h"
 #include "shell/FrmSelezionaLingua.h"
+#include "widgets/ControlliUscita.h"
 #include "widgets/Geometria.h"
 
 #include <QApplication>
@@ -79,10 +80,6 @@ QPushButton* PulsanteStampa(QWidget* genitore, const char* nome, int x, int y, i
     return b;
 }
 
-bool Dentro(QWidget* w, QWidget* contenitore) {
-    return w && (w == contenitore || contenitore->isAncestorOf(w));
-}
-
 } // namespace
 
 FrmAssegni::FrmAssegni() {
@@ -90,12 +87,38 @@ FrmAssegni::FrmAssegni() {
     setFont(CarattereFinestre());
     CostruisciControlli();
     CostruisciMenu();
-    connect(qApp, &QApplication::focusChanged, this, &FrmAssegni::FuocoCambiato);
+    CollegaComandi();
 }
 
 FrmAssegni::~FrmAssegni() {
     // Controls lose the focus while the window is torn down: that is no LostFocus.
-    disconnect(qApp, &QApplication::focusChanged, this, &FrmAssegni::FuocoCambiato);
+    uscite->Ferma();
+}
+
+void FrmAssegni::CollegaComandi() {
+    uscite = new ControlliUscita(this);
+    uscite->Casella(cmbModuloAssegno, [this] { return cmbModuloAssegno_LostFocus(); });
+    // An unknown list is reported, and the focus goes on where the user sent it.
+    uscite->Casella(
+        txtElencoAssegni, [this] { return txtElencoAssegni_LostFocus(); }, false);
+
+    uscite->Comando(cmdEsci, [this] { cmdEsci_Click(); });
+    uscite->Comando(cmdStampa, [this] { cmdStampa_Click(); });
+    uscite->Comando(cmdStampaMaschera, [this] { cmdStampaMaschera_Click(); });
+    uscite->Comando(cmdStampaElenco, [this] { cmdStampaElenco_Click(); });
+    // The model and list functions open their own windows; until then a click still runs
+    // the check of the box it left.
+    for (QPushButton* b :
+         {cmdHelp, cmdNuovoModello, cmdModificaModello, cmdCancellaModello, cmdNuovoElenco,
+          cmdModificaElenco, cmdImportaElenco, cmdCopiaElenco, cmdCancellaElenco})
+        uscite->Comando(b, [] {});
+
+    uscite->Comando(mnuFileCrea, [this] { mnuFileCrea_Click(); });
+    uscite->Comando(mnuFileCollega, [this] { mnuFileCollega_Click(); });
+    uscite->Comando(mnuFileSelezionaLingua, [this] { mnuFileSelezionaLingua_Click(); });
+    uscite->Comando(mnuFileImpostaStampante, [this] { mnuFileImpostaStampante_Click(); });
+    uscite->Comando(mnuFileFine, [this] { cmdEsci_Click(); });
+    uscite->Comando(mnuAbout, [this] { mnuAbout_Click(); });
 }
 
 void FrmAssegni::CostruisciControlli() {
@@ -150,10 +173,6 @@ void FrmAssegni::CostruisciControlli() {
         b->setAutoDefault(false);
 
     connect(txtElencoAssegni, &QLineEdit::textChanged, this, &FrmAssegni::txtElencoAssegni_Change);
-    connect(cmdEsci, &QPushButton::clicked, this, &FrmAssegni::cmdEsci_Click);
-    connect(cmdStampa, &QPushButton::clicked, this, &FrmAssegni::cmdStampa_Click);
-    connect(cmdStampaMaschera, &QPushButton::clicked, this, &FrmAssegni::cmdStampaMaschera_Click);
-    connect(cmdStampaElenco, &QPushButton::clicked, this, &FrmAssegni::cmdStampaElenco_Click);
 
     DimensioniEsterneTwips(f, 9435, 3360);
 }
@@ -163,24 +182,20 @@ void FrmAssegni::CostruisciMenu() {
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileSetup = mnuFile->addMenu(QStringLiteral("&Setup"));
     mnuFileSetup->setObjectName(QStringLiteral("mnuFileSetup"));
-    auto voce = [this](QMenu* menu, const char* nome, void (FrmAssegni::*azione)()) {
+    auto voce = [](QMenu* menu, const char* nome) {
         QAction* a = menu->addAction(QString());
         a->setObjectName(QLatin1String(nome));
-        connect(a, &QAction::triggered, this, azione);
         return a;
     };
-    mnuFileCrea = voce(mnuFileSetup, "mnuFileCrea", &FrmAssegni::mnuFileCrea_Click);
-    mnuFileCollega = voce(mnuFileSetup, "mnuFileCollega", &FrmAssegni::mnuFileCollega_Click);
-    mnuFileSelezionaLingua =
-        voce(mnuFile, "mnuFileSelezionaLingua", &FrmAssegni::mnuFileSelezionaLingua_Click);
-    mnuFileImpostaStampante =
-        voce(mnuFile, "mnuFileImpostaStampante", &FrmAssegni::mnuFileImpostaStampante_Click);
+    mnuFileCrea = voce(mnuFileSetup, "mnuFileCrea");
+    mnuFileCollega = voce(mnuFileSetup, "mnuFileCollega");
+    mnuFileSelezionaLingua = voce(mnuFile, "mnuFileSelezionaLingua");
+    mnuFileImpostaStampante = voce(mnuFile, "mnuFileImpostaStampante");
     mnuFileSep = mnuFile->addSeparator();
     mnuFileSep->setObjectName(QStringLiteral("mnuFileSep"));
-    mnuFileFine = voce(mnuFile, "mnuFileFine", &FrmAssegni::cmdEsci_Click);
+    mnuFileFine = voce(mnuFile, "mnuFileFine");
     mnuAbout = menuBar()->addAction(QString());
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
-    connect(mnuAbout, &QAction::triggered, this, &FrmAssegni::mnuAbout_Click);
 }
 
 void FrmAssegni::ImpostaDidascalie() {
@@ -211,18 +226,6 @@ void FrmAssegni::ImpostaDidascalie() {
     mnuFileImpostaStampante->setText(Testo(11));
     mnuFileFine->setText(Testo(12));
     mnuAbout->setText(Testo(867));
-}
-
-template <class Azione> void FrmAssegni::Comando(Azione azione) {
-    try {
-        azione();
-    } catch (const ErroreArchivio& e) {
-        QGuiApplication::restoreOverrideCursor();
-        Messaggio(e.Messaggio(), Stile::Errore);
-    } catch (const std::exception& e) {
-        QGuiApplication::restoreOverrideCursor();
-        Messaggio(QString::fromLocal8Bit(e.what()), Stile::Errore);
-    }
 }
 
 void FrmAssegni::Carica() {
@@ -263,54 +266,40 @@ void FrmAssegni::MostraModelli(const QString& percorso) {
     cmbModuloAssegno->setEditText(QString());
 }
 
-void FrmAssegni::FuocoCambiato(QWidget* prima, QWidget* dopo) {
-    // Only a move inside this window counts: a message box or another window taking the
-    // focus is no LostFocus.
-    if (!dopo || dopo->window() != this)
-        return;
-    if (Dentro(prima, cmbModuloAssegno) && !Dentro(dopo, cmbModuloAssegno))
-        cmbModuloAssegno_LostFocus();
-    else if (prima == txtElencoAssegni && dopo != txtElencoAssegni)
-        txtElencoAssegni_LostFocus();
-}
-
-void FrmAssegni::cmbModuloAssegno_LostFocus() {
+bool FrmAssegni::cmbModuloAssegno_LostFocus() {
     const QString descrizione = cmbModuloAssegno->currentText().trimmed();
     if (descrizione.isEmpty())
-        return;
-    Comando([&] {
-        Cursore c = vistaPrincipale.Database().Query(
-            QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"), {descrizione});
-        if (c.Vuoto()) {
-            MostraAvviso(57);
-            cmbModuloAssegno->setFocus();
-            return;
-        }
-        IndiceModello = c.Valore(QStringLiteral("Indice")).toInt();
-    });
+        return true;
+    Cursore c = vistaPrincipale.Database().Query(
+        QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"), {descrizione});
+    if (c.Vuoto()) {
+        MostraAvviso(57);
+        return false;
+    }
+    IndiceModello = c.Valore(QStringLiteral("Indice")).toInt();
+    return true;
 }
 
 void FrmAssegni::txtElencoAssegni_Change() {
     lblDecodElenco->clear();
 }
 
-void FrmAssegni::txtElencoAssegni_LostFocus() {
+bool FrmAssegni::txtElencoAssegni_LostFocus() {
     const QString testo = txtElencoAssegni->text().trimmed();
     if (testo.isEmpty())
-        return;
-    Comando([&] {
-        bool numero = false;
-        const qint32 elenco = testo.toInt(&numero);
-        Cursore c;
-        if (numero)
-            c = vistaPrincipale.Database().Query(
-                QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {elenco});
-        if (c.Vuoto()) {
-            Messaggio(Testo(13), Stile::Errore);
-            return;
-        }
-        lblDecodElenco->setText(c.Testo(QStringLiteral("Descrizione")).left(40));
-    });
+        return true;
+    bool numero = false;
+    const qint32 elenco = testo.toInt(&numero);
+    Cursore c;
+    if (numero)
+        c = vistaPrincipale.Database().Query(
+            QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {elenco});
+    if (c.Vuoto()) {
+        Messaggio(Testo(13), Stile::Errore);
+        return false;
+    }
+    lblDecodElenco->setText(c.Testo(QStringLiteral("Descrizione")).left(40));
+    return true;
 }
 
 void FrmAssegni::cmdEsci_Click() {
@@ -356,21 +345,17 @@ void FrmAssegni::cmdStampaMaschera_Click() {
 void FrmAssegni::cmdStampaElenco_Click() {}
 
 void FrmAssegni::mnuFileCrea_Click() {
-    Comando([&] {
-        if (const std::optional<QString> percorso = CreaNuoviArchivi()) {
-            Stato().PercorsoDatabase = *percorso;
-            MostraModelli(*percorso);
-        }
-    });
+    if (const std::optional<QString> percorso = CreaNuoviArchivi()) {
+        Stato().PercorsoDatabase = *percorso;
+        MostraModelli(*percorso);
+    }
 }
 
 void FrmAssegni::mnuFileCollega_Click() {
-    Comando([&] {
-        if (const std::optional<QString> percorso = CollegaArchivi()) {
-            Stato().PercorsoDatabase = *percorso;
-            MostraModelli(*percorso);
-        }
-    });
+    if (const std::optional<QString> percorso = CollegaArchivi()) {
+        Stato().PercorsoDatabase = *percorso;
+        MostraModelli(*percorso);
+    }
 }
 
 void FrmAssegni::mnuFileSelezionaLingua_Click() {
@@ -379,7 +364,7 @@ void FrmAssegni::mnuFileSelezionaLingua_Click() {
 }
 
 void FrmAssegni::mnuFileImpostaStampante_Click() {
-    Comando([] { Stampante().DialogoStampante(false); });
+    Stampante().DialogoStampante(false);
 }
 
 void FrmAssegni::mnuAbout_Click() {

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class ControlliUscita;
 
 // The main window: choice of model and list, print options, and every other function.
 class FrmAssegni : public QMainWindow {
@@ -31,10 +32,12 @@ public:
     qint32 IndiceModello = 0;
     Vista& VistaPrincipale() { return vistaPrincipale; }
 
+    // The checks on leaving the two boxes; false when the value is refused.
+    bool cmbModuloAssegno_LostFocus();
+    bool txtElencoAssegni_LostFocus();
+
 public slots:
-    void cmbModuloAssegno_LostFocus();
     void txtElencoAssegni_Change();
-    void txtElencoAssegni_LostFocus();
     void cmdEsci_Click();
     void cmdStampa_Click();
     void cmdStampaMaschera_Click();
@@ -48,13 +51,11 @@ public slots:
 private:
     void CostruisciControlli();
     void CostruisciMenu();
-    void FuocoCambiato(QWidget* prima, QWidget* dopo);
+    void CollegaComandi();
     void DaiFuoco(FuocoStampa fuoco);
-    // Runs one command; a failure of the archive, a file or the printer ends it with the
-    // stop-icon message and the program goes on.
-    template <class Azione> void Comando(Azione azione);
 
     Vista vistaPrincipale;
+    ControlliUscita* uscite;
 
     QLabel* lblModuloAssegno;
     QComboBox* cmbModuloAssegno;

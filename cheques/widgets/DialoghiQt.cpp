@@ -58,9 +58,14 @@ Risposta DialoghiQt::Messaggio(const QString& testo, const QString& titolo, int 
     default:
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
         break;
     }
+    // exec() gives the standard button pressed; Escape and the close box give the escape
+    // button, which every style sets.
     switch (box.exec()) {
+    case QMessageBox::Ok:
+        return Risposta::OK;
     case QMessageBox::Cancel:
         return Risposta::Annulla;
     case QMessageBox::Yes:
@@ -68,7 +73,9 @@ Risposta DialoghiQt::Messaggio(const QString& testo, const QString& titolo, int 
     case QMessageBox::No:
         return Risposta::No;
     default:
-        return (stile & 0x0F) == 1 ? Risposta::Annulla : Risposta::OK;
+        return (stile & 0x0F) == Stile::OKAnnulla ? Risposta::Annulla
+               : (stile & 0x0F) == Stile::SiNo    ? Risposta::No
+                                                  : Risposta::OK;
     }
 }
 

@@ -1,5 +1,6 @@
 // The main window, the language dialog and the About window, as real widgets offscreen;
 // message boxes and file dialogs are answered through the dialog seam.
+#include "BoxQt.h"
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
 #include "archive/Connessione.h"
@@ -12,6 +13,7 @@
 #include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
+#include "widgets/DialoghiQt.h"
 #include "widgets/Geometria.h"
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -263,7 +266,7 @@ TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
         w->findChild<QRadioButton*>("optItaliano")->setChecked(true);
         w->findChild<QPushButton*>("cmdOK")->click();
     });
-    f->mnuFileSelezionaLingua_Click();
+    Controllo<QAction>(f.get(), "mnuFileSelezionaLingua")->trigger();
     EXPECT_TRUE(usa);
     EXPECT_FALSE(inglese);
     EXPECT_EQ(LeggiLinguaCorrente(), Lingua::Italiano);
@@ -275,7 +278,7 @@ TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
         w->findChild<QRadioButton*>("optInglese")->setChecked(true);
         w->findChild<QPushButton*>("cmdOK")->click();
     });
-    f->mnuFileSelezionaLingua_Click();
+    Controllo<QAction>(f.get(), "mnuFileSelezionaLingua")->trigger();
     EXPECT_EQ(LeggiLinguaCorrente(), Lingua::Inglese);
     struct Caso {
         const char* nome;
@@ -395,7 +398,7 @@ TEST_F(Archivi, CreatingANewFileWritesIniInTheFolderBeforeTheDialog) {
     QDir(cartella.Percorso()).mkdir("altrove");
     const QString altrove = cartella.Percorso("altrove");
     dialoghi.RispondiFile(altrove + "/nuovo", [&] { QDir::setCurrent(altrove); });
-    f->mnuFileCrea_Click();
+    Controllo<QAction>(f.get(), "mnuFileCrea")->trigger();
     const QString nuovo = altrove + "/nuovo.mdb";
     EXPECT_TRUE(QFile::exists(nuovo));
     EXPECT_EQ(Stato().PercorsoDatabase, nuovo);
@@ -433,7 +436,7 @@ TEST_F(Archivi, RefusalsOfCreateChangeNothing) {
         dialoghi.RispondiFile(c.file);
         if (c.risposta)
             dialoghi.Rispondi(*c.risposta);
-        f->mnuFileCrea_Click();
+        Controllo<QAction>(f.get(), "mnuFileCrea")->trigger();
         EXPECT_EQ(dialoghi.Testi(),
                   c.messaggio.isEmpty() ? QList<QString>{} : QList<QString>{c.messaggio})
             << c.nome;
@@ -452,7 +455,7 @@ TEST_F(Archivi, RebuildingAnExistingArchiveAsksForEachTable) {
     dialoghi.RispondiFile(altro); // ".txt" becomes ".mdb"
     for (Risposta r : {Risposta::Si, Risposta::No, Risposta::Si, Risposta::Si})
         dialoghi.Rispondi(r);
-    f->mnuFileCrea_Click();
+    Controllo<QAction>(f.get(), "mnuFileCrea")->trigger();
     const QString scelto = cartella.Percorso("altro.mdb");
     ASSERT_EQ(dialoghi.mostrati.size(), 5);
     EXPECT_EQ(dialoghi.mostrati[1].stile, 52);
@@ -491,7 +494,7 @@ TEST_F(Archivi, LinkingChecksTheTablesAndWritesIniWhereItWas) {
     dialoghi.RispondiFile(parziale);
     dialoghi.RispondiFile(testo);
     for (int i = 0; i < 4; ++i)
-        f->mnuFileCollega_Click();
+        Controllo<QAction>(f.get(), "mnuFileCollega")->trigger();
     ASSERT_EQ(dialoghi.Testi().size(), 1);
     EXPECT_EQ(dialoghi.Testi()[0],
               "Attenzione: il database selezionato non contiene la tabella 'TipiAssegni'.\n"
@@ -507,7 +510,7 @@ TEST_F(Archivi, LinkingChecksTheTablesAndWritesIniWhereItWas) {
     const QString vuoto = cartella.Percorso("sub/vuoto.mdb");
     CreaArchivio(vuoto);
     dialoghi.RispondiFile(vuoto, [&] { QDir::setCurrent(cartella.Percorso("sub")); });
-    f->mnuFileCollega_Click();
+    Controllo<QAction>(f.get(), "mnuFileCollega")->trigger();
     EXPECT_EQ(QDir::currentPath(), cartella.Percorso());
     EXPECT_EQ(Stato().PercorsoDatabase, vuoto);
     EXPECT_EQ(cmb->count(), 0);
@@ -522,7 +525,7 @@ TEST_F(Archivi, AnIniThatCannotBeWrittenIsReportedAndNothingChanges) {
     const QString vuoto = cartella.Percorso("vuoto.mdb");
     CreaArchivio(vuoto);
     dialoghi.RispondiFile(vuoto);
-    f->mnuFileCollega_Click();
+    Controllo<QAction>(f.get(), "mnuFileCollega")->trigger();
     ASSERT_EQ(dialoghi.mostrati.size(), 2);
     EXPECT_EQ(dialoghi.mostrati[1].stile, 16);
     EXPECT_EQ(dialoghi.mostrati[1].titolo, "Stampa assegni");
@@ -531,3 +534,116 @@ TEST_F(Archivi, AnIniThatCannotBeWrittenIsReportedAndNothingChanges) {
 }
 
 } // namespace
+
+// The main window on the demo archive, driven as a person does: a click into a box, the keys,
+// then a click on a button, so the checks on leaving run as they do for the user.
+class FinestraDaUtente : public Finestre {
+protected:
+    void SetUp() override {
+        Finestre::SetUp();
+        CreaDimostrazione(cartella.Percorso());
+        f = Avvia();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        ImpostaStampante(&superficie);
+        cmb = Controllo<QComboBox>(f.get(), "cmbModuloAssegno");
+        txt = Controllo<QLineEdit>(f.get(), "txtElencoAssegni");
+        primo = Controllo<QLineEdit>(f.get(), "txtPrimoFoglio");
+        stampa = Controllo<QPushButton>(f.get(), "cmdStampa");
+    }
+    void TearDown() override {
+        ImpostaStampante(nullptr);
+        Finestre::TearDown();
+    }
+    void Scrivi(QLineEdit* box, const QString& testo) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->selectAll();
+        QTest::keyClicks(box, testo);
+    }
+    // The demo list and model chosen as a user does; the model is then the current one.
+    void Scegli() {
+        Scrivi(cmb->lineEdit(), QStringLiteral("Banca Popolare A4"));
+        Scrivi(txt, QStringLiteral("1"));
+        QTest::mouseClick(primo, Qt::LeftButton);
+        ASSERT_EQ(f->IndiceModello, 1);
+        dialoghi.mostrati.clear();
+    }
+    SuperficieRegistrata superficie;
+    std::unique_ptr<FrmAssegni> f;
+    QComboBox* cmb;
+    QLineEdit* txt;
+    QLineEdit* primo;
+    QPushButton* stampa;
+};
+
+TEST_F(FinestraDaUtente, AnUnknownModelStopsTheClickThatLeftItsBox) {
+    Scegli();
+    Scrivi(cmb->lineEdit(), QStringLiteral("Modello ignoto"));
+    QTest::mouseClick(stampa, Qt::LeftButton);
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(57)});
+    EXPECT_EQ(superficie.dialoghi, 0) << "nothing printed with the previous model";
+    EXPECT_TRUE(superficie.testi.isEmpty());
+    EXPECT_TRUE(cmb->hasFocus());
+    EXPECT_EQ(f->IndiceModello, 1);
+
+    // A menu item reached without moving the focus runs the box's check first.
+    dialoghi.mostrati.clear();
+    Controllo<QAction>(f.get(), "mnuFileImpostaStampante")->trigger();
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(57)});
+    EXPECT_EQ(superficie.dialoghi, 0);
+}
+
+TEST_F(FinestraDaUtente, ANegativeFirstSheetCountIsATypeError) {
+    Scegli();
+    for (const char* conteggio : {"-1", "-0003", "1.5", "99999"}) {
+        dialoghi.mostrati.clear();
+        Scrivi(primo, QString::fromLatin1(conteggio));
+        QTest::mouseClick(stampa, Qt::LeftButton);
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)}) << conteggio;
+        EXPECT_TRUE(primo->hasFocus()) << conteggio;
+        EXPECT_EQ(superficie.dialoghi, 0) << conteggio;
+    }
+}
+
+// Seven cheques, three a sheet: the real message box asks for a new sheet before the fourth
+// and the seventh cheque, and OK goes on; Cancel at the second question stops after two.
+TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
+    {
+        Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
+        for (int i = 6; i <= 7; ++i)
+            db.Esegui(QString::fromUtf8("INSERT INTO DettaglioElenco (Elenco, Ordinale, Città, "
+                                        "Data, Intestazione, Importo, Causa, Firma) VALUES (1, "
+                                        "?, 'Bologna', '2026-12-21 00:00:00', ?, 1000000, "
+                                        "'', '')"),
+                      {i, QStringLiteral("Beneficiario %1").arg(i)});
+    }
+    Scegli();
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    struct Caso {
+        QList<BoxQt::Gesto> risposte;
+        int fogli;
+    } casi[] = {
+        {{BoxQt::Clic(QMessageBox::Ok), BoxQt::Tasto(Qt::Key_Return)}, 3},
+        {{BoxQt::Clic(QMessageBox::Ok), BoxQt::Clic(QMessageBox::Cancel)}, 2},
+    };
+    for (const Caso& c : casi) {
+        superficie = SuperficieRegistrata();
+        BoxQt persona;
+        for (const BoxQt::Gesto& g : c.risposte)
+            persona.Rispondi(g);
+        QTest::mouseClick(stampa, Qt::LeftButton);
+        ASSERT_EQ(persona.visti.size(), 2);
+        for (const BoxQt::Visto& v : persona.visti) {
+            EXPECT_EQ(v.testo, Testo(69));
+            EXPECT_EQ(v.titolo, Testo(39));
+            EXPECT_EQ(v.pulsanti, QMessageBox::Ok | QMessageBox::Cancel);
+        }
+        EXPECT_EQ(superficie.documentiChiusi, c.fogli);
+        EXPECT_NE(superficie.Trova(c.fogli - 1, c.fogli == 3 ? QStringLiteral("Beneficiario 7")
+                                                             : QStringLiteral("Beneficiario 6")),
+                  nullptr);
+    }
+    ImpostaDialoghi(&dialoghi);
+}

@@ -1,0 +1,76 @@
+// The Qt side of the dialog seam: real QMessageBoxes, answered with the mouse and the keys.
+#include "BoxQt.h"
+#include "widgets/DialoghiQt.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using B = QMessageBox;
+
+struct Caso {
+    int stile;
+    QMessageBox::Icon icona;
+    QMessageBox::StandardButtons pulsanti;
+    BoxQt::Gesto gesto;
+    Risposta risposta;
+};
+
+TEST(DialoghiQt, EveryStyleShowsItsButtonsAndIconAndGivesTheAnswerPressed) {
+    const auto clic = BoxQt::Clic;
+    const auto tasto = BoxQt::Tasto;
+    const Caso casi[] = {
+        {0, B::NoIcon, B::Ok, clic(B::Ok), Risposta::OK},
+        {0, B::NoIcon, B::Ok, tasto(Qt::Key_Return), Risposta::OK},
+        {0, B::NoIcon, B::Ok, tasto(Qt::Key_Escape), Risposta::OK},
+        {1, B::NoIcon, B::Ok | B::Cancel, clic(B::Ok), Risposta::OK},
+        {1, B::NoIcon, B::Ok | B::Cancel, clic(B::Cancel), Risposta::Annulla},
+        {1, B::NoIcon, B::Ok | B::Cancel, tasto(Qt::Key_Return), Risposta::OK},
+        {1, B::NoIcon, B::Ok | B::Cancel, tasto(Qt::Key_Escape), Risposta::Annulla},
+        {4, B::NoIcon, B::Yes | B::No, clic(B::Yes), Risposta::Si},
+        {4, B::NoIcon, B::Yes | B::No, clic(B::No), Risposta::No},
+        {4, B::NoIcon, B::Yes | B::No, tasto(Qt::Key_Return), Risposta::Si},
+        {4, B::NoIcon, B::Yes | B::No, tasto(Qt::Key_Escape), Risposta::No},
+        {16, B::Critical, B::Ok, clic(B::Ok), Risposta::OK},
+        {16, B::Critical, B::Ok, tasto(Qt::Key_Escape), Risposta::OK},
+        {48, B::Warning, B::Ok, clic(B::Ok), Risposta::OK},
+        {48, B::Warning, B::Ok, tasto(Qt::Key_Return), Risposta::OK},
+        {52, B::Warning, B::Yes | B::No, clic(B::Yes), Risposta::Si},
+        {52, B::Warning, B::Yes | B::No, clic(B::No), Risposta::No},
+        {52, B::Warning, B::Yes | B::No, tasto(Qt::Key_Escape), Risposta::No},
+        {64, B::Information, B::Ok, clic(B::Ok), Risposta::OK},
+        {64, B::Information, B::Ok, tasto(Qt::Key_Return), Risposta::OK},
+    };
+    DialoghiQt dialoghi;
+    for (const Caso& c : casi) {
+        BoxQt persona;
+        persona.Rispondi(c.gesto);
+        const Risposta r =
+            dialoghi.Messaggio(QStringLiteral("Domanda"), QStringLiteral("Titolo"), c.stile);
+        const QString caso = QStringLiteral("style %1, %2 %3")
+                                 .arg(c.stile)
+                                 .arg(c.gesto.tipo == BoxQt::Gesto::Clic ? "click" : "key")
+                                 .arg(c.gesto.tipo == BoxQt::Gesto::Clic ? int(c.gesto.pulsante)
+                                                                         : int(c.gesto.tasto));
+        ASSERT_EQ(persona.visti.size(), 1) << caso.toStdString();
+        EXPECT_EQ(persona.Rimasti(), 0) << caso.toStdString();
+        EXPECT_EQ(r, c.risposta) << caso.toStdString();
+        const BoxQt::Visto& v = persona.visti[0];
+        EXPECT_EQ(v.icona, c.icona) << caso.toStdString();
+        EXPECT_EQ(v.pulsanti, c.pulsanti) << caso.toStdString();
+        EXPECT_EQ(v.testo, "Domanda");
+        EXPECT_EQ(v.titolo, "Titolo");
+        // The first button is the default one: OK, or Yes.
+        EXPECT_EQ(v.predefinito, c.pulsanti.testFlag(B::Yes) ? B::Yes : B::Ok)
+            << caso.toStdString();
+    }
+}
+
+TEST(DialoghiQt, FiltersBecomeQtNameFilters) {
+    EXPECT_EQ(DialoghiQt::FiltriQt(QStringLiteral("Database tipo Access  *.mdb |*.mdb")),
+              QStringList{QStringLiteral("Database tipo Access  *.mdb (*.mdb)")});
+    EXPECT_EQ(DialoghiQt::FiltriQt(QStringLiteral("Testo|*.txt|Tutti|*")),
+              (QStringList{QStringLiteral("Testo (*.txt)"), QStringLiteral("Tutti (*)")}));
+}
+
+} // namespace
