@@ -1,6 +1,9 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -28,21 +31,26 @@ TEST(Testi, EveryTextHasItsTwin) {
     }
 }
 
-// Every number the windows show is in the table: a missing one would leave a caption blank.
-TEST(Testi, EveryUsedNumberIsPresent) {
-    const int usati[] = {
-        2,   3,   4,   5,   6,   7,   8,   9,   11,  12,  13,  14,  15,  17,  18,  19,  20,
-        21,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,
-        39,  40,  41,  42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  57,  58,  59,  60,
-        61,  62,  63,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  81,  82,
-        83,  84,  85,  86,  87,  91,  92,  93,  95,  96,  101, 102, 105, 106, 107, 108, 109,
-        110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126,
-        127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143,
-        144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 161, 162, 163, 164, 165, 166,
-        167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 181, 182, 183, 184,
-        185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 201, 202,
-        203, 204, 206, 207, 208, 211, 212, 213, 216, 217, 218, 221, 800, 801, 802, 860, 861,
-        862, 863, 864, 865, 867, 875, 876, 877, 878, 879, 880, 887, 888, 889, 890};
+// Every number the code asks for is in the table, in both languages: a missing one would
+// leave a caption or a message blank. The numbers are read from the sources themselves, so
+// a new use is checked the day it is written.
+TEST(Testi, EveryNumberTheCodeUsesIsPresent) {
+    const QRegularExpression uso(
+        QStringLiteral(R"(\b(?:Testo|TestoNumero|MostraAvviso)\(\s*(\d+)\s*\))"));
+    QSet<int> usati;
+    QDirIterator file(QStringLiteral(ASSEGNI_SORGENTI),
+                      {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    while (file.hasNext()) {
+        QFile f(file.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QString testo = QString::fromUtf8(f.readAll());
+        for (const QRegularExpressionMatch& m : uso.globalMatch(testo))
+            usati.insert(m.captured(1).toInt());
+    }
+    // A sanity check of the scan itself: the title of every message box is among them.
+    ASSERT_TRUE(usati.contains(39));
+    ASSERT_GT(usati.size(), 40);
     for (int n : usati) {
         EXPECT_FALSE(TestoNumero(n).isEmpty()) << n;
         EXPECT_FALSE(TestoNumero(n + 1000).isEmpty()) << n + 1000;
