@@ -29,24 +29,24 @@ AskDialog::AskDialog(QWidget* parent, const QString& currentServerPort, const Li
 
     auto* group = new QGroupBox(QStringLiteral("Do you want to:"), this);
     auto* choices = new QVBoxLayout(group);
-    change_ = new QRadioButton(withChannel ? QStringLiteral("&Change servers and join the channel")
-                                           : QStringLiteral("&Change to the new server"),
-                               group);
-    change_->setObjectName(QStringLiteral("117"));
-    join_ = new QRadioButton(withChannel ? QStringLiteral("&Join the channel on the current server")
-                                         : QStringLiteral("Join the channel on the current server"),
-                             group);
-    join_->setObjectName(QStringLiteral("118"));
+    change = new QRadioButton(withChannel ? QStringLiteral("&Change servers and join the channel")
+                                          : QStringLiteral("&Change to the new server"),
+                              group);
+    change->setObjectName(QStringLiteral("117"));
+    join = new QRadioButton(withChannel ? QStringLiteral("&Join the channel on the current server")
+                                        : QStringLiteral("Join the channel on the current server"),
+                            group);
+    join->setObjectName(QStringLiteral("118"));
     auto* another = new QRadioButton(QStringLiteral("&Run another copy of Zandrel"), group);
     another->setObjectName(QStringLiteral("119"));
-    choices->addWidget(change_);
-    choices->addWidget(join_);
+    choices->addWidget(change);
+    choices->addWidget(join);
     choices->addWidget(another);
     if (!withChannel) {
-        join_->setVisible(false);
-        join_->setEnabled(false);
+        join->setVisible(false);
+        join->setEnabled(false);
     }
-    change_->setChecked(true);
+    change->setChecked(true);
     layout->addSpacing(6);
     layout->addWidget(group);
     layout->addSpacing(6);
@@ -62,9 +62,9 @@ AskDialog::AskDialog(QWidget* parent, const QString& currentServerPort, const Li
 }
 
 int AskDialog::Choice() const {
-    if (change_->isChecked())
+    if (change->isChecked())
         return 1;
-    if (join_->isChecked())
+    if (join->isChecked())
         return 2;
     return 3;
 }

@@ -19,8 +19,8 @@ public:
 private:
     int Choice() const;
 
-    QRadioButton* change_;
-    QRadioButton* join_;
+    QRadioButton* change;
+    QRadioButton* join;
 };
 
 } // namespace velquor

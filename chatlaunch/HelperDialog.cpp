@@ -31,7 +31,7 @@ QPushButton* HelperDialog::AddButton(const QString& text, const QString& control
     button->setAutoDefault(false);
     if (isDefault) {
         button->setDefault(true);
-        defaultButton_ = button;
+        defaultButton = button;
     }
     return button;
 }
@@ -55,16 +55,16 @@ void HelperDialog::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     CentreWindow(this);
-    if (defaultButton_)
-        defaultButton_->setFocus(Qt::OtherFocusReason);
+    if (defaultButton)
+        defaultButton->setFocus(Qt::OtherFocusReason);
 }
 
 void HelperDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    if (iconPoint_.x() < 0)
+    if (iconPoint.x() < 0)
         return;
     QPainter painter(this);
-    painter.drawPixmap(DialogPoint(this, iconPoint_.x(), iconPoint_.y()), ProgramIconPixmap());
+    painter.drawPixmap(DialogPoint(this, iconPoint.x(), iconPoint.y()), ProgramIconPixmap());
 }
 
 } // namespace velquor

@@ -28,14 +28,14 @@ protected:
         QPushButton* cancel;
     };
     ButtonRow AddOkCancelRow(const QString& okText, int margin = 0);
-    void SetIconPoint(QPoint dialogPoint) { iconPoint_ = dialogPoint; }
+    void SetIconPoint(QPoint dialogPoint) { iconPoint = dialogPoint; }
 
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPushButton* defaultButton_ = nullptr;
-    QPoint iconPoint_{-1, -1};
+    QPushButton* defaultButton = nullptr;
+    QPoint iconPoint{-1, -1};
 };
 
 } // namespace velquor

@@ -33,17 +33,17 @@ QString ExistingFileOrEmpty(const QString& path) {
 } // namespace
 
 SettingsStore::SettingsStore(const QString& programDir)
-    : programFile_(QDir(programDir).filePath(kFileName)), userFile_(UserConfigFile()),
-      programDirWritable_(CanCreateFileIn(programDir)) {}
+    : programFile(QDir(programDir).filePath(kFileName)), userFile(UserConfigFile()),
+      programDirWritable(CanCreateFileIn(programDir)) {}
 
 QString SettingsStore::ReadPath() const {
-    if (programDirWritable_ || !QFileInfo::exists(userFile_))
-        return programFile_;
-    return userFile_;
+    if (programDirWritable || !QFileInfo::exists(userFile))
+        return programFile;
+    return userFile;
 }
 
 QString SettingsStore::WritePath() const {
-    return programDirWritable_ ? programFile_ : userFile_;
+    return programDirWritable ? programFile : userFile;
 }
 
 HelperSettings SettingsStore::Load() const {
@@ -62,11 +62,11 @@ HelperSettings SettingsStore::Load() const {
 
 bool SettingsStore::SaveKey(const QString& key, const QString& value) const {
     const QString path = WritePath();
-    if (!programDirWritable_ && !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!programDirWritable && !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     // A first save into the user's folder starts from what the program folder held.
-    if (!programDirWritable_ && !QFileInfo::exists(path) && QFileInfo(programFile_).isFile() &&
-        !QFile::copy(programFile_, path))
+    if (!programDirWritable && !QFileInfo::exists(path) && QFileInfo(programFile).isFile() &&
+        !QFile::copy(programFile, path))
         return false;
     return WriteProfileString(path, kSection, key, value);
 }

@@ -28,9 +28,9 @@ public:
     QString WritePath() const;
 
 private:
-    QString programFile_;
-    QString userFile_;
-    bool programDirWritable_;
+    QString programFile;
+    QString userFile;
+    bool programDirWritable;
 };
 
 } // namespace velquor

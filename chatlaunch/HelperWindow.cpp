@@ -9,7 +9,7 @@ namespace velquor {
 const char* const kHelperWindowTitle = "Velquor32 v4.6";
 
 HelperWindow::HelperWindow(std::function<void(QWidget*)> showSetup)
-    : QWidget(nullptr), showSetup_(std::move(showSetup)) {
+    : QWidget(nullptr), showSetup(std::move(showSetup)) {
     setObjectName(QLatin1String(kHelperWindowTitle));
     setWindowTitle(QLatin1String(kHelperWindowTitle));
     setWindowIcon(ProgramIcon());
@@ -28,8 +28,8 @@ void HelperWindow::PostSetupRequest() {
 }
 
 void HelperWindow::OnSetupRequest() {
-    if (showSetup_)
-        showSetup_(this);
+    if (showSetup)
+        showSetup(this);
     deleteLater();
 }
 

@@ -18,7 +18,7 @@ public:
 private:
     void OnSetupRequest();
 
-    std::function<void(QWidget*)> showSetup_;
+    std::function<void(QWidget*)> showSetup;
 };
 
 // Creates, shows and updates the hidden window.

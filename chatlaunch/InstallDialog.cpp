@@ -36,7 +36,7 @@ QLabel* PathField(QWidget* parent, const QString& control, const QString& text) 
 
 InstallDialog::InstallDialog(QWidget* parent, HelperSettings& settings, const SettingsStore& store,
                              bool oldLook, std::function<void()> afterSave)
-    : HelperDialog(parent), settings_(settings), store_(store), afterSave_(std::move(afterSave)) {
+    : HelperDialog(parent), settings(settings), store(store), afterSave(std::move(afterSave)) {
     setObjectName(QStringLiteral("INSTALL_DLG"));
     setWindowTitle(QStringLiteral("Velquor32 v4.6"));
 
@@ -60,18 +60,18 @@ InstallDialog::InstallDialog(QWidget* parent, HelperSettings& settings, const Se
 
     auto* programGroup = new QGroupBox(QStringLiteral("Zandrel Program:"), this);
     auto* programRow = new QHBoxLayout(programGroup);
-    exe_ = PathField(programGroup, QStringLiteral("113"), settings.exe);
+    exe = PathField(programGroup, QStringLiteral("113"), settings.exe);
     QPushButton* browseExe = AddButton(QStringLiteral("&Browse"), QStringLiteral("112"), false);
-    programRow->addWidget(exe_);
+    programRow->addWidget(exe);
     programRow->addWidget(browseExe);
     layout->addWidget(programGroup);
 
     layout->addWidget(text(106));
     auto* iniGroup = new QGroupBox(QStringLiteral("Zandrel ini file:"), this);
     auto* iniRow = new QHBoxLayout(iniGroup);
-    ini_ = PathField(iniGroup, QStringLiteral("111"), settings.ini);
+    ini = PathField(iniGroup, QStringLiteral("111"), settings.ini);
     QPushButton* browseIni = AddButton(QStringLiteral("B&rowse"), QStringLiteral("109"), false);
-    iniRow->addWidget(ini_);
+    iniRow->addWidget(ini);
     iniRow->addWidget(browseIni);
     layout->addWidget(iniGroup);
 
@@ -80,13 +80,13 @@ InstallDialog::InstallDialog(QWidget* parent, HelperSettings& settings, const Se
     auto* ddeLabel = AddLabel(QStringLiteral("&DDE Name:"), {}, Qt::AlignRight);
     ddeLabel->setTextFormat(Qt::AutoText);
     ddeLabel->setWordWrap(false);
-    dde_ = new QLineEdit(settings.dde, this);
-    dde_->setObjectName(QStringLiteral("110"));
-    dde_->setMaxLength(kDdeLength);
-    ddeLabel->setBuddy(dde_);
+    dde = new QLineEdit(settings.dde, this);
+    dde->setObjectName(QStringLiteral("110"));
+    dde->setMaxLength(kDdeLength);
+    ddeLabel->setBuddy(dde);
     ddeRow->addStretch();
     ddeRow->addWidget(ddeLabel);
-    ddeRow->addWidget(dde_);
+    ddeRow->addWidget(dde);
     ddeRow->addStretch();
     layout->addLayout(ddeRow);
 
@@ -99,9 +99,9 @@ InstallDialog::InstallDialog(QWidget* parent, HelperSettings& settings, const Se
     layout->addLayout(buttons.layout);
 
     connect(browseExe, &QPushButton::clicked, this,
-            [this] { Browse(exe_, static_cast<int>(BrowseMode::Program)); });
+            [this] { Browse(exe, static_cast<int>(BrowseMode::Program)); });
     connect(browseIni, &QPushButton::clicked, this,
-            [this] { Browse(ini_, static_cast<int>(BrowseMode::Settings)); });
+            [this] { Browse(ini, static_cast<int>(BrowseMode::Settings)); });
     connect(ok, &QPushButton::clicked, this, &InstallDialog::Accept);
     connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
     setMinimumWidth(DialogPoint(this, 344, 0).x() + 48);
@@ -117,23 +117,23 @@ void InstallDialog::Browse(QLabel* field, int mode) {
 
 void InstallDialog::Accept() {
     HelperSettings chosen;
-    chosen.exe = exe_->text().left(kPathLength);
-    chosen.ini = ini_->text().left(kPathLength);
-    chosen.dde = dde_->text().left(kDdeLength);
-    if (!store_.Save(chosen)) {
+    chosen.exe = exe->text().left(kPathLength);
+    chosen.ini = ini->text().left(kPathLength);
+    chosen.dde = dde->text().left(kDdeLength);
+    if (!store.Save(chosen)) {
         // The window stays open with what was entered, to try again or cancel.
         QMessageBox box(QMessageBox::Critical, windowTitle(),
                         QStringLiteral("The settings could not be saved to %1.\n\nCheck that "
                                        "this file can be written, then choose OK again.")
-                            .arg(QDir::toNativeSeparators(store_.WritePath())),
+                            .arg(QDir::toNativeSeparators(store.WritePath())),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("SaveFailed"));
         box.exec();
         return;
     }
-    settings_ = chosen;
-    if (afterSave_)
-        afterSave_();
+    settings = chosen;
+    if (afterSave)
+        afterSave();
     done(1);
 }
 

@@ -24,12 +24,12 @@ private:
     void Browse(QLabel* field, int mode);
     void Accept();
 
-    HelperSettings& settings_;
-    const SettingsStore& store_;
-    std::function<void()> afterSave_;
-    QLabel* exe_;
-    QLabel* ini_;
-    QLineEdit* dde_;
+    HelperSettings& settings;
+    const SettingsStore& store;
+    std::function<void()> afterSave;
+    QLabel* exe;
+    QLabel* ini;
+    QLineEdit* dde;
 };
 
 } // namespace velquor

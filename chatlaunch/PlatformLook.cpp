@@ -16,7 +16,7 @@ bool PlatformUsesNewLook() {
 }
 
 void Ctl3dLibrary::Load() {
-    if (handle_)
+    if (handle)
         return;
     void* library = dlopen("Ctl3d32.dll", RTLD_NOW | RTLD_LOCAL);
     if (!library)
@@ -31,19 +31,19 @@ void Ctl3dLibrary::Load() {
         dlclose(library);
         return;
     }
-    handle_ = library;
-    unregister_ = unregisterOp;
+    handle = library;
+    unregister = unregisterOp;
     registerOp(nullptr);
     autoSubclass(nullptr);
 }
 
 void Ctl3dLibrary::Release() {
-    if (!handle_)
+    if (!handle)
         return;
-    unregister_(nullptr);
-    dlclose(handle_);
-    handle_ = nullptr;
-    unregister_ = nullptr;
+    unregister(nullptr);
+    dlclose(handle);
+    handle = nullptr;
+    unregister = nullptr;
 }
 
 } // namespace velquor

@@ -20,12 +20,12 @@ public:
 
     void Load();
     void Release();
-    bool InUse() const { return handle_ != nullptr; }
+    bool InUse() const { return handle != nullptr; }
 
 private:
     using Operation = int (*)(void*);
-    void* handle_ = nullptr;
-    Operation unregister_ = nullptr;
+    void* handle = nullptr;
+    Operation unregister = nullptr;
 };
 
 } // namespace velquor

@@ -12,28 +12,28 @@
 
 namespace velquor {
 
-Velquor::Velquor(const QString& programDir) : store_(programDir) {}
+Velquor::Velquor(const QString& programDir) : store(programDir) {}
 
 Velquor::~Velquor() {
     DestroyHelperWindow();
 }
 
 int Velquor::Run(const QStringList& arguments) {
-    oldLook_ = !PlatformUsesNewLook();
-    if (oldLook_)
-        ctl3d_.Load();
-    settings_ = store_.Load();
-    request_ = LinkRequest{};
-    lastResult_ = kNothingMore;
+    oldLook = !PlatformUsesNewLook();
+    if (oldLook)
+        ctl3d.Load();
+    settings = store.Load();
+    request = LinkRequest{};
+    lastResult = kNothingMore;
 
     Intake(arguments);
 
-    if (window_) {
+    if (window) {
         QEventLoop loop;
-        QObject::connect(window_, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    ctl3d_.Release();
+    ctl3d.Release();
     FreeDdeHandles();
     return 0;
 }
@@ -48,21 +48,21 @@ void Velquor::Intake(const QStringList& arguments) {
         name = name.mid(1, name.size() - 2);
     if (!ReadRequest(name))
         return;
-    if (!request_.NamesServerOrChannel()) {
+    if (!request.NamesServerOrChannel()) {
         EnsureHelperWindow()->PostSetupRequest();
         return;
     }
 
-    TidyRequest(request_);
-    if (HasUnsafeField(request_)) {
+    TidyRequest(request);
+    if (HasUnsafeField(request)) {
         Beep();
         return;
     }
-    if (request_.confirm.startsWith(QLatin1Char('1'))) {
+    if (request.confirm.startsWith(QLatin1Char('1'))) {
         bool proceed = false;
         {
             // The dialog is the window's child: it must be gone before the window goes.
-            LinkDialog dialog(EnsureHelperWindow(), request_, oldLook_);
+            LinkDialog dialog(EnsureHelperWindow(), request, oldLook);
             proceed = dialog.exec() == 1;
         }
         if (!proceed) {
@@ -71,8 +71,8 @@ void Velquor::Intake(const QStringList& arguments) {
         }
     }
 
-    lastResult_ = HandleLinkRequest(request_, settings_, store_, *this);
-    if (lastResult_ == kClientUnknown)
+    lastResult = HandleLinkRequest(request, settings, store, *this);
+    if (lastResult == kClientUnknown)
         EnsureHelperWindow()->PostSetupRequest();
     else
         DestroyHelperWindow();
@@ -80,12 +80,12 @@ void Velquor::Intake(const QStringList& arguments) {
 
 bool Velquor::ReadRequest(const QString& name) {
     if (IsIrcUrl(name)) {
-        if (ParseIrcUrl(name, request_))
+        if (ParseIrcUrl(name, request))
             return true;
         Beep();
         return false;
     }
-    if (!ReadLinkFile(name, request_)) {
+    if (!ReadLinkFile(name, request)) {
         Beep();
         return false;
     }
@@ -93,20 +93,20 @@ bool Velquor::ReadRequest(const QString& name) {
 }
 
 HelperWindow* Velquor::EnsureHelperWindow() {
-    if (!window_)
-        window_ = CreateHelperWindow([this](QWidget* parent) { ShowSetup(parent); });
-    return window_;
+    if (!window)
+        window = CreateHelperWindow([this](QWidget* parent) { ShowSetup(parent); });
+    return window;
 }
 
 void Velquor::DestroyHelperWindow() {
-    delete window_.data();
+    delete window.data();
 }
 
 void Velquor::ShowSetup(QWidget* parent) {
-    InstallDialog dialog(parent, settings_, store_, oldLook_, [this] {
+    InstallDialog dialog(parent, settings, store, oldLook, [this] {
         // A request that found no client program runs again with what was just set up.
-        if (lastResult_ == kClientUnknown)
-            lastResult_ = HandleLinkRequest(request_, settings_, store_, *this);
+        if (lastResult == kClientUnknown)
+            lastResult = HandleLinkRequest(request, settings, store, *this);
     });
     dialog.exec();
 }

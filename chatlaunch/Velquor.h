@@ -25,9 +25,9 @@ public:
     // arguments: the command line after the program's name. Returns the exit status.
     int Run(const QStringList& arguments);
 
-    int LastResult() const { return lastResult_; }
-    const LinkRequest& Request() const { return request_; }
-    const HelperSettings& Settings() const { return settings_; }
+    int LastResult() const { return lastResult; }
+    const LinkRequest& Request() const { return request; }
+    const HelperSettings& Settings() const { return settings; }
 
     void ShowVersionWarning(const QString& versionReply) override;
     ServerChoice AskServerChange(const QString& currentServerPort,
@@ -41,13 +41,13 @@ private:
     void DestroyHelperWindow();
     void ShowSetup(QWidget* parent);
 
-    SettingsStore store_;
-    HelperSettings settings_;
-    LinkRequest request_;
-    int lastResult_ = kNothingMore;
-    bool oldLook_ = false;
-    Ctl3dLibrary ctl3d_;
-    QPointer<HelperWindow> window_;
+    SettingsStore store;
+    HelperSettings settings;
+    LinkRequest request;
+    int lastResult = kNothingMore;
+    bool oldLook = false;
+    Ctl3dLibrary ctl3d;
+    QPointer<HelperWindow> window;
 };
 
 } // namespace velquor

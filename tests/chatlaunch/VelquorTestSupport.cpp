@@ -22,14 +22,14 @@ int counter = 0;
 }
 
 ScratchDir::ScratchDir()
-    : path_(QStringLiteral("/tmp/velquor-test-%1-%2").arg(getpid()).arg(++counter)) {
-    QDir(path_).removeRecursively();
-    QDir().mkpath(path_);
+    : path(QStringLiteral("/tmp/velquor-test-%1-%2").arg(getpid()).arg(++counter)) {
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
 }
 
 ScratchDir::~ScratchDir() {
-    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QDir(path_).removeRecursively();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir(path).removeRecursively();
 }
 
 QString ScratchDir::Write(const QString& name, const QByteArray& content) const {
@@ -41,27 +41,27 @@ QString ScratchDir::Write(const QString& name, const QByteArray& content) const 
 
 FakeIrcClient::FakeIrcClient(const QString& service, const QStringList& replies,
                              const QStringList& extra)
-    : recordFile_(QStringLiteral("/tmp/velquor-test-%1-records-%2").arg(getpid()).arg(++counter)) {
-    QFile::remove(recordFile_);
+    : recordFile(QStringLiteral("/tmp/velquor-test-%1-records-%2").arg(getpid()).arg(++counter)) {
+    QFile::remove(recordFile);
     QStringList args{QStringLiteral("--bus-name"), QStringLiteral("dde.") + service,
-                     QStringLiteral("--record"), recordFile_};
+                     QStringLiteral("--record"), recordFile};
     for (const QString& reply : replies)
         args << QStringLiteral("--reply") << reply;
     args << extra;
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(VELQUOR_FAKE_IRC_CLIENT), args);
-    ready_ = process_.waitForStarted(5000) && process_.waitForReadyRead(5000) &&
-             process_.readLine().startsWith("ready");
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(VELQUOR_FAKE_IRC_CLIENT), args);
+    ready = process.waitForStarted(5000) && process.waitForReadyRead(5000) &&
+            process.readLine().startsWith("ready");
 }
 
 FakeIrcClient::~FakeIrcClient() {
-    process_.kill();
-    process_.waitForFinished(5000);
-    QFile::remove(recordFile_);
+    process.kill();
+    process.waitForFinished(5000);
+    QFile::remove(recordFile);
 }
 
 QStringList FakeIrcClient::Records() const {
-    QFile file(recordFile_);
+    QFile file(recordFile);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -75,14 +75,14 @@ QStringList FakeIrcClient::Pokes() const {
     return pokes;
 }
 
-FakeProgram::FakeProgram(const QString& dir, const QString& name) : path_(dir + '/' + name) {
-    QFile::remove(path_);
-    EXPECT_TRUE(QFile::copy(QStringLiteral(VELQUOR_FAKE_CLIENT_PROGRAM), path_));
-    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+FakeProgram::FakeProgram(const QString& dir, const QString& name) : path(dir + '/' + name) {
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(VELQUOR_FAKE_CLIENT_PROGRAM), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 bool FakeProgram::WasStarted() const {
-    return QFile::exists(path_ + ".args");
+    return QFile::exists(path + ".args");
 }
 
 QStringList FakeProgram::Arguments() const {
@@ -90,7 +90,7 @@ QStringList FakeProgram::Arguments() const {
     const QDeadlineTimer deadline(10000);
     while (!WasStarted() && !deadline.hasExpired())
         QThread::msleep(10);
-    QFile file(path_ + ".args");
+    QFile file(path + ".args");
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("<not started>")};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -105,7 +105,7 @@ DialogScript::~DialogScript() {
 }
 
 void DialogScript::Expect(const QString& dialogName, Answer answer) {
-    answers_.emplace_back(dialogName, std::move(answer));
+    answers.emplace_back(dialogName, std::move(answer));
 }
 
 bool DialogScript::eventFilter(QObject* watched, QEvent* event) {
@@ -113,13 +113,13 @@ bool DialogScript::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Show || !dialog || !dialog->isWindow())
         return false;
     const QString name = dialog->objectName();
-    shown_ << name;
+    shown << name;
     Answer answer;
-    if (!answers_.empty() && answers_.front().first == name) {
-        answer = std::move(answers_.front().second);
-        answers_.erase(answers_.begin());
+    if (!answers.empty() && answers.front().first == name) {
+        answer = std::move(answers.front().second);
+        answers.erase(answers.begin());
     } else {
-        unexpected_ << name;
+        unexpected << name;
         answer = [](QDialog* d) { d->reject(); };
     }
     QPointer<QDialog> guard(dialog);

@@ -19,12 +19,12 @@ public:
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    QString Path() const { return path_; }
-    QString File(const QString& name) const { return path_ + QLatin1Char('/') + name; }
+    QString Path() const { return path; }
+    QString File(const QString& name) const { return path + QLatin1Char('/') + name; }
     QString Write(const QString& name, const QByteArray& content) const;
 
 private:
-    QString path_;
+    QString path;
 };
 
 // The fake IRC client as a separate process on the session bus.
@@ -35,26 +35,26 @@ public:
                   const QStringList& extra = {});
     ~FakeIrcClient();
 
-    bool Ready() const { return ready_; }
+    bool Ready() const { return ready; }
     QStringList Records() const; // "Request /WORD WORD" and "Poke /WORD WORD DATA" lines
     QStringList Pokes() const;   // the data of each poke, in order
 
 private:
-    QProcess process_;
-    QString recordFile_;
-    bool ready_ = false;
+    QProcess process;
+    QString recordFile;
+    bool ready = false;
 };
 
 // The fake client program copied to dir/name; Arguments() waits for the run it records.
 class FakeProgram {
 public:
     FakeProgram(const QString& dir, const QString& name = QStringLiteral("zandrel.exe"));
-    QString Path() const { return path_; }
+    QString Path() const { return path; }
     bool WasStarted() const;
     QStringList Arguments() const; // waits up to a few seconds for the started program
 
 private:
-    QString path_;
+    QString path;
 };
 
 // Answers the helper's dialogs as a person would. Every QDialog that shows is named in
@@ -66,15 +66,15 @@ public:
     ~DialogScript() override;
 
     void Expect(const QString& dialogName, Answer answer);
-    const QStringList& Shown() const { return shown_; }
-    const QStringList& Unexpected() const { return unexpected_; }
+    const QStringList& Shown() const { return shown; }
+    const QStringList& Unexpected() const { return unexpected; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::vector<std::pair<QString, Answer>> answers_;
-    QStringList shown_;
-    QStringList unexpected_;
+    std::vector<std::pair<QString, Answer>> answers;
+    QStringList shown;
+    QStringList unexpected;
 };
 
 // Clicks the button whose objectName is the control number.

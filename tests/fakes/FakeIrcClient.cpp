@@ -44,33 +44,33 @@ class ConversationObject : public QObject {
     Q_CLASSINFO("D-Bus Interface", "dde.Conversation")
 public:
     ConversationObject(const Script& script, QString path)
-        : script_(script), path_(std::move(path)) {}
+        : script(script), path(std::move(path)) {}
 
 public slots:
     QString Request(const QString& item, const QDBusMessage& message) {
-        Record(script_, QStringLiteral("Request %1 %2").arg(path_, item));
-        if (script_.silent.contains(item)) {
+        Record(script, QStringLiteral("Request %1 %2").arg(path, item));
+        if (script.silent.contains(item)) {
             message.setDelayedReply(true); // and never answer
             return {};
         }
-        if (!script_.replies.contains(item)) {
+        if (!script.replies.contains(item)) {
             message.setDelayedReply(true);
             QDBusConnection::sessionBus().send(message.createErrorReply(
                 QStringLiteral("dde.Error.NoData"), QStringLiteral("no data for ") + item));
             return {};
         }
-        if (item == script_.releaseAfter)
-            QDBusConnection::sessionBus().unregisterService(script_.busName);
-        return script_.replies.value(item);
+        if (item == script.releaseAfter)
+            QDBusConnection::sessionBus().unregisterService(script.busName);
+        return script.replies.value(item);
     }
 
     void Poke(const QString& item, const QString& data) {
-        Record(script_, QStringLiteral("Poke %1 %2 %3").arg(path_, item, data));
+        Record(script, QStringLiteral("Poke %1 %2 %3").arg(path, item, data));
     }
 
 private:
-    const Script& script_;
-    QString path_;
+    const Script& script;
+    QString path;
 };
 
 } // namespace
