@@ -2,6 +2,7 @@
 
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "widgets/ControlliUscita.h"
 #include "widgets/Geometria.h"
 
 #include <QLabel>
@@ -38,7 +39,7 @@ FrmInformazioniSu::FrmInformazioniSu(QWidget* parent) : QDialog(parent) {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     PosizionaTwips(cmdOK, 2640, 3360, 1215, 495);
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    (new ControlliUscita(this))->Comando(cmdOK, [this] { accept(); });
     DimensioniEsterneTwips(this, 6165, 3960);
     CentraFinestra(this);
 }

@@ -3,6 +3,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "widgets/ControlliUscita.h"
 #include "widgets/Geometria.h"
 
 #include <QCloseEvent>
@@ -88,7 +89,7 @@ FrmSelezionaLingua::FrmSelezionaLingua(std::function<void()> didascalie, QWidget
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     PosizionaTwips(cmdOK, 720, 1560, 1575, 375);
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &FrmSelezionaLingua::cmdOK_Click);
+    (new ControlliUscita(this))->Comando(cmdOK, [this] { cmdOK_Click(); });
 
     setWindowTitle(Testo(201));
     if (Stato().LinguaCorrente == Lingua::Italiano)
