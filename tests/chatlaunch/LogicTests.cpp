@@ -16,11 +16,13 @@
 #include <QProcess>
 
 #include <functional>
+#include <iostream>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace velquor;
 using velquor::test::ScratchDir;
@@ -432,21 +434,64 @@ TEST(Settings, OnlyASmallRegularFileIsReadOrReplaced) {
     }
 }
 
+// A program folder nobody can write to. Permission bits do not stop root, so as root the
+// folder is a small file system mounted read-only; /proc, which refuses new files to everyone,
+// stands in where even that is not allowed.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(ScratchDir& dir) : path(dir.File("program")) {
+        QDir().mkpath(path);
+        if (::geteuid() == 0) {
+            mounted = Run({"-t", "tmpfs", "-o", "size=64k", "tmpfs", path});
+            if (!mounted)
+                return;
+        }
+        WriteShipped();
+        if (mounted)
+            readOnly = Run({"-o", "remount,ro", path});
+        else
+            readOnly = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+        QFile probe(path + "/probe");
+        readOnly = readOnly && !probe.open(QIODevice::WriteOnly);
+    }
+    ~ReadOnlyFolder() {
+        if (mounted)
+            QProcess::execute("umount", {path});
+        else
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The folder to hand to the store, and whether it holds the shipped settings.
+    QString ProgramDir() const { return readOnly ? path : QStringLiteral("/proc"); }
+    bool HoldsShippedSettings() const { return readOnly; }
+
+private:
+    static bool Run(const QStringList& arguments) {
+        return QProcess::execute("mount", arguments) == 0;
+    }
+    void WriteShipped() {
+        QFile f(path + "/velquor.ini");
+        if (f.open(QIODevice::WriteOnly))
+            f.write(velquor::test::SettingsFile("", "", "Shipped"));
+    }
+    QString path;
+    bool mounted = false;
+    bool readOnly = false;
+};
+
 TEST(Settings, ReadOnlyProgramFolderKeepsThemInTheUserFolder) {
     ScratchDir dir;
     const QString userFile = qEnvironmentVariable("XDG_CONFIG_HOME") + "/velquor/velquor.ini";
     QFile::remove(userFile);
-    dir.Write("velquor.ini", velquor::test::SettingsFile("", "", "Shipped"));
-    QFile::setPermissions(dir.Path(), QFile::ReadOwner | QFile::ExeOwner);
-    // Permission bits do not stop root; /proc refuses new files to everyone.
-    QFile probe(dir.File("probe"));
-    const bool folderRefuses = !probe.open(QIODevice::WriteOnly);
-    const QString programDir = folderRefuses ? dir.Path() : QStringLiteral("/proc");
+    ReadOnlyFolder folder(dir);
+    const QString programDir = folder.ProgramDir();
 
     SettingsStore store(programDir);
     EXPECT_EQ(store.WritePath(), userFile);
-    if (folderRefuses) {
+    if (folder.HoldsShippedSettings()) {
         EXPECT_EQ(Str(store.Load().dde), "Shipped"); // read beside the program until saved
+    } else {
+        // Root without the right to mount: only the user folder can be checked here.
+        std::cerr << "note: no read-only program folder could be made here\n";
     }
 
     HelperSettings settings;
