@@ -92,6 +92,18 @@ TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
             EXPECT_EQ(s.registro[domanda - 1], QStringLiteral("Clessidra 0"));
             EXPECT_EQ(s.registro[domanda + 1], QStringLiteral("Clessidra 1"));
         }
+        // Every question, not only the first, and each before the next sheet's first cheque.
+        int domande = 0;
+        for (qsizetype i = 0; i < s.registro.size(); ++i) {
+            if (s.registro[i] != QStringLiteral("Messaggio ") + Testo(69))
+                continue;
+            ++domande;
+            ASSERT_GE(i, 2);
+            EXPECT_EQ(s.registro.mid(i - 2, 2), (QStringList{"Fine", "Clessidra 0"})) << i;
+            EXPECT_EQ(s.registro.value(i + 1), QStringLiteral("Clessidra 1")) << i;
+            EXPECT_EQ(s.registro.value(i + 2), QStringLiteral("Millimetri")) << i;
+        }
+        EXPECT_EQ(domande, c.domande);
         EXPECT_FALSE(s.registro.contains(QStringLiteral("Clessidra attiva durante il messaggio")));
         EXPECT_EQ(s.registro.first(), QStringLiteral("Dialogo annulla=1 ok=1"));
         EXPECT_EQ(s.registro.mid(s.registro.size() - 2), (QStringList{"Fine", "Clessidra 0"}));
