@@ -220,6 +220,14 @@ const VoceTesto TabellaTesti[] = {
     {894, "Impossibile aggiungere una pagina."},
     {895, "Impossibile scrivere il file"},
     {896, "Errore imprevisto: l'operazione è stata interrotta."},
+    {900, "Importo illeggibile: nessun assegno è stato stampato. Correggere il campo Importo "
+          "dell'assegno numero"},
+    {901, "Importo troppo grande per essere scritto in lettere (al massimo 999.999.999.999,9999): "
+          "nessun assegno è stato stampato. Correggere il campo Importo dell'assegno numero"},
+    {902, "Data illeggibile: nessun assegno è stato stampato. Correggere il campo Data "
+          "dell'assegno numero"},
+    {903, "Impossibile stampare sull'archivio in uso:"},
+    {904, "Impossibile stampare su qualcosa che non è un file normale:"},
 
     // English
     {1002, "Exit"},
@@ -430,6 +438,14 @@ const VoceTesto TabellaTesti[] = {
     {1894, "Cannot add a page."},
     {1895, "Cannot write the file"},
     {1896, "Unexpected error: the operation has been stopped."},
+    {1900, "Unreadable amount: no check has been printed. Please correct the field Importo of "
+           "check number"},
+    {1901, "Amount too large to be written in words (at most 999,999,999,999.9999): no check has "
+           "been printed. Please correct the field Importo of check number"},
+    {1902, "Unreadable date: no check has been printed. Please correct the field Data of check "
+           "number"},
+    {1903, "Cannot print onto the archive in use:"},
+    {1904, "Cannot print to something that is not a regular file:"},
 };
 
 const int NumeroVociTesti = sizeof(TabellaTesti) / sizeof(TabellaTesti[0]);

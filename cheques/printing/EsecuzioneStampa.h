@@ -10,6 +10,7 @@
 
 // Shared by the print commands: runs one command and turns a failure of the archive or of
 // the printer into the stop-icon message, with the default pointer, the program going on.
+// What the failed command had drawn is thrown away.
 template <typename Comando>
 FuocoStampa EseguiComandoStampa(SuperficieStampa& superficie, Comando comando) {
     QString errore;
@@ -18,6 +19,7 @@ FuocoStampa EseguiComandoStampa(SuperficieStampa& superficie, Comando comando) {
     } catch (const Errore& e) {
         errore = e.Messaggio();
     }
+    superficie.AnnullaDocumento();
     superficie.Clessidra(false);
     Messaggio(errore, Stile::Errore);
     return FuocoStampa::Nessuno;

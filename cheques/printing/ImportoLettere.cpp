@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr qint64 Limite = 1000000000000LL; // thirteen digits: no group word for them
+constexpr qint64 Limite = MassimoInLettere / 10000 + 1; // thirteen digits: no group word
 
 const char* const UnitaIt[20] = {"",         "uno",    "due",         "tre",      "quattro",
                                  "cinque",   "sei",    "sette",       "otto",     "nove",
@@ -101,24 +101,34 @@ QString GruppoInglese(const QString& cifre) {
 
 namespace ParolaImporto {
 
-qint64 ParteIntera(double importo) {
-    if (!(importo >= 0) || importo >= double(Limite))
-        return -1;
-    return qint64(std::trunc(importo));
+Decimillesimi DaReale(double importo) {
+    // Compared before scaling, so that no product overflows.
+    if (!(importo >= 0) || importo >= 1e12)
+        return {-1};
+    return {qint64(std::llround(importo * 10000.0))};
 }
 
-QString Centesimi(double importo) {
-    // Shortest plain form with at most 15 significant digits.
-    const QString testo = QString::number(std::fabs(importo), 'g', 15);
-    const qsizetype punto = testo.indexOf(u'.');
-    if (punto < 0)
+qint64 ParteIntera(Decimillesimi importo) {
+    if (importo.valore < 0 || importo.valore > MassimoInLettere)
+        return -1;
+    return importo.valore / 10000;
+}
+
+QString Centesimi(Decimillesimi importo) {
+    if (ParteIntera(importo) < 0)
         return {};
-    QString frazione = testo.mid(punto + 1);
-    if (TuttiZero(frazione))
-        return {};
+    QString frazione = QStringLiteral("%1").arg(importo.valore % 10000, 4, 10, QLatin1Char('0'));
+    while (frazione.endsWith(u'0'))
+        frazione.chop(1);
     if (frazione.size() == 1)
         frazione += u'0';
     return frazione;
+}
+
+QString ItalianoConCentesimi(const QString& parole, const QString& centesimi) {
+    if (centesimi.isEmpty())
+        return parole;
+    return (parole.isEmpty() ? QStringLiteral("zero") : parole) + u'/' + centesimi;
 }
 
 QString ItalianoIntero(qint64 valore) {
@@ -186,22 +196,27 @@ QString IngleseIntero(qint64 valore) {
 
 } // namespace ParolaImporto
 
-QString LettereItaliano(double importo) {
+QString LettereItaliano(Decimillesimi importo) {
     const qint64 intera = ParolaImporto::ParteIntera(importo);
     if (intera < 0)
         return {};
-    const QString centesimi = ParolaImporto::Centesimi(importo);
-    const QString parole = ParolaImporto::ItalianoIntero(intera);
-    if (centesimi.isEmpty())
-        return parole;
-    return parole + u'/' + centesimi;
+    return ParolaImporto::ItalianoConCentesimi(ParolaImporto::ItalianoIntero(intera),
+                                               ParolaImporto::Centesimi(importo));
 }
 
-QString LettereInglese(double importo) {
+QString LettereItaliano(double importo) {
+    return LettereItaliano(ParolaImporto::DaReale(importo));
+}
+
+QString LettereInglese(Decimillesimi importo) {
     const qint64 intera = ParolaImporto::ParteIntera(importo);
     if (intera < 0)
         return {};
     const QString centesimi = ParolaImporto::Centesimi(importo);
     return ParolaImporto::IngleseIntero(intera) + QLatin1String(" AND ") +
            (centesimi.isEmpty() ? QStringLiteral("00") : centesimi);
+}
+
+QString LettereInglese(double importo) {
+    return LettereInglese(ParolaImporto::DaReale(importo));
 }

@@ -73,12 +73,9 @@ QString FormaRidotta(qint64 intera, const QString& centesimi, qint64 passo, Ling
     const qint64 base = intera / passo * passo;
     const qint64 resto = intera - base;
     const QString cifre = resto != 0 ? QString::number(resto) : QString();
-    if (lingua == Lingua::Italiano) {
-        QString r = ParolaImporto::ItalianoIntero(base) + cifre;
-        if (!centesimi.isEmpty())
-            r += u'/' + centesimi;
-        return r;
-    }
+    if (lingua == Lingua::Italiano)
+        return ParolaImporto::ItalianoConCentesimi(ParolaImporto::ItalianoIntero(base) + cifre,
+                                                   centesimi);
     QString r = ParolaImporto::IngleseIntero(base);
     // The figures stand apart from the words so that "Two Hundred 34" reads as 234.
     if (!cifre.isEmpty() && !r.endsWith(u' '))
@@ -87,7 +84,8 @@ QString FormaRidotta(qint64 intera, const QString& centesimi, qint64 passo, Ling
            (centesimi.isEmpty() ? QStringLiteral("00") : centesimi);
 }
 
-QString ImportoInLettere(SuperficieStampa& s, double importo, double larghezza, Lingua lingua) {
+QString ImportoInLettere(SuperficieStampa& s, Decimillesimi importo, double larghezza,
+                         Lingua lingua) {
     s.UnitaMillimetri();
     s.DimensioneCarattere(PuntiAssegno);
     QString testo = lingua == Lingua::Italiano ? LettereItaliano(importo) : LettereInglese(importo);
@@ -103,6 +101,10 @@ QString ImportoInLettere(SuperficieStampa& s, double importo, double larghezza, 
         testo = FormaRidotta(intera, centesimi, passo, lingua);
     }
     return testo;
+}
+
+QString ImportoInLettere(SuperficieStampa& s, double importo, double larghezza, Lingua lingua) {
+    return ImportoInLettere(s, ParolaImporto::DaReale(importo), larghezza, lingua);
 }
 
 void StampaAssegno(SuperficieStampa& s, const LayoutAssegno& layout, const TestiAssegno& testi) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Lingua.h"
+#include "printing/ImportoLettere.h"
 #include "printing/LayoutAssegno.h"
 
 class Cursore;
@@ -20,6 +21,10 @@ QString AdattaTesto(SuperficieStampa& superficie, const QString& testo, double l
 // The amount in words of the language, shortened until it fits the width: the full
 // words, then the forms that keep the words of the hundreds, thousands and ten thousands and
 // put the rest in figures. Cents always follow ("/50" in Italian, " AND 50" in English).
+// Empty for an amount the words cannot state (negative, above MassimoInLettere).
+QString ImportoInLettere(SuperficieStampa& superficie, Decimillesimi importo, double larghezza,
+                         Lingua lingua);
+// The same for a real amount, rounded to ten-thousandths first.
 QString ImportoInLettere(SuperficieStampa& superficie, double importo, double larghezza,
                          Lingua lingua);
 

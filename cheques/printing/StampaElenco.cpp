@@ -9,15 +9,49 @@
 #include "printing/StampaAssegno.h"
 
 #include <QDate>
+#include <QRegularExpression>
+#include <QTime>
 #include <limits>
 #include <optional>
 
 namespace {
 
-// A list with a negative amount is refused before anything is printed; the message names
-// the cheque's Ordinale.
-QString MessaggioImportoNegativo(qint64 ordinale) {
-    return Testo(890) + u' ' + QString::number(ordinale);
+// A list with a cheque the words or the dates cannot state is refused before anything is
+// printed; the message names the field at fault and the cheque's Ordinale.
+QString MessaggioRifiuto(int testo, const Cursore& riga) {
+    return Testo(testo) + u' ' +
+           QString::number(riga.Valore(QStringLiteral("Ordinale")).toLongLong());
+}
+
+// The date of a stored "YYYY-MM-DD HH:MM:SS" text; nothing for any other value.
+std::optional<QDate> DataLeggibile(const QVariant& valore) {
+    if (valore.typeId() != QMetaType::QString)
+        return std::nullopt;
+    static const QRegularExpression forma(
+        QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})$"));
+    const QRegularExpressionMatch m = forma.match(valore.toString());
+    if (!m.hasMatch())
+        return std::nullopt;
+    auto n = [&](int i) { return m.captured(i).toInt(); };
+    const QDate data(n(1), n(2), n(3));
+    if (!data.isValid() || !QTime::isValid(n(4), n(5), n(6)))
+        return std::nullopt;
+    return data;
+}
+
+// What is wrong with a cheque, or nothing. The amount must be whole ten-thousandths, as the
+// archive stores it, not negative and within what the words can state; the date must be one.
+std::optional<QString> Rifiuto(const Cursore& riga) {
+    const QVariant importo = riga.Valore(QStringLiteral("Importo"));
+    if (importo.typeId() != QMetaType::LongLong)
+        return MessaggioRifiuto(900, riga);
+    if (importo.toLongLong() < 0)
+        return MessaggioRifiuto(890, riga);
+    if (importo.toLongLong() > MassimoInLettere)
+        return MessaggioRifiuto(901, riga);
+    if (!DataLeggibile(riga.Valore(QStringLiteral("Data"))))
+        return MessaggioRifiuto(902, riga);
+    return std::nullopt;
 }
 
 // A whole number within 16 bits, or nothing.
@@ -44,7 +78,7 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const Cursore& riga, const LayoutA
     t[Citta] = AdattaTesto(s, riga.Testo(QString::fromUtf8("Città")), larghezza(Citta));
 
     // The zero date is what a cheque imported without a date holds: it has none.
-    const QDate data = DataArchivio::Data(riga.Valore(QStringLiteral("Data")));
+    const QDate data = DataLeggibile(riga.Valore(QStringLiteral("Data"))).value_or(QDate());
     if (data.isValid() && data != DataArchivio::Zero) {
         const QString breve = DataBreve(data, Stato().LinguaCorrente);
         if (stampaData)
@@ -66,7 +100,7 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const Cursore& riga, const LayoutA
     const QString intestazione = riga.Testo(QStringLiteral("Intestazione"));
     t[Intestazione] = AdattaTesto(s, intestazione, larghezza(Intestazione));
     t[BisIntestazione] = AdattaTesto(s, intestazione, larghezza(BisIntestazione));
-    t[ImportoLettere] = ImportoInLettere(s, Valuta::Reale(importo), larghezza(ImportoLettere),
+    t[ImportoLettere] = ImportoInLettere(s, Decimillesimi{importo}, larghezza(ImportoLettere),
                                          Stato().LinguaCorrente);
 
     const QString firma = riga.Testo(QStringLiteral("Firma"));
@@ -132,11 +166,9 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
         return FuocoStampa::Nessuno;
     }
     for (righe.MoveFirst(); !righe.EOF_(); righe.MoveNext()) {
-        if (righe.Valore(QStringLiteral("Importo")).toLongLong() < 0) {
+        if (const std::optional<QString> rifiuto = Rifiuto(righe)) {
             s.Clessidra(false);
-            Messaggio(
-                MessaggioImportoNegativo(righe.Valore(QStringLiteral("Ordinale")).toLongLong()),
-                Stile::Avviso);
+            Messaggio(*rifiuto, Stile::Avviso);
             return FuocoStampa::Nessuno;
         }
     }

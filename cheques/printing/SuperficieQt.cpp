@@ -1,13 +1,16 @@
 #include "printing/SuperficieQt.h"
 
+#include "base/FileSicuri.h"
+#include "base/Programma.h"
 #include "base/Testi.h"
-#include "printing/ErroreStampa.h"
+#include "printing/FileUscita.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -33,9 +36,10 @@ SuperficieQt::SuperficieQt() : printer(std::make_unique<QPrinter>(QPrinter::High
 }
 
 SuperficieQt::SuperficieQt(const QString& filePdf)
-    : printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), pdfUnico(true) {
+    : printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), pdfUnico(true),
+      filePdf(filePdf) {
+    // The printer is only measured with and gives the page: the file is written apart.
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(filePdf);
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPageOrientation(QPageLayout::Portrait);
     printer->setFullPage(true);
@@ -44,10 +48,14 @@ SuperficieQt::SuperficieQt(const QString& filePdf)
 }
 
 SuperficieQt::~SuperficieQt() {
-    if (painter.isActive())
-        painter.end();
+    ScartaLavoro();
     if (clessidra)
         QGuiApplication::restoreOverrideCursor();
+}
+
+bool SuperficieQt::SuFile() const {
+    return pdfUnico ||
+           (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty());
 }
 
 double SuperficieQt::PixelPerMm() const {
@@ -63,28 +71,93 @@ void SuperficieQt::DimensioneCarattere(int punti) {
 double SuperficieQt::LarghezzaTesto(const QString& testo) {
     if (testo.isEmpty())
         return 0;
+    // The PDF writer draws at the printer's resolution, so the printer measures for both.
     const QFontMetricsF metriche(carattere, printer.get());
     return metriche.horizontalAdvance(testo) / PixelPerMm();
+}
+
+void SuperficieQt::Fallito(const ErroreStampa& errore) {
+    ScartaLavoro();
+    if (pdfUnico && !guasto)
+        guasto = errore;
+    throw errore;
+}
+
+void SuperficieQt::IniziaLavoro() {
+    if (guasto)
+        throw *guasto;
+    if (!SuFile()) {
+        if (!painter.begin(printer.get()))
+            throw ErroreStampa(Testo(893) + QStringLiteral(" \"%1\"").arg(printer->printerName()));
+        ++lavori;
+        return;
+    }
+    const QString destinazione =
+        pdfUnico ? filePdf : FileLavoro(printer->outputFileName(), lavori + 1);
+    // Printing over the archive would destroy it.
+    const QString archivio = Stato().PercorsoDatabase;
+    if (!archivio.isEmpty() && StessoFile(destinazione, archivio))
+        Fallito(ErroreStampa(Testo(903) + QStringLiteral(" \"%1\"").arg(destinazione)));
+    file = std::make_unique<FileUscita>(destinazione);
+    try {
+        file->Apri();
+    } catch (const ErroreStampa& e) {
+        Fallito(e);
+    }
+    pdf = std::make_unique<QPdfWriter>(file.get());
+    pdf->setPageLayout(printer->pageLayout());
+    pdf->setResolution(printer->resolution());
+    pdf->setTitle(printer->docName());
+    pdf->setCreator(printer->creator());
+    if (!painter.begin(pdf.get()))
+        Fallito(ErroreStampa(Testo(893) + QStringLiteral(" \"%1\"").arg(destinazione)));
+    ++lavori;
+}
+
+void SuperficieQt::FineLavoro() {
+    const bool finito = painter.end();
+    pdf.reset();
+    if (!file) {
+        if (!finito)
+            throw ErroreStampa(Testo(892));
+        iniziato = true;
+        return;
+    }
+    if (!finito)
+        Fallito(ErroreStampa(Testo(895) + QStringLiteral(" \"%1\"").arg(file->Destinazione())));
+    try {
+        file->Conferma();
+    } catch (const ErroreStampa& e) {
+        Fallito(e);
+    }
+    file.reset();
+    iniziato = true;
+}
+
+void SuperficieQt::ScartaLavoro() {
+    paginaAperta = false;
+    if (painter.isActive()) {
+        // A job cut short must not reach the printer half drawn.
+        if (!file)
+            printer->abort();
+        if (painter.isActive())
+            painter.end();
+    }
+    pdf.reset();
+    file.reset(); // removes the temporary
 }
 
 void SuperficieQt::ApriPagina() {
     if (paginaAperta)
         return;
     if (!painter.isActive()) {
-        if (!pdfUnico && printer->outputFormat() == QPrinter::PdfFormat &&
-            !fileDelDialogo.isEmpty())
-            printer->setOutputFileName(FileLavoro(fileDelDialogo, lavori + 1));
-        if (!painter.begin(printer.get())) {
-            const QString destinazione = printer->outputFileName().isEmpty()
-                                             ? printer->printerName()
-                                             : printer->outputFileName();
-            throw ErroreStampa(Testo(893) + QStringLiteral(" \"%1\"").arg(destinazione));
-        }
-        iniziato = true;
-        ++lavori;
+        IniziaLavoro();
     } else if (pdfUnico) {
-        if (!printer->newPage())
-            throw ErroreStampa(Testo(894));
+        if (!pdf->newPage())
+            Fallito(ErroreStampa(Testo(894)));
+        // The pages written so far have just gone out: stop at the first failed write.
+        if (file->Fallito())
+            Fallito(ErroreStampa(Testo(895) + QStringLiteral(" \"%1\"").arg(file->Destinazione())));
     }
     painter.setFont(carattere);
     painter.setPen(Qt::black);
@@ -105,32 +178,37 @@ void SuperficieQt::FineDocumento() {
     if (!paginaAperta)
         return; // nothing drawn: no job, no page
     paginaAperta = false;
-    if (pdfUnico) {
-        ++pagine;
+    if (pdfUnico)
+        return; // the page stays in the one file
+    FineLavoro();
+}
+
+void SuperficieQt::AnnullaDocumento() {
+    if (!painter.isActive())
         return;
-    }
-    if (!painter.end())
-        throw ErroreStampa(Testo(892));
+    ScartaLavoro();
+    if (pdfUnico && !guasto)
+        guasto = ErroreStampa(Testo(892));
 }
 
 void SuperficieQt::Chiudi() {
+    if (guasto) {
+        ScartaLavoro();
+        throw *guasto;
+    }
     paginaAperta = false;
-    if (painter.isActive() && !painter.end())
-        throw ErroreStampa(Testo(895) + QStringLiteral(" \"%1\"").arg(printer->outputFileName()));
+    if (painter.isActive())
+        FineLavoro();
 }
 
 bool SuperficieQt::DialogoStampante(bool annullaSegnalato) {
     if (pdfUnico)
         return true;
-    if (painter.isActive())
-        painter.end();
-    paginaAperta = false;
+    ScartaLavoro();
     QPrintDialog dialogo(printer.get());
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
     const bool accettato = dialogo.exec() == QDialog::Accepted;
     lavori = 0;
-    fileDelDialogo =
-        printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
     return accettato || !annullaSegnalato;
 }
 

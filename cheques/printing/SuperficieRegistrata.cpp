@@ -38,6 +38,10 @@ void SuperficieRegistrata::FineDocumento() {
     registro << QStringLiteral("Fine");
 }
 
+void SuperficieRegistrata::AnnullaDocumento() {
+    registro << QStringLiteral("Annulla");
+}
+
 bool SuperficieRegistrata::DialogoStampante(bool annullaSegnalato) {
     ++dialoghi;
     const bool ok = rispostaDialogo || !annullaSegnalato;

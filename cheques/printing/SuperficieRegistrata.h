@@ -31,6 +31,7 @@ public:
     void PennaY(double millimetri) override;
     void StampaRiga(const QString& testo) override;
     void FineDocumento() override;
+    void AnnullaDocumento() override;
     bool DialogoStampante(bool annullaSegnalato) override;
     void Clessidra(bool attiva) override;
 
@@ -46,7 +47,7 @@ public:
     bool rispostaDialogo = true;
 
     // Log lines: "Millimetri", "Carattere 8", "X 10", "Y 50", "Riga <text>", "Fine",
-    // "Dialogo annulla=1 ok=1", "Clessidra 1".
+    // "Annulla", "Dialogo annulla=1 ok=1", "Clessidra 1".
     QStringList registro;
     QList<TestoStampato> testi;
     int documentiChiusi = 0;

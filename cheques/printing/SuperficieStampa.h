@@ -23,6 +23,9 @@ public:
     // Closes the job: its page goes to the printer. The next drawing opens a new job.
     // Ending a document with nothing drawn on it is allowed.
     virtual void FineDocumento() = 0;
+    // A print command failed part-way: the document being drawn is thrown away, so that
+    // nothing of it reaches the printer or the file.
+    virtual void AnnullaDocumento() {}
 
     // The printer dialog. With annullaSegnalato, returns false when the user cancels;
     // without it, cancelling only closes the dialog and the result is true.

@@ -103,10 +103,46 @@ public:
 
     qint32 AggiungiElenco(int quanti) { return AggiungiElenco(QList<AssegnoProva>(quanti)); }
 
+    // Writes a value the schema forbids into one cheque, as a program that ignores the table's
+    // rules could: its CHECK rules are bypassed, and for a Null the table is first rebuilt
+    // without its NOT NULL rules (as an archive made elsewhere may have it), with the same
+    // declared types, so that SQLite still converts values as it does in the real table.
+    void Pianta(qint32 elenco, int ordinale, const QString& colonna, const QVariant& valore) {
+        if (valore.isNull() && !senzaNotNull) {
+            db.Esegui(QStringLiteral("ALTER TABLE DettaglioElenco RENAME TO Vecchio"));
+            db.Esegui(QString::fromUtf8(
+                "CREATE TABLE DettaglioElenco (Indice INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "Elenco LONG, Ordinale SHORT, Importo CURRENCY, Data DATETIME, "
+                "\"Città\" TEXT(30), Intestazione TEXT(50), Firma TEXT(30), Causa TEXT(20))"));
+            db.Esegui(QStringLiteral("INSERT INTO DettaglioElenco SELECT * FROM Vecchio"));
+            db.Esegui(QStringLiteral("DROP TABLE Vecchio"));
+            senzaNotNull = true;
+        }
+        db.Esegui(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        const int righe =
+            db.Esegui(QStringLiteral(
+                          "UPDATE DettaglioElenco SET \"%1\" = ? WHERE Elenco = ? AND Ordinale = ?")
+                          .arg(colonna),
+                      {valore, elenco, ordinale});
+        db.Esegui(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        EXPECT_EQ(righe, 1) << colonna.toStdString();
+    }
+
+    // The storage class SQLite gives a cheque's field: "integer", "real", "text", "blob", "null".
+    QString Tipo(qint32 elenco, int ordinale, const QString& colonna) const {
+        return db
+            .Query(QStringLiteral("SELECT typeof(\"%1\") AS t FROM DettaglioElenco WHERE Elenco "
+                                  "= ? AND Ordinale = ?")
+                       .arg(colonna),
+                   {elenco, ordinale})
+            .Testo(QStringLiteral("t"));
+    }
+
     CartellaTemporanea cartella;
     QString percorso;
     Connessione db;
 
 private:
     int elenchi = 0;
+    bool senzaNotNull = false;
 };

@@ -79,6 +79,11 @@ TEST_F(Rendering, ImportoInLettereWalksTheLadder) {
         {0, 1234.5, 0, "mille234/50"},
         {0, 1234.5, 1, "1234/50"},
         {0, 1234.99, 1, "1234/99"}, // never rounded up to 1235
+        // A whole part of no words is "zero" in every form, never "/50" alone.
+        {0, 0.5, 0, "zero/50"},
+        {0, 0.5, 1, "zero/50"},
+        {0, 0.05, 1, "zero/05"},
+        {0, 12.5, 1, "12/50"},
         // English: figures apart from the words, then AND and the cents.
         {1000, 1234.56, 0, "..One.Thousand.Two.Hundred.Thirty.Four.AND.56"},
         {1000, 1234.56, 0, "..One.Thousand.Two.Hundred.34.AND.56"},
@@ -97,6 +102,37 @@ TEST_F(Rendering, ImportoInLettereWalksTheLadder) {
         EXPECT_EQ(ImportoInLettere(s, c.importo, larghezza, Lingua(c.lingua)), atteso)
             << c.importo << " in " << larghezza << " mm, language " << c.lingua;
     }
+}
+
+TEST_F(Rendering, ImportoInLettereIsExactToTheLastDecimal) {
+    // 123 456 789 012.3456: a double would hold it as ...012.34559 and state 346.
+    const Decimillesimi importo{1234567890123456LL};
+    struct Caso {
+        Lingua lingua;
+        double larghezza;
+        const char* atteso; // "." is one blank in English texts
+    };
+    const Caso casi[] = {
+        {Lingua::Italiano, 1000,
+         "centoventitremiliardiquattrocentocinquantaseimilionisettecentottantanovemiladodici/3456"},
+        {Lingua::Italiano, 1,
+         "centoventitremiliardiquattrocentocinquantaseimilionisettecentottantamila9012/3456"},
+        {Lingua::Inglese, 1000,
+         ".One.Hundred.Twenty.Three.Billions.Four.Hundred.Fifty.Six.Millions.Seven.Hundred.Eighty."
+         "Nine.Thousand..Twelve.AND.3456"},
+        {Lingua::Inglese, 1,
+         ".One.Hundred.Twenty.Three.Billions.Four.Hundred.Fifty.Six.Millions.Seven.Hundred.Eighty."
+         "Thousand.9012.AND.3456"},
+    };
+    for (const Caso& c : casi) {
+        QString atteso = QString::fromUtf8(c.atteso);
+        if (c.lingua == Lingua::Inglese)
+            atteso.replace(u'.', u' ');
+        EXPECT_EQ(ImportoInLettere(s, importo, c.larghezza, c.lingua), atteso) << c.larghezza;
+    }
+    // Beyond the largest amount the words can state there are no words to shorten.
+    EXPECT_EQ(ImportoInLettere(s, Decimillesimi{MassimoInLettere + 1}, 1, Lingua::Italiano),
+              QString());
 }
 
 // The texts of one cheque: "C", "D", "A", ... so a test can tell them apart.

@@ -2,6 +2,7 @@
 #include "DialoghiAnnotati.h"
 #include "StampaQString.h"
 #include "base/Testi.h"
+#include "printing/ImportoLettere.h"
 #include "printing/StampaElenco.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,18 @@ TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
             EXPECT_EQ(s.registro[domanda - 1], QStringLiteral("Clessidra 0"));
             EXPECT_EQ(s.registro[domanda + 1], QStringLiteral("Clessidra 1"));
         }
+        // Every question, not only the first, and each before the next sheet's first cheque.
+        int domande = 0;
+        for (qsizetype i = 0; i < s.registro.size(); ++i) {
+            if (s.registro[i] != QStringLiteral("Messaggio ") + Testo(69))
+                continue;
+            ++domande;
+            ASSERT_GE(i, 2);
+            EXPECT_EQ(s.registro.mid(i - 2, 2), (QStringList{"Fine", "Clessidra 0"})) << i;
+            EXPECT_EQ(s.registro.value(i + 1), QStringLiteral("Clessidra 1")) << i;
+            EXPECT_EQ(s.registro.value(i + 2), QStringLiteral("Millimetri")) << i;
+        }
+        EXPECT_EQ(domande, c.domande);
         EXPECT_FALSE(s.registro.contains(QStringLiteral("Clessidra attiva durante il messaggio")));
         EXPECT_EQ(s.registro.first(), QStringLiteral("Dialogo annulla=1 ok=1"));
         EXPECT_EQ(s.registro.mid(s.registro.size() - 2), (QStringList{"Fine", "Clessidra 0"}));
@@ -237,6 +250,9 @@ TEST_F(StampaElenco, ModelInLinesIsPrintedInMillimetres) {
     EXPECT_EQ(citta, (QList<QPair<double, double>>{{21, 32}, {21, 117}}));
 }
 
+// What a refusal's message ends with, after its texts.
+enum class Coda { Nessuna, Modello, Ordinale };
+
 struct Rifiuto {
     const char* nome;
     const char* elenco;
@@ -248,23 +264,27 @@ struct Rifiuto {
     FuocoStampa fuoco;
     int stile;
     bool dialogoStampante;
+    int testo;     // the message: this text,
+    int testoDopo; // then this one (0: none),
+    Coda coda;     // then " =  " and the missing model's number, or a blank and the Ordinale
 };
 
 TEST_F(StampaElenco, RefusalsPrintNothing) {
     const Rifiuto casi[] = {
         {"blank list", "  ", "Banca d'Italia", "", true, 2, 0, FuocoStampa::Elenco, Stile::Avviso,
-         false},
-        {"blank model", "1", "  ", "", true, 2, 0, FuocoStampa::Modello, Stile::Avviso, false},
+         false, 59, 0, Coda::Nessuna},
+        {"blank model", "1", "  ", "", true, 2, 0, FuocoStampa::Modello, Stile::Avviso, false, 60,
+         0, Coda::Nessuna},
         {"bad first sheet", "1", "Banca d'Italia", "2a", true, 2, 0, FuocoStampa::PrimoFoglio,
-         Stile::Avviso, false},
+         Stile::Avviso, false, 25, 0, Coda::Nessuna},
         {"missing model", "1", "Banca d'Italia", "", false, 2, 0, FuocoStampa::Nessuno,
-         Stile::Errore, true},
+         Stile::Errore, true, 61, 23, Coda::Modello},
         {"empty list", "1", "Banca d'Italia", "", true, 0, 0, FuocoStampa::Nessuno, Stile::Avviso,
-         true},
+         true, 62, 0, Coda::Nessuna},
         {"list not a number", "x1", "Banca d'Italia", "", true, 2, 0, FuocoStampa::Nessuno,
-         Stile::Avviso, true},
+         Stile::Avviso, true, 62, 0, Coda::Nessuna},
         {"negative amount", "1", "Banca d'Italia", "", true, 2, -10000, FuocoStampa::Nessuno,
-         Stile::Avviso, true},
+         Stile::Avviso, true, 890, 0, Coda::Ordinale},
     };
     const qint32 m = archivio.AggiungiModello(modello);
     for (const Rifiuto& c : casi) {
@@ -289,15 +309,119 @@ TEST_F(StampaElenco, RefusalsPrintNothing) {
         EXPECT_EQ(script.mostrati[0].titolo, Testo(39)) << c.nome;
         EXPECT_FALSE(s.registro.contains(QStringLiteral("Clessidra attiva durante il messaggio")))
             << c.nome;
-        if (QByteArray(c.nome) == "missing model") {
-            EXPECT_EQ(script.mostrati[0].testo,
-                      Testo(61) + Testo(23) + QStringLiteral(" =  %1").arg(m + 100));
-        }
-        if (QByteArray(c.nome) == "negative amount") {
+        QString atteso = Testo(c.testo) + (c.testoDopo ? Testo(c.testoDopo) : QString());
+        if (c.coda == Coda::Modello)
+            atteso += QStringLiteral(" =  %1").arg(m + 100);
+        if (c.coda == Coda::Ordinale)
+            atteso += QStringLiteral(" %1").arg(c.assegni);
+        EXPECT_EQ(script.mostrati[0].testo, atteso) << c.nome;
+        if (c.coda == Coda::Ordinale) {
             EXPECT_TRUE(script.mostrati[0].testo.endsWith(QStringLiteral(" %1").arg(c.assegni)));
         }
     }
     EXPECT_EQ(script.Testi().size(), 1);
+}
+
+// Values the schema forbids, written past its rules into the second of three cheques: the list
+// is refused before anything is printed, naming the field and the cheque.
+TEST_F(StampaElenco, ForbiddenValuesAreRefusedBeforeAnythingPrints) {
+    struct Piantato {
+        const char* nome;
+        const char* colonna;
+        QVariant valore;
+        const char* tipo; // SQLite's storage class once written
+        int testo;
+    };
+    const Piantato casi[] = {
+        {"amount as text", "Importo", QStringLiteral("12,50"), "text", 900},
+        {"amount as empty text", "Importo", QStringLiteral(""), "text", 900},
+        {"amount as a blob", "Importo", QByteArray("\x01\x02", 2), "blob", 900},
+        {"amount as a real", "Importo", 12.5, "real", 900},
+        {"amount beyond the words", "Importo", QVariant(qlonglong(MassimoInLettere + 1)), "integer",
+         901},
+        {"largest 64-bit amount", "Importo", QVariant(qlonglong(9223372036854775807LL)), "integer",
+         901},
+        {"negative amount", "Importo", QVariant(qlonglong(-1)), "integer", 890},
+        {"date as words", "Data", QStringLiteral("quindici marzo 2024"), "text", 902},
+        {"date that does not exist", "Data", QStringLiteral("2024-02-30 00:00:00"), "text", 902},
+        {"date without time", "Data", QStringLiteral("2024-03-15"), "text", 902},
+        {"date in another order", "Data", QStringLiteral("15/03/2024 00:00:00"), "text", 902},
+        {"hour that does not exist", "Data", QStringLiteral("2024-03-15 25:00:00"), "text", 902},
+        {"date as a number", "Data", QVariant(qlonglong(45366)), "integer", 902},
+        {"date as a blob", "Data", QByteArray("2024-03-15 00:00:00"), "blob", 902},
+        // Null last: planting it rebuilds the table without its NOT NULL rules.
+        {"amount Null", "Importo", QVariant(), "null", 900},
+        {"date Null", "Data", QVariant(), "null", 902},
+    };
+    const qint32 m = archivio.AggiungiModello(modello);
+    for (const Piantato& c : casi) {
+        s = SuperficieRegistrata();
+        script.mostrati.clear();
+        const qint32 e = archivio.AggiungiElenco(3);
+        const QString colonna = QString::fromLatin1(c.colonna);
+        archivio.Pianta(e, 2, colonna, c.valore);
+        ASSERT_EQ(archivio.Tipo(e, 2, colonna), QString::fromLatin1(c.tipo)) << c.nome;
+        EXPECT_EQ(StampaElencoAssegni(Richiesta(e, m), s), FuocoStampa::Nessuno) << c.nome;
+        EXPECT_TRUE(s.testi.isEmpty()) << c.nome;
+        EXPECT_EQ(s.documentiChiusi, 0) << c.nome;
+        EXPECT_FALSE(s.clessidra) << c.nome;
+        ASSERT_EQ(script.mostrati.size(), 1) << c.nome;
+        EXPECT_EQ(script.mostrati[0].testo, Testo(c.testo) + QStringLiteral(" 2")) << c.nome;
+        EXPECT_EQ(script.mostrati[0].stile, Stile::Avviso) << c.nome;
+        EXPECT_EQ(script.mostrati[0].titolo, Testo(39)) << c.nome;
+    }
+    // The messages name the field in both languages.
+    for (int testo : {900, 901}) {
+        EXPECT_TRUE(Testo(testo).contains(QLatin1String("Importo"))) << testo;
+        EXPECT_TRUE(Testo(testo + 1000).contains(QLatin1String("Importo"))) << testo;
+    }
+    EXPECT_TRUE(Testo(902).contains(QLatin1String("Data")));
+    EXPECT_TRUE(Testo(1902).contains(QLatin1String("Data")));
+}
+
+// Values the schema allows print, with figures and words that agree to the last decimal up to
+// the largest amount the words can state.
+TEST_F(StampaElenco, AmountsPrintExactlyUpToTheLargestTheWordsCanState) {
+    struct Caso {
+        qint64 importo;
+        const char* figure;
+        const char* parole; // the field holds 60 characters: the shortest form of the ladder
+    };
+    const Caso casi[] = {
+        {1234567890123456LL, "123.456.789.012,3456",
+         "centoventitremiliardiquattrocentocinquantaseimilionisettecentottantamila9012/3456"},
+        {MassimoInLettere, "999.999.999.999,9999",
+         "novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantamila9999/9999"},
+        {5000, "0,5", "zero/50"},
+        {0, "0", ""},
+    };
+    const qint32 m = archivio.AggiungiModello(modello);
+    for (const Caso& c : casi) {
+        s = SuperficieRegistrata();
+        AssegnoProva a;
+        a.importo = c.importo;
+        StampaElencoAssegni(Richiesta(archivio.AggiungiElenco({a}), m), s);
+        EXPECT_TRUE(script.mostrati.isEmpty()) << c.importo;
+        EXPECT_EQ(Campo(0, CampoAssegno::Importo, 30), QString::fromLatin1(c.figure));
+        EXPECT_EQ(Campo(0, CampoAssegno::BisImporto, 30), QString::fromLatin1(c.figure));
+        EXPECT_EQ(Campo(0, CampoAssegno::ImportoLettere, 30), QString::fromLatin1(c.parole));
+    }
+    // Values that SQLite turns into whole numbers as it writes them are whole numbers.
+    struct Convertito {
+        QVariant valore;
+        const char* parole;
+    };
+    const Convertito convertiti[] = {{QStringLiteral("1250000"), "centoventicinque"},
+                                     {125.0, "zero/0125"}};
+    for (const Convertito& c : convertiti) {
+        s = SuperficieRegistrata();
+        const qint32 e = archivio.AggiungiElenco(1);
+        archivio.Pianta(e, 1, QStringLiteral("Importo"), c.valore);
+        ASSERT_EQ(archivio.Tipo(e, 1, QStringLiteral("Importo")), QStringLiteral("integer"));
+        StampaElencoAssegni(Richiesta(e, m), s);
+        EXPECT_TRUE(script.mostrati.isEmpty());
+        EXPECT_EQ(Campo(0, CampoAssegno::ImportoLettere, 30), QString::fromLatin1(c.parole));
+    }
 }
 
 TEST_F(StampaElenco, AFailingArchiveEndsWithTheStopMessage) {
@@ -309,6 +433,8 @@ TEST_F(StampaElenco, AFailingArchiveEndsWithTheStopMessage) {
     EXPECT_EQ(script.mostrati[0].titolo, Testo(39));
     EXPECT_FALSE(s.clessidra);
     EXPECT_TRUE(s.testi.isEmpty());
+    // Whatever the failed command had begun is thrown away.
+    EXPECT_TRUE(s.registro.contains(QStringLiteral("Annulla")));
 }
 
 } // namespace

@@ -1,25 +1,154 @@
+#include "ArchivioProva.h"
 #include "CartellaTemporanea.h"
+#include "DialoghiScriptati.h"
+#include "StampaQString.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
 #include "printing/ErroreStampa.h"
+#include "printing/StampaElenco.h"
 #include "printing/SuperficieQt.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-int Pagine(const QString& pdf) {
+// The text of each page of a PDF, as pdftotext reads it back.
+QStringList Pagine(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QStringList pagine = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!pagine.isEmpty() && pagine.last().trimmed().isEmpty())
+        pagine.removeLast(); // pdftotext ends every page with a form feed
+    return pagine;
+}
+
+// Where a word first lies on the first page of a PDF, in millimetres from the page's top-left.
+QPointF Posizione(const QString& pdf, const QString& parola) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
-    return int(QString::fromUtf8(p.readAllStandardOutput()).count(QStringLiteral("<page ")));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression forma(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>%1</word>)re").arg(parola));
+    const QRegularExpressionMatch m = forma.match(html);
+    constexpr double PuntiPerMm = 72.0 / 25.4;
+    if (!m.hasMatch())
+        return {-1, -1};
+    return {m.captured(1).toDouble() / PuntiPerMm, m.captured(2).toDouble() / PuntiPerMm};
 }
+
+// What a folder holds, hidden entries included: each name with its kind and, for a regular
+// file, its contents' hash. A temporary left behind or a file changed shows as a difference.
+QMap<QString, QByteArray> Contenuto(const QString& cartella) {
+    QMap<QString, QByteArray> r;
+    const QDir dir(cartella);
+    for (const QFileInfo& f :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (f.isFile() && !f.isSymLink()) {
+            QFile file(f.filePath());
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << f.filePath().toStdString();
+            r.insert(f.fileName(),
+                     QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+        } else {
+            r.insert(f.fileName(), f.isSymLink() ? "link " + QFile::encodeName(f.symLinkTarget())
+                                   : f.isDir()   ? QByteArray("folder")
+                                                 : QByteArray("other"));
+        }
+    }
+    return r;
+}
+
+void Scrivi(const QString& percorso, const QByteArray& dati) {
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << percorso.toStdString();
+    ASSERT_EQ(f.write(dati), dati.size());
+}
+
+// Two sheets on the surface, as the print run draws them, then the file closed; the failure,
+// if any. After a failure the file can no longer be closed either.
+std::optional<ErroreStampa> DueFogli(SuperficieQt& s) {
+    try {
+        for (int foglio = 1; foglio <= 2; ++foglio) {
+            s.PennaX(10);
+            s.PennaY(20);
+            s.StampaRiga(QStringLiteral("Foglio %1").arg(foglio));
+            s.FineDocumento();
+        }
+        s.Chiudi();
+    } catch (const ErroreStampa& e) {
+        EXPECT_THROW(s.Chiudi(), ErroreStampa);
+        return e;
+    }
+    return std::nullopt;
+}
+
+// A tiny file system, mounted for the test, so that a disk can really be full; only root may
+// mount one.
+class DiscoPiccolo {
+public:
+    explicit DiscoPiccolo(const QString& cartella) : cartella(cartella) {
+        QDir().mkpath(cartella);
+        montato = geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(cartella).constData(),
+                                            "tmpfs", 0, "size=64k") == 0;
+    }
+    ~DiscoPiccolo() {
+        if (montato)
+            ::umount2(QFile::encodeName(cartella).constData(), MNT_DETACH);
+    }
+    bool Montato() const { return montato; }
+    // Fills the disk so that only a few kilobytes stay free.
+    void Riempi() {
+        const QByteArray nome = QFile::encodeName(cartella + QStringLiteral("/riempitivo"));
+        const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray blocco(4096, 'r');
+        off_t scritti = 0;
+        for (ssize_t n; (n = ::write(fd, blocco.constData(), size_t(blocco.size()))) > 0;)
+            scritti += n;
+        ASSERT_GT(scritti, 4096);
+        ASSERT_EQ(::ftruncate(fd, scritti - 4096), 0);
+        ::close(fd);
+    }
+
+private:
+    QString cartella;
+    bool montato = false;
+};
 
 TEST(SuperficieQt, PdfHasOnePagePerDocumentAndEmptyDocumentsAddNone) {
     CartellaTemporanea cartella;
     const QString pdf = cartella.Percorso(QStringLiteral("a.pdf"));
     SuperficieQt s(pdf);
-    EXPECT_TRUE(s.DialogoStampante(true)); // never shown for the one-file PDF
+    // The one-file PDF shows no dialog: one shown would be found and closed here, and would
+    // answer Cancel.
+    bool mostrato = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            mostrato = true;
+            w->close();
+        }
+    });
+    EXPECT_TRUE(s.DialogoStampante(true));
+    EXPECT_FALSE(mostrato);
     s.UnitaMillimetri();
     s.DimensioneCarattere(8);
     s.FineDocumento(); // nothing drawn yet
@@ -37,15 +166,283 @@ TEST(SuperficieQt, PdfHasOnePagePerDocumentAndEmptyDocumentsAddNone) {
         s.StampaRiga(QStringLiteral("Foglio %1").arg(foglio));
         s.FineDocumento();
         s.FineDocumento(); // a second end adds no page
+        // Nor does the dialog end the file: the sheets go on in it.
+        EXPECT_TRUE(s.DialogoStampante(true));
     }
+    EXPECT_FALSE(QFile::exists(pdf)); // nothing at the file's name until it is whole
     s.Chiudi();
-    EXPECT_EQ(Pagine(pdf), 3);
+    EXPECT_TRUE(s.Iniziato());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mostrato);
+    const QStringList pagine = Pagine(pdf);
+    ASSERT_EQ(pagine.size(), 3);
+    for (int foglio = 0; foglio < 3; ++foglio)
+        EXPECT_EQ(pagine[foglio].trimmed(), QStringLiteral("Foglio %1").arg(foglio));
+    EXPECT_EQ(Contenuto(cartella.Percorso()).keys(), QStringList{"a.pdf"});
 }
 
 TEST(SuperficieQt, AnUnwritableFileIsAPrinterError) {
     CartellaTemporanea cartella;
     SuperficieQt s(cartella.Percorso(QStringLiteral("missing/dir/a.pdf")));
     EXPECT_THROW(s.StampaRiga(QStringLiteral("x")), ErroreStampa);
+}
+
+class FileDiStampa : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scrivi(vecchio, "the sheets of last month");
+        Stato().PercorsoDatabase = archivio.percorso;
+    }
+    void TearDown() override { Stato().PercorsoDatabase.clear(); }
+
+    // The archive, a model of three cheques a sheet and a list of four: two sheets.
+    ArchivioProva archivio;
+    QString cartella = archivio.cartella.Percorso();
+    QString vecchio = archivio.cartella.Percorso(QStringLiteral("vecchio.pdf"));
+};
+
+// The targets a PDF must never be written over, and a folder that is not there. Each row says
+// which text the refusal begins with.
+struct Bersaglio {
+    const char* nome;
+    std::function<QString(const QString& cartella)> prepara; // gives the file to print to
+    int testo;
+};
+
+const Bersaglio Bersagli[] = {
+    {"a device", [](const QString&) { return QStringLiteral("/dev/full"); }, 904},
+    {"a folder",
+     [](const QString& c) {
+         QDir(c).mkpath(QStringLiteral("cartella.pdf/dentro"));
+         return c + QStringLiteral("/cartella.pdf");
+     },
+     904},
+    {"under a missing folder",
+     [](const QString& c) { return c + QStringLiteral("/manca/fogli.pdf"); }, 893},
+    {"the archive in use, spelt otherwise",
+     [](const QString& c) {
+         QDir(c).mkpath(QStringLiteral("sotto"));
+         return c + QStringLiteral("/sotto/../Assegni.mdb");
+     },
+     903},
+    {"the archive in use through a link",
+     [](const QString& c) {
+         QFile::link(c + QStringLiteral("/Assegni.mdb"), c + QStringLiteral("/collegamento.pdf"));
+         return c + QStringLiteral("/collegamento.pdf");
+     },
+     903},
+    {"a link to a folder",
+     [](const QString& c) {
+         QDir(c).mkpath(QStringLiteral("altrove"));
+         QFile::link(c + QStringLiteral("/altrove"), c + QStringLiteral("/verso.pdf"));
+         return c + QStringLiteral("/verso.pdf");
+     },
+     904},
+};
+
+TEST_F(FileDiStampa, OneFilePdfRefusesWhatItMustNotWriteOverAndChangesNothing) {
+    for (const Bersaglio& b : Bersagli) {
+        const QString bersaglio = b.prepara(cartella);
+        const auto prima = Contenuto(cartella);
+        std::optional<ErroreStampa> errore;
+        {
+            SuperficieQt s(bersaglio);
+            errore = DueFogli(s);
+            EXPECT_FALSE(s.Iniziato()) << b.nome;
+        }
+        ASSERT_TRUE(errore) << b.nome;
+        EXPECT_EQ(errore->Testo(), Testo(b.testo) + QStringLiteral(" \"%1\"").arg(bersaglio))
+            << b.nome;
+        EXPECT_EQ(Contenuto(cartella), prima) << b.nome;
+        EXPECT_TRUE(QDir(QStringLiteral("/dev")).entryList({".full*"}, QDir::Hidden).isEmpty());
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(FileDiStampa, OneFilePdfReplacesAFileOnlyWhenWholeAndKeepsItsPermissionsAndLinks) {
+    ASSERT_TRUE(QFile::setPermissions(vecchio, QFile::ReadOwner | QFile::WriteOwner));
+    const QString collegamento = archivio.cartella.Percorso(QStringLiteral("ultimo.pdf"));
+    ASSERT_TRUE(QFile::link(vecchio, collegamento));
+    const auto prima = Contenuto(cartella);
+
+    // Abandoned: the surface goes away before closing, or after a failed command.
+    {
+        SuperficieQt s(vecchio);
+        s.StampaRiga(QStringLiteral("Foglio 1"));
+        s.FineDocumento();
+        s.StampaRiga(QStringLiteral("Foglio 2"));
+    }
+    EXPECT_EQ(Contenuto(cartella), prima);
+    {
+        SuperficieQt s(vecchio);
+        s.StampaRiga(QStringLiteral("Foglio 1"));
+        s.AnnullaDocumento();
+        try {
+            s.Chiudi();
+            ADD_FAILURE() << "an abandoned file was closed";
+        } catch (const ErroreStampa& e) {
+            EXPECT_EQ(e.Testo(), Testo(892));
+        }
+        EXPECT_FALSE(s.Iniziato());
+    }
+    EXPECT_EQ(Contenuto(cartella), prima);
+
+    // Whole: through the link, the file it names is replaced and the link stays.
+    {
+        SuperficieQt s(collegamento);
+        EXPECT_FALSE(DueFogli(s));
+        EXPECT_TRUE(s.Iniziato());
+    }
+    EXPECT_EQ(QFileInfo(collegamento).symLinkTarget(), vecchio);
+    EXPECT_EQ(Pagine(vecchio), (QStringList{"Foglio 1\n", "Foglio 2\n"}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(vecchio).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Contenuto(cartella).keys(), prima.keys());
+}
+
+TEST_F(FileDiStampa, OneFilePdfOnAFullDiskFailsAndLeavesTheOldFile) {
+    DiscoPiccolo disco(archivio.cartella.Percorso(QStringLiteral("piccolo")));
+    if (!disco.Montato())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString pdf = archivio.cartella.Percorso(QStringLiteral("piccolo/fogli.pdf"));
+    Scrivi(pdf, "the sheets of last month");
+    disco.Riempi();
+    const auto prima = Contenuto(QFileInfo(pdf).path());
+    std::optional<ErroreStampa> errore;
+    {
+        SuperficieQt s(pdf);
+        errore = DueFogli(s);
+        EXPECT_FALSE(s.Iniziato());
+    }
+    ASSERT_TRUE(errore);
+    EXPECT_EQ(errore->Testo(), Testo(895) + QStringLiteral(" \"%1\"").arg(pdf));
+    EXPECT_FALSE(errore->Dettaglio().isEmpty()); // the system's words: no space left
+    EXPECT_EQ(Contenuto(QFileInfo(pdf).path()), prima);
+}
+
+// The window's print run on the real surface, with the printer dialog as it is left when the
+// user chose "print to file": a file per sheet, the later ones numbered.
+class StampaSuFile : public FileDiStampa {
+protected:
+    void SetUp() override {
+        FileDiStampa::SetUp();
+        modello = archivio.AggiungiModello(ModelloProva());
+        elenco = archivio.AggiungiElenco(4);
+    }
+
+    // Runs the print run, the printer dialog accepted as it stands, with the printer set to
+    // print to the file.
+    void Stampa(SuperficieQt& s, const QString& file) {
+        s.Printer().setOutputFormat(QPrinter::PdfFormat);
+        s.Printer().setOutputFileName(file);
+        QTimer::singleShot(0, [] {
+            if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialogo->accept();
+        });
+        RichiestaStampa r;
+        r.elenco = QString::number(elenco);
+        r.modello = QStringLiteral("Banca d'Italia");
+        r.indiceModello = modello;
+        r.database = archivio.percorso;
+        StampaElencoAssegni(r, s);
+        EXPECT_EQ(s.Printer().outputFileName(), file); // as the dialog left it
+    }
+
+    qint32 modello = 0;
+    qint32 elenco = 0;
+    DialoghiScriptati script;
+};
+
+TEST_F(StampaSuFile, TwoSheetsGiveTwoFilesWithTheirCheques) {
+    const QString fogli = archivio.cartella.Percorso(QStringLiteral("fogli.pdf"));
+    SuperficieQt s;
+    script.Rispondi(Risposta::OK);
+    Stampa(s, fogli);
+    EXPECT_EQ(script.Testi(), QStringList{Testo(69)});
+    EXPECT_TRUE(s.Iniziato());
+
+    const QStringList primo = Pagine(fogli);
+    ASSERT_EQ(primo.size(), 1);
+    for (const char* payee : {"Payee 1", "Payee 2", "Payee 3"})
+        EXPECT_EQ(primo[0].count(QLatin1String(payee)), 2) << payee; // cheque and counterfoil
+    EXPECT_FALSE(primo[0].contains(QLatin1String("Payee 4")));
+    EXPECT_EQ(primo[0].count(QLatin1String("Roma")), 3);
+    const QStringList secondo = Pagine(archivio.cartella.Percorso(QStringLiteral("fogli-2.pdf")));
+    ASSERT_EQ(secondo.size(), 1);
+    EXPECT_EQ(secondo[0].count(QLatin1String("Payee 4")), 2);
+    EXPECT_FALSE(secondo[0].contains(QLatin1String("Payee 1")));
+    EXPECT_TRUE(secondo[0].contains(QLatin1String("cento")));
+    EXPECT_TRUE(secondo[0].contains(QLatin1String("15/03/2024")));
+    // On a printer, positions count from the printable area: the margins the dialog left.
+    const QMarginsF margini = s.Printer().pageLayout().margins(QPageLayout::Millimeter);
+    const ModelloProva m;
+    const QPointF citta = Posizione(fogli, QStringLiteral("Roma"));
+    EXPECT_NEAR(citta.x(), margini.left() + m.campi[CampoAssegno::Citta].x, 1.0);
+    EXPECT_NEAR(citta.y(), margini.top() + m.pretestata + m.campi[CampoAssegno::Citta].y, 1.0);
+
+    // A second run starts again from the first name, over the files of the first run.
+    script.Rispondi(Risposta::OK);
+    Stampa(s, fogli);
+    EXPECT_EQ(Pagine(fogli), primo);
+    EXPECT_EQ(Contenuto(cartella).keys(),
+              (QStringList{"Assegni.mdb", "fogli-2.pdf", "fogli.pdf", "vecchio.pdf"}));
+}
+
+TEST_F(StampaSuFile, AFailedSheetStopsTheRunWithoutAskingForANewSheet) {
+    for (const Bersaglio& b : Bersagli) {
+        const QString bersaglio = b.prepara(cartella);
+        const auto prima = Contenuto(cartella);
+        script.mostrati.clear();
+        {
+            SuperficieQt s;
+            Stampa(s, bersaglio);
+            EXPECT_FALSE(s.Iniziato()) << b.nome;
+        }
+        ASSERT_EQ(script.mostrati.size(), 1) << b.nome;
+        EXPECT_TRUE(script.mostrati[0].testo.startsWith(Testo(b.testo) +
+                                                        QStringLiteral(" \"%1\"").arg(bersaglio)))
+            << b.nome << ": " << script.mostrati[0].testo.toStdString();
+        EXPECT_EQ(script.mostrati[0].stile, Stile::Errore) << b.nome;
+        EXPECT_EQ(Contenuto(cartella), prima) << b.nome;
+    }
+}
+
+TEST_F(StampaSuFile, ASecondSheetThatCannotBeWrittenLeavesTheFirstWhole) {
+    const QString fogli = archivio.cartella.Percorso(QStringLiteral("fogli.pdf"));
+    QDir(cartella).mkpath(QStringLiteral("fogli-2.pdf"));
+    script.Rispondi(Risposta::OK);
+    SuperficieQt s;
+    Stampa(s, fogli);
+    ASSERT_EQ(script.Testi().size(), 2);
+    EXPECT_EQ(script.Testi()[0], Testo(69));
+    EXPECT_TRUE(script.Testi()[1].startsWith(
+        Testo(904) + QStringLiteral(" \"%1\"").arg(archivio.cartella.Percorso("fogli-2.pdf"))));
+    ASSERT_EQ(Pagine(fogli).size(), 1);
+    EXPECT_TRUE(Pagine(fogli)[0].contains(QLatin1String("Payee 3")));
+    EXPECT_EQ(Contenuto(cartella).keys(),
+              (QStringList{"Assegni.mdb", "fogli-2.pdf", "fogli.pdf", "vecchio.pdf"}));
+}
+
+TEST_F(StampaSuFile, ASheetOnAFullDiskStopsTheRunAndLeavesTheOldFile) {
+    DiscoPiccolo disco(archivio.cartella.Percorso(QStringLiteral("piccolo")));
+    if (!disco.Montato())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString fogli = archivio.cartella.Percorso(QStringLiteral("piccolo/fogli.pdf"));
+    Scrivi(fogli, "the sheets of last month");
+    disco.Riempi();
+    const auto prima = Contenuto(QFileInfo(fogli).path());
+    {
+        SuperficieQt s;
+        Stampa(s, fogli);
+    }
+    ASSERT_EQ(script.mostrati.size(), 1); // no new sheet asked for after the failed one
+    EXPECT_TRUE(
+        script.mostrati[0].testo.startsWith(Testo(895) + QStringLiteral(" \"%1\"").arg(fogli)));
+    EXPECT_EQ(script.mostrati[0].stile, Stile::Errore);
+    EXPECT_EQ(Contenuto(QFileInfo(fogli).path()), prima);
 }
 
 } // namespace

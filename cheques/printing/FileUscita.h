@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+
+// A file that is written under a temporary name in its destination's folder and takes the
+// destination's place only once every byte has been written, synced and closed. A failed or
+// abandoned write leaves the destination as it was and no temporary behind.
+//
+// Every write is checked here, because the PDF writer ignores short and failed writes: a full
+// disk would otherwise give a file without its end.
+class FileUscita : public QIODevice {
+public:
+    explicit FileUscita(const QString& destinazione);
+    ~FileUscita() override; // an unconfirmed temporary is removed
+
+    // Creates the temporary. Refuses a destination that exists and is not a regular file (a
+    // folder, a device: a rename would replace it, not write into it). Raises ErroreStampa.
+    void Apri();
+    // Syncs and closes the temporary and renames it over the destination, which keeps its
+    // permissions. Raises ErroreStampa when a write, the sync, the close or the rename failed;
+    // the temporary is then removed.
+    void Conferma();
+    // Removes the temporary; the destination stays as it was.
+    void Scarta();
+
+    // A write has failed: nothing more is written and Conferma will refuse.
+    bool Fallito() const { return erroreScrittura != 0; }
+    const QString& Destinazione() const { return destinazione; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* dati, qint64 lunghezza) override;
+
+private:
+    [[noreturn]] void Fallisci(int numeroTesto, int codice);
+
+    QString destinazione; // as the caller named it
+    QString reale;        // the file replaced: a link's target, so that the link stays
+    QString provvisorio;
+    int fd = -1;
+    int erroreScrittura = 0; // errno of the first failed write
+};
