@@ -18,6 +18,12 @@ FuocoStampa EseguiComandoStampa(SuperficieStampa& superficie, Comando comando) {
         return comando();
     } catch (const Errore& e) {
         errore = e.Messaggio();
+    } catch (...) {
+        // Any other failure is shown by the window's command runner; the half-drawn sheet
+        // still must not reach the printer.
+        superficie.AnnullaDocumento();
+        superficie.Clessidra(false);
+        throw;
     }
     superficie.AnnullaDocumento();
     superficie.Clessidra(false);
