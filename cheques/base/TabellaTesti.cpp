@@ -219,6 +219,8 @@ const VoceTesto TabellaTesti[] = {
     {893, "Impossibile stampare su"},
     {894, "Impossibile aggiungere una pagina."},
     {895, "Impossibile scrivere il file"},
+    {910, "Attenzione: il database selezionato non contiene il campo"},
+    {911, "Il file di stampa indicato è il database in uso: non può essere sovrascritto!"},
 
     // English
     {1002, "Exit"},
@@ -428,6 +430,8 @@ const VoceTesto TabellaTesti[] = {
     {1893, "Cannot print to"},
     {1894, "Cannot add a page."},
     {1895, "Cannot write the file"},
+    {1910, "Missing field"},
+    {1911, "The output file named is the database in use: it cannot be overwritten!"},
 };
 
 const int NumeroVociTesti = sizeof(TabellaTesti) / sizeof(TabellaTesti[0]);
