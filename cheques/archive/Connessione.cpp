@@ -166,7 +166,9 @@ QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
 Connessione Connessione::Apri(const QString& percorso) {
     // SQLite would wait on a FIFO and read a device for ever.
     if (!FileRegolare(percorso))
-        throw ErroreArchivio(QStringLiteral("%1: file not found").arg(percorso));
+        throw ErroreArchivio(QFileInfo::exists(percorso)
+                                 ? QStringLiteral("%1: not a regular file").arg(percorso)
+                                 : QStringLiteral("%1: file not found").arg(percorso));
     Connessione c;
     c.db = ApriFile(percorso, SQLITE_OPEN_READWRITE);
     c.percorso = percorso;

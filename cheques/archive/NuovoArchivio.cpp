@@ -2,6 +2,7 @@
 
 #include "archive/ErroreArchivio.h"
 #include "archive/Schema.h"
+#include "base/Testi.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,8 @@ NuovoArchivio::NuovoArchivio(const QString& destinazione_) : destinazione(destin
         QTemporaryFile riserva(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                                QStringLiteral(".XXXXXX"));
         if (!riserva.open())
-            throw ErroreArchivio(QStringLiteral("%1: %2").arg(destinazione, riserva.errorString()));
+            throw ErroreArchivio(Testo(891),
+                                 QStringLiteral("%1: %2").arg(destinazione, riserva.errorString()));
         provvisorio = riserva.fileName();
     }
     db = Connessione::Crea(provvisorio, QLatin1String(LocaleArchivio));
@@ -58,6 +60,6 @@ void NuovoArchivio::Concludi() {
     if (!file.rename(destinazione)) {
         const QString errore = file.errorString();
         Rimuovi();
-        throw ErroreArchivio(QStringLiteral("%1: %2").arg(destinazione, errore));
+        throw ErroreArchivio(Testo(891), QStringLiteral("%1: %2").arg(destinazione, errore));
     }
 }

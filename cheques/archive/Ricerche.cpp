@@ -24,3 +24,11 @@ std::optional<QString> DescrizioneElenco(const Connessione& db, const QString& n
         return std::nullopt;
     return c.Testo(QStringLiteral("Descrizione"));
 }
+
+QStringList DescrizioniModelli(const Connessione& db) {
+    QStringList descrizioni;
+    for (Cursore c = db.Query(QStringLiteral("SELECT Descrizione FROM TipiAssegni")); !c.EOF_();
+         c.MoveNext())
+        descrizioni << c.Testo(QStringLiteral("Descrizione"));
+    return descrizioni;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -15,3 +16,6 @@ std::optional<qint32> CercaModello(const Connessione& db, const QString& descriz
 // The description of the list with this number (trimmed); nothing when the text is not a
 // whole number or names no list.
 std::optional<QString> DescrizioneElenco(const Connessione& db, const QString& numero);
+
+// The description of every model, in the order the store gives them (none is asked for).
+QStringList DescrizioniModelli(const Connessione& db);

@@ -299,6 +299,7 @@ TEST(Ricerche, AModelByItsDescriptionAndAListByItsNumber) {
         db.Esegui("INSERT INTO Elenchi (Descrizione) VALUES (?)",
                   {QStringLiteral("Elenco ") + QString::fromUtf8(d)});
     }
+    EXPECT_EQ(DescrizioniModelli(db), QStringList({"Banca d'Italia", "Città Nuova"}));
     struct Modello {
         const char* testo;
         std::optional<qint32> indice;
