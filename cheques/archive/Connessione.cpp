@@ -2,6 +2,7 @@
 
 #include "Sqlite.h"
 #include "archive/ErroreArchivio.h"
+#include "base/FileSicuri.h"
 #include "base/Testi.h"
 
 #include <QFileInfo>
@@ -90,7 +91,9 @@ void Prepara(sqlite3* db) {
 
 std::shared_ptr<sqlite3> ApriFile(const QString& percorso, int flag) {
     sqlite3* grezzo = nullptr;
-    const int rc = sqlite3_open_v2(percorso.toUtf8().constData(), &grezzo, flag, nullptr);
+    // An absolute path: a name beginning with "file:" is a file, never a URI with options.
+    const QByteArray nome = QFileInfo(percorso).absoluteFilePath().toUtf8();
+    const int rc = sqlite3_open_v2(nome.constData(), &grezzo, flag, nullptr);
     std::shared_ptr<sqlite3> db(grezzo, [](sqlite3* d) { sqlite3_close_v2(d); });
     if (rc != SQLITE_OK)
         sqlite::Errore(grezzo, percorso);
@@ -161,8 +164,11 @@ QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
 } // namespace
 
 Connessione Connessione::Apri(const QString& percorso) {
-    if (!QFileInfo(percorso).isFile())
-        throw ErroreArchivio(QStringLiteral("%1: file not found").arg(percorso));
+    // SQLite would wait on a FIFO and read a device for ever.
+    if (!FileRegolare(percorso))
+        throw ErroreArchivio(QFileInfo::exists(percorso)
+                                 ? QStringLiteral("%1: not a regular file").arg(percorso)
+                                 : QStringLiteral("%1: file not found").arg(percorso));
     Connessione c;
     c.db = ApriFile(percorso, SQLITE_OPEN_READWRITE);
     c.percorso = percorso;
@@ -174,7 +180,9 @@ Connessione Connessione::Apri(const QString& percorso) {
 
 Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
     Q_UNUSED(locale); // texts are Unicode; the locale only names the original engine's
-    if (QFileInfo::exists(percorso))
+    // A link, even one to nowhere, is an existing name: SQLite would create its target.
+    const QFileInfo info(percorso);
+    if (percorso.isEmpty() || info.exists() || info.isSymLink())
         throw ErroreArchivio(QStringLiteral("%1: file already exists").arg(percorso));
     Connessione c;
     c.db = ApriFile(percorso, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -214,6 +222,15 @@ void Connessione::CreaTabella(const DefinizioneTabella& definizione) {
     }
     Esegui(QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
                .arg(Identificatore(definizione.nome), parti.join(QStringLiteral(",\n  "))));
+}
+
+QStringList Connessione::Colonne(const QString& tabella) const {
+    QStringList nomi;
+    Istruzione q(db.get(), QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+    q.Lega({tabella});
+    while (q.Passo())
+        nomi << q.Valore(0).toString();
+    return nomi;
 }
 
 bool Connessione::ColonnaTesto(const QString& tabella, const QString& colonna) const {

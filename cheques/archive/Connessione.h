@@ -16,11 +16,12 @@ class Connessione {
 public:
     Connessione() = default;
 
-    // Opens an existing archive; a missing file or one that is not a database raises
-    // ErroreArchivio and leaves the file untouched.
+    // Opens an existing archive; a missing file, one that is not a regular file (a folder, a
+    // FIFO, a device) or one that is not a database raises ErroreArchivio and leaves the file
+    // untouched.
     static Connessione Apri(const QString& percorso);
-    // Creates a new, empty archive; the file must not exist. The locale text is recorded
-    // with the archive.
+    // Creates a new, empty archive; the file must not exist (nor be a link). The locale text is
+    // recorded with the archive.
     static Connessione Crea(const QString& percorso, const QString& locale);
 
     bool Aperta() const { return bool(db); }
@@ -30,6 +31,8 @@ public:
     QStringList Tabelle() const;
     void EliminaTabella(const QString& nome);
     void CreaTabella(const DefinizioneTabella& definizione);
+    // The table's columns in their order; none for a table that does not exist.
+    QStringList Colonne(const QString& tabella) const;
     // Whether the column holds text.
     bool ColonnaTesto(const QString& tabella, const QString& colonna) const;
 

@@ -3,28 +3,28 @@
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/GestioneArchivi.h"
+#include "archive/NuovoArchivio.h"
 #include "archive/Schema.h"
+#include "archive/Transazione.h"
 #include "archive/Valori.h"
 
 #include <QDir>
+#include <QFileInfo>
 
-void CreaArchivioVuoto(const QString& percorso) {
-    Connessione db = Connessione::Crea(percorso, QLatin1String(LocaleArchivio));
+namespace {
+
+void CreaTabelle(Connessione& db) {
     CreaTipiAssegni(db);
     CreaElenchi(db);
     CreaDettaglioElenco(db);
 }
 
-QString CreaDimostrazione(const QString& cartella) {
-    QDir dir(cartella);
-    if (!dir.mkpath(QStringLiteral(".")))
-        throw ErroreArchivio(QStringLiteral("%1: cannot create the folder").arg(cartella));
-    const QString percorso = dir.absoluteFilePath(QStringLiteral("Dimostrazione.mdb"));
-    if (QFileInfo::exists(percorso))
-        QFile::remove(percorso);
-    CreaArchivioVuoto(percorso);
-    Connessione db = Connessione::Apri(percorso);
+bool Occupato(const QString& percorso) {
+    const QFileInfo info(percorso);
+    return info.exists() || info.isSymLink();
+}
 
+void Riempi(Connessione& db) {
     // Three cheques on an A4 sheet, each 99 mm tall: a 50 mm counterfoil at the left,
     // the cheque itself at its right.
     Cursore modello = db.ApriTabella(QStringLiteral("TipiAssegni"));
@@ -115,6 +115,47 @@ QString CreaDimostrazione(const QString& cartella) {
         dettaglio.Imposta(QStringLiteral("Causa"), QString::fromUtf8(a.causa));
         dettaglio.Update();
     }
-    ScriviFileIni(dir.absolutePath(), percorso);
+}
+
+} // namespace
+
+void CreaArchivioVuoto(const QString& percorso) {
+    NuovoArchivio nuovo(percorso);
+    Transazione transazione(nuovo.Database());
+    CreaTabelle(nuovo.Database());
+    transazione.Conferma();
+    nuovo.Concludi();
+}
+
+QString CreaDimostrazione(const QString& cartella) {
+    QDir dir(cartella);
+    const bool esisteva = dir.exists();
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw ErroreArchivio(QStringLiteral("%1: cannot create the folder").arg(cartella));
+    const QString percorso = dir.absoluteFilePath(QStringLiteral("Dimostrazione.mdb"));
+    const QString ini = PercorsoFileIni(dir.absolutePath());
+    for (const QString& p : {percorso, ini})
+        if (Occupato(p))
+            throw ErroreArchivio(QStringLiteral("%1 already exists; it is left as it is").arg(p));
+    try {
+        {
+            NuovoArchivio nuovo(percorso);
+            Transazione transazione(nuovo.Database());
+            CreaTabelle(nuovo.Database());
+            Riempi(nuovo.Database());
+            transazione.Conferma();
+            nuovo.Concludi();
+        }
+        try {
+            ScriviFileIni(dir.absolutePath(), percorso);
+        } catch (...) {
+            QFile::remove(percorso);
+            throw;
+        }
+    } catch (...) {
+        if (!esisteva)
+            QDir().rmdir(dir.absolutePath()); // only when it is still empty
+        throw;
+    }
     return percorso;
 }

@@ -1,9 +1,11 @@
 #include "archive/GestioneArchivi.h"
 
 #include "archive/Connessione.h"
+#include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Schema.h"
 #include "base/Clessidra.h"
+#include "base/FileSicuri.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 
@@ -26,10 +28,14 @@ QString PercorsoFileIni(const QString& cartella) {
 }
 
 QString LeggiFileIni(const QString& cartella) {
-    QFile file(PercorsoFileIni(cartella));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw ErroreArchivio(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
-    return QString::fromUtf8(file.readLine()).trimmed();
+    const QString percorso = PercorsoFileIni(cartella);
+    // Only a regular file, and no more than a path can hold: a FIFO would block start-up, a
+    // device or a huge file would never end its first line.
+    const std::optional<QByteArray> inizio = LeggiInizioFile(percorso, LunghezzaMassimaPercorso);
+    if (!inizio)
+        throw ErroreArchivio(QStringLiteral("%1: not a readable file").arg(percorso));
+    const qsizetype fine = inizio->indexOf('\n');
+    return QString::fromUtf8(fine < 0 ? *inizio : inizio->left(fine)).trimmed();
 }
 
 void ScriviFileIni(const QString& cartella, const QString& percorso) {
@@ -60,9 +66,9 @@ std::optional<QString> CreaNuoviArchivi() {
     const QString percorso = QFileInfo(NomeNuovoArchivio(*scelto)).absoluteFilePath();
 
     Clessidra clessidra;
-    Connessione db;
-    if (!QFileInfo::exists(percorso)) {
-        db = Connessione::Crea(percorso, QLatin1String(LocaleArchivio));
+    const bool nuovo = !QFileInfo::exists(percorso);
+    if (nuovo) {
+        CreaArchivioVuoto(percorso);
     } else {
         if (percorso.compare(inUso, Qt::CaseInsensitive) == 0) {
             clessidra.Fine();
@@ -74,14 +80,20 @@ std::optional<QString> CreaNuoviArchivi() {
             Testo(800) + QLatin1Char(' ') + percorso + QLatin1Char('\n') + Testo(801);
         if (Messaggio(domanda, Stile::SiNoAvviso) != Risposta::Si)
             return std::nullopt;
-        db = Connessione::Apri(percorso);
+        Connessione db = Connessione::Apri(percorso);
+        CreaTipiAssegni(db);
+        CreaElenchi(db);
+        CreaDettaglioElenco(db);
     }
-    CreaTipiAssegni(db);
-    CreaElenchi(db);
-    CreaDettaglioElenco(db);
-    db.Chiudi();
     clessidra.Fine();
-    ScriviFileIni(Stato().CartellaLavoro, percorso);
+    try {
+        ScriviFileIni(Stato().CartellaLavoro, percorso);
+    } catch (...) {
+        // The archive made here is of no use when it cannot be the one in use.
+        if (nuovo)
+            QFile::remove(percorso);
+        throw;
+    }
     return percorso;
 }
 
@@ -91,17 +103,15 @@ std::optional<QString> CollegaArchivi() {
     if (!scelto || scelto->isEmpty())
         return std::nullopt;
     const QString percorso = QFileInfo(*scelto).absoluteFilePath();
-    QString mancante;
+    std::optional<MancanzaArchivio> mancanza;
     try {
-        mancante = TabellaMancante(Connessione::Apri(percorso));
+        mancanza = CosaManca(Connessione::Apri(percorso));
     } catch (const ErroreArchivio&) {
         // A file that is no archive is simply not linked.
         return std::nullopt;
     }
-    if (!mancante.isEmpty()) {
-        Messaggio(Testo(20) + QStringLiteral(" '") + mancante + QStringLiteral("'.\n") + Testo(21) +
-                      QStringLiteral(" (") + percorso + QStringLiteral(")."),
-                  Stile::Errore);
+    if (mancanza) {
+        Messaggio(MessaggioArchivioIncompleto(*mancanza, percorso), Stile::Errore);
         return std::nullopt;
     }
     QDir::setCurrent(cartella);

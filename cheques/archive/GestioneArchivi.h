@@ -10,7 +10,11 @@ inline constexpr const char* NomeFileIni = "Assegni.ini";
 // The file in the folder whose name matches "Assegni.ini" in any letter case; the
 // canonical name when there is none.
 QString PercorsoFileIni(const QString& cartella);
-// The first line, without surrounding blanks; raises ErroreArchivio when it cannot be read.
+// The most of the file that is read: as much as a path can hold.
+inline constexpr qint64 LunghezzaMassimaPercorso = 4096;
+
+// The first line, without surrounding blanks; raises ErroreArchivio when it cannot be read
+// or is not a regular file.
 QString LeggiFileIni(const QString& cartella);
 // Replaces the file atomically with one line holding the path: a failure leaves the old
 // file as it was. Raises ErroreArchivio.
@@ -25,5 +29,6 @@ QString NomeNuovoArchivio(const QString& scelto);
 // "Assegni.ini" in the working folder; the caller shows the new archive's models.
 std::optional<QString> CreaNuoviArchivi();
 
-// Links an existing archive that holds the three tables; same result as above.
+// Links an existing archive that holds the three tables with their fields; same result as
+// above.
 std::optional<QString> CollegaArchivi();

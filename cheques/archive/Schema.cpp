@@ -1,7 +1,10 @@
 #include "archive/Schema.h"
 
 #include "archive/Connessione.h"
+#include "archive/Transazione.h"
 #include "base/Testi.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -19,14 +22,40 @@ Indice ChiavePrimaria() {
 }
 
 void Costruisci(Connessione& db, const DefinizioneTabella& definizione) {
-    if (db.Tabelle().contains(definizione.nome)) {
+    const bool esiste = db.Tabelle().contains(definizione.nome);
+    if (esiste) {
         const QString domanda =
             Testo(67) + QStringLiteral(" '") + definizione.nome + QStringLiteral("' ") + Testo(68);
         if (Messaggio(domanda, Stile::SiNo) != Risposta::Si)
             return;
-        db.EliminaTabella(definizione.nome);
     }
+    // A table that cannot be built again keeps its old rows.
+    Transazione transazione(db);
+    if (esiste)
+        db.EliminaTabella(definizione.nome);
     db.CreaTabella(definizione);
+    transazione.Conferma();
+}
+
+// Column names as SQLite matches them: ASCII letters without regard to case, others exactly.
+bool StessoNomeSql(const QString& a, const QString& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        const auto minuscola = [](char16_t c) {
+            return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+        };
+        if (minuscola(x) != minuscola(y))
+            return false;
+    }
+    return true;
+}
+
+QList<DefinizioneTabella> TabelleArchivio() {
+    // The order in which a missing table is reported.
+    return {DefinizioneElenchi(), DefinizioneTipiAssegni(), DefinizioneDettaglioElenco()};
 }
 
 } // namespace
@@ -80,10 +109,36 @@ void CreaDettaglioElenco(Connessione& db) {
     Costruisci(db, DefinizioneDettaglioElenco());
 }
 
-QString TabellaMancante(const Connessione& db) {
+std::optional<MancanzaArchivio> CosaManca(const Connessione& db) {
     const QStringList tabelle = db.Tabelle();
-    for (const char* nome : {"Elenchi", "TipiAssegni", "DettaglioElenco"})
-        if (!tabelle.contains(QLatin1String(nome)))
-            return QLatin1String(nome);
-    return {};
+    const QList<DefinizioneTabella> attese = TabelleArchivio();
+    for (const DefinizioneTabella& t : attese)
+        if (!tabelle.contains(t.nome))
+            return MancanzaArchivio{t.nome, {}};
+    for (const DefinizioneTabella& t : attese) {
+        const QStringList colonne = db.Colonne(t.nome);
+        for (const Campo& c : t.campi) {
+            const bool trovata = std::any_of(colonne.begin(), colonne.end(), [&](const QString& n) {
+                return StessoNomeSql(n, c.nome);
+            });
+            if (!trovata)
+                return MancanzaArchivio{t.nome, c.nome};
+        }
+    }
+    return std::nullopt;
+}
+
+QString TabellaMancante(const Connessione& db) {
+    const std::optional<MancanzaArchivio> mancanza = CosaManca(db);
+    return mancanza ? mancanza->tabella : QString();
+}
+
+QString MessaggioArchivioIncompleto(const MancanzaArchivio& mancanza, const QString& percorso) {
+    const QString cosa =
+        mancanza.campo.isEmpty()
+            ? Testo(20) + QStringLiteral(" '") + mancanza.tabella + QStringLiteral("'.")
+            : Testo(910) + QStringLiteral(" '") + mancanza.tabella + QLatin1Char('.') +
+                  mancanza.campo + QStringLiteral("'.");
+    return cosa + QLatin1Char('\n') + Testo(21) + QStringLiteral(" (") + percorso +
+           QStringLiteral(").");
 }

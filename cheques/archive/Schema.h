@@ -2,6 +2,8 @@
 
 #include "archive/DefinizioneTabella.h"
 
+#include <optional>
+
 class Connessione;
 
 // The three tables of an archive.
@@ -10,14 +12,28 @@ DefinizioneTabella DefinizioneElenchi();
 DefinizioneTabella DefinizioneDettaglioElenco();
 
 // Builders: each builds its table in the archive. When a table of that name exists, the
-// user is asked whether to replace it; No keeps it as it is.
+// user is asked whether to replace it; No keeps it as it is, and so does a replacement that
+// fails.
 void CreaTipiAssegni(Connessione& db);
 void CreaElenchi(Connessione& db);
 void CreaDettaglioElenco(Connessione& db);
 
-// Whether the archive holds the three tables (names compared exactly); when not, the first
-// missing one in the order Elenchi, TipiAssegni, DettaglioElenco.
+// What an archive lacks of what the program reads: a whole table (no field named), or a field
+// of a table that is there.
+struct MancanzaArchivio {
+    QString tabella;
+    QString campo;
+};
+
+// Whether the archive holds the three tables (names compared exactly) with every field of
+// theirs. When not: the first missing table in the order Elenchi, TipiAssegni,
+// DettaglioElenco, else the first missing field in the same order.
+std::optional<MancanzaArchivio> CosaManca(const Connessione& db);
+// The table of the above, empty when the archive is usable: a table that lacks a field counts
+// as missing.
 QString TabellaMancante(const Connessione& db);
+// The stop-icon message that refuses such an archive.
+QString MessaggioArchivioIncompleto(const MancanzaArchivio& mancanza, const QString& percorso);
 
 // The locale new archives are created with.
 inline constexpr const char* LocaleArchivio = ";LANGID=0x0409;CP=1252;COUNTRY=0";

@@ -228,6 +228,8 @@ const VoceTesto TabellaTesti[] = {
           "dell'assegno numero"},
     {903, "Impossibile stampare sull'archivio in uso:"},
     {904, "Impossibile stampare su qualcosa che non è un file normale:"},
+    {910, "Attenzione: il database selezionato non contiene il campo"},
+    {911, "Il file di stampa indicato è il database in uso: non può essere sovrascritto!"},
 
     // English
     {1002, "Exit"},
@@ -446,6 +448,8 @@ const VoceTesto TabellaTesti[] = {
            "number"},
     {1903, "Cannot print onto the archive in use:"},
     {1904, "Cannot print to something that is not a regular file:"},
+    {1910, "Missing field"},
+    {1911, "The output file named is the database in use: it cannot be overwritten!"},
 };
 
 const int NumeroVociTesti = sizeof(TabellaTesti) / sizeof(TabellaTesti[0]);

@@ -113,6 +113,64 @@ TEST_F(Archivio, TextEqualityAndLikeIgnoreCaseAccentsIncluded) {
     EXPECT_TRUE(db.Tabelle().contains("Elenchi"));
 }
 
+TEST_F(Archivio, LikeWithAWildcardAtEitherEndIgnoresCaseAccentsIncluded) {
+    NuovoElenco(QStringLiteral("CITTÀ"));
+    NuovoElenco(QStringLiteral("Perù e Città"));
+    struct Caso {
+        QString modello;
+        int righe;
+    } casi[] = {
+        {QStringLiteral("%ttà"), 2},    {QStringLiteral("%TTÀ"), 2},
+        {QStringLiteral("città%"), 1},  {QStringLiteral("PERÙ%"), 1},
+        {QStringLiteral("%ù e c%"), 1}, {QStringLiteral("ttà"), 0},
+        {QStringLiteral("%ttá"), 0}, // another accent is another letter
+        {QStringLiteral("%citta"), 0},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(
+            db.Query(QStringLiteral("SELECT * FROM Elenchi WHERE Descrizione LIKE ?"), {c.modello})
+                .RecordCount(),
+            c.righe)
+            << c.modello.toStdString();
+}
+
+TEST_F(Archivio, AnEditToNullIsRefusedForRequiredFieldsAndStoredForOthers) {
+    NuovoAssegno([](Cursore& c) {
+        c.Imposta("Firma", QStringLiteral("Rossi"));
+        c.Imposta("Causa", QStringLiteral("Affitto"));
+    });
+    const char* const obbligatori[] = {"Elenco", "Ordinale", "Importo",
+                                       "Data",   "Città",    "Intestazione"};
+    for (const char* campo : obbligatori) {
+        Cursore c = db.ApriTabella(QStringLiteral("DettaglioElenco"));
+        c.MoveFirst();
+        c.Edit();
+        c.Imposta(QString::fromUtf8(campo), QVariant());
+        EXPECT_THROW(c.Update(), ErroreArchivio) << campo;
+        EXPECT_FALSE(db.Query("SELECT * FROM DettaglioElenco").Null(QString::fromUtf8(campo)))
+            << campo;
+    }
+    Cursore c = db.ApriTabella(QStringLiteral("DettaglioElenco"));
+    c.MoveFirst();
+    c.Edit();
+    c.Imposta("Firma", QVariant());
+    c.Imposta("Causa", QVariant());
+    c.Update();
+    EXPECT_TRUE(c.Null("Firma"));
+    Cursore letto = db.Query("SELECT * FROM DettaglioElenco");
+    EXPECT_TRUE(letto.Null("Firma"));
+    EXPECT_TRUE(letto.Null("Causa"));
+    EXPECT_EQ(letto.Testo("Intestazione"), "Rossi");
+
+    NuovoElenco(QStringLiteral("uno"));
+    Cursore e = db.ApriTabella(QStringLiteral("Elenchi"));
+    e.MoveFirst();
+    e.Edit();
+    e.Imposta("Descrizione", QVariant());
+    EXPECT_THROW(e.Update(), ErroreArchivio);
+    EXPECT_EQ(db.Query("SELECT Descrizione FROM Elenchi").Testo("Descrizione"), "uno");
+}
+
 TEST_F(Archivio, AutoNumbersKeepGrowingAfterDeletes) {
     EXPECT_EQ(NuovoElenco("a"), 1);
     EXPECT_EQ(NuovoElenco("b"), 2);
@@ -239,6 +297,22 @@ TEST(ArchivioFile, ReplacingATableAsksAndNoKeepsIt) {
     ASSERT_EQ(dialoghi.mostrati.size(), 2);
     EXPECT_EQ(dialoghi.mostrati[0].stile, 4);
     EXPECT_TRUE(dialoghi.mostrati[0].testo.contains(" 'Elenchi' "));
+}
+
+TEST(ArchivioFile, ATableThatCannotBeBuiltAgainKeepsItsRows) {
+    CartellaTemporanea cartella;
+    Connessione db = Connessione::Crea(cartella.Percorso("a.mdb"), LocaleArchivio);
+    db.Esegui("CREATE TABLE TipiAssegni (Descrizione TEXT)");
+    db.Esegui("INSERT INTO TipiAssegni VALUES ('tenuto')");
+    // The file may not grow: the new table, with its long declaration, does not fit in the
+    // page the old one leaves free.
+    const qint64 pagine = db.Query("PRAGMA page_count").Valore("page_count").toLongLong();
+    db.Esegui(QStringLiteral("PRAGMA max_page_count = %1").arg(pagine));
+    DialoghiScriptati dialoghi;
+    dialoghi.Rispondi(Risposta::Si);
+    EXPECT_THROW(CreaTipiAssegni(db), ErroreArchivio);
+    EXPECT_EQ(db.Query("SELECT * FROM TipiAssegni").Testo("Descrizione"), "tenuto");
+    EXPECT_EQ(Connessione::Apri(db.Percorso()).Query("SELECT * FROM TipiAssegni").RecordCount(), 1);
 }
 
 TEST(Valuta, TextAndTenThousandthsRoundTrip) {

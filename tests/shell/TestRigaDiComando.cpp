@@ -1,11 +1,17 @@
 // The assegni program's own commands, run as a separate process.
 #include "CartellaTemporanea.h"
+#include "DiscoPiccolo.h"
 #include "archive/Connessione.h"
+#include "archive/Dimostrazione.h"
 #include "archive/Schema.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
 
 #include <QFile>
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,6 +27,22 @@ Esito Esegui(const QStringList& argomenti) {
     EXPECT_TRUE(p.waitForFinished(30000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray LeggiFile(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void ScriviFile(const QString& percorso, const QByteArray& dati) {
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(dati), dati.size());
+}
+
+QStringList Contenuto(const QString& cartella) {
+    return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                    QDir::NoDotAndDotDot);
 }
 
 TEST(RigaDiComando, HelpAndVersionAnswerOnStandardOutput) {
@@ -69,6 +91,198 @@ TEST(RigaDiComando, DemoMakesAReadyFolder) {
     Connessione db = Connessione::Apri(archivio);
     EXPECT_EQ(db.Query("SELECT * FROM TipiAssegni WHERE \"UnitàMisura\" = '0'").RecordCount(), 1);
     EXPECT_GE(db.Query("SELECT * FROM DettaglioElenco WHERE Elenco = 1").RecordCount(), 3);
+}
+
+TEST(RigaDiComando, EveryTaskAnswersItsHelpNamingEveryOption) {
+    struct Caso {
+        QStringList argomenti;
+        QStringList nomi;
+        QStringList assenti;
+    } casi[] = {
+        {{"print-cheques", "--help"},
+         {"assegni print-cheques", "--database", "--list", "--model", "--pdf", "--first-sheet",
+          "--no-header-first-sheet", "--print-date", "--language", "--help"},
+         {}},
+        // Help comes first, whatever else is given or missing.
+        {{"print-cheques", "--list", "1", "-h"}, {"--database", "--print-date"}, {}},
+        {{"print-mask", "--help"},
+         {"assegni print-mask", "--database", "--model", "--pdf", "--language", "--help"},
+         {"--list", "--first-sheet", "--print-date"}},
+        {{"create-archive", "--help"}, {"assegni create-archive", "FILE", "--help"}, {}},
+        {{"--demo", "--help"}, {"assegni --demo", "DIR", "--help"}, {}},
+        {{"--help"},
+         {"create-archive FILE", "--demo DIR", "print-cheques", "print-mask", "--version"},
+         {}},
+    };
+    for (const Caso& c : casi) {
+        const QString nome = c.argomenti.join(' ');
+        const Esito e = Esegui(c.argomenti);
+        EXPECT_EQ(e.stato, 0) << nome.toStdString();
+        EXPECT_EQ(e.errori, "") << nome.toStdString();
+        for (const QString& n : c.nomi)
+            EXPECT_TRUE(e.uscita.contains(n)) << nome.toStdString() << ": " << n.toStdString();
+        for (const QString& n : c.assenti)
+            EXPECT_FALSE(e.uscita.contains(n)) << nome.toStdString() << ": " << n.toStdString();
+    }
+}
+
+TEST(RigaDiComando, CreateArchiveRefusesAnEmptyNameAndLeavesNothingWhenItFails) {
+    CartellaTemporanea cartella;
+    const struct {
+        const char* nome;
+        QStringList argomenti;
+    } rifiuti[] = {
+        {"empty name", {"create-archive", ""}},
+        {"two names", {"create-archive", "a.mdb", "b.mdb"}},
+        {"under a missing folder", {"create-archive", cartella.Percorso("manca/a.mdb")}},
+        {"a folder", {"create-archive", cartella.Percorso()}},
+    };
+    for (const auto& r : rifiuti) {
+        const Esito e = Esegui(r.argomenti);
+        EXPECT_EQ(e.stato, 1) << r.nome;
+        EXPECT_TRUE(e.errori.startsWith("assegni: ")) << r.nome;
+        EXPECT_EQ(Contenuto(cartella.Percorso()), QStringList()) << r.nome;
+    }
+
+    DiscoPiccolo disco(cartella.Percorso("disco"), "12k");
+    if (!disco.Montato())
+        GTEST_SKIP() << "needs root to mount a small disk";
+    const QString pieno = cartella.Percorso("disco/nuovo.mdb");
+    for (int tentativo = 0; tentativo < 2; ++tentativo) {
+        // The second attempt meets the full disk again, not a file left by the first.
+        const Esito e = Esegui({"create-archive", pieno});
+        EXPECT_EQ(e.stato, 1);
+        EXPECT_FALSE(e.errori.contains("already exists")) << e.errori.toStdString();
+        EXPECT_EQ(disco.Contenuto(), QStringList());
+    }
+    const Esito demo = Esegui({"--demo", cartella.Percorso("disco/demo")});
+    EXPECT_EQ(demo.stato, 1);
+    EXPECT_EQ(demo.uscita, "");
+    EXPECT_EQ(disco.Contenuto(), QStringList());
+}
+
+TEST(RigaDiComando, DemoRefusesAFolderThatHoldsItsFiles) {
+    CartellaTemporanea cartella;
+    for (const char* file : {"Dimostrazione.mdb", "Assegni.ini"}) {
+        const QString dir = cartella.Percorso(file) + ".dir";
+        QDir().mkdir(dir);
+        ScriviFile(dir + "/" + file, "dati preziosi");
+        const Esito e = Esegui({"--demo", dir});
+        EXPECT_EQ(e.stato, 1) << file;
+        EXPECT_TRUE(e.errori.contains("already exists")) << file;
+        EXPECT_EQ(e.uscita, "") << file;
+        EXPECT_EQ(Contenuto(dir), QStringList{file}) << file;
+        EXPECT_EQ(LeggiFile(dir + "/" + file), "dati preziosi") << file;
+    }
+    EXPECT_EQ(Esegui({"--demo"}).stato, 1);
+    EXPECT_EQ(Esegui({"--demo", ""}).stato, 1);
+}
+
+// A demo archive and the options that print its list or its model's mask.
+class Stampa : public ::testing::Test {
+protected:
+    void SetUp() override { archivio = CreaDimostrazione(cartella.Percorso("demo")); }
+    QStringList Argomenti(const QString& compito, const QString& database,
+                          const QString& pdf) const {
+        QStringList a{compito, "--database", database,     "--model", "Banca Popolare A4",
+                      "--pdf", pdf,          "--language", "it"};
+        if (compito == "print-cheques")
+            a << "--list"
+              << "1";
+        return a;
+    }
+    CartellaTemporanea cartella;
+    QString archivio;
+};
+
+TEST_F(Stampa, PrintingOverTheArchiveIsRefusedWhateverItsSpelling) {
+    QFile::link(archivio, cartella.Percorso("collegamento.pdf"));
+    const QByteArray prima = LeggiFile(archivio);
+    const QString spellings[] = {
+        archivio,
+        "demo/Dimostrazione.mdb",
+        "./demo/../demo//Dimostrazione.mdb",
+        cartella.Percorso("collegamento.pdf"),
+    };
+    for (const char* compito : {"print-cheques", "print-mask"}) {
+        for (const QString& pdf : spellings) {
+            const Esito e = Esegui(Argomenti(compito, archivio, pdf));
+            EXPECT_EQ(e.stato, 1) << compito << " " << pdf.toStdString();
+            EXPECT_TRUE(e.errori.startsWith(TestoNumero(911))) << e.errori.toStdString();
+            EXPECT_EQ(LeggiFile(archivio), prima) << compito << " " << pdf.toStdString();
+        }
+    }
+    // Through a link the archive is as much in use as by its own name.
+    const Esito e = Esegui(
+        Argomenti("print-mask", cartella.Percorso("collegamento.pdf"), "demo/Dimostrazione.mdb"));
+    EXPECT_EQ(e.stato, 1);
+    EXPECT_EQ(LeggiFile(archivio), prima);
+}
+
+TEST_F(Stampa, AnArchiveThatIsIncompleteOrNoRegularFileIsRefused) {
+    const QString incompleto = cartella.Percorso("incompleto.mdb");
+    CreaArchivioVuoto(incompleto);
+    {
+        Connessione db = Connessione::Apri(incompleto);
+        DefinizioneTabella t = DefinizioneTipiAssegni();
+        t.campi.removeIf([](const Campo& c) { return c.nome == "DataX"; });
+        db.EliminaTabella(t.nome);
+        db.CreaTabella(t);
+    }
+    const QString fifo = cartella.Percorso("fifo.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString database;
+        QString messaggio; // the start of standard error
+    } casi[] = {
+        {incompleto,
+         TestoNumero(910) + " 'TipiAssegni.DataX'.\n" + TestoNumero(21) + " (" + incompleto + ")."},
+        {fifo, "assegni: "},
+        {"/dev/zero", "assegni: "},
+        {cartella.Percorso(), "assegni: "},
+    };
+    const QString pdf = cartella.Percorso("out.pdf");
+    for (const auto& c : casi) {
+        for (const char* compito : {"print-cheques", "print-mask"}) {
+            const Esito e = Esegui(Argomenti(compito, c.database, pdf));
+            EXPECT_EQ(e.stato, 1) << compito << " " << c.database.toStdString();
+            EXPECT_TRUE(e.errori.startsWith(c.messaggio)) << e.errori.toStdString();
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+    }
+}
+
+// Needs the PDF surface that writes through a temporary file and reports a failed write.
+TEST_F(Stampa, AFullDiskOrADeviceFailsAndLeavesTheOutputAsItWas) {
+    for (const char* compito : {"print-cheques", "print-mask"}) {
+        const Esito e = Esegui(Argomenti(compito, archivio, "/dev/full"));
+        EXPECT_EQ(e.stato, 1) << compito;
+        EXPECT_FALSE(e.errori.isEmpty()) << compito;
+        struct stat s {};
+        ASSERT_EQ(::stat("/dev/full", &s), 0);
+        EXPECT_TRUE(S_ISCHR(s.st_mode)) << compito;
+    }
+
+    DiscoPiccolo disco(cartella.Percorso("disco"), "64k");
+    if (!disco.Montato())
+        GTEST_SKIP() << "needs root to mount a small disk";
+    const QString pdf = cartella.Percorso("disco/out.pdf");
+    ScriviFile(pdf, "la stampa di ieri");
+    {
+        // Fills the disk to its last byte.
+        QFile pieno(cartella.Percorso("disco/pieno"));
+        ASSERT_TRUE(pieno.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray blocco(1024, 'x');
+        while (pieno.write(blocco) == blocco.size()) {
+        }
+    }
+    for (const char* compito : {"print-cheques", "print-mask"}) {
+        const Esito e = Esegui(Argomenti(compito, archivio, pdf));
+        EXPECT_EQ(e.stato, 1) << compito;
+        EXPECT_FALSE(e.errori.isEmpty()) << compito;
+        EXPECT_EQ(LeggiFile(pdf), "la stampa di ieri") << compito;
+        EXPECT_EQ(disco.Contenuto(), QStringList({"out.pdf", "pieno"})) << compito;
+    }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "StampaQString.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
-#include "printing/ComandoStampa.h"
+#include "shell/RigaDiComando.h"
 
 #include <QFile>
 #include <QProcess>
@@ -70,7 +70,7 @@ Esito Esegui(const QStringList& argomenti) {
     fflush(stderr);
     const int salvato = dup(2);
     dup2(file.handle(), 2);
-    const int codice = ComandoStampa(argomenti);
+    const int codice = RigaDiComando(argomenti);
     fflush(stderr);
     dup2(salvato, 2);
     close(salvato);

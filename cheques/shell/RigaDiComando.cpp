@@ -1,0 +1,374 @@
+#include "shell/RigaDiComando.h"
+
+#include "archive/Connessione.h"
+#include "archive/Dimostrazione.h"
+#include "archive/Ricerche.h"
+#include "archive/Schema.h"
+#include "base/Dialoghi.h"
+#include "base/Errore.h"
+#include "base/FileSicuri.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "printing/ErroreStampa.h"
+#include "printing/StampaElenco.h"
+#include "printing/StampaMaschera.h"
+#include "printing/SuperficieQt.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// Answers OK to the new-sheet question and keeps every other message: on the command line
+// any message is a refusal.
+class DialoghiComando : public Dialoghi {
+public:
+    DialoghiComando() { ImpostaDialoghi(this); }
+    ~DialoghiComando() override { ImpostaDialoghi(nullptr); }
+    Risposta Messaggio(const QString& testo, const QString&, int stile) override {
+        if (stile == Stile::OKAnnulla)
+            return Risposta::OK;
+        messaggi << testo;
+        return Risposta::OK;
+    }
+    std::optional<QString> FileDaSalvare(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> FileDaAprire(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    QStringList messaggi;
+};
+
+// A refusal of the command line: its text is printed as it is.
+class ErroreComando : public Errore {
+public:
+    using Errore::Errore;
+};
+
+void Scrivi(std::FILE* dove, const QString& testo) {
+    std::fputs(testo.toLocal8Bit().constData(), dove);
+    if (!testo.endsWith(u'\n'))
+        std::fputc('\n', dove);
+}
+
+const QString Programma = QStringLiteral("assegni");
+
+QString UsoStampa() {
+    return QStringLiteral(
+        "usage: assegni print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT "
+        "[--first-sheet N] [--no-header-first-sheet] [--print-date] [--language it|en]\n"
+        "       assegni print-mask --database FILE --model DESCRIPTION --pdf OUT [--language "
+        "it|en]");
+}
+
+const QCommandLineOption OpzioneAiuto({QStringLiteral("h"), QStringLiteral("help")},
+                                      QStringLiteral("Show this help."));
+
+// One task's parser: its options, --help, and what to say when they are wrong.
+class Lettore {
+public:
+    Lettore(const QString& compito, const QString& descrizione, const QString& uso)
+        : compito(compito), uso(uso) {
+        parser.setApplicationDescription(descrizione);
+        parser.addOption(OpzioneAiuto);
+    }
+
+    void Valore(const QString& nome, const QString& segnaposto, const QString& aiuto) {
+        parser.addOption(QCommandLineOption(nome, aiuto, segnaposto));
+        conValore << nome;
+    }
+    void Interruttore(const QString& nome, const QString& aiuto) {
+        parser.addOption(QCommandLineOption(nome, aiuto));
+    }
+    void Posizionale(const QString& nome, const QString& aiuto, const QString& sintassi = {}) {
+        parser.addPositionalArgument(nome, aiuto, sintassi);
+    }
+
+    // Reads the task's arguments; true when the help was asked for (and printed).
+    bool Leggi(const QStringList& argomenti) {
+        for (qsizetype i = 0; i < argomenti.size(); ++i) {
+            if (argomenti[i] == QLatin1String("--"))
+                break;
+            // Said here rather than by the parser, in the words the options are written in.
+            if (i + 1 == argomenti.size() && argomenti[i].startsWith(QLatin1String("--")) &&
+                conValore.contains(argomenti[i].mid(2)))
+                Rifiuta(QStringLiteral("%1 needs a value").arg(argomenti[i]));
+        }
+        if (!parser.parse(QStringList{Programma} + argomenti)) {
+            const QStringList ignote = parser.unknownOptionNames();
+            if (ignote.isEmpty())
+                Rifiuta(parser.errorText());
+            // The parser names it without its dashes.
+            QString scritta = ignote.constFirst();
+            for (const QString& a : argomenti) {
+                const QString opzione = a.section(u'=', 0, 0);
+                if (opzione.startsWith(u'-') && QString(opzione).remove(QRegularExpression(
+                                                    QStringLiteral("^--?"))) == scritta) {
+                    scritta = opzione;
+                    break;
+                }
+            }
+            Rifiuta(QStringLiteral("unknown option %1").arg(scritta));
+        }
+        if (parser.isSet(OpzioneAiuto)) {
+            Scrivi(stdout, Aiuto());
+            return true;
+        }
+        for (const QString& nome : conValore)
+            if (parser.values(nome).size() > 1)
+                Rifiuta(QStringLiteral("--%1 given twice").arg(nome));
+        return false;
+    }
+
+    [[noreturn]] void Rifiuta(const QString& testo) const {
+        throw ErroreComando(QStringLiteral("assegni: ") + testo + u'\n' + uso);
+    }
+
+    // A value that must be there and not be empty.
+    QString Obbligatorio(const QString& nome) const {
+        const QString v = parser.value(nome);
+        if (v.isEmpty())
+            Rifiuta(QStringLiteral("--%1 is required").arg(nome));
+        return v;
+    }
+
+    QString Aiuto() const {
+        // The parser names the program by its path; the task's name belongs there too.
+        QString testo = parser.helpText();
+        const qsizetype finePrimaRiga = testo.indexOf(u'\n');
+        const QString primaRiga = testo.left(finePrimaRiga);
+        const qsizetype opzioni = primaRiga.indexOf(QLatin1String(" ["));
+        testo.replace(0, opzioni < 0 ? finePrimaRiga : opzioni,
+                      compito.isEmpty() ? QStringLiteral("Usage: assegni")
+                                        : QStringLiteral("Usage: assegni ") + compito);
+        return testo;
+    }
+
+    QCommandLineParser parser;
+
+private:
+    QString compito;
+    QString uso;
+    QStringList conValore;
+};
+
+// The language: the option, else the user's stored choice, else Italian.
+void ImpostaLingua(const Lettore& l) {
+    if (l.parser.isSet(QStringLiteral("language"))) {
+        const QString lingua = l.parser.value(QStringLiteral("language"));
+        if (lingua == QLatin1String("it"))
+            Stato().LinguaCorrente = Lingua::Italiano;
+        else if (lingua == QLatin1String("en"))
+            Stato().LinguaCorrente = Lingua::Inglese;
+        else
+            l.Rifiuta(QStringLiteral("--language takes it or en"));
+        return;
+    }
+    Stato().LinguaCorrente = LeggiLinguaCorrente().value_or(Lingua::Italiano);
+}
+
+int Stampa(const QString& compito, const QStringList& argomenti) {
+    const bool assegni = compito == QLatin1String("print-cheques");
+    Lettore l(compito,
+              assegni ? QStringLiteral("Prints the cheques of a list with a cheque model to a PDF "
+                                       "file,\none sheet a page, as the main window prints them.")
+                      : QStringLiteral("Prints the test mask of a cheque model to a PDF file."),
+              UsoStampa());
+    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    if (assegni)
+        l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
+    l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
+             QStringLiteral("The cheque model, by its description (letter case ignored)."));
+    l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
+             QStringLiteral("The PDF file to write; it may not be the archive."));
+    if (assegni) {
+        l.Valore(QStringLiteral("first-sheet"), QStringLiteral("N"),
+                 QStringLiteral("Cheques on the first sheet (0 to 32767); the model's number "
+                                "when not given."));
+        l.Interruttore(QStringLiteral("no-header-first-sheet"),
+                       QStringLiteral("No pre-header on the first sheet."));
+        l.Interruttore(QStringLiteral("print-date"),
+                       QStringLiteral("Print the day and month on the cheques."));
+    }
+    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"),
+             QStringLiteral("The language of the messages and of the amounts in words; the "
+                            "user's choice when not given."));
+    if (l.Leggi(argomenti))
+        return 0;
+    if (!l.parser.positionalArguments().isEmpty())
+        l.Rifiuta(QStringLiteral("unknown option %1").arg(l.parser.positionalArguments().first()));
+
+    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    const QString descrizione = l.Obbligatorio(QStringLiteral("model"));
+    const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
+    const QString elenco = assegni ? l.Obbligatorio(QStringLiteral("list")) : QString();
+    ImpostaLingua(l);
+    const QString primoFoglio = assegni ? l.parser.value(QStringLiteral("first-sheet")) : QString();
+    if (assegni && l.parser.isSet(QStringLiteral("first-sheet"))) {
+        bool ok = false;
+        const int n = primoFoglio.toInt(&ok);
+        if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
+            l.Rifiuta(QStringLiteral("--first-sheet takes a number from 0 to 32767"));
+    }
+
+    if (!QFileInfo::exists(database))
+        throw ErroreComando(QStringLiteral("assegni: %1: no such archive").arg(database));
+    if (!FileRegolare(database))
+        throw ErroreComando(QStringLiteral("assegni: %1: not an archive file").arg(database));
+    // Whatever its spelling or link, the archive is never printed over.
+    if (StessoFile(pdf, database))
+        throw ErroreComando(Testo(911) + QStringLiteral("\n") + pdf);
+    const Connessione db = Connessione::Apri(database);
+    if (const std::optional<MancanzaArchivio> mancanza = CosaManca(db))
+        throw ErroreComando(MessaggioArchivioIncompleto(*mancanza, database));
+    const std::optional<qint32> modello = CercaModello(db, descrizione);
+    if (!modello)
+        throw ErroreComando(Testo(57));
+    if (assegni) {
+        bool numero = false;
+        elenco.trimmed().toInt(&numero);
+        if (!numero)
+            l.Rifiuta(QStringLiteral("--list takes a list number"));
+        if (!DescrizioneElenco(db, elenco))
+            throw ErroreComando(Testo(13));
+    }
+
+    Stato().PercorsoDatabase = database;
+    DialoghiComando dialoghi;
+    SuperficieQt superficie(pdf);
+    if (assegni) {
+        RichiestaStampa r;
+        r.elenco = elenco;
+        r.modello = descrizione;
+        r.indiceModello = *modello;
+        r.primoFoglio = primoFoglio;
+        r.senzaPretestataPrimoFoglio = l.parser.isSet(QStringLiteral("no-header-first-sheet"));
+        r.stampaData = l.parser.isSet(QStringLiteral("print-date"));
+        r.database = database;
+        StampaElencoAssegni(r, superficie);
+    } else {
+        StampaMaschera(RichiestaMaschera{descrizione, *modello, database}, superficie);
+    }
+    // After a refusal the surface is dropped unfinished: what OUT held stays.
+    if (dialoghi.messaggi.isEmpty()) {
+        try {
+            superficie.Chiudi();
+        } catch (const ErroreStampa& e) {
+            dialoghi.messaggi << e.Messaggio();
+        }
+    }
+    if (!dialoghi.messaggi.isEmpty())
+        throw ErroreComando(dialoghi.messaggi.join(u'\n'));
+    return 0;
+}
+
+int CreaArchivio(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("create-archive"),
+              QStringLiteral("Creates a new, empty archive with the three tables.\nAn existing "
+                             "FILE is refused and left as it is."),
+              QStringLiteral("usage: assegni create-archive FILE"));
+    l.Posizionale(QStringLiteral("FILE"), QStringLiteral("The archive to create."));
+    if (l.Leggi(argomenti))
+        return 0;
+    const QStringList file = l.parser.positionalArguments();
+    if (file.size() != 1 || file.constFirst().isEmpty())
+        l.Rifiuta(QStringLiteral("create-archive needs one FILE"));
+    CreaArchivioVuoto(file.constFirst());
+    return 0;
+}
+
+int Dimostrazione(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("--demo"),
+              QStringLiteral("Creates DIR with a demo archive, Dimostrazione.mdb, and the "
+                             "Assegni.ini\nthat names it; prints the archive's path. A DIR that "
+                             "already holds\neither is refused and left as it is."),
+              QStringLiteral("usage: assegni --demo DIR"));
+    l.Posizionale(QStringLiteral("DIR"), QStringLiteral("The folder to create or fill."));
+    if (l.Leggi(argomenti))
+        return 0;
+    const QStringList cartella = l.parser.positionalArguments();
+    if (cartella.size() != 1 || cartella.constFirst().isEmpty())
+        l.Rifiuta(QStringLiteral("--demo needs one DIR"));
+    Scrivi(stdout, CreaDimostrazione(cartella.constFirst()));
+    return 0;
+}
+
+const char* const Descrizione =
+    "Prints bank cheques from an archive of cheque models and lists.\n"
+    "\n"
+    "Without a task the main window opens, on the archive named by \"Assegni.ini\"\n"
+    "in the current directory.\n"
+    "\n"
+    "Tasks (each with its own --help):\n"
+    "  create-archive FILE     create a new archive with the three tables\n"
+    "  --demo DIR              create DIR with a demo archive and its \"Assegni.ini\"\n"
+    "  print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT\n"
+    "                [--first-sheet N] [--no-header-first-sheet] [--print-date]\n"
+    "                [--language it|en]\n"
+    "                          print the cheques of a list to a PDF file\n"
+    "  print-mask --database FILE --model DESCRIPTION --pdf OUT [--language it|en]\n"
+    "                          print the test mask of a model to a PDF file";
+
+int ProgrammaIntero(const QStringList& argomenti) {
+    Lettore l(QString(), QString::fromUtf8(Descrizione), QString());
+    const QCommandLineOption versione(QStringLiteral("version"),
+                                      QStringLiteral("Show the version."));
+    l.parser.addOption(versione);
+    l.Posizionale(QStringLiteral("task"), QStringLiteral("The task to run, with its options."),
+                  QStringLiteral("[task]"));
+    l.parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const auto ignoto = [&](const QString& comando) {
+        return ErroreComando(
+            QStringLiteral("assegni: unknown command %1 (see assegni --help)").arg(comando));
+    };
+    if (!l.parser.parse(QStringList{Programma} + argomenti))
+        throw ignoto(argomenti.value(0));
+    if (!l.parser.positionalArguments().isEmpty())
+        throw ignoto(l.parser.positionalArguments().constFirst());
+    if (l.parser.isSet(OpzioneAiuto)) {
+        Scrivi(stdout, l.Aiuto());
+        return 0;
+    }
+    if (l.parser.isSet(versione)) {
+        Scrivi(stdout, Programma + u' ' + QCoreApplication::applicationVersion());
+        return 0;
+    }
+    throw ignoto(argomenti.value(0));
+}
+
+int Esegui(const QStringList& argomenti) {
+    const QString compito = argomenti.value(0);
+    if (compito == QLatin1String("print-cheques") || compito == QLatin1String("print-mask"))
+        return Stampa(compito, argomenti.mid(1));
+    try {
+        if (compito == QLatin1String("create-archive"))
+            return CreaArchivio(argomenti.mid(1));
+        if (compito == QLatin1String("--demo"))
+            return Dimostrazione(argomenti.mid(1));
+        if (compito.startsWith(QLatin1String("--demo=")))
+            return Dimostrazione(QStringList{compito.mid(7)} + argomenti.mid(1));
+    } catch (const ErroreComando&) {
+        throw;
+    } catch (const Errore& e) {
+        throw ErroreComando(QStringLiteral("assegni: ") + e.Messaggio());
+    }
+    return ProgrammaIntero(argomenti);
+}
+
+} // namespace
+
+int RigaDiComando(const QStringList& argomenti) {
+    try {
+        return Esegui(argomenti);
+    } catch (const Errore& e) {
+        Scrivi(stderr, e.Messaggio());
+    }
+    return 1;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+// The program's tasks from the command line, with no window and no question:
+//   create-archive FILE
+//   --demo DIR
+//   print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT [--first-sheet N]
+//                 [--no-header-first-sheet] [--print-date] [--language it|en]
+//   print-mask --database FILE --model DESCRIPTION --pdf OUT [--language it|en]
+//   --help, --version, and TASK --help for each task
+// `argomenti` are the program's arguments without its name, the task first. The tasks run the
+// same code as the main window's commands; each printed sheet is one page of OUT. Help and
+// results go to standard output; a refusal prints its message on standard error and gives 1;
+// success gives 0. Needs a QGuiApplication (printing needs fonts); the offscreen platform
+// serves, no display is needed.
+int RigaDiComando(const QStringList& argomenti);
