@@ -2,6 +2,7 @@
 
 #include "archive/ErroreArchivio.h"
 #include "archive/GestioneArchivi.h"
+#include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
@@ -257,26 +258,23 @@ void FrmAssegni::Carica() {
 
 void FrmAssegni::MostraModelli(const QString& percorso) {
     vistaPrincipale.Lega(percorso);
-    vistaPrincipale.Sorgente(QStringLiteral("SELECT Descrizione FROM TipiAssegni"));
-    vistaPrincipale.Refresh();
+    const QStringList modelli = DescrizioniModelli(vistaPrincipale.Database());
     cmbModuloAssegno->clear();
-    for (Cursore& c = vistaPrincipale.Recordset(); !c.EOF_(); c.MoveNext())
-        cmbModuloAssegno->addItem(c.Testo(QStringLiteral("Descrizione")));
+    cmbModuloAssegno->addItems(modelli);
     cmbModuloAssegno->setCurrentIndex(-1);
     cmbModuloAssegno->setEditText(QString());
 }
 
 bool FrmAssegni::cmbModuloAssegno_LostFocus() {
-    const QString descrizione = cmbModuloAssegno->currentText().trimmed();
-    if (descrizione.isEmpty())
+    if (cmbModuloAssegno->currentText().trimmed().isEmpty())
         return true;
-    Cursore c = vistaPrincipale.Database().Query(
-        QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"), {descrizione});
-    if (c.Vuoto()) {
+    const std::optional<qint32> modello =
+        CercaModello(vistaPrincipale.Database(), cmbModuloAssegno->currentText());
+    if (!modello) {
         MostraAvviso(57);
         return false;
     }
-    IndiceModello = c.Valore(QStringLiteral("Indice")).toInt();
+    IndiceModello = *modello;
     return true;
 }
 
@@ -285,20 +283,15 @@ void FrmAssegni::txtElencoAssegni_Change() {
 }
 
 bool FrmAssegni::txtElencoAssegni_LostFocus() {
-    const QString testo = txtElencoAssegni->text().trimmed();
-    if (testo.isEmpty())
+    if (txtElencoAssegni->text().trimmed().isEmpty())
         return true;
-    bool numero = false;
-    const qint32 elenco = testo.toInt(&numero);
-    Cursore c;
-    if (numero)
-        c = vistaPrincipale.Database().Query(
-            QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {elenco});
-    if (c.Vuoto()) {
+    const std::optional<QString> descrizione =
+        DescrizioneElenco(vistaPrincipale.Database(), txtElencoAssegni->text());
+    if (!descrizione) {
         Messaggio(Testo(13), Stile::Errore);
         return false;
     }
-    lblDecodElenco->setText(c.Testo(QStringLiteral("Descrizione")).left(40));
+    lblDecodElenco->setText(descrizione->left(40));
     return true;
 }
 
