@@ -225,10 +225,13 @@ TEST_F(WindowTest, AskDialogsOpenWithTheFirstChoice) {
     EXPECT_EQ(ControlText(&withoutChannel, "117").toStdString(), "&Change to the new server");
 }
 
-// Not a check: pictures of every dialog for a person to look at.
+// Pictures of every dialog for a person to look at, kept in the folder VELQUOR_SHOTS names
+// (a scratch folder otherwise); no dialog shows the password.
 TEST_F(WindowTest, PicturesOfTheDialogs) {
-    const QString shots = QStringLiteral("/tmp/velquor-shots");
-    QDir().mkpath(shots);
+    ScratchDir pictures;
+    const QString asked = qEnvironmentVariable("VELQUOR_SHOTS");
+    const QString shots = asked.isEmpty() ? pictures.Path() : asked;
+    ASSERT_TRUE(QDir().mkpath(shots));
     LinkRequest request;
     request.server = "irc.example.net";
     request.port = "6667";
