@@ -1,0 +1,3 @@
+#include "lists/ReportElenco.h"
+
+void EseguiReportElenco(qint32, DestinazioneReport, const QString&) {}
