@@ -193,7 +193,8 @@ TEST_F(Modelli, ANewModelIsStoredByTheEditorAndPrintsAtOnce) {
             Clic(editor, "cmdConferma");
             EXPECT_FALSE(editor->isVisible());
         });
-        Clic(nuovo, "cmdConferma");
+        // Enter confirms: the default button.
+        QTest::keyClick(Trova<QLineEdit>(nuovo, "txtDescri"), Qt::Key_Return);
         EXPECT_FALSE(nuovo->isVisible()) << "the dialog closes with the editor";
     });
     QTest::mouseClick(Trova<QPushButton>(f.get(), "cmdNuovoModello"), Qt::LeftButton);
@@ -484,6 +485,31 @@ TEST_F(Editor, AStoredModelOpensExactlyAsStored) {
                       QString::fromUtf8(c.etichetta));
         });
     }
+}
+
+TEST_F(Editor, ANewModelFollowsTheLanguageForItsUnitAndAGoneRowIsReported) {
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        Stato().LinguaCorrente = lingua;
+        Apri(0, "Nuovo", [&](FrmImpostazioneModuli* e) {
+            const bool it = lingua == Lingua::Italiano;
+            EXPECT_EQ(e->UnitaCorrente(), it ? Unita::Millimetri : Unita::Linee);
+            EXPECT_EQ(Trova<QLabel>(e, QString::fromUtf8("lblUnitàMisura"))->text(),
+                      Testo(132) + (it ? " mm" : " line"));
+            EXPECT_FALSE(Trova<QAction>(e, "mnuFileMisuraMM")->isChecked());
+            EXPECT_FALSE(Trova<QAction>(e, "mnuFileMisuraLine")->isChecked());
+            EXPECT_EQ(e->windowTitle(), it ? "Impostazione moduli assegni" : "Form layout");
+            EXPECT_EQ(Trova<QGroupBox>(e, "fraBisIntestazione")->title(),
+                      it ? "Intestazione matrice" : "Counterfoil-To the order");
+        });
+    }
+    // The rename dialog of a model that has gone: the composite message, no dialog.
+    Stato().LinguaCorrente = Lingua::Italiano;
+    FrmModificaModello dialogo(&cmbSolo);
+    dialogo.Avvia(99);
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>{"Errore in fase di lettura dalla tabella 'TipiAssegni'.Codice = 99"});
+    EXPECT_EQ(dialoghi.mostrati.value(0).stile, 16);
 }
 
 TEST_F(Editor, UnitsConvertEveryLengthAndNeverTheCount) {
