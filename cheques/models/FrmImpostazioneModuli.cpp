@@ -251,7 +251,6 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
     cmdConferma->setFont(Grassetto(9.75));
     QPalette oliva = cmdConferma->palette();
     oliva.setColor(QPalette::Button, Oliva);
-    oliva.setColor(QPalette::ButtonText, Qt::white);
     cmdConferma->setPalette(oliva);
     cmdConferma->setDefault(true);
     cmdAnnulla = Crea<QPushButton>(area, "cmdAnnulla", 7320, 5640, 1815, 375);

@@ -512,6 +512,29 @@ TEST_F(Editor, ANewModelFollowsTheLanguageForItsUnitAndAGoneRowIsReported) {
     EXPECT_EQ(dialoghi.mostrati.value(0).stile, 16);
 }
 
+TEST_F(Editor, TabGoesThroughTheBoxesInReadingOrder) {
+    Apri(0, "Nuovo", [&](FrmImpostazioneModuli* e) {
+        QStringList atteso;
+        for (const CasellaModello& c : CaselleModello) {
+            atteso << QString::fromUtf8(c.casella);
+            // The two year options are one stop; the arrow keys move between them.
+            if (atteso.last() == "txtAnnoLarghezza")
+                atteso << "optDue";
+        }
+        atteso << "cmdConferma"
+               << "cmdAnnulla";
+        EXPECT_TRUE(Box(e, 0)->hasFocus()) << "the editor opens on the first box";
+        QStringList visti;
+        for (int i = 0; i < atteso.size(); ++i) {
+            visti << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                  : QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(visti.join(' ').toStdString(), atteso.join(' ').toStdString());
+        EXPECT_TRUE(dialoghi.Testi().isEmpty());
+    });
+}
+
 TEST_F(Editor, UnitsConvertEveryLengthAndNeverTheCount) {
     Apri(0, "Nuovo", [&](FrmImpostazioneModuli* e) {
         auto* mm = Trova<QAction>(e, "mnuFileMisuraMM");
