@@ -512,6 +512,50 @@ TEST_F(Editor, ANewModelFollowsTheLanguageForItsUnitAndAGoneRowIsReported) {
     EXPECT_EQ(dialoghi.mostrati.value(0).stile, 16);
 }
 
+TEST_F(Editor, ControlsSitWhereTheirTwipsSay) {
+    Apri(0, "Nuovo", [&](FrmImpostazioneModuli* e) {
+        const struct {
+            const char* nome;
+            int x, y, w, h;
+        } casi[] = {
+            {"lblTitolo", 600, 0, 8295, 375},
+            {"fraDatiGenerali", 6120, 480, 3135, 1335},
+            {"fraAnno", 4800, 2160, 3975, 1095},
+            {"fraFirma", 7080, 3360, 2175, 1095},
+            {"fraCausale", 7080, 4560, 2175, 975},
+            {"lblUnitàMisura", 240, 5640, 3615, 255},
+            {"cmdConferma", 5040, 5640, 2055, 375},
+            {"cmdAnnulla", 7320, 5640, 1815, 375},
+            {"txtRigheIniziali", 2160, 960, 855, 285}, // inside its frame
+            {"txtCausaleLarghezza", 1080, 600, 735, 285},
+            {"optQuattro", 2040, 600, 1815, 285},
+        };
+        for (const auto& c : casi)
+            EXPECT_EQ(Trova<QWidget>(e, QString::fromUtf8(c.nome))->geometry(),
+                      RettangoloTwips(c.x, c.y, c.w, c.h))
+                << c.nome;
+        const struct {
+            const char* nome;
+            QColor colore;
+        } colori[] = {
+            {"lblTitolo", QColor(0, 0, 128)},       {"fraDatiGenerali", QColor(128, 0, 128)},
+            {"fraCittà", QColor(0, 0, 128)},        {"fraBisData", QColor(128, 0, 0)},
+            {"lblUnitàMisura", QColor(0, 128, 0)},  {"lblDisegnoCittà", QColor(0, 0, 192)},
+            {"lblDisegnoDataM", QColor(128, 0, 0)}, {"lblDisegnoLit", QColor(0, 0, 0)},
+        };
+        for (const auto& c : colori)
+            EXPECT_EQ(
+                Trova<QWidget>(e, QString::fromUtf8(c.nome))->palette().color(QPalette::WindowText),
+                c.colore)
+                << c.nome;
+        EXPECT_EQ(Trova<QPushButton>(e, "cmdConferma")->palette().color(QPalette::Button),
+                  QColor(128, 128, 0));
+        EXPECT_TRUE(Trova<QPushButton>(e, "cmdConferma")->isDefault());
+        EXPECT_TRUE(Trova<QLabel>(e, "lblDisegnoImporto")->font().italic());
+        EXPECT_FALSE(Trova<QLabel>(e, "lblDisegnoLire")->font().italic());
+    });
+}
+
 TEST_F(Editor, TabGoesThroughTheBoxesInReadingOrder) {
     Apri(0, "Nuovo", [&](FrmImpostazioneModuli* e) {
         QStringList atteso;
@@ -543,6 +587,15 @@ TEST_F(Editor, UnitsConvertEveryLengthAndNeverTheCount) {
         auto* altezza = Box(e, Casella("txtaltezzaAssegno"));
         auto* citta = Box(e, Casella("txtCittàX"));
         auto* firma = Box(e, Casella("txtFirmaX"));
+        // A unit item chosen while the box with the focus holds a refused text: the box's
+        // message, no conversion, no mark.
+        Scrivi(altezza, "1a");
+        linee->trigger();
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)});
+        EXPECT_FALSE(linee->isChecked());
+        EXPECT_EQ(e->UnitaCorrente(), Unita::Millimetri);
+        EXPECT_EQ(altezza->text(), "1a");
+        dialoghi.mostrati.clear();
         Scrivi(numero, "100");
         Scrivi(altezza, "100");
         Scrivi(citta, "10");
