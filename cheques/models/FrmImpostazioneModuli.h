@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <array>
+#include <utility>
+#include <vector>
 
 class ControlliUscita;
 class QAction;
