@@ -32,3 +32,21 @@ QStringList DescrizioniModelli(const Connessione& db) {
         descrizioni << c.Testo(QStringLiteral("Descrizione"));
     return descrizioni;
 }
+
+QList<qint32> IndiciModelli(const Connessione& db, const QString& descrizione) {
+    QList<qint32> indici;
+    for (Cursore c =
+             db.Query(QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"),
+                      {descrizione.trimmed()});
+         !c.EOF_(); c.MoveNext())
+        indici << qint32(c.Valore(QStringLiteral("Indice")).toLongLong());
+    return indici;
+}
+
+std::optional<QString> DescrizioneModello(const Connessione& db, qint32 indice) {
+    const Cursore c =
+        db.Query(QStringLiteral("SELECT Descrizione FROM TipiAssegni WHERE Indice = ?"), {indice});
+    if (c.Vuoto())
+        return std::nullopt;
+    return c.Testo(QStringLiteral("Descrizione"));
+}

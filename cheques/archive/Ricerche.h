@@ -19,3 +19,10 @@ std::optional<QString> DescrizioneElenco(const Connessione& db, const QString& n
 
 // The description of every model, in the order the store gives them (none is asked for).
 QStringList DescrizioniModelli(const Connessione& db);
+
+// The Indice of every model with this description (trimmed, letter case ignored), in the
+// order the store gives them.
+QList<qint32> IndiciModelli(const Connessione& db, const QString& descrizione);
+
+// The description of the model with this Indice; nothing when there is none.
+std::optional<QString> DescrizioneModello(const Connessione& db, qint32 indice);

@@ -7,6 +7,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "models/CatalogoModelli.h"
 #include "printing/StampaElenco.h"
 #include "printing/StampaMaschera.h"
 #include "printing/SuperficieStampa.h"
@@ -107,11 +108,13 @@ void FrmAssegni::CollegaComandi() {
     uscite->Comando(cmdStampa, [this] { cmdStampa_Click(); });
     uscite->Comando(cmdStampaMaschera, [this] { cmdStampaMaschera_Click(); });
     uscite->Comando(cmdStampaElenco, [this] { cmdStampaElenco_Click(); });
-    // The model and list functions open their own windows; until then a click still runs
-    // the check of the box it left.
-    for (QPushButton* b :
-         {cmdHelp, cmdNuovoModello, cmdModificaModello, cmdCancellaModello, cmdNuovoElenco,
-          cmdModificaElenco, cmdImportaElenco, cmdCopiaElenco, cmdCancellaElenco})
+    uscite->Comando(cmdNuovoModello, [this] { cmdNuovoModello_Click(); });
+    uscite->Comando(cmdModificaModello, [this] { cmdModificaModello_Click(); });
+    uscite->Comando(cmdCancellaModello, [this] { cmdCancellaModello_Click(); });
+    // The list functions open their own windows; until then a click still runs the check of
+    // the box it left.
+    for (QPushButton* b : {cmdHelp, cmdNuovoElenco, cmdModificaElenco, cmdImportaElenco,
+                           cmdCopiaElenco, cmdCancellaElenco})
         uscite->Comando(b, [] {});
 
     uscite->Comando(mnuFileCrea, [this] { mnuFileCrea_Click(); });
@@ -276,6 +279,30 @@ bool FrmAssegni::cmbModuloAssegno_LostFocus() {
     }
     IndiceModello = *modello;
     return true;
+}
+
+// After the catalogue has changed the models, the model that prints is the one the box shows.
+void FrmAssegni::SeguiModello() {
+    const std::optional<qint32> modello =
+        vistaPrincipale.Legata()
+            ? CercaModello(vistaPrincipale.Database(), cmbModuloAssegno->currentText())
+            : std::nullopt;
+    IndiceModello = modello.value_or(0);
+}
+
+void FrmAssegni::cmdNuovoModello_Click() {
+    NuovoModello(cmbModuloAssegno, this);
+    SeguiModello();
+}
+
+void FrmAssegni::cmdModificaModello_Click() {
+    ModificaModello(vistaPrincipale.Database(), cmbModuloAssegno, this);
+    SeguiModello();
+}
+
+void FrmAssegni::cmdCancellaModello_Click() {
+    CancellaModello(vistaPrincipale.Database(), cmbModuloAssegno);
+    SeguiModello();
 }
 
 void FrmAssegni::txtElencoAssegni_Change() {

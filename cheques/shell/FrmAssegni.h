@@ -38,6 +38,9 @@ public:
 
 public slots:
     void txtElencoAssegni_Change();
+    void cmdNuovoModello_Click();
+    void cmdModificaModello_Click();
+    void cmdCancellaModello_Click();
     void cmdEsci_Click();
     void cmdStampa_Click();
     void cmdStampaMaschera_Click();
@@ -53,6 +56,7 @@ private:
     void CostruisciMenu();
     void CollegaComandi();
     void DaiFuoco(FuocoStampa fuoco);
+    void SeguiModello();
 
     Vista vistaPrincipale;
     ControlliUscita* uscite;

@@ -10,6 +10,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "models/FileModelli.h"
 #include "printing/ErroreStampa.h"
 #include "printing/StampaElenco.h"
 #include "printing/StampaMaschera.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -300,6 +302,97 @@ int Dimostrazione(const QStringList& argomenti) {
     return 0;
 }
 
+// The archive a task works on: an existing regular file with the three tables.
+Connessione ArchivioDelCompito(const QString& database) {
+    if (!QFileInfo::exists(database))
+        throw ErroreComando(QStringLiteral("assegni: %1: no such archive").arg(database));
+    if (!FileRegolare(database))
+        throw ErroreComando(QStringLiteral("assegni: %1: not an archive file").arg(database));
+    Connessione db = Connessione::Apri(database);
+    if (const std::optional<MancanzaArchivio> mancanza = CosaManca(db))
+        throw ErroreComando(MessaggioArchivioIncompleto(*mancanza, database));
+    return db;
+}
+
+// Writes the file whole or not at all: under a temporary name, renamed once complete.
+void ScriviFileIntero(const QString& percorso, const QByteArray& dati) {
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit())
+        throw ErroreComando(
+            QStringLiteral("assegni: %1: cannot be written: %2").arg(percorso, file.errorString()));
+}
+
+const QString UsoEsporta = QStringLiteral(
+    "usage: assegni export-models --database FILE [--model DESCRIPTION] --out OUT.json "
+    "[--language it|en]");
+const QString UsoImporta =
+    QStringLiteral("usage: assegni import-models --database FILE IN.json [--language it|en]");
+const QString AiutoLingua =
+    QStringLiteral("The language of the messages; the user's choice when not given.");
+
+int EsportaModelliCompito(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("export-models"),
+              QStringLiteral("Writes the cheque models of an archive to a JSON file: an array of "
+                             "objects,\none a model, keyed by the field names of TipiAssegni. "
+                             "OUT is written whole\nor not at all."),
+              UsoEsporta);
+    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
+             QStringLiteral("Only the model with this description (letter case ignored); every "
+                            "model when not given."));
+    l.Valore(QStringLiteral("out"), QStringLiteral("OUT"),
+             QStringLiteral("The JSON file to write; it may not be the archive."));
+    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
+    if (l.Leggi(argomenti))
+        return 0;
+    if (!l.parser.positionalArguments().isEmpty())
+        l.Rifiuta(QStringLiteral("unknown option %1").arg(l.parser.positionalArguments().first()));
+    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    const QString uscita = l.Obbligatorio(QStringLiteral("out"));
+    std::optional<QString> modello;
+    if (l.parser.isSet(QStringLiteral("model")))
+        modello = l.Obbligatorio(QStringLiteral("model"));
+    ImpostaLingua(l);
+    const Connessione db = ArchivioDelCompito(database);
+    if (StessoFile(uscita, database))
+        throw ErroreComando(Testo(933) + QStringLiteral("\n") + uscita);
+    ScriviFileIntero(uscita, EsportaModelli(db, modello));
+    return 0;
+}
+
+int ImportaModelliCompito(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("import-models"),
+              QStringLiteral("Adds the cheque models of a JSON file written by export-models (one "
+                             "object or an\narray) to an archive, in one transaction: a fault in "
+                             "any model refuses\nthe whole file and nothing is stored."),
+              UsoImporta);
+    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
+    l.Posizionale(QStringLiteral("IN"), QStringLiteral("The JSON file of models."));
+    if (l.Leggi(argomenti))
+        return 0;
+    const QStringList file = l.parser.positionalArguments();
+    if (file.size() != 1 || file.constFirst().isEmpty())
+        l.Rifiuta(QStringLiteral("import-models needs one IN file"));
+    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    ImpostaLingua(l);
+    const QString ingresso = file.constFirst();
+    if (!QFileInfo::exists(ingresso))
+        throw ErroreComando(QStringLiteral("assegni: %1: no such file").arg(ingresso));
+    // A folder, a FIFO or a device could block the read or never end it.
+    constexpr qint64 massimo = 16 * 1024 * 1024;
+    const std::optional<QByteArray> json =
+        FileRegolare(ingresso) ? LeggiInizioFile(ingresso, massimo + 1) : std::nullopt;
+    if (!json)
+        throw ErroreComando(QStringLiteral("assegni: %1: not a readable file").arg(ingresso));
+    if (json->size() > massimo)
+        throw ErroreComando(QStringLiteral("assegni: %1: larger than 16 MiB").arg(ingresso));
+    const Connessione db = ArchivioDelCompito(database);
+    const int aggiunti = ImportaModelli(db, *json);
+    Scrivi(stdout, QStringLiteral("%1 models added").arg(aggiunti));
+    return 0;
+}
+
 const char* const Descrizione =
     "Prints bank cheques from an archive of cheque models and lists.\n"
     "\n"
@@ -314,7 +407,11 @@ const char* const Descrizione =
     "                [--language it|en]\n"
     "                          print the cheques of a list to a PDF file\n"
     "  print-mask --database FILE --model DESCRIPTION --pdf OUT [--language it|en]\n"
-    "                          print the test mask of a model to a PDF file";
+    "                          print the test mask of a model to a PDF file\n"
+    "  export-models --database FILE [--model DESCRIPTION] --out OUT.json\n"
+    "                          write the cheque models to a JSON file\n"
+    "  import-models --database FILE IN.json\n"
+    "                          add the cheque models of a JSON file, all or none";
 
 int ProgrammaIntero(const QStringList& argomenti) {
     Lettore l(QString(), QString::fromUtf8(Descrizione), QString());
@@ -350,6 +447,10 @@ int Esegui(const QStringList& argomenti) {
     try {
         if (compito == QLatin1String("create-archive"))
             return CreaArchivio(argomenti.mid(1));
+        if (compito == QLatin1String("export-models"))
+            return EsportaModelliCompito(argomenti.mid(1));
+        if (compito == QLatin1String("import-models"))
+            return ImportaModelliCompito(argomenti.mid(1));
         if (compito == QLatin1String("--demo"))
             return Dimostrazione(argomenti.mid(1));
         if (compito.startsWith(QLatin1String("--demo=")))

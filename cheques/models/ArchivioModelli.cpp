@@ -1,0 +1,59 @@
+#include "models/ArchivioModelli.h"
+
+#include "archive/Connessione.h"
+
+namespace {
+
+const QString Tabella = QStringLiteral("TipiAssegni");
+const QString CampoUnita = QString::fromUtf8("UnitàMisura");
+
+void ImpostaLayout(Cursore& c, const Modello& m) {
+    for (int i = 0; i < NumeroCaselle; ++i)
+        c.Imposta(QString::fromUtf8(CaselleModello[i].campo), m.valori[i]);
+    c.Imposta(QStringLiteral("TipoAnno"), m.tipoAnno);
+    c.Imposta(CampoUnita, CodiceUnita(m.unita));
+}
+
+} // namespace
+
+std::optional<Modello> LeggiModello(const Connessione& db, qint32 indice) {
+    const Cursore c =
+        db.Query(QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {indice});
+    if (c.Vuoto())
+        return std::nullopt;
+    Modello m;
+    m.descrizione = c.Testo(QStringLiteral("Descrizione"));
+    for (int i = 0; i < NumeroCaselle; ++i)
+        m.valori[i] = qint32(c.Valore(QString::fromUtf8(CaselleModello[i].campo)).toLongLong());
+    m.tipoAnno = qint32(c.Valore(QStringLiteral("TipoAnno")).toLongLong());
+    m.unita = c.Testo(CampoUnita) == QLatin1String("0") ? Unita::Millimetri : Unita::Linee;
+    return m;
+}
+
+bool AggiornaModello(const Connessione& db, qint32 indice, const Modello& modello) {
+    Cursore c = db.ApriTabella(Tabella, QStringLiteral("WHERE Indice = ?"), {indice});
+    if (c.Vuoto())
+        return false;
+    c.Edit();
+    ImpostaLayout(c, modello);
+    c.Update();
+    return true;
+}
+
+qint32 AggiungiModello(const Connessione& db, const Modello& modello) {
+    Cursore c = db.ApriTabella(Tabella, QStringLiteral("WHERE 0"));
+    c.AddNew();
+    c.Imposta(QStringLiteral("Descrizione"), modello.descrizione.trimmed());
+    ImpostaLayout(c, modello);
+    return qint32(c.Update());
+}
+
+bool RinominaModello(const Connessione& db, qint32 indice, const QString& descrizione) {
+    return db.Esegui(QStringLiteral("UPDATE TipiAssegni SET Descrizione = ? WHERE Indice = ?"),
+                     {descrizione.trimmed(), indice}) > 0;
+}
+
+int CancellaModelli(const Connessione& db, const QString& descrizione) {
+    return db.Esegui(QStringLiteral("DELETE FROM TipiAssegni WHERE Descrizione = ?"),
+                     {descrizione.trimmed()});
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "models/RegoleModello.h"
+
+#include <optional>
+
+class Connessione;
+
+// The rows of TipiAssegni as models: read, add, change, rename and delete, every value bound.
+
+// The row with this Indice; nothing when there is none. A UnitàMisura other than "0" reads as
+// lines, as the print does.
+std::optional<Modello> LeggiModello(const Connessione& db, qint32 indice);
+
+// Writes every field but Descrizione into the row with this Indice; false when there is none.
+bool AggiornaModello(const Connessione& db, qint32 indice, const Modello& modello);
+
+// Adds the model as a new row, description included; gives its Indice.
+qint32 AggiungiModello(const Connessione& db, const Modello& modello);
+
+// Sets the description of the row with this Indice; false when there is none.
+bool RinominaModello(const Connessione& db, qint32 indice, const QString& descrizione);
+
+// Deletes every model with this description (trimmed, letter case ignored); gives how many.
+int CancellaModelli(const Connessione& db, const QString& descrizione);

@@ -1,0 +1,168 @@
+#include "models/FileModelli.h"
+
+#include "archive/Connessione.h"
+#include "archive/Ricerche.h"
+#include "archive/Schema.h"
+#include "archive/Transazione.h"
+#include "base/Testi.h"
+#include "models/ArchivioModelli.h"
+#include "models/CatalogoModelli.h"
+#include "models/RegoleModello.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+const QString CampoDescrizione = QStringLiteral("Descrizione");
+const QString CampoUnita = QString::fromUtf8("UnitàMisura");
+const QString CampoTipoAnno = QStringLiteral("TipoAnno");
+
+// The fields of a model file, in the order of the table.
+QList<Campo> CampiFile() {
+    QList<Campo> campi;
+    for (const Campo& c : DefinizioneTipiAssegni().campi)
+        if (!c.autoIncremento)
+            campi << c;
+    return campi;
+}
+
+// A JSON string with its quotes, escaped as JSON wants it.
+QByteArray Stringa(const QString& testo) {
+    const QByteArray a = QJsonDocument(QJsonArray{testo}).toJson(QJsonDocument::Compact);
+    return a.mid(1, a.size() - 2);
+}
+
+} // namespace
+
+QByteArray EsportaModelli(const Connessione& db, const std::optional<QString>& descrizione) {
+    const Cursore c =
+        descrizione ? db.Query(QStringLiteral("SELECT * FROM TipiAssegni WHERE Descrizione = ?"),
+                               {descrizione->trimmed()})
+                    : db.Query(QStringLiteral("SELECT * FROM TipiAssegni"));
+    if (descrizione && c.Vuoto())
+        throw ErroreFileModelli(Testo(57));
+    const QList<Campo> campi = CampiFile();
+    // Written by hand to keep the fields in the table's order, one a line.
+    QByteArray json = "[";
+    bool primo = true;
+    for (Cursore r = c; !r.EOF_(); r.MoveNext()) {
+        json += primo ? "\n  {" : ",\n  {";
+        primo = false;
+        for (qsizetype i = 0; i < campi.size(); ++i) {
+            const QVariant v = r.Valore(campi[i].nome);
+            json += i ? ",\n    " : "\n    ";
+            json += Stringa(campi[i].nome) + ": ";
+            if (v.isNull())
+                json += "null";
+            else if (campi[i].tipo == TipoCampo::Testo)
+                json += Stringa(v.toString());
+            else
+                json += QByteArray::number(v.toLongLong());
+        }
+        json += "\n  }";
+    }
+    json += c.Vuoto() ? "]\n" : "\n]\n";
+    return json;
+}
+
+namespace {
+
+// Reads one object of a model file into a model; refuses with the first fault, in the order
+// of the table's fields.
+Modello LeggiOggetto(const QJsonObject& o, int numero) {
+    const QString nome = o.value(CampoDescrizione).isString()
+                             ? o.value(CampoDescrizione).toString().trimmed()
+                             : QString();
+    const auto rifiuta = [&](const QString& campo, int motivo) {
+        return ErroreFileModelli(
+            Testo(922).arg(numero).arg(nome.isEmpty() ? Testo(923) : nome, campo, Testo(motivo)));
+    };
+    QSet<QString> noti{QStringLiteral("Indice")}; // a number of another archive: ignored
+    for (const Campo& c : CampiFile())
+        noti << c.nome;
+    for (auto i = o.begin(); i != o.end(); ++i)
+        if (!noti.contains(i.key()))
+            throw rifiuta(i.key(), 929);
+
+    const auto vuoto = [](const QJsonValue& v) {
+        return v.isUndefined() || v.isNull() || (v.isString() && v.toString().trimmed().isEmpty());
+    };
+    Modello m;
+    for (const Campo& c : CampiFile()) {
+        const QJsonValue v = o.value(c.nome);
+        if (c.nome == CampoDescrizione) {
+            if (vuoto(v))
+                throw rifiuta(c.nome, 924);
+            if (!v.isString())
+                throw rifiuta(c.nome, 934);
+            if (nome.size() > LunghezzaDescrizione)
+                throw rifiuta(c.nome, 931);
+            m.descrizione = nome;
+        } else if (c.nome == CampoUnita) {
+            if (vuoto(v))
+                throw rifiuta(c.nome, 924);
+            if (v != QJsonValue(QStringLiteral("0")) && v != QJsonValue(QStringLiteral("1")))
+                throw rifiuta(c.nome, 926);
+            m.unita = v.toString() == QLatin1String("0") ? Unita::Millimetri : Unita::Linee;
+        } else {
+            int casella = -1;
+            for (int k = 0; k < NumeroCaselle; ++k)
+                if (QString::fromUtf8(CaselleModello[k].campo) == c.nome)
+                    casella = k;
+            const bool necessario = casella >= 0 && CaselleModello[casella].messaggioVuota != 0;
+            qint32 valore = c.nome == CampoTipoAnno ? 4 : 0;
+            if (vuoto(v)) {
+                if (necessario)
+                    throw rifiuta(c.nome, 924);
+            } else {
+                const double d = v.toDouble(-1);
+                if (!v.isDouble() || d != std::floor(d) || d < 0 || d > ValoreMassimo)
+                    throw rifiuta(c.nome, 925);
+                valore = qint32(d);
+            }
+            if (casella == CasellaNumeroAssegni && valore == 0)
+                throw rifiuta(c.nome, 930);
+            if (casella >= 0)
+                m.valori[casella] = valore;
+            else
+                m.tipoAnno = valore;
+        }
+    }
+    return m;
+}
+
+} // namespace
+
+int ImportaModelli(const Connessione& db, const QByteArray& json) {
+    QJsonParseError errore;
+    const QJsonDocument documento = QJsonDocument::fromJson(json, &errore);
+    if (documento.isNull())
+        throw ErroreFileModelli(Testo(932), errore.errorString());
+    QJsonArray oggetti;
+    if (documento.isObject())
+        oggetti.append(documento.object());
+    else
+        oggetti = documento.array();
+    for (const QJsonValue& v : oggetti)
+        if (!v.isObject())
+            throw ErroreFileModelli(Testo(932));
+
+    Transazione transazione(db);
+    QSet<qint32> aggiunti;
+    int numero = 0;
+    for (const QJsonValue& v : oggetti) {
+        const Modello m = LeggiOggetto(v.toObject(), ++numero);
+        // Looked up with the archive's own text equality, the models of this file included.
+        if (const std::optional<qint32> gia = CercaModello(db, m.descrizione))
+            throw ErroreFileModelli(Testo(922).arg(numero).arg(
+                m.descrizione, CampoDescrizione, Testo(aggiunti.contains(*gia) ? 928 : 927)));
+        aggiunti << AggiungiModello(db, m);
+    }
+    transazione.Conferma();
+    return numero;
+}

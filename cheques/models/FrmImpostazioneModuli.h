@@ -1,0 +1,76 @@
+#pragma once
+
+#include "models/RegoleModello.h"
+
+#include <QDialog>
+#include <array>
+#include <utility>
+#include <vector>
+
+class ControlliUscita;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+// The layout editor of one model: where each printed field of the cheque and its counterfoil
+// goes, in millimetres or lines, with a sketch of the form. Only its confirm stores anything.
+class FrmImpostazioneModuli : public QDialog {
+public:
+    // `modelli`: the main window's model box; the save shows the model in it.
+    explicit FrmImpostazioneModuli(QComboBox* modelli, QWidget* genitore = nullptr);
+    ~FrmImpostazioneModuli() override;
+
+    // Indice 0: a model not yet stored, with this (trimmed) description. Shows the editor
+    // modally and returns when it has closed.
+    void Avvia(qint32 indice, const QString& descrizione);
+
+    // Rewrites every length box into the current unit, which has just changed; false (with
+    // its message, the focus on the box at fault) when a box cannot be converted: then
+    // nothing has changed.
+    bool ConvertiDati();
+    // True when every needed box holds text; otherwise the message of the first empty one,
+    // with the focus in it.
+    bool ControlloCompletezza();
+
+    void cmdConferma_Click();
+    void mnuFileMisuraMM_Click();
+    void mnuFileMisuraLine_Click();
+
+    Unita UnitaCorrente() const { return unita; }
+
+private:
+    void CostruisciControlli(QWidget* area);
+    void CostruisciMenu();
+    void ImpostaDidascalie();
+    void ScegliUnita(Unita nuova);
+    void MostraUnita();
+    TestiCaselle Testi() const;
+    void MostraRifiuto(const Rifiuto& rifiuto);
+
+    QComboBox* modelli;
+    qint32 indice = 0;
+    Unita unita = Unita::Millimetri;
+    bool unitaSegnata = false; // whether a unit item carries the check mark
+
+    ControlliUscita* uscite;
+    std::array<QLineEdit*, NumeroCaselle> caselle{};
+    QLabel* lblTitolo;
+    QLabel* lblUnitaMisura;
+    QRadioButton* optDue;
+    QRadioButton* optQuattro;
+    QPushButton* cmdConferma;
+    QPushButton* cmdAnnulla;
+    QMenu* mnuFile;
+    QMenu* mnuFileMisura;
+    QAction* mnuFileMisuraMM;
+    QAction* mnuFileMisuraLine;
+    QAction* mnuFileFine;
+    // Captions set from the text table: a control and its text number.
+    std::vector<std::pair<QWidget*, int>> didascalie;
+    QLabel* lblDisegno19;
+};

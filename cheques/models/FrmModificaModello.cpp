@@ -1,0 +1,99 @@
+#include "models/FrmModificaModello.h"
+
+#include "Controlli.h"
+#include "archive/Connessione.h"
+#include "archive/Ricerche.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "models/ArchivioModelli.h"
+#include "models/CatalogoModelli.h"
+#include "models/FrmImpostazioneModuli.h"
+#include "widgets/ControlliUscita.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace controlli;
+
+namespace {
+
+// The stop-icon message for a model whose row is not there.
+void ModelloMancante(qint32 indice) {
+    Messaggio(Testo(15) + QStringLiteral(" 'TipiAssegni'.") + Testo(23) + QStringLiteral(" = ") +
+                  QString::number(indice),
+              Stile::Errore);
+}
+
+} // namespace
+
+FrmModificaModello::FrmModificaModello(QComboBox* modelli, QWidget* genitore)
+    : QDialog(genitore), modelli(modelli) {
+    setObjectName(QStringLiteral("frmModificaModello"));
+    setFont(CarattereFinestre());
+    setModal(true);
+    lblDescri = Etichetta(this, "lblDescri", 240, 360, 1035, 285);
+    txtDescri = Crea<QLineEdit>(this, "txtDescri", 1320, 360, 4215, 285);
+    cmdConferma = Crea<QPushButton>(this, "cmdConferma", 1920, 960, 1575, 375);
+    cmdAnnulla = Crea<QPushButton>(this, "cmdAnnulla", 3720, 960, 1455, 375);
+    cmdConferma->setDefault(true);
+    cmdAnnulla->setAutoDefault(false);
+
+    uscite = new ControlliUscita(this);
+    uscite->Comando(cmdConferma, [this] { cmdConferma_Click(); });
+    uscite->Comando(cmdAnnulla, [this] { reject(); });
+    DimensioniEsterneTwips(this, 5640, 1470);
+    CentraFinestra(this);
+}
+
+FrmModificaModello::~FrmModificaModello() {
+    uscite->Ferma();
+}
+
+void FrmModificaModello::Avvia(qint32 indiceModello) {
+    setWindowTitle(Testo(206));
+    lblDescri->setText(Testo(207));
+    cmdConferma->setText(Testo(4));
+    cmdAnnulla->setText(Testo(5));
+    indice = indiceModello;
+    std::optional<QString> descrizione;
+    {
+        const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
+        descrizione = DescrizioneModello(db, indice);
+    }
+    if (!descrizione) {
+        ModelloMancante(indice);
+        return;
+    }
+    txtDescri->setText(*descrizione);
+    exec();
+}
+
+void FrmModificaModello::cmdConferma_Click() {
+    const QString descrizione = txtDescri->text().trimmed();
+    if (descrizione.isEmpty() || descrizione.size() > LunghezzaDescrizione) {
+        MostraAvviso(descrizione.isEmpty() ? 26 : 920);
+        txtDescri->setFocus();
+        return;
+    }
+    {
+        const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
+        // The model itself does not count: its own name in other letter case goes on.
+        for (qint32 altro : IndiciModelli(db, descrizione)) {
+            if (altro != indice) {
+                MostraAvviso(208);
+                return;
+            }
+        }
+        if (!RinominaModello(db, indice, descrizione)) {
+            ModelloMancante(indice);
+            RicaricaModelli(modelli, db, true);
+            reject();
+            return;
+        }
+        RicaricaModelli(modelli, db, true);
+        MostraModello(modelli, descrizione);
+    }
+    FrmImpostazioneModuli editor(modelli, this);
+    editor.Avvia(indice, descrizione);
+    accept();
+}

@@ -1,0 +1,202 @@
+// Model files: what export writes, what import takes and what it refuses, on real archives.
+#include "CartellaTemporanea.h"
+#include "archive/Connessione.h"
+#include "archive/Dimostrazione.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "models/ArchivioModelli.h"
+#include "models/FileModelli.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+Modello Esempio(const QString& descrizione, Unita unita, qint32 tipoAnno, int base) {
+    Modello m;
+    m.descrizione = descrizione;
+    for (int i = 0; i < NumeroCaselle; ++i)
+        m.valori[i] = base + i * 7;
+    m.valori[0] = 3;
+    m.unita = unita;
+    m.tipoAnno = tipoAnno;
+    return m;
+}
+
+// Every row of TipiAssegni, every field but Indice, in the store's order.
+QList<QVariantList> Righe(const Connessione& db) {
+    QList<QVariantList> righe;
+    for (Cursore c = db.Query("SELECT * FROM TipiAssegni"); !c.EOF_(); c.MoveNext()) {
+        QVariantList riga;
+        for (const QString& colonna : c.Colonne())
+            if (colonna != "Indice")
+                riga << c.Valore(colonna);
+        righe << riga;
+    }
+    return righe;
+}
+
+class FileModelli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Stato().LinguaCorrente = Lingua::Italiano;
+        CreaArchivioVuoto(cartella.Percorso("a.mdb"));
+        CreaArchivioVuoto(cartella.Percorso("b.mdb"));
+        a = Connessione::Apri(cartella.Percorso("a.mdb"));
+        b = Connessione::Apri(cartella.Percorso("b.mdb"));
+    }
+    CartellaTemporanea cartella;
+    Connessione a, b;
+};
+
+TEST_F(FileModelli, ARoundTripGivesTheSameRowsFieldByField) {
+    AggiungiModello(
+        a, Esempio(QString::fromUtf8("Banca d'Italia \"Città\" \\ <A4>"), Unita::Millimetri, 4, 0));
+    AggiungiModello(a, Esempio("Cassa Rurale", Unita::Linee, 2, 32767 - 35 * 7));
+    AggiungiModello(a, Esempio(QString(100, QChar(0x00E8)), Unita::Linee, 4, 5));
+    const QByteArray json = EsportaModelli(a);
+    EXPECT_EQ(ImportaModelli(b, json), 3);
+    EXPECT_EQ(Righe(b), Righe(a));
+    EXPECT_EQ(EsportaModelli(b), json);
+
+    // The keys are the table's fields as spelled there, numbers and texts as they are.
+    const QJsonArray modelli = QJsonDocument::fromJson(json).array();
+    ASSERT_EQ(modelli.size(), 3);
+    const QJsonObject primo = modelli[0].toObject();
+    EXPECT_EQ(primo.size(), 39);
+    EXPECT_FALSE(primo.contains("Indice"));
+    EXPECT_EQ(primo.value(QString::fromUtf8("UnitàMisura")), QJsonValue("0"));
+    EXPECT_EQ(primo.value(QString::fromUtf8("CittàX")).toInt(-1), 3 * 7);
+    EXPECT_TRUE(primo.value("BisCausaLarghezza").isDouble());
+    EXPECT_EQ(primo.value("TipoAnno").toInt(), 4);
+    EXPECT_EQ(modelli[1].toObject().value(QString::fromUtf8("UnitàMisura")), QJsonValue("1"));
+
+    // One model by its description, in other case; an empty archive gives an empty array.
+    const QJsonArray uno =
+        QJsonDocument::fromJson(EsportaModelli(a, QStringLiteral("  CASSA rurale "))).array();
+    ASSERT_EQ(uno.size(), 1);
+    EXPECT_EQ(uno[0].toObject().value("Descrizione").toString(), "Cassa Rurale");
+    try {
+        EsportaModelli(a, QStringLiteral("Nessuno"));
+        ADD_FAILURE() << "no model, no file";
+    } catch (const ErroreFileModelli& e) {
+        EXPECT_EQ(e.Messaggio(), Testo(57));
+    }
+    CreaArchivioVuoto(cartella.Percorso("c.mdb"));
+    EXPECT_EQ(QJsonDocument::fromJson(EsportaModelli(Connessione::Apri(cartella.Percorso("c.mdb"))))
+                  .array()
+                  .size(),
+              0);
+}
+
+TEST_F(FileModelli, OptionalFieldsLeftOutAreZeroAndTheYearFourDigits) {
+    AggiungiModello(a, Esempio("Modello", Unita::Millimetri, 2, 1));
+    QJsonObject o = QJsonDocument::fromJson(EsportaModelli(a)).array()[0].toObject();
+    for (const char* campo : {"FirmaX", "FirmaY", "FirmaLarghezza", "BisDataX", "BisCausaLarghezza",
+                              "BisImportoY", "BisIntestazioneX", "TipoAnno"})
+        o.remove(QString::fromUtf8(campo));
+    o.insert("BisDataY", QJsonValue()); // null: as good as left out
+    o.insert("Indice", 77);             // another archive's number: ignored
+    EXPECT_EQ(ImportaModelli(b, QJsonDocument(o).toJson()), 1) << "one object, no array";
+    const std::optional<Modello> m = LeggiModello(b, 1);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->tipoAnno, 4);
+    const Modello originale = Esempio("Modello", Unita::Millimetri, 2, 1);
+    for (int i = 0; i < NumeroCaselle; ++i) {
+        const QString campo = QString::fromUtf8(CaselleModello[i].campo);
+        const bool tolto = QStringList{"FirmaX",      "FirmaY",          "FirmaLarghezza",
+                                       "BisDataX",    "BisDataY",        "BisCausaLarghezza",
+                                       "BisImportoY", "BisIntestazioneX"}
+                               .contains(campo);
+        EXPECT_EQ(m->valori[i], tolto ? 0 : originale.valori[i]) << campo.toStdString();
+    }
+}
+
+TEST_F(FileModelli, AnyFaultRefusesTheWholeFileNamingTheModelAndTheField) {
+    AggiungiModello(a, Esempio("Banca", Unita::Millimetri, 4, 1));
+    AggiungiModello(b, Esempio(QString::fromUtf8("Già qui"), Unita::Millimetri, 4, 1));
+    const QJsonObject buono = QJsonDocument::fromJson(EsportaModelli(a)).array()[0].toObject();
+    const QString citta = QString::fromUtf8("CittàX");
+    const QString unita = QString::fromUtf8("UnitàMisura");
+    using Cambia = std::function<void(QJsonObject&)>;
+    struct Caso {
+        const char* nome;
+        Cambia cambia; // applied to the second model of a file of three
+        QString campo; // named in the message
+        int motivo;
+    } casi[] = {
+        {"needed field left out", [&](QJsonObject& o) { o.remove(citta); }, citta, 924},
+        {"needed field null", [&](QJsonObject& o) { o.insert(citta, QJsonValue()); }, citta, 924},
+        {"needed field empty text", [&](QJsonObject& o) { o.insert("DataY", " "); }, "DataY", 924},
+        {"negative", [&](QJsonObject& o) { o.insert("AnnoX", -1); }, "AnnoX", 925},
+        {"too large", [&](QJsonObject& o) { o.insert("FirmaY", 32768); }, "FirmaY", 925},
+        {"not whole", [&](QJsonObject& o) { o.insert("ImportoX", 12.5); }, "ImportoX", 925},
+        {"a number as text", [&](QJsonObject& o) { o.insert("Pretestata", "12"); }, "Pretestata",
+         925},
+        {"a year past 32767", [&](QJsonObject& o) { o.insert("TipoAnno", 40000); }, "TipoAnno",
+         925},
+        {"zero cheques a sheet", [&](QJsonObject& o) { o.insert("NumeroAssegni", 0); },
+         "NumeroAssegni", 930},
+        {"unit 2", [&](QJsonObject& o) { o.insert(unita, "2"); }, unita, 926},
+        {"unit as a number", [&](QJsonObject& o) { o.insert(unita, 0); }, unita, 926},
+        {"unit left out", [&](QJsonObject& o) { o.remove(unita); }, unita, 924},
+        {"no description", [&](QJsonObject& o) { o.remove("Descrizione"); }, "Descrizione", 924},
+        {"blank description", [&](QJsonObject& o) { o.insert("Descrizione", "   "); },
+         "Descrizione", 924},
+        {"description a number", [&](QJsonObject& o) { o.insert("Descrizione", 5); }, "Descrizione",
+         934},
+        {"description of 101", [&](QJsonObject& o) { o.insert("Descrizione", QString(101, 'd')); },
+         "Descrizione", 931},
+        {"already in the archive, other case",
+         [&](QJsonObject& o) { o.insert("Descrizione", QString::fromUtf8(" GIÀ QUI ")); },
+         "Descrizione", 927},
+        {"twice in the file", [&](QJsonObject& o) { o.insert("Descrizione", "PRIMO"); },
+         "Descrizione", 928},
+        {"unknown field", [&](QJsonObject& o) { o.insert("CittaX", 1); }, "CittaX", 929},
+    };
+    for (const Caso& c : casi) {
+        QJsonObject primo = buono, secondo = buono, terzo = buono;
+        primo.insert("Descrizione", "Primo");
+        secondo.insert("Descrizione", "Secondo");
+        terzo.insert("Descrizione", "Terzo");
+        c.cambia(secondo);
+        const QByteArray json = QJsonDocument(QJsonArray{primo, secondo, terzo}).toJson();
+        try {
+            ImportaModelli(b, json);
+            ADD_FAILURE() << c.nome << ": accepted";
+        } catch (const ErroreFileModelli& e) {
+            EXPECT_TRUE(e.Messaggio().startsWith("Modello n. 2 ("))
+                << c.nome << ": " << e.Messaggio().toStdString();
+            EXPECT_TRUE(e.Messaggio().endsWith(", campo " + c.campo + ": " + Testo(c.motivo)))
+                << c.nome << ": " << e.Messaggio().toStdString();
+        }
+        EXPECT_EQ(Righe(b).size(), 1) << c.nome << ": nothing stored";
+    }
+
+    // Files that hold no models at all.
+    for (const char* testo : {"", "not json", "[1, 2]", "42", "[{}, \"x\"]", "{\"a\": "}) {
+        try {
+            ImportaModelli(b, QByteArray(testo));
+            ADD_FAILURE() << testo << ": accepted";
+        } catch (const ErroreFileModelli& e) {
+            EXPECT_TRUE(e.Messaggio().startsWith(Testo(932))) << testo;
+        }
+    }
+    EXPECT_EQ(Righe(b).size(), 1);
+
+    // In English, the same words.
+    Stato().LinguaCorrente = Lingua::Inglese;
+    QJsonObject o = buono;
+    o.remove("IntestazioneY");
+    try {
+        ImportaModelli(b, QJsonDocument(o).toJson());
+        ADD_FAILURE();
+    } catch (const ErroreFileModelli& e) {
+        EXPECT_EQ(e.Messaggio(), "Form no. 1 (Banca), field IntestazioneY: is missing or empty");
+    }
+}
+
+} // namespace

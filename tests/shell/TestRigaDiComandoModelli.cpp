@@ -1,0 +1,138 @@
+// The model file tasks of the assegni program, run as a separate process on real archives.
+#include "CartellaTemporanea.h"
+#include "archive/Connessione.h"
+#include "archive/Dimostrazione.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Esito {
+    int stato;
+    QString uscita;
+    QString errori;
+};
+
+class ComandiModelli : public ::testing::Test {
+protected:
+    Esito Esegui(const QStringList& argomenti) {
+        QProcess p;
+        // The user's own language setting stays out of it.
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("HOME", cartella.Percorso());
+        ambiente.insert("XDG_CONFIG_HOME", cartella.Percorso());
+        p.setProcessEnvironment(ambiente);
+        p.start(QStringLiteral(ASSEGNI_PROGRAMMA), argomenti);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    QByteArray Leggi(const QString& nome) {
+        QFile f(cartella.Percorso(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+    void ScriviFile(const QString& nome, const QByteArray& dati) {
+        QFile f(cartella.Percorso(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(dati), dati.size());
+    }
+    int Modelli(const QString& archivio) {
+        return Connessione::Apri(cartella.Percorso(archivio))
+            .Query("SELECT * FROM TipiAssegni")
+            .RecordCount();
+    }
+    CartellaTemporanea cartella;
+};
+
+TEST_F(ComandiModelli, ExportThenImportIntoAnEmptyArchive) {
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    CreaArchivioVuoto(cartella.Percorso("vuoto.mdb"));
+    const Esito esporta =
+        Esegui({"export-models", "--database", demo, "--out", cartella.Percorso("m.json")});
+    ASSERT_EQ(esporta.stato, 0) << esporta.errori.toStdString();
+    const QJsonArray modelli = QJsonDocument::fromJson(Leggi("m.json")).array();
+    ASSERT_FALSE(modelli.isEmpty());
+
+    const Esito importa = Esegui({"import-models", "--database", cartella.Percorso("vuoto.mdb"),
+                                  cartella.Percorso("m.json")});
+    ASSERT_EQ(importa.stato, 0) << importa.errori.toStdString();
+    EXPECT_EQ(importa.uscita, QStringLiteral("%1 models added\n").arg(modelli.size()));
+    EXPECT_EQ(Modelli("vuoto.mdb"), modelli.size());
+    ASSERT_EQ(Esegui({"export-models", "--database", cartella.Percorso("vuoto.mdb"), "--out",
+                      cartella.Percorso("n.json")})
+                  .stato,
+              0);
+    EXPECT_EQ(Leggi("n.json"), Leggi("m.json"));
+
+    // One model by its description.
+    const QString nome = modelli[0].toObject().value("Descrizione").toString();
+    ASSERT_EQ(Esegui({"export-models", "--database", demo, "--model", nome.toUpper(), "--out",
+                      cartella.Percorso("uno.json")})
+                  .stato,
+              0);
+    EXPECT_EQ(QJsonDocument::fromJson(Leggi("uno.json")).array().size(), 1);
+
+    // Importing the same file again: every description is already there; nothing stored.
+    const Esito doppio = Esegui({"import-models", "--database", cartella.Percorso("vuoto.mdb"),
+                                 "--language", "en", cartella.Percorso("m.json")});
+    EXPECT_EQ(doppio.stato, 1);
+    EXPECT_EQ(doppio.errori, "assegni: Form no. 1 (" + nome +
+                                 "), field Descrizione: description already in the archive\n");
+    EXPECT_EQ(Modelli("vuoto.mdb"), modelli.size());
+}
+
+TEST_F(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    ScriviFile("vecchio.json", "vecchio");
+    ScriviFile("rotto.json", "[{\"Descrizione\": \"x\"");
+    const int prima = Modelli("demo/Dimostrazione.mdb");
+    struct Caso {
+        const char* nome;
+        QStringList argomenti;
+        QString errore; // part of the message on standard error
+    } casi[] = {
+        {"no --out", {"export-models", "--database", demo}, "--out is required"},
+        {"no such model",
+         {"export-models", "--database", demo, "--model", "Nessuno", "--out",
+          cartella.Percorso("vecchio.json"), "--language", "it"},
+         Testo(57)},
+        {"the archive as output", {"export-models", "--database", demo, "--out", demo}, "database"},
+        {"no such archive",
+         {"export-models", "--database", cartella.Percorso("no.mdb"), "--out",
+          cartella.Percorso("vecchio.json")},
+         "no such archive"},
+        {"no input", {"import-models", "--database", demo}, "needs one IN file"},
+        {"no such input",
+         {"import-models", "--database", demo, cartella.Percorso("no.json")},
+         "no such file"},
+        {"a folder as input",
+         {"import-models", "--database", demo, cartella.Percorso("demo")},
+         "not a readable file"},
+        {"not JSON",
+         {"import-models", "--database", demo, "--language", "it", cartella.Percorso("rotto.json")},
+         "Il file non contiene modelli"},
+    };
+    for (const Caso& c : casi) {
+        const Esito e = Esegui(c.argomenti);
+        EXPECT_EQ(e.stato, 1) << c.nome;
+        EXPECT_TRUE(e.errori.contains(c.errore)) << c.nome << ": " << e.errori.toStdString();
+        EXPECT_TRUE(e.uscita.isEmpty()) << c.nome;
+        EXPECT_EQ(Leggi("vecchio.json"), "vecchio") << c.nome;
+        EXPECT_EQ(Modelli("demo/Dimostrazione.mdb"), prima) << c.nome;
+    }
+    for (const char* compito : {"export-models", "import-models"}) {
+        const Esito aiuto = Esegui({compito, "--help"});
+        EXPECT_EQ(aiuto.stato, 0);
+        EXPECT_TRUE(aiuto.uscita.startsWith(QStringLiteral("Usage: assegni ") + compito));
+    }
+    EXPECT_TRUE(Esegui({"--help"}).uscita.contains("import-models --database FILE IN.json"));
+}
+
+} // namespace
