@@ -230,6 +230,7 @@ const VoceTesto TabellaTesti[] = {
     {904, "Impossibile stampare su qualcosa che non è un file normale:"},
     {910, "Attenzione: il database selezionato non contiene il campo"},
     {911, "Il file di stampa indicato è il database in uso: non può essere sovrascritto!"},
+    {940, "L'elenco contiene già il numero massimo di assegni (32767)!"},
 
     // English
     {1002, "Exit"},
@@ -450,6 +451,7 @@ const VoceTesto TabellaTesti[] = {
     {1904, "Cannot print to something that is not a regular file:"},
     {1910, "Missing field"},
     {1911, "The output file named is the database in use: it cannot be overwritten!"},
+    {1940, "The list already holds the largest number of checks (32767)!"},
 };
 
 const int NumeroVociTesti = sizeof(TabellaTesti) / sizeof(TabellaTesti[0]);

@@ -7,6 +7,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "lists/ComandiElenco.h"
 #include "printing/StampaElenco.h"
 #include "printing/StampaMaschera.h"
 #include "printing/SuperficieStampa.h"
@@ -110,9 +111,15 @@ void FrmAssegni::CollegaComandi() {
     // The model and list functions open their own windows; until then a click still runs
     // the check of the box it left.
     for (QPushButton* b :
-         {cmdHelp, cmdNuovoModello, cmdModificaModello, cmdCancellaModello, cmdNuovoElenco,
-          cmdModificaElenco, cmdImportaElenco, cmdCopiaElenco, cmdCancellaElenco})
+         {cmdHelp, cmdNuovoModello, cmdModificaModello, cmdCancellaModello, cmdImportaElenco})
         uscite->Comando(b, [] {});
+    uscite->Comando(cmdNuovoElenco, [this] { ComandoNuovoElenco(this); });
+    uscite->Comando(cmdModificaElenco,
+                    [this] { ComandoModificaElenco(txtElencoAssegni, lblDecodElenco, this); });
+    uscite->Comando(cmdCopiaElenco, [this] { ComandoCopiaElenco(txtElencoAssegni, this); });
+    uscite->Comando(cmdCancellaElenco, [this] {
+        ComandoCancellaElenco(vistaPrincipale.Database(), txtElencoAssegni, lblDecodElenco);
+    });
 
     uscite->Comando(mnuFileCrea, [this] { mnuFileCrea_Click(); });
     uscite->Comando(mnuFileCollega, [this] { mnuFileCollega_Click(); });
