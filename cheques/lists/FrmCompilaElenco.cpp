@@ -215,24 +215,26 @@ void FrmCompilaElenco::RiempiGriglia() {
     rigaScelta = -1;
     Grid1->clearSelection();
     Grid1->setRowCount(std::max<qsizetype>(1, assegni.size()));
+    for (int r = 0; r < Grid1->rowCount(); ++r)
+        ScriviRiga(r, grigliaVuota ? QStringList(8, QString())
+                                   : CelleGriglia(assegni[r], LinguaInUso()));
+}
+
+void FrmCompilaElenco::ScriviRiga(int riga, const QStringList& celle) {
     const QBrush fondoFisso = Grid1->palette().brush(QPalette::Button);
-    for (int r = 0; r < Grid1->rowCount(); ++r) {
-        const QStringList celle =
-            grigliaVuota ? QStringList(8, QString()) : CelleGriglia(assegni[r], LinguaInUso());
-        for (int c = 0; c < 8; ++c) {
-            auto* cella = new QTableWidgetItem(celle[c]);
-            if (c == 0) {
-                // The fixed column: the cheque's number, never highlighted.
-                cella->setFlags(Qt::ItemIsEnabled);
-                cella->setBackground(fondoFisso);
+    for (int c = 0; c < 8; ++c) {
+        auto* cella = new QTableWidgetItem(celle[c]);
+        if (c == 0) {
+            // The fixed column: the cheque's number, never highlighted.
+            cella->setFlags(Qt::ItemIsEnabled);
+            cella->setBackground(fondoFisso);
+            cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else {
+            cella->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (c == 4)
                 cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            } else {
-                cella->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                if (c == 4)
-                    cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            Grid1->setItem(r, c, cella);
         }
+        Grid1->setItem(riga, c, cella);
     }
 }
 
@@ -316,16 +318,26 @@ void FrmCompilaElenco::cmdElimina_Click() {
     }
     if (Messaggio(Testo(86), Stile::SiNo) != Risposta::Si)
         return;
-    const qint32 indice = Grid1->item(rigaScelta, ColonnaIndice)->text().toInt();
-    const bool eliminato = EliminaAssegno(db, elenco, indice).has_value();
-    RiempiGriglia();
-    SvuotaCaselle();
-    ApplicaStato();
-    if (!eliminato) {
+    const int riga = rigaScelta;
+    const qint32 indice = Grid1->item(riga, ColonnaIndice)->text().toInt();
+    if (!EliminaAssegno(db, elenco, indice)) {
         // Removed meanwhile by someone else: the grid now shows the list as it is.
+        RiempiGriglia();
+        SvuotaCaselle();
+        ApplicaStato();
         Messaggio(Testo(13), Stile::Errore);
         return;
     }
+    if (Grid1->rowCount() == 1) {
+        ScriviRiga(0, QStringList(8, QString()));
+        grigliaVuota = true;
+    } else {
+        Grid1->removeRow(riga);
+        for (int r = riga; r < Grid1->rowCount(); ++r)
+            Grid1->item(r, 0)->setText(QString::number(Grid1->item(r, 0)->text().toInt() - 1));
+    }
+    SvuotaCaselle();
+    ApplicaStato();
     Messaggio(Testo(14), Stile::OK);
 }
 
@@ -340,25 +352,35 @@ void FrmCompilaElenco::cmdConferma_Click() {
     }
     Assegno assegno = std::get<Assegno>(esito);
     assegno.elenco = elenco;
-    int riga = -1;
+    int riga = rigaScelta;
     bool scritto = true;
     if (aggiunta) {
         AggiungiAssegno(db, assegno);
+        if (grigliaVuota) {
+            riga = 0;
+        } else {
+            riga = Grid1->rowCount();
+            Grid1->insertRow(riga);
+        }
     } else {
-        assegno.indice = Grid1->item(rigaScelta, ColonnaIndice)->text().toInt();
-        riga = rigaScelta;
+        assegno.indice = Grid1->item(riga, ColonnaIndice)->text().toInt();
+        assegno.ordinale = Grid1->item(riga, 0)->text().toInt();
         scritto = ModificaAssegno(db, assegno);
     }
+    // The row shows what was stored, as the grid shows every cheque.
+    if (scritto) {
+        ScriviRiga(riga, CelleGriglia(assegno, LinguaInUso()));
+        grigliaVuota = false;
+    } else {
+        RiempiGriglia();
+    }
     stato = StatoCompilazione::Consultazione;
-    RiempiGriglia();
     SvuotaCaselle();
     ApplicaStato();
     cmdAggiungi->setFocus();
-    if (aggiunta)
-        Grid1->scrollToBottom();
-    else if (riga >= 0 && riga < Grid1->rowCount())
+    if (scritto)
         Grid1->scrollToItem(Grid1->item(riga, 1));
-    if (!scritto)
+    else
         Messaggio(Testo(13), Stile::Errore);
 }
 

@@ -51,6 +51,7 @@ private:
     void ImpostaDidascalie();
     // Reads the list's cheques again into the grid; no row is chosen afterwards.
     void RiempiGriglia();
+    void ScriviRiga(int riga, const QStringList& celle);
     void ApplicaStato();
     void SvuotaCaselle();
     TestiAssegno Testi() const;

@@ -20,6 +20,7 @@
 #include "widgets/Geometria.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,27 @@ TEST_F(Elenchi, TheGridShowsTheListAndIsNeverEdited) {
         EXPECT_EQ(Colonna(g, 4), QStringList({"100,50", "201,00", "301,50"}));
         EXPECT_EQ(Colonna(g, 5), QStringList({"", "Affitto", ""}));
         EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers);
+        struct Posto {
+            const char* nome;
+            int x, y, w, h, massimo;
+        } posti[] = {
+            {"txtCittà", 1680, 3480, 1695, 285, 30},
+            {"txtData", 1680, 3840, 1335, 285, 10},
+            {"txtIntestazione", 1680, 4200, 3495, 285, 50},
+            {"txtImporto", 1680, 4560, 2055, 285, 24},
+            {"txtCausale", 1680, 4920, 2775, 285, 20},
+            {"txtFirma", 1680, 5280, 2775, 285, 30},
+            {"cmdAggiungi", 5760, 3720, 1215, 375, 0},
+            {"cmdElimina", 7200, 4200, 1215, 375, 0},
+            {"cmdEsci", 7080, 5160, 1935, 495, 0},
+        };
+        for (const Posto& p : posti) {
+            EXPECT_EQ(Trova<QWidget>(w, p.nome)->geometry(), RettangoloTwips(p.x, p.y, p.w, p.h))
+                << p.nome;
+            if (p.massimo) {
+                EXPECT_EQ(Trova<QLineEdit>(w, p.nome)->maxLength(), p.massimo) << p.nome;
+            }
+        }
         EXPECT_TRUE(g->isEnabled());
         // Browsing: the boxes and the confirmation are off.
         EXPECT_FALSE(Trova<QLineEdit>(w, "txtCittà")->isEnabled());
@@ -234,6 +256,15 @@ TEST_F(Elenchi, ArrowKeysDoNotChangeTheRowDeleteActsOn) {
                                               "Beneficiario 5"}));
         EXPECT_FALSE(Trova<QLineEdit>(w, "txtCittà")->isEnabled());
         EXPECT_EQ(Casella(w, "txtIntestazione"), "");
+        // From the keyboard a row is chosen with Space or Enter on it.
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Up);
+        QTest::keyClick(g, Qt::Key_Space);
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 4");
+        QTest::keyClick(g, Qt::Key_Up);
+        QTest::keyClick(g, Qt::Key_Return);
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 2");
+        EXPECT_TRUE(w->isVisible());
     });
     EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(86), Testo(14)}));
     EXPECT_EQ(dialoghi.mostrati[0].stile, 4);
@@ -339,6 +370,27 @@ TEST_F(Elenchi, ConfirmationReportsTheFirstMissingFieldFirst) {
     EXPECT_EQ(Contenuto(e).size(), 1);
 }
 
+TEST_F(Elenchi, EnterConfirmsAndEscapeCancelsAnEdit) {
+    const qint32 e = Elenco("A", 1);
+    Compila(e, [&](QWidget* w, QTableWidget* g) {
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtCittà", "Bo");
+        Scrivi(w, "txtData", "01/12/2026");
+        Scrivi(w, "txtIntestazione", "Con Invio");
+        Scrivi(w, "txtImporto", "7");
+        QTest::keyClick(Trova<QWidget>(w, "txtImporto"), Qt::Key_Return);
+        EXPECT_EQ(g->rowCount(), 2);
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtIntestazione", "Annullato");
+        QTest::keyClick(Trova<QWidget>(w, "txtIntestazione"), Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "");
+    });
+    EXPECT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Con Invio"}));
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
 TEST_F(Elenchi, AnEmptyListShowsOneBlankRowAndPrintsNothing) {
     const qint32 e = InserisciElenco(db, "Vuoto");
     Compila(e, [&](QWidget* w, QTableWidget* g) {
@@ -379,6 +431,9 @@ TEST_F(Elenchi, PrintingAsksThePrinterAndKeepsTheChosenRow) {
         Clic(w, "cmdStampa");
         EXPECT_EQ(superficie.dialoghi, 2);
         Clic(w, "cmdElimina");
+        // Printer setup from the menu reports no cancel.
+        w->findChild<QAction*>("mnuFileImposta")->trigger();
+        EXPECT_EQ(superficie.registro.last(), "Dialogo annulla=0 ok=1");
     });
     EXPECT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Beneficiario 2"}));
 }
