@@ -391,6 +391,28 @@ TEST_F(Elenchi, EnterConfirmsAndEscapeCancelsAnEdit) {
     EXPECT_TRUE(dialoghi.Testi().isEmpty());
 }
 
+TEST_F(Elenchi, AFailedWriteKeepsTheEditAndTheArchiveAsTheyWere) {
+    const qint32 e = Elenco("A", 2);
+    Compila(e, [&](QWidget* w, QTableWidget* g) {
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtCittà", "Bo");
+        Scrivi(w, "txtData", "01/12/2026");
+        Scrivi(w, "txtIntestazione", "Nuovo");
+        Scrivi(w, "txtImporto", "7");
+        // Another user deletes the list meanwhile.
+        EliminaElenco(db, e);
+        Clic(w, "cmdConferma");
+        ASSERT_EQ(dialoghi.mostrati.size(), 1);
+        EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(13));
+        EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
+        EXPECT_TRUE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Nuovo");
+        EXPECT_EQ(g->rowCount(), 2);
+        Clic(w, "cmdAnnulla");
+    });
+    EXPECT_EQ(db.Query("SELECT * FROM DettaglioElenco").RecordCount(), 0);
+}
+
 TEST_F(Elenchi, AnEmptyListShowsOneBlankRowAndPrintsNothing) {
     const qint32 e = InserisciElenco(db, "Vuoto");
     Compila(e, [&](QWidget* w, QTableWidget* g) {
