@@ -4,6 +4,7 @@
 #include "archive/Ricerche.h"
 #include "base/Aiuti.h"
 #include "base/Clessidra.h"
+#include "base/EseguiComando.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
@@ -14,6 +15,7 @@
 #include "widgets/ControlliUscita.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -406,9 +408,15 @@ void FrmCompilaElenco::cmdEsci_Click() {
     done(QDialog::Accepted);
 }
 
+bool FrmCompilaElenco::VersoAbbandono() const {
+    // Cancelling or leaving drops what the boxes hold: it is not checked on the way.
+    QWidget* fuoco = QApplication::focusWidget();
+    return fuoco == cmdAnnulla || fuoco == cmdEsci;
+}
+
 bool FrmCompilaElenco::txtData_LostFocus() {
     QString testo = txtData->text().trimmed();
-    if (testo.isEmpty())
+    if (testo.isEmpty() || VersoAbbandono())
         return true;
     if (!ControlloData(testo, LinguaInUso()) || !LeggiData(testo, LinguaInUso(), Oggi())) {
         MostraAvviso(25);
@@ -420,15 +428,16 @@ bool FrmCompilaElenco::txtData_LostFocus() {
 
 bool FrmCompilaElenco::txtImporto_LostFocus() {
     const QString testo = txtImporto->text().trimmed();
-    if (testo.isEmpty() || LeggiImporto(testo, LinguaInUso()))
+    if (testo.isEmpty() || VersoAbbandono() || LeggiImporto(testo, LinguaInUso()))
         return true;
     MostraAvviso(25);
     return false;
 }
 
 void FrmCompilaElenco::reject() {
+    // Escape is cmdAnnulla, which checks no box.
     if (cmdAnnulla->isEnabled())
-        cmdAnnulla->click();
+        EseguiComando([this] { cmdAnnulla_Click(); });
 }
 
 void FrmCompilaElenco::closeEvent(QCloseEvent* evento) {

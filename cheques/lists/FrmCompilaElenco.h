@@ -38,6 +38,8 @@ public:
     // The checks on leaving the date and the amount box; false when the value is refused.
     bool txtData_LostFocus();
     bool txtImporto_LostFocus();
+    // Whether the focus left a box for cmdAnnulla or cmdEsci.
+    bool VersoAbbandono() const;
 
 public slots:
     void reject() override; // Escape cancels an edit, and never closes the window

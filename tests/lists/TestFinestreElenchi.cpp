@@ -391,6 +391,28 @@ TEST_F(Elenchi, EnterConfirmsAndEscapeCancelsAnEdit) {
     EXPECT_TRUE(dialoghi.Testi().isEmpty());
 }
 
+TEST_F(Elenchi, CancelAndExitDoNotCheckTheBoxesTheyDrop) {
+    const qint32 e = Elenco("A", 1);
+    Compila(e, [&](QWidget* w, QTableWidget*) {
+        for (const char* casella : {"txtData", "txtImporto"}) {
+            Clic(w, "cmdAggiungi");
+            Scrivi(w, casella, "99/99/99");
+            Clic(w, "cmdAnnulla");
+            EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled()) << casella;
+            Clic(w, "cmdAggiungi");
+            Scrivi(w, casella, "99/99/99");
+            QTest::keyClick(Trova<QWidget>(w, casella), Qt::Key_Escape);
+            EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled()) << casella;
+        }
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtData", "99/99/99");
+        Clic(w, "cmdEsci");
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+    EXPECT_EQ(Contenuto(e).size(), 1);
+}
+
 TEST_F(Elenchi, AFailedWriteKeepsTheEditAndTheArchiveAsTheyWere) {
     const qint32 e = Elenco("A", 2);
     Compila(e, [&](QWidget* w, QTableWidget* g) {
