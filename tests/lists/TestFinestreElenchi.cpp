@@ -88,7 +88,10 @@ QStringList Colonna(QTableWidget* griglia, int colonna) {
 class Elenchi : public ::testing::Test {
 protected:
     void SetUp() override {
-        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).clear();
+        // Settings of this test's own: other test programs run at the same time on the shared
+        // test location and read the language from it.
+        for (QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(formato, QSettings::UserScope, cartella.Percorso("impostazioni"));
         Stato() = StatoProgramma{};
         Lingua(Lingua::Italiano);
         percorso = cartella.Percorso("archivio.mdb");
