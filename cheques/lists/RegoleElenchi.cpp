@@ -2,7 +2,6 @@
 
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
-#include "base/Aiuti.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
@@ -13,7 +12,7 @@ NumeroDigitato LeggiNumeroElenco(const QString& testo) {
         return {ProblemaNumero::Vuoto};
     bool intero = false;
     const qint32 numero = t.toInt(&intero);
-    if (!SoloCifre(t) || !intero)
+    if (!intero)
         return {ProblemaNumero::NonIntero};
     return {ProblemaNumero::Nessuno, numero};
 }

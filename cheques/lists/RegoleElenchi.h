@@ -18,7 +18,8 @@ struct NumeroDigitato {
     ProblemaNumero problema = ProblemaNumero::Nessuno;
     qint32 numero = 0;
 };
-// Blanks around it are ignored; a whole number is digits only, at most 2147483647.
+// Blanks around it are ignored; a whole number as the main window's lookup reads it (a sign
+// allowed), within 32 bits.
 NumeroDigitato LeggiNumeroElenco(const QString& testo);
 
 // What a description box may hold, and what is stored of it: line breaks and other control

@@ -133,15 +133,11 @@ TEST(Catalogo, ListNumbersAndDescriptions) {
         ProblemaNumero problema;
         qint32 numero;
     } casi[] = {
-        {" 12 ", ProblemaNumero::Nessuno, 12},
-        {"2147483647", ProblemaNumero::Nessuno, 2147483647},
-        {"", ProblemaNumero::Vuoto, 0},
-        {"   ", ProblemaNumero::Vuoto, 0},
-        {"uno", ProblemaNumero::NonIntero, 0},
-        {"1.5", ProblemaNumero::NonIntero, 0},
-        {"-1", ProblemaNumero::NonIntero, 0},
-        {"+1", ProblemaNumero::NonIntero, 0},
-        {"2147483648", ProblemaNumero::NonIntero, 0},
+        {" 12 ", ProblemaNumero::Nessuno, 12}, {"2147483647", ProblemaNumero::Nessuno, 2147483647},
+        {"", ProblemaNumero::Vuoto, 0},        {"   ", ProblemaNumero::Vuoto, 0},
+        {"uno", ProblemaNumero::NonIntero, 0}, {"1.5", ProblemaNumero::NonIntero, 0},
+        {"+1", ProblemaNumero::Nessuno, 1}, // as the main window's box reads it
+        {"-1", ProblemaNumero::Nessuno, -1},   {"2147483648", ProblemaNumero::NonIntero, 0},
         {"1 2", ProblemaNumero::NonIntero, 0},
     };
     for (const Caso& c : casi) {
