@@ -516,6 +516,22 @@ TEST_F(Elenchi, EnglishAmountsAndDates) {
     EXPECT_EQ(AssegniElenco(db, e)[0].data, QDate(2026, 12, 31));
 }
 
+TEST_F(Elenchi, NoArchiveInUseIsReportedAndTheDialogStays) {
+    Stato().PercorsoDatabase.clear();
+    FrmNuovoElencoAssegni d;
+    AllaProssimaFinestra([&](QWidget* w) {
+        QTest::keyClicks(Trova<QWidget>(w, "txtDescri"), "Senza archivio");
+        Clic(w, "cmdConferma");
+        EXPECT_TRUE(w->isVisible());
+        Clic(w, "cmdAnnulla");
+    });
+    d.exec();
+    ASSERT_EQ(dialoghi.mostrati.size(), 1);
+    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(879));
+    EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
+    EXPECT_EQ(db.Query("SELECT * FROM Elenchi").RecordCount(), 0);
+}
+
 // ---- the catalogue, from the main window ----
 
 class Catalogo : public Elenchi {
