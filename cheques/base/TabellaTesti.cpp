@@ -245,6 +245,7 @@ const VoceTesto TabellaTesti[] = {
     {932, "Il file non contiene modelli in formato JSON (un oggetto o un elenco di oggetti):"},
     {933, "Il file dei modelli indicato è il database in uso: non può essere sovrascritto!"},
     {934, "deve essere un testo"},
+    {940, "L'elenco contiene già il numero massimo di assegni (32767)!"},
 
     // English
     {1002, "Exit"},
@@ -480,6 +481,7 @@ const VoceTesto TabellaTesti[] = {
     {1932, "The file holds no forms in JSON form (one object or a list of objects):"},
     {1933, "The forms file named is the database in use: it cannot be overwritten!"},
     {1934, "must be a text"},
+    {1940, "The list already holds the largest number of checks (32767)!"},
 };
 
 const int NumeroVociTesti = sizeof(TabellaTesti) / sizeof(TabellaTesti[0]);

@@ -7,6 +7,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "lists/ComandiElenco.h"
 #include "models/CatalogoModelli.h"
 #include "printing/StampaElenco.h"
 #include "printing/StampaMaschera.h"
@@ -111,11 +112,17 @@ void FrmAssegni::CollegaComandi() {
     uscite->Comando(cmdNuovoModello, [this] { cmdNuovoModello_Click(); });
     uscite->Comando(cmdModificaModello, [this] { cmdModificaModello_Click(); });
     uscite->Comando(cmdCancellaModello, [this] { cmdCancellaModello_Click(); });
-    // The list functions open their own windows; until then a click still runs the check of
-    // the box it left.
-    for (QPushButton* b : {cmdHelp, cmdNuovoElenco, cmdModificaElenco, cmdImportaElenco,
-                           cmdCopiaElenco, cmdCancellaElenco})
+    // The import window and the code lookup come later; until then a click still runs the
+    // check of the box it left.
+    for (QPushButton* b : {cmdHelp, cmdImportaElenco})
         uscite->Comando(b, [] {});
+    uscite->Comando(cmdNuovoElenco, [this] { ComandoNuovoElenco(this); });
+    uscite->Comando(cmdModificaElenco,
+                    [this] { ComandoModificaElenco(txtElencoAssegni, lblDecodElenco, this); });
+    uscite->Comando(cmdCopiaElenco, [this] { ComandoCopiaElenco(txtElencoAssegni, this); });
+    uscite->Comando(cmdCancellaElenco, [this] {
+        ComandoCancellaElenco(vistaPrincipale.Database(), txtElencoAssegni, lblDecodElenco);
+    });
 
     uscite->Comando(mnuFileCrea, [this] { mnuFileCrea_Click(); });
     uscite->Comando(mnuFileCollega, [this] { mnuFileCollega_Click(); });

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "base/Lingua.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// Amounts and dates as a person types and reads them in the windows, in the language given:
+// Italian groups thousands with "." and writes the decimals after ","; English groups with ","
+// and writes the decimals after ".".
+
+// The largest amount a cheque can state, in ten-thousandths: 999 999 999 999.9999.
+inline constexpr qint64 ImportoMassimo = 9'999'999'999'999'999;
+
+// The amount in ten-thousandths. Digits, either not grouped at all or grouped in threes by
+// the thousands mark (a first group of one to three digits), then optionally the decimal mark
+// and one to four decimals; blanks around it are ignored. No sign, nothing above
+// ImportoMassimo. Nothing for any other text: "12.50" is no Italian amount.
+std::optional<qint64> LeggiImporto(const QString& testo, Lingua lingua);
+
+// The amount as the windows show it: thousands marks, the decimal mark and two to four
+// decimals ("385,50", "1.000,00", "0,1234"). LeggiImporto reads it back.
+QString MostraImporto(qint64 decimillesimi, Lingua lingua);
+
+// A date as ControlloData accepts it, read as a calendar date: day and month in the language's
+// order; a two-digit year takes the century that puts the date nearest `oggi`. Nothing for a
+// text ControlloData refuses, a date the calendar does not have (29/02/1900) or a year before
+// 100.
+std::optional<QDate> LeggiData(const QString& testo, Lingua lingua, const QDate& oggi);
+
+// dd/mm/yyyy, or mm/dd/yyyy in English: what LeggiData reads back to the same date.
+QString MostraData(const QDate& data, Lingua lingua);

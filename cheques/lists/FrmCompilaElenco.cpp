@@ -1,0 +1,453 @@
+#include "lists/FrmCompilaElenco.h"
+
+#include "archive/Elenchi.h"
+#include "archive/Ricerche.h"
+#include "base/Aiuti.h"
+#include "base/Clessidra.h"
+#include "base/EseguiComando.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "base/ValoriDigitati.h"
+#include "lists/Costruzione.h"
+#include "lists/GrigliaElenco.h"
+#include "lists/ReportElenco.h"
+#include "printing/SuperficieStampa.h"
+#include "widgets/ControlliUscita.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Columns 0 to 6 of the grid with their widths in twips; column 7 holds the row's Indice
+// and is not shown. The date takes 200 twips from the payee, so that a four-digit year is
+// not cut off; the grid keeps its width.
+constexpr int LarghezzeColonne[] = {400, 800, 1000, 2800, 1300, 1300, 1300};
+constexpr int ColonnaIndice = 7;
+
+Lingua LinguaInUso() {
+    return Stato().LinguaCorrente;
+}
+
+} // namespace
+
+FrmCompilaElenco::FrmCompilaElenco(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmCompilaElenco"));
+    setFont(CarattereFinestre());
+    // No close box: the window closes through its own commands.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    CostruisciControlli();
+}
+
+FrmCompilaElenco::~FrmCompilaElenco() {
+    uscite->Ferma();
+}
+
+void FrmCompilaElenco::CostruisciControlli() {
+    barraMenu = new QMenuBar(this);
+    barraMenu->setObjectName(QStringLiteral("barraMenu"));
+    mnuFile = barraMenu->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileImposta = mnuFile->addAction(QString());
+    mnuFileImposta->setObjectName(QStringLiteral("mnuFileImposta"));
+    mnuFile->addSeparator();
+    mnuFilefine = mnuFile->addAction(QString());
+    mnuFilefine->setObjectName(QStringLiteral("mnuFilefine"));
+
+    area = new QWidget(this);
+    area->setObjectName(QStringLiteral("frmCompilaElencoArea"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(barraMenu);
+    layout->addWidget(area);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    lblTitolo = CreaControllo<QLabel>(area, "lblTitolo", 120, 0, 9135, 375);
+    lblTitolo->setAlignment(Qt::AlignCenter);
+    lblTitolo->setFont(CarattereTitolo(13.5, true));
+    ColoraTesto(lblTitolo, Verde);
+    lblSottotitolo = CreaControllo<QLabel>(area, "lblSottotitolo", 0, 480, 9255, 375);
+    lblSottotitolo->setAlignment(Qt::AlignCenter);
+    lblSottotitolo->setFont(CarattereTitolo(12, true));
+    ColoraTesto(lblSottotitolo, Verde);
+
+    int larghezzaGriglia = 0;
+    for (int w : LarghezzeColonne)
+        larghezzaGriglia += w;
+    larghezzaGriglia += 8 * 20;
+    auto* griglia = CreaControllo<GrigliaElenco>(area, "Grid1", 120, 960, larghezzaGriglia, 2415);
+    Grid1 = griglia;
+    Grid1->setColumnCount(8);
+    Grid1->setRowCount(1);
+    for (int c = 0; c < 7; ++c)
+        Grid1->setColumnWidth(c, DaTwips(LarghezzeColonne[c]));
+    Grid1->setColumnHidden(ColonnaIndice, true);
+    Grid1->verticalHeader()->hide();
+    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid1->horizontalHeader()->setHighlightSections(false);
+    Grid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Grid1->verticalHeader()->setDefaultSectionSize(DaTwips(255));
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1->setWordWrap(false);
+    Grid1->setTabKeyNavigation(false);
+    connect(griglia, &GrigliaElenco::rigaScelta, this,
+            [this](int riga) { uscite->Esegui([this, riga] { Grid1_Click(riga); }); });
+
+    const struct {
+        QLabel** etichetta;
+        const char* nomeEtichetta;
+        int larghezzaEtichetta;
+        QLineEdit** casella;
+        const char* nomeCasella;
+        int larghezza;
+        int massimo;
+        int alto;
+    } caselle[] = {
+        {&lblCitta, "lblCittà", 855, &txtCitta, "txtCittà", 1695, 30, 3480},
+        {&lblData, "lblData", 1215, &txtData, "txtData", 1335, 10, 3840},
+        {&lblIntestazione, "lblIntestazione", 1215, &txtIntestazione, "txtIntestazione", 3495, 50,
+         4200},
+        {&lblImporto, "lblImporto", 975, &txtImporto, "txtImporto", 2055, 24, 4560},
+        {&lblCausa, "lblCausa", 1095, &txtCausale, "txtCausale", 2775, 20, 4920},
+        {&lblFirma, "lblFirma", 1215, &txtFirma, "txtFirma", 2775, 30, 5280},
+    };
+    for (const auto& c : caselle) {
+        *c.etichetta = new QLabel(area);
+        (*c.etichetta)->setObjectName(QString::fromUtf8(c.nomeEtichetta));
+        PosizionaTwips(*c.etichetta, 360, c.alto, c.larghezzaEtichetta, 255);
+        (*c.etichetta)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        *c.casella = new QLineEdit(area);
+        (*c.casella)->setObjectName(QString::fromUtf8(c.nomeCasella));
+        PosizionaTwips(*c.casella, 1680, c.alto, c.larghezza, 285);
+        (*c.casella)->setMaxLength(c.massimo);
+    }
+    txtData->installEventFilter(this);
+
+    // Buttons in reading order, row by row.
+    cmdAggiungi = CreaControllo<QPushButton>(area, "cmdAggiungi", 5760, 3720, 1215, 375);
+    cmdAnnulla = CreaControllo<QPushButton>(area, "cmdAnnulla", 7200, 3720, 1215, 375);
+    cmdModifica = CreaControllo<QPushButton>(area, "cmdModifica", 5760, 4200, 1215, 375);
+    cmdElimina = CreaControllo<QPushButton>(area, "cmdElimina", 7200, 4200, 1215, 375);
+    cmdConferma = CreaControllo<QPushButton>(area, "cmdConferma", 5760, 4680, 1215, 375);
+    cmdStampa = CreaControllo<QPushButton>(area, "cmdStampa", 7200, 4680, 1215, 375);
+    cmdEsci = CreaControllo<QPushButton>(area, "cmdEsci", 7080, 5160, 1935, 495);
+    for (QPushButton* b : area->findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+    // Enter in a box confirms the cheque being typed.
+    cmdConferma->setDefault(true);
+
+    uscite = new ControlliUscita(this);
+    uscite->Casella(txtData, [this] { return txtData_LostFocus(); });
+    uscite->Casella(txtImporto, [this] { return txtImporto_LostFocus(); });
+    uscite->Comando(cmdAggiungi, [this] { cmdAggiungi_Click(); });
+    uscite->Comando(cmdModifica, [this] { cmdModifica_Click(); });
+    uscite->Comando(cmdConferma, [this] { cmdConferma_Click(); });
+    uscite->Comando(cmdAnnulla, [this] { cmdAnnulla_Click(); });
+    uscite->Comando(cmdElimina, [this] { cmdElimina_Click(); });
+    uscite->Comando(cmdStampa, [this] { cmdStampa_Click(); });
+    uscite->Comando(cmdEsci, [this] { cmdEsci_Click(); });
+    uscite->Comando(mnuFileImposta, [] { Stampante().DialogoStampante(false); });
+    uscite->Comando(mnuFilefine, [this] { cmdEsci_Click(); });
+
+    DimensioniEsterneTwips(area, 9300, 5730);
+}
+
+void FrmCompilaElenco::ImpostaDidascalie() {
+    setWindowTitle(Testo(78));
+    lblTitolo->setText(Testo(78));
+    QStringList intestazioni;
+    for (int n = 71; n <= 77; ++n)
+        intestazioni << Testo(n);
+    intestazioni << QString();
+    Grid1->setHorizontalHeaderLabels(intestazioni);
+    const QString duePunti = QStringLiteral(":");
+    lblCitta->setText(Testo(72) + duePunti);
+    lblData->setText(Testo(73) + duePunti);
+    lblIntestazione->setText(Testo(74) + duePunti);
+    lblImporto->setText(Testo(75) + duePunti);
+    lblCausa->setText(Testo(76) + duePunti);
+    lblFirma->setText(Testo(77) + duePunti);
+    cmdAggiungi->setText(Testo(3));
+    cmdModifica->setText(Testo(24));
+    cmdConferma->setText(Testo(4));
+    cmdAnnulla->setText(Testo(5));
+    cmdElimina->setText(Testo(6));
+    cmdStampa->setText(Testo(27));
+    cmdEsci->setText(Testo(2));
+    mnuFileImposta->setText(Testo(11));
+    mnuFilefine->setText(Testo(12));
+}
+
+bool FrmCompilaElenco::Avvia(qint32 numero) {
+    elenco = numero;
+    stato = StatoCompilazione::Consultazione;
+    db = ArchivioInUso();
+    const std::optional<QString> descrizione = DescrizioneElenco(db, QString::number(elenco));
+    if (!descrizione) {
+        Messaggio(Testo(15) + QStringLiteral(" 'Elenchi' ") + Testo(23) + QStringLiteral(" =  ") +
+                      QString::number(elenco),
+                  Stile::Errore);
+        return false;
+    }
+    lblSottotitolo->setText(*descrizione);
+    ImpostaDidascalie();
+    RiempiGriglia();
+    SvuotaCaselle();
+    ApplicaStato();
+    CentraFinestra(this);
+    exec();
+    return true;
+}
+
+void FrmCompilaElenco::RiempiGriglia() {
+    const QList<Assegno> assegni = AssegniElenco(db, elenco);
+    grigliaVuota = assegni.isEmpty();
+    rigaScelta = -1;
+    Grid1->clearSelection();
+    Grid1->setRowCount(std::max<qsizetype>(1, assegni.size()));
+    for (int r = 0; r < Grid1->rowCount(); ++r)
+        ScriviRiga(r, grigliaVuota ? QStringList(8, QString())
+                                   : CelleGriglia(assegni[r], LinguaInUso()));
+}
+
+void FrmCompilaElenco::ScriviRiga(int riga, const QStringList& celle) {
+    const QBrush fondoFisso = Grid1->palette().brush(QPalette::Button);
+    for (int c = 0; c < 8; ++c) {
+        auto* cella = new QTableWidgetItem(celle[c]);
+        if (c == 0) {
+            // The fixed column: the cheque's number, never highlighted.
+            cella->setFlags(Qt::ItemIsEnabled);
+            cella->setBackground(fondoFisso);
+            cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else {
+            cella->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (c == 4)
+                cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        Grid1->setItem(riga, c, cella);
+    }
+}
+
+void FrmCompilaElenco::ApplicaStato() {
+    const Abilitazioni a = AbilitazioniCompilazione(stato, grigliaVuota);
+    cmdAggiungi->setEnabled(a.aggiungi);
+    cmdModifica->setEnabled(a.modifica);
+    cmdElimina->setEnabled(a.elimina);
+    cmdConferma->setEnabled(a.conferma);
+    cmdAnnulla->setEnabled(a.annulla);
+    Grid1->setEnabled(a.griglia);
+    for (QLineEdit* c : {txtCitta, txtData, txtIntestazione, txtImporto, txtCausale, txtFirma})
+        c->setEnabled(a.caselle);
+}
+
+void FrmCompilaElenco::SvuotaCaselle() {
+    for (QLineEdit* c : {txtCitta, txtData, txtIntestazione, txtImporto, txtCausale, txtFirma})
+        c->clear();
+    rigaScelta = -1;
+    Grid1->clearSelection();
+}
+
+TestiAssegno FrmCompilaElenco::Testi() const {
+    return {txtCitta->text(),   txtData->text(),    txtIntestazione->text(),
+            txtImporto->text(), txtCausale->text(), txtFirma->text()};
+}
+
+QLineEdit* FrmCompilaElenco::Casella(CampoAssegno campo) const {
+    switch (campo) {
+    case CampoAssegno::Citta:
+        return txtCitta;
+    case CampoAssegno::Data:
+        return txtData;
+    case CampoAssegno::Intestazione:
+        return txtIntestazione;
+    case CampoAssegno::Importo:
+        return txtImporto;
+    case CampoAssegno::Causale:
+        return txtCausale;
+    case CampoAssegno::Firma:
+        return txtFirma;
+    }
+    return txtCitta;
+}
+
+void FrmCompilaElenco::Grid1_Click(int riga) {
+    if (stato != StatoCompilazione::Consultazione || grigliaVuota || riga < 0 ||
+        riga >= Grid1->rowCount())
+        return;
+    rigaScelta = riga;
+    Grid1->setCurrentCell(riga, 1, QItemSelectionModel::NoUpdate);
+    Grid1->selectionModel()->select(
+        QItemSelection(Grid1->model()->index(riga, 1), Grid1->model()->index(riga, 7)),
+        QItemSelectionModel::ClearAndSelect);
+    QLineEdit* caselle[] = {txtCitta, txtData, txtIntestazione, txtImporto, txtCausale, txtFirma};
+    for (int c = 1; c <= 6; ++c)
+        caselle[c - 1]->setText(Grid1->item(riga, c)->text());
+}
+
+void FrmCompilaElenco::cmdAggiungi_Click() {
+    SvuotaCaselle();
+    stato = StatoCompilazione::Aggiunta;
+    ApplicaStato();
+    txtCitta->setFocus();
+}
+
+void FrmCompilaElenco::cmdModifica_Click() {
+    if (rigaScelta < 0) {
+        MostraAvviso(85);
+        return;
+    }
+    stato = StatoCompilazione::Modifica;
+    ApplicaStato();
+    txtCitta->setFocus();
+}
+
+void FrmCompilaElenco::cmdElimina_Click() {
+    if (rigaScelta < 0) {
+        MostraAvviso(85);
+        return;
+    }
+    if (Messaggio(Testo(86), Stile::SiNo) != Risposta::Si)
+        return;
+    const int riga = rigaScelta;
+    const qint32 indice = Grid1->item(riga, ColonnaIndice)->text().toInt();
+    if (!EliminaAssegno(db, elenco, indice)) {
+        // Removed meanwhile by someone else: the grid now shows the list as it is.
+        RiempiGriglia();
+        SvuotaCaselle();
+        ApplicaStato();
+        Messaggio(Testo(13), Stile::Errore);
+        return;
+    }
+    if (Grid1->rowCount() == 1) {
+        ScriviRiga(0, QStringList(8, QString()));
+        grigliaVuota = true;
+    } else {
+        Grid1->removeRow(riga);
+        for (int r = riga; r < Grid1->rowCount(); ++r)
+            Grid1->item(r, 0)->setText(QString::number(Grid1->item(r, 0)->text().toInt() - 1));
+    }
+    SvuotaCaselle();
+    ApplicaStato();
+    Messaggio(Testo(14), Stile::OK);
+}
+
+void FrmCompilaElenco::cmdConferma_Click() {
+    const bool aggiunta = stato == StatoCompilazione::Aggiunta;
+    const std::variant<Assegno, RifiutoAssegno> esito =
+        ConvalidaAssegno(Testi(), LinguaInUso(), Oggi(), aggiunta);
+    if (const auto* rifiuto = std::get_if<RifiutoAssegno>(&esito)) {
+        MostraAvviso(rifiuto->testo);
+        Casella(rifiuto->campo)->setFocus();
+        return;
+    }
+    Assegno assegno = std::get<Assegno>(esito);
+    assegno.elenco = elenco;
+    int riga = rigaScelta;
+    bool scritto = true;
+    if (aggiunta) {
+        AggiungiAssegno(db, assegno);
+        if (grigliaVuota) {
+            riga = 0;
+        } else {
+            riga = Grid1->rowCount();
+            Grid1->insertRow(riga);
+        }
+    } else {
+        assegno.indice = Grid1->item(riga, ColonnaIndice)->text().toInt();
+        assegno.ordinale = Grid1->item(riga, 0)->text().toInt();
+        scritto = ModificaAssegno(db, assegno);
+    }
+    // The row shows what was stored, as the grid shows every cheque.
+    if (scritto) {
+        ScriviRiga(riga, CelleGriglia(assegno, LinguaInUso()));
+        grigliaVuota = false;
+    } else {
+        RiempiGriglia();
+    }
+    stato = StatoCompilazione::Consultazione;
+    SvuotaCaselle();
+    ApplicaStato();
+    cmdAggiungi->setFocus();
+    if (scritto)
+        Grid1->scrollToItem(Grid1->item(riga, 1));
+    else
+        Messaggio(Testo(13), Stile::Errore);
+}
+
+void FrmCompilaElenco::cmdAnnulla_Click() {
+    stato = StatoCompilazione::Consultazione;
+    SvuotaCaselle();
+    ApplicaStato();
+    cmdAggiungi->setFocus();
+}
+
+void FrmCompilaElenco::cmdStampa_Click() {
+    // Nothing to print; the chosen row and the state stay as they are.
+    if (grigliaVuota)
+        return;
+    if (!Stampante().DialogoStampante(true))
+        return;
+    Clessidra clessidra;
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+}
+
+void FrmCompilaElenco::cmdEsci_Click() {
+    uscite->Ferma();
+    done(QDialog::Accepted);
+}
+
+bool FrmCompilaElenco::VersoAbbandono() const {
+    // Cancelling or leaving drops what the boxes hold: it is not checked on the way.
+    QWidget* fuoco = QApplication::focusWidget();
+    return fuoco == cmdAnnulla || fuoco == cmdEsci;
+}
+
+bool FrmCompilaElenco::txtData_LostFocus() {
+    QString testo = txtData->text().trimmed();
+    if (testo.isEmpty() || VersoAbbandono())
+        return true;
+    if (!ControlloData(testo, LinguaInUso()) || !LeggiData(testo, LinguaInUso(), Oggi())) {
+        MostraAvviso(25);
+        return false;
+    }
+    txtData->setText(testo);
+    return true;
+}
+
+bool FrmCompilaElenco::txtImporto_LostFocus() {
+    const QString testo = txtImporto->text().trimmed();
+    if (testo.isEmpty() || VersoAbbandono() || LeggiImporto(testo, LinguaInUso()))
+        return true;
+    MostraAvviso(25);
+    return false;
+}
+
+void FrmCompilaElenco::reject() {
+    // Escape is cmdAnnulla, which checks no box.
+    if (cmdAnnulla->isEnabled())
+        EseguiComando([this] { cmdAnnulla_Click(); });
+}
+
+void FrmCompilaElenco::closeEvent(QCloseEvent* evento) {
+    evento->ignore();
+}
+
+bool FrmCompilaElenco::eventFilter(QObject* oggetto, QEvent* evento) {
+    // Entering the date box while adding offers today's date, unless a date is there.
+    if (oggetto == txtData && evento->type() == QEvent::FocusIn &&
+        stato == StatoCompilazione::Aggiunta && txtData->text().trimmed().isEmpty())
+        txtData->setText(MostraData(Oggi(), LinguaInUso()));
+    return QDialog::eventFilter(oggetto, evento);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "archive/Connessione.h"
+#include "lists/RegoleElenchi.h"
+
+#include <QDialog>
+
+class ControlliUscita;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTableWidget;
+
+// The compilation window: the cheques of one list in a grid, typed, changed and removed
+// through the input boxes below it. It closes only through cmdEsci or File > Fine.
+class FrmCompilaElenco : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmCompilaElenco(QWidget* parent = nullptr);
+    ~FrmCompilaElenco() override;
+
+    // Shows the window on list `elenco` and returns when it is closed; false, after its
+    // message, when the list does not exist.
+    bool Avvia(qint32 elenco);
+
+    void Grid1_Click(int riga);
+    void cmdAggiungi_Click();
+    void cmdModifica_Click();
+    void cmdElimina_Click();
+    void cmdConferma_Click();
+    void cmdAnnulla_Click();
+    void cmdStampa_Click();
+    void cmdEsci_Click();
+
+    // The checks on leaving the date and the amount box; false when the value is refused.
+    bool txtData_LostFocus();
+    bool txtImporto_LostFocus();
+    // Whether the focus left a box for cmdAnnulla or cmdEsci.
+    bool VersoAbbandono() const;
+
+public slots:
+    void reject() override; // Escape cancels an edit, and never closes the window
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    void CostruisciControlli();
+    void ImpostaDidascalie();
+    // Reads the list's cheques again into the grid; no row is chosen afterwards.
+    void RiempiGriglia();
+    void ScriviRiga(int riga, const QStringList& celle);
+    void ApplicaStato();
+    void SvuotaCaselle();
+    TestiAssegno Testi() const;
+    QLineEdit* Casella(CampoAssegno campo) const;
+
+    qint32 elenco = 0;
+    StatoCompilazione stato = StatoCompilazione::Consultazione;
+    bool grigliaVuota = true;
+    int rigaScelta = -1; // the grid row the boxes show; -1 when none
+    Connessione db;
+    ControlliUscita* uscite;
+
+    QMenuBar* barraMenu;
+    QMenu* mnuFile;
+    QAction* mnuFileImposta;
+    QAction* mnuFilefine;
+    QWidget* area;
+    QLabel* lblTitolo;
+    QLabel* lblSottotitolo;
+    QTableWidget* Grid1;
+    QLabel* lblCitta;
+    QLineEdit* txtCitta;
+    QLabel* lblData;
+    QLineEdit* txtData;
+    QLabel* lblIntestazione;
+    QLineEdit* txtIntestazione;
+    QLabel* lblImporto;
+    QLineEdit* txtImporto;
+    QLabel* lblCausa;
+    QLineEdit* txtCausale;
+    QLabel* lblFirma;
+    QLineEdit* txtFirma;
+    QPushButton* cmdAggiungi;
+    QPushButton* cmdModifica;
+    QPushButton* cmdConferma;
+    QPushButton* cmdAnnulla;
+    QPushButton* cmdElimina;
+    QPushButton* cmdStampa;
+    QPushButton* cmdEsci;
+};

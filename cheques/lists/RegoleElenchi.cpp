@@ -1,0 +1,94 @@
+#include "lists/RegoleElenchi.h"
+
+#include "archive/Connessione.h"
+#include "archive/ErroreArchivio.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "base/ValoriDigitati.h"
+
+NumeroDigitato LeggiNumeroElenco(const QString& testo) {
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return {ProblemaNumero::Vuoto};
+    bool intero = false;
+    const qint32 numero = t.toInt(&intero);
+    if (!intero)
+        return {ProblemaNumero::NonIntero};
+    return {ProblemaNumero::Nessuno, numero};
+}
+
+QString DescrizioneDigitata(const QString& testo) {
+    QString d = testo;
+    for (QChar& c : d)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    return d.trimmed();
+}
+
+Abilitazioni AbilitazioniCompilazione(StatoCompilazione stato, bool grigliaVuota) {
+    const bool consultazione = stato == StatoCompilazione::Consultazione;
+    return {consultazione,  consultazione,  consultazione,
+            !consultazione, !consultazione, consultazione && !grigliaVuota,
+            !consultazione};
+}
+
+std::variant<Assegno, RifiutoAssegno> ConvalidaAssegno(const TestiAssegno& testi, Lingua lingua,
+                                                       const QDate& oggi, bool aggiunta) {
+    const struct {
+        const QString& testo;
+        CampoAssegno campo;
+        int messaggio;
+    } obbligatori[] = {
+        {testi.intestazione, CampoAssegno::Intestazione, 81},
+        {testi.importo, CampoAssegno::Importo, 82},
+        {testi.citta, CampoAssegno::Citta, 83},
+        {testi.data, CampoAssegno::Data, 84},
+    };
+    for (const auto& o : obbligatori)
+        if (o.testo.trimmed().isEmpty())
+            return RifiutoAssegno{o.campo, o.messaggio};
+    const std::optional<qint64> importo = LeggiImporto(testi.importo, lingua);
+    if (!importo)
+        return RifiutoAssegno{CampoAssegno::Importo, 25};
+    const std::optional<QDate> data = LeggiData(testi.data.trimmed(), lingua, oggi);
+    if (!data)
+        return RifiutoAssegno{CampoAssegno::Data, 25};
+
+    auto facoltativo = [aggiunta](const QString& testo) -> std::optional<QString> {
+        const QString t = testo.trimmed();
+        if (t.isEmpty() && aggiunta)
+            return std::nullopt;
+        return t;
+    };
+    Assegno a;
+    a.citta = testi.citta.trimmed();
+    a.data = *data;
+    a.intestazione = testi.intestazione.trimmed();
+    a.importo = *importo;
+    a.causa = facoltativo(testi.causale);
+    a.firma = facoltativo(testi.firma);
+    return a;
+}
+
+TestiAssegno TestiAssegnoDi(const Assegno& a, Lingua lingua) {
+    return {a.citta,
+            MostraData(a.data, lingua),
+            a.intestazione,
+            MostraImporto(a.importo, lingua),
+            a.causa.value_or(QString()),
+            a.firma.value_or(QString())};
+}
+
+QStringList CelleGriglia(const Assegno& a, Lingua lingua) {
+    const TestiAssegno t = TestiAssegnoDi(a, lingua);
+    return {
+        QString::number(a.ordinale), t.citta, t.data, t.intestazione, t.importo, t.causale, t.firma,
+        QString::number(a.indice)};
+}
+
+Connessione ArchivioInUso() {
+    if (Stato().PercorsoDatabase.isEmpty())
+        throw ErroreArchivio(Testo(879));
+    return Connessione::Apri(Stato().PercorsoDatabase);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "archive/Elenchi.h"
+#include "base/Lingua.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+// The rules of the list windows, free of any widget.
+
+// ---- list catalogue ----
+
+// The list number typed in the main window's box.
+enum class ProblemaNumero { Nessuno, Vuoto, NonIntero };
+struct NumeroDigitato {
+    ProblemaNumero problema = ProblemaNumero::Nessuno;
+    qint32 numero = 0;
+};
+// Blanks around it are ignored; a whole number as the main window's lookup reads it (a sign
+// allowed), within 32 bits.
+NumeroDigitato LeggiNumeroElenco(const QString& testo);
+
+// What a description box may hold, and what is stored of it: line breaks and other control
+// characters become blanks, blanks around it go.
+inline constexpr int LunghezzaDescrizione = 100;
+QString DescrizioneDigitata(const QString& testo);
+
+// ---- compilation window ----
+
+enum class StatoCompilazione { Consultazione, Aggiunta, Modifica };
+
+struct Abilitazioni {
+    bool aggiungi, modifica, elimina; // cmdAggiungi, cmdModifica, cmdElimina
+    bool conferma, annulla;           // cmdConferma, cmdAnnulla
+    bool griglia;
+    bool caselle; // the six input boxes
+    bool operator==(const Abilitazioni&) const = default;
+};
+// Print, exit and the menu are enabled in every state.
+Abilitazioni AbilitazioniCompilazione(StatoCompilazione stato, bool grigliaVuota);
+
+// The six input boxes, as typed.
+struct TestiAssegno {
+    QString citta, data, intestazione, importo, causale, firma;
+    bool operator==(const TestiAssegno&) const = default;
+};
+enum class CampoAssegno { Citta, Data, Intestazione, Importo, Causale, Firma };
+
+// A box the confirmation refuses, with the text of its notice.
+struct RifiutoAssegno {
+    CampoAssegno campo;
+    int testo;
+    bool operator==(const RifiutoAssegno&) const = default;
+};
+
+// The check of cmdConferma: payee (81), amount (82), city (83) and date (84) must not be
+// blank, in this order; then the amount and the date must read (25). Texts are trimmed. An
+// empty reason or signature is absent when adding and empty text when modifying. Elenco,
+// Ordinale and Indice are left at 0.
+std::variant<Assegno, RifiutoAssegno> ConvalidaAssegno(const TestiAssegno& testi, Lingua lingua,
+                                                       const QDate& oggi, bool aggiunta);
+
+// A cheque as the boxes and the grid show it.
+TestiAssegno TestiAssegnoDi(const Assegno& assegno, Lingua lingua);
+
+// The eight cells of a grid row: Ordinale, city, date, payee, amount, reason, signature and
+// the row's Indice.
+QStringList CelleGriglia(const Assegno& assegno, Lingua lingua);
+
+class Connessione;
+// A connection of the window's own to the archive in use; text 879 when none is in use.
+Connessione ArchivioInUso();

@@ -1,0 +1,822 @@
+// The list catalogue and the compilation window as real widgets offscreen on a real archive,
+// driven with the mouse and the keys; message boxes answered through the dialog seam, and
+// once through a real QMessageBox.
+#include "BoxQt.h"
+#include "CartellaTemporanea.h"
+#include "DialoghiScriptati.h"
+#include "archive/Connessione.h"
+#include "archive/Dimostrazione.h"
+#include "archive/Elenchi.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "lists/FrmCompilaElenco.h"
+#include "lists/FrmCopiaElenco.h"
+#include "lists/FrmModificaElencoAssegni.h"
+#include "lists/FrmNuovoElencoAssegni.h"
+#include "printing/SuperficieRegistrata.h"
+#include "shell/FrmAssegni.h"
+#include "widgets/DialoghiQt.h"
+#include "widgets/Geometria.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `azione` on the modal window that opens next.
+void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
+    QTimer::singleShot(0, [azione] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        QApplication::setActiveWindow(w);
+        azione(w);
+    });
+}
+
+template <class T> T* Trova(QWidget* w, const char* nome) {
+    T* c = w->findChild<T*>(QString::fromUtf8(nome));
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+void Clic(QWidget* w, const char* nome) {
+    QTest::mouseClick(Trova<QWidget>(w, nome), Qt::LeftButton);
+}
+
+// Types into a box as a user does: a click into it, everything selected, then the keys.
+void Scrivi(QWidget* w, const char* nome, const QString& testo) {
+    QWidget* box = Trova<QWidget>(w, nome);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (testo.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, testo);
+}
+
+QString Casella(QWidget* w, const char* nome) {
+    return Trova<QLineEdit>(w, nome)->text();
+}
+
+// A click on the cell of a grid row, as the mouse does it.
+void ClicRiga(QTableWidget* griglia, int riga, int colonna = 3) {
+    const QRect cella = griglia->visualItemRect(griglia->item(riga, colonna));
+    QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, cella.center());
+}
+
+QStringList Colonna(QTableWidget* griglia, int colonna) {
+    QStringList celle;
+    for (int r = 0; r < griglia->rowCount(); ++r)
+        celle << (griglia->item(r, colonna) ? griglia->item(r, colonna)->text() : QString());
+    return celle;
+}
+
+class Elenchi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Settings of this test's own: other test programs run at the same time on the shared
+        // test location and read the language from it.
+        for (QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(formato, QSettings::UserScope, cartella.Percorso("impostazioni"));
+        Stato() = StatoProgramma{};
+        Lingua(Lingua::Italiano);
+        percorso = cartella.Percorso("archivio.mdb");
+        CreaArchivioVuoto(percorso);
+        Stato().PercorsoDatabase = percorso;
+        db = Connessione::Apri(percorso);
+        ImpostaOggi(QDate(2026, 12, 20));
+        ImpostaStampante(&superficie);
+    }
+    void TearDown() override {
+        ImpostaStampante(nullptr);
+        ImpostaOggi(QDate());
+    }
+    void Lingua(::Lingua l) {
+        Stato().LinguaCorrente = l;
+        ScriviLinguaCorrente(l);
+    }
+    // A list of `n` cheques: cheque k to "Beneficiario k", k × 100.50 euro, reason and
+    // signature on even ones only (Null on the others).
+    qint32 Elenco(const QString& descrizione, int n) {
+        const qint32 e = InserisciElenco(db, descrizione);
+        for (int k = 1; k <= n; ++k) {
+            Assegno a;
+            a.elenco = e;
+            a.importo = k * 1005000;
+            a.data = QDate(2026, 3, k);
+            a.citta = "Bologna";
+            a.intestazione = QStringLiteral("Beneficiario %1").arg(k);
+            if (k % 2 == 0) {
+                a.causa = "Affitto";
+                a.firma = "Il tesoriere";
+            }
+            AggiungiAssegno(db, a);
+        }
+        return e;
+    }
+    QStringList Contenuto(qint32 elenco) {
+        QStringList righe;
+        for (const Assegno& a : AssegniElenco(db, elenco))
+            righe << QStringLiteral("%1 %2").arg(a.ordinale).arg(a.intestazione);
+        return righe;
+    }
+    // Opens the compilation window on a list and runs `azione` in it; the action closes it.
+    void Compila(qint32 elenco, std::function<void(QWidget*, QTableWidget*)> azione) {
+        bool vista = false;
+        AllaProssimaFinestra([&](QWidget* w) {
+            vista = true;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            azione(w, Trova<QTableWidget>(w, "Grid1"));
+            if (w->isVisible())
+                Clic(w, "cmdEsci");
+        });
+        FrmCompilaElenco f;
+        EXPECT_TRUE(f.Avvia(elenco));
+        EXPECT_TRUE(vista);
+    }
+
+    CartellaTemporanea cartella;
+    DialoghiScriptati dialoghi;
+    SuperficieRegistrata superficie;
+    QString percorso;
+    Connessione db;
+};
+
+// ---- compilation window ----
+
+TEST_F(Elenchi, TheGridShowsTheListAndIsNeverEdited) {
+    const qint32 e = Elenco("Stipendi di marzo", 3);
+    Compila(e, [&](QWidget* w, QTableWidget* g) {
+        EXPECT_EQ(w->windowTitle(), "Compilazione elenco assegni");
+        EXPECT_EQ(Trova<QLabel>(w, "lblSottotitolo")->text(), "Stipendi di marzo");
+        EXPECT_EQ(g->columnCount(), 8);
+        EXPECT_TRUE(g->isColumnHidden(7));
+        QStringList intestazioni;
+        for (int c = 0; c < 7; ++c)
+            intestazioni << g->horizontalHeaderItem(c)->text();
+        EXPECT_EQ(intestazioni, QStringList({"N.", "Città", "Data", "A favore di", "Importo",
+                                             "Causale", "Firma"}));
+        const int larghezze[] = {400, 800, 1000, 2800, 1300, 1300, 1300};
+        for (int c = 0; c < 7; ++c)
+            EXPECT_EQ(g->columnWidth(c), DaTwips(larghezze[c])) << c;
+        EXPECT_EQ(g->geometry(), RettangoloTwips(120, 960, 9060, 2415));
+        EXPECT_EQ(Colonna(g, 0), QStringList({"1", "2", "3"}));
+        EXPECT_EQ(Colonna(g, 2), QStringList({"01/03/2026", "02/03/2026", "03/03/2026"}));
+        EXPECT_EQ(Colonna(g, 4), QStringList({"100,50", "201,00", "301,50"}));
+        EXPECT_EQ(Colonna(g, 5), QStringList({"", "Affitto", ""}));
+        EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers);
+        struct Posto {
+            const char* nome;
+            int x, y, w, h, massimo;
+        } posti[] = {
+            {"txtCittà", 1680, 3480, 1695, 285, 30},
+            {"txtData", 1680, 3840, 1335, 285, 10},
+            {"txtIntestazione", 1680, 4200, 3495, 285, 50},
+            {"txtImporto", 1680, 4560, 2055, 285, 24},
+            {"txtCausale", 1680, 4920, 2775, 285, 20},
+            {"txtFirma", 1680, 5280, 2775, 285, 30},
+            {"cmdAggiungi", 5760, 3720, 1215, 375, 0},
+            {"cmdElimina", 7200, 4200, 1215, 375, 0},
+            {"cmdEsci", 7080, 5160, 1935, 495, 0},
+        };
+        for (const Posto& p : posti) {
+            EXPECT_EQ(Trova<QWidget>(w, p.nome)->geometry(), RettangoloTwips(p.x, p.y, p.w, p.h))
+                << p.nome;
+            if (p.massimo) {
+                EXPECT_EQ(Trova<QLineEdit>(w, p.nome)->maxLength(), p.massimo) << p.nome;
+            }
+        }
+        EXPECT_TRUE(g->isEnabled());
+        // Browsing: the boxes and the confirmation are off.
+        EXPECT_FALSE(Trova<QLineEdit>(w, "txtCittà")->isEnabled());
+        EXPECT_FALSE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
+        EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
+        // A double click edits nothing.
+        const QRect cella = g->visualItemRect(g->item(0, 3));
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cella.center());
+        EXPECT_EQ(g->item(0, 3)->text(), "Beneficiario 1");
+        // No close box; neither Escape nor a close request closes it.
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+        QTest::keyClick(w, Qt::Key_Escape);
+        w->close();
+        EXPECT_TRUE(w->isVisible());
+    });
+}
+
+TEST_F(Elenchi, AnItalianAmountSurvivesClickModifyConfirm) {
+    const qint32 e = Elenco("A", 4);
+    db.Esegui("UPDATE DettaglioElenco SET Importo = 3855000 WHERE Ordinale = 3");
+    Compila(e, [&](QWidget* w, QTableWidget* g) {
+        ClicRiga(g, 2);
+        EXPECT_EQ(Casella(w, "txtImporto"), "385,50");
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 3");
+        EXPECT_EQ(Casella(w, "txtData"), "03/03/2026");
+        Clic(w, "cmdModifica");
+        EXPECT_TRUE(Trova<QLineEdit>(w, "txtImporto")->isEnabled());
+        EXPECT_FALSE(g->isEnabled());
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(g->item(2, 4)->text(), "385,50");
+        EXPECT_TRUE(Trova<QWidget>(w, "cmdAggiungi")->hasFocus());
+        EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "");
+    });
+    const QList<Assegno> assegni = AssegniElenco(db, e);
+    EXPECT_EQ(assegni[2].importo, 3855000);
+    EXPECT_EQ(assegni[2].data, QDate(2026, 3, 3));
+    // Modifying stores an empty reason as empty text.
+    EXPECT_EQ(assegni[2].causa, std::optional<QString>(""));
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
+TEST_F(Elenchi, ArrowKeysDoNotChangeTheRowDeleteActsOn) {
+    const qint32 e = Elenco("A", 5);
+    const qint32 altro = Elenco("B", 5);
+    dialoghi.Rispondi(Risposta::Si);
+    Compila(e, [&](QWidget*, QTableWidget* g) {
+        ClicRiga(g, 2);
+        QTest::keyClick(g, Qt::Key_Down);
+        QTest::keyClick(g, Qt::Key_Down);
+        EXPECT_EQ(g->currentRow(), 4);
+        QWidget* w = g->window();
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 3");
+        Clic(w, "cmdElimina");
+        EXPECT_EQ(Colonna(g, 0), QStringList({"1", "2", "3", "4"}));
+        EXPECT_EQ(Colonna(g, 3), QStringList({"Beneficiario 1", "Beneficiario 2", "Beneficiario 4",
+                                              "Beneficiario 5"}));
+        EXPECT_FALSE(Trova<QLineEdit>(w, "txtCittà")->isEnabled());
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "");
+        // From the keyboard a row is chosen with Space or Enter on it.
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Up);
+        QTest::keyClick(g, Qt::Key_Space);
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 4");
+        QTest::keyClick(g, Qt::Key_Up);
+        QTest::keyClick(g, Qt::Key_Return);
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 2");
+        EXPECT_TRUE(w->isVisible());
+    });
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(86), Testo(14)}));
+    EXPECT_EQ(dialoghi.mostrati[0].stile, 4);
+    EXPECT_EQ(dialoghi.mostrati[1].stile, 0);
+    EXPECT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Beneficiario 2", "3 Beneficiario 4",
+                                         "4 Beneficiario 5"}));
+    EXPECT_EQ(Contenuto(altro).size(), 5);
+}
+
+TEST_F(Elenchi, NoRowChosenAsksForOneAndNoKeepsTheCheck) {
+    const qint32 e = Elenco("A", 2);
+    dialoghi.Rispondi(Risposta::No);
+    Compila(e, [&](QWidget* w, QTableWidget* g) {
+        Clic(w, "cmdModifica");
+        Clic(w, "cmdElimina");
+        // After cancelling an add the boxes are empty again: no row is chosen.
+        ClicRiga(g, 1);
+        Clic(w, "cmdAggiungi");
+        Clic(w, "cmdAnnulla");
+        Clic(w, "cmdModifica");
+        ClicRiga(g, 0);
+        Clic(w, "cmdElimina"); // answered No
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 1");
+    });
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(85), Testo(85), Testo(85), Testo(86)}));
+    EXPECT_EQ(Contenuto(e).size(), 2);
+}
+
+TEST_F(Elenchi, AddingThroughTheKeysChecksAmountAndDate) {
+    const qint32 e = Elenco("A", 5);
+    Compila(e, [&](QWidget* w, QTableWidget* g) {
+        Clic(w, "cmdAggiungi");
+        EXPECT_TRUE(Trova<QWidget>(w, "txtCittà")->hasFocus());
+        QTest::keyClicks(Trova<QWidget>(w, "txtCittà"), "Modena");
+        QTest::keyClick(Trova<QWidget>(w, "txtCittà"), Qt::Key_Tab);
+        // Today's date when entering the empty date box.
+        EXPECT_EQ(Casella(w, "txtData"), "20/12/2026");
+        // A date the calendar does not have, and one too short, are refused on leaving.
+        for (const char* data : {"29/02/1900", "31/04/2026", "1/1/99"}) {
+            dialoghi.mostrati.clear();
+            Scrivi(w, "txtData", data);
+            Clic(w, "txtIntestazione");
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)}) << data;
+            EXPECT_TRUE(Trova<QWidget>(w, "txtData")->hasFocus()) << data;
+        }
+        // Six digits come back with slashes.
+        Scrivi(w, "txtData", "311299");
+        Clic(w, "txtIntestazione");
+        EXPECT_EQ(Casella(w, "txtData"), "31/12/99");
+        // Entering again keeps a date that is there.
+        Clic(w, "txtData");
+        EXPECT_EQ(Casella(w, "txtData"), "31/12/99");
+        Scrivi(w, "txtIntestazione", "Ditta Rossi");
+        dialoghi.mostrati.clear();
+        Scrivi(w, "txtImporto", "12.50");
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)});
+        EXPECT_TRUE(Trova<QWidget>(w, "txtImporto")->hasFocus());
+        EXPECT_EQ(Contenuto(e).size(), 5) << "nothing stored";
+        Scrivi(w, "txtImporto", "1.234,5");
+        Scrivi(w, "txtFirma", "Il tesoriere");
+        Clic(w, "cmdConferma");
+        ASSERT_EQ(g->rowCount(), 6);
+        EXPECT_EQ(g->item(5, 0)->text(), "6");
+        EXPECT_EQ(g->item(5, 2)->text(), "31/12/1999");
+        EXPECT_EQ(g->item(5, 4)->text(), "1.234,50");
+        EXPECT_EQ(g->item(5, 7)->text().toInt(), AssegniElenco(db, e).last().indice);
+    });
+    const Assegno nuovo = AssegniElenco(db, e).last();
+    EXPECT_EQ(nuovo.ordinale, 6);
+    EXPECT_EQ(nuovo.citta, "Modena");
+    EXPECT_EQ(nuovo.data, QDate(1999, 12, 31));
+    EXPECT_EQ(nuovo.importo, 12345000);
+    EXPECT_EQ(nuovo.causa, std::nullopt) << "an empty reason is absent when adding";
+    EXPECT_EQ(nuovo.firma, std::optional<QString>("Il tesoriere"));
+}
+
+TEST_F(Elenchi, ConfirmationReportsTheFirstMissingFieldFirst) {
+    const qint32 e = Elenco("A", 1);
+    Compila(e, [&](QWidget* w, QTableWidget*) {
+        Clic(w, "cmdAggiungi");
+        struct Caso {
+            const char* casella;
+            const char* testo;
+            int messaggio;
+            const char* fuoco;
+        } passi[] = {
+            {"txtCausale", "x", 81, "txtIntestazione"},
+            {"txtIntestazione", "Rossi", 82, "txtImporto"},
+            {"txtImporto", "10", 83, "txtCittà"},
+            {"txtCittà", "Bo", 84, "txtData"},
+        };
+        for (const Caso& p : passi) {
+            Scrivi(w, p.casella, p.testo);
+            if (std::string(p.casella) == "txtCittà")
+                Scrivi(w, "txtData", ""); // entering offered today's date: take it away
+            dialoghi.mostrati.clear();
+            Clic(w, "cmdConferma");
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(p.messaggio)}) << p.messaggio;
+            EXPECT_TRUE(Trova<QWidget>(w, p.fuoco)->hasFocus()) << p.fuoco;
+        }
+    });
+    EXPECT_EQ(Contenuto(e).size(), 1);
+}
+
+TEST_F(Elenchi, EnterConfirmsAndEscapeCancelsAnEdit) {
+    const qint32 e = Elenco("A", 1);
+    Compila(e, [&](QWidget* w, QTableWidget* g) {
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtCittà", "Bo");
+        Scrivi(w, "txtData", "01/12/2026");
+        Scrivi(w, "txtIntestazione", "Con Invio");
+        Scrivi(w, "txtImporto", "7");
+        QTest::keyClick(Trova<QWidget>(w, "txtImporto"), Qt::Key_Return);
+        EXPECT_EQ(g->rowCount(), 2);
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtIntestazione", "Annullato");
+        QTest::keyClick(Trova<QWidget>(w, "txtIntestazione"), Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "");
+    });
+    EXPECT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Con Invio"}));
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
+TEST_F(Elenchi, CancelAndExitDoNotCheckTheBoxesTheyDrop) {
+    const qint32 e = Elenco("A", 1);
+    Compila(e, [&](QWidget* w, QTableWidget*) {
+        for (const char* casella : {"txtData", "txtImporto"}) {
+            Clic(w, "cmdAggiungi");
+            Scrivi(w, casella, "99/99/99");
+            Clic(w, "cmdAnnulla");
+            EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled()) << casella;
+            Clic(w, "cmdAggiungi");
+            Scrivi(w, casella, "99/99/99");
+            QTest::keyClick(Trova<QWidget>(w, casella), Qt::Key_Escape);
+            EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled()) << casella;
+        }
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtData", "99/99/99");
+        Clic(w, "cmdEsci");
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+    EXPECT_EQ(Contenuto(e).size(), 1);
+}
+
+TEST_F(Elenchi, AFailedWriteKeepsTheEditAndTheArchiveAsTheyWere) {
+    const qint32 e = Elenco("A", 2);
+    Compila(e, [&](QWidget* w, QTableWidget* g) {
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtCittà", "Bo");
+        Scrivi(w, "txtData", "01/12/2026");
+        Scrivi(w, "txtIntestazione", "Nuovo");
+        Scrivi(w, "txtImporto", "7");
+        // Another user deletes the list meanwhile.
+        EliminaElenco(db, e);
+        Clic(w, "cmdConferma");
+        ASSERT_EQ(dialoghi.mostrati.size(), 1);
+        EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(13));
+        EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
+        EXPECT_TRUE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Nuovo");
+        EXPECT_EQ(g->rowCount(), 2);
+        Clic(w, "cmdAnnulla");
+    });
+    EXPECT_EQ(db.Query("SELECT * FROM DettaglioElenco").RecordCount(), 0);
+}
+
+TEST_F(Elenchi, AnEmptyListShowsOneBlankRowAndPrintsNothing) {
+    const qint32 e = InserisciElenco(db, "Vuoto");
+    Compila(e, [&](QWidget* w, QTableWidget* g) {
+        EXPECT_EQ(g->rowCount(), 1);
+        EXPECT_FALSE(g->isEnabled());
+        EXPECT_EQ(Colonna(g, 0), QStringList{""});
+        Clic(w, "cmdStampa");
+        EXPECT_EQ(superficie.dialoghi, 0);
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtCittà", "Bo");
+        Scrivi(w, "txtData", "01/12/2026");
+        Scrivi(w, "txtIntestazione", "Primo");
+        Scrivi(w, "txtImporto", "5");
+        Clic(w, "cmdConferma");
+        EXPECT_TRUE(g->isEnabled());
+        EXPECT_EQ(Colonna(g, 0), QStringList{"1"});
+        // Deleting the only cheque blanks the row and disables the grid again.
+        dialoghi.Rispondi(Risposta::Si);
+        ClicRiga(g, 0);
+        Clic(w, "cmdElimina");
+        EXPECT_EQ(g->rowCount(), 1);
+        EXPECT_EQ(Colonna(g, 3), QStringList{""});
+        EXPECT_FALSE(g->isEnabled());
+    });
+    EXPECT_TRUE(AssegniElenco(db, e).isEmpty());
+}
+
+TEST_F(Elenchi, PrintingAsksThePrinterAndKeepsTheChosenRow) {
+    const qint32 e = Elenco("A", 3);
+    dialoghi.Rispondi(Risposta::Si);
+    Compila(e, [&](QWidget* w, QTableWidget* g) {
+        ClicRiga(g, 2);
+        superficie.rispostaDialogo = false;
+        Clic(w, "cmdStampa");
+        EXPECT_EQ(superficie.dialoghi, 1);
+        EXPECT_TRUE(superficie.registro.contains("Dialogo annulla=1 ok=0"));
+        superficie.rispostaDialogo = true;
+        Clic(w, "cmdStampa");
+        EXPECT_EQ(superficie.dialoghi, 2);
+        Clic(w, "cmdElimina");
+        // Printer setup from the menu reports no cancel.
+        w->findChild<QAction*>("mnuFileImposta")->trigger();
+        EXPECT_EQ(superficie.registro.last(), "Dialogo annulla=0 ok=1");
+    });
+    EXPECT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Beneficiario 2"}));
+}
+
+TEST_F(Elenchi, ANumberThatNamesNoListOpensNoWindow) {
+    FrmCompilaElenco f;
+    EXPECT_FALSE(f.Avvia(7));
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>{"Errore in fase di lettura dalla tabella 'Elenchi' Codice =  7"});
+    EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
+    FrmModificaElencoAssegni m;
+    EXPECT_FALSE(m.Avvia(7));
+    EXPECT_EQ(dialoghi.Testi().last(),
+              "Errore in fase di lettura dalla tabella'Elenchi'. Codice= 7");
+}
+
+TEST_F(Elenchi, EnglishAmountsAndDates) {
+    Lingua(Lingua::Inglese);
+    const qint32 e = Elenco("A", 2);
+    db.Esegui("UPDATE DettaglioElenco SET Importo = 12345675000 WHERE Ordinale = 1");
+    Compila(e, [&](QWidget* w, QTableWidget* g) {
+        EXPECT_EQ(w->windowTitle(), "Checks list");
+        EXPECT_EQ(g->horizontalHeaderItem(3)->text(), "To the order of");
+        EXPECT_EQ(Colonna(g, 4), QStringList({"1,234,567.50", "201.00"}));
+        EXPECT_EQ(Colonna(g, 2), QStringList({"03/01/2026", "03/02/2026"}));
+        ClicRiga(g, 0);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtData", "12/31/26");
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(g->item(0, 2)->text(), "12/31/2026");
+    });
+    EXPECT_EQ(AssegniElenco(db, e)[0].importo, 12345675000);
+    EXPECT_EQ(AssegniElenco(db, e)[0].data, QDate(2026, 12, 31));
+}
+
+TEST_F(Elenchi, NoArchiveInUseIsReportedAndTheDialogStays) {
+    Stato().PercorsoDatabase.clear();
+    FrmNuovoElencoAssegni d;
+    AllaProssimaFinestra([&](QWidget* w) {
+        QTest::keyClicks(Trova<QWidget>(w, "txtDescri"), "Senza archivio");
+        Clic(w, "cmdConferma");
+        EXPECT_TRUE(w->isVisible());
+        Clic(w, "cmdAnnulla");
+    });
+    d.exec();
+    ASSERT_EQ(dialoghi.mostrati.size(), 1);
+    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(879));
+    EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
+    EXPECT_EQ(db.Query("SELECT * FROM Elenchi").RecordCount(), 0);
+}
+
+// ---- the catalogue, from the main window ----
+
+class Catalogo : public Elenchi {
+protected:
+    void SetUp() override {
+        Elenchi::SetUp();
+        QFile ini(cartella.Percorso("Assegni.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(percorso.toUtf8() + "\n");
+        ini.close();
+        f = std::make_unique<FrmAssegni>();
+        f->Carica();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        txt = Trova<QLineEdit>(f.get(), "txtElencoAssegni");
+        decod = Trova<QLabel>(f.get(), "lblDecodElenco");
+    }
+    void Elenco(const QString& numero) {
+        QTest::mouseClick(txt, Qt::LeftButton);
+        txt->selectAll();
+        QTest::keyClick(txt, Qt::Key_Delete);
+        QTest::keyClicks(txt, numero);
+    }
+    void Premi(const char* pulsante) {
+        QTest::mouseClick(Trova<QWidget>(f.get(), pulsante), Qt::LeftButton);
+    }
+    int Elenchi_() { return db.Query("SELECT * FROM Elenchi").RecordCount(); }
+    std::unique_ptr<FrmAssegni> f;
+    QLineEdit* txt;
+    QLabel* decod;
+};
+
+TEST_F(Catalogo, ButtonsNeedAListNumber) {
+    const qint32 e = Elenchi::Elenco("Uno", 2);
+    struct Caso {
+        const char* numero;
+        QString messaggio;
+        int stile;
+    } casi[] = {
+        {"", Testo(59), 48},
+        {"   ", Testo(59), 48},
+        {"uno", Testo(13), 16},
+        {"1.5", Testo(13), 16},
+        {"99999999999", Testo(13), 16},
+        {"77", Testo(13), 16}, // copy and delete of no list
+    };
+    for (const char* pulsante : {"cmdModificaElenco", "cmdCopiaElenco", "cmdCancellaElenco"}) {
+        for (const Caso& c : casi) {
+            if (std::string(pulsante) == "cmdModificaElenco" && std::string(c.numero) == "77")
+                continue;
+            Elenco(c.numero);
+            Trova<QWidget>(f.get(), "txtPrimoFoglio")->setFocus(); // leave the box first
+            dialoghi.mostrati.clear();
+            Premi(pulsante);
+            ASSERT_EQ(dialoghi.Testi(), QList<QString>{c.messaggio}) << pulsante << " " << c.numero;
+            EXPECT_EQ(dialoghi.mostrati[0].stile, c.stile);
+            EXPECT_TRUE(txt->hasFocus()) << pulsante << " " << c.numero;
+        }
+    }
+    EXPECT_EQ(Elenchi_(), 1);
+    EXPECT_EQ(Contenuto(e).size(), 2);
+}
+
+TEST_F(Catalogo, DeleteAsksThroughTheRealMessageBox) {
+    const qint32 e = Elenchi::Elenco("Da cancellare", 3);
+    const qint32 resta = Elenchi::Elenco("Resta", 2);
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    Elenco(QString::number(e));
+    {
+        BoxQt persona;
+        persona.Rispondi(BoxQt::Clic(QMessageBox::No));
+        Premi("cmdCancellaElenco");
+        ASSERT_EQ(persona.visti.size(), 1);
+        EXPECT_EQ(persona.visti[0].testo, Testo(63));
+        EXPECT_EQ(persona.visti[0].pulsanti, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(Contenuto(e).size(), 3);
+        EXPECT_EQ(txt->text(), QString::number(e));
+    }
+    {
+        BoxQt persona;
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
+        persona.Rispondi(BoxQt::Tasto(Qt::Key_Return));
+        Premi("cmdCancellaElenco");
+        ASSERT_EQ(persona.visti.size(), 2);
+        EXPECT_EQ(persona.visti[1].testo, Testo(14));
+        EXPECT_EQ(persona.visti[1].icona, QMessageBox::NoIcon);
+    }
+    ImpostaDialoghi(&dialoghi);
+    EXPECT_FALSE(EsisteElenco(db, e));
+    EXPECT_TRUE(Contenuto(e).isEmpty());
+    EXPECT_EQ(Contenuto(resta).size(), 2);
+    EXPECT_EQ(txt->text(), "");
+    EXPECT_EQ(decod->text(), "");
+}
+
+TEST_F(Catalogo, ANewListGetsItsOwnKeyAndOpensItsCompilationWindow) {
+    const qint32 vecchio = InserisciElenco(db, "Vecchio");
+    EliminaElenco(db, InserisciElenco(db, "Cancellato 1"));
+    EliminaElenco(db, InserisciElenco(db, "Cancellato 2"));
+    QString sottotitolo;
+    AllaProssimaFinestra([&](QWidget* d) {
+        EXPECT_EQ(d->objectName(), "frmNuovoElencoAssegni");
+        EXPECT_EQ(d->windowTitle(), "Creazione nuovo elenco");
+        auto* box = Trova<QPlainTextEdit>(d, "txtDescri");
+        EXPECT_TRUE(box->hasFocus());
+        // Blanks only: refused.
+        QTest::keyClicks(box, "   ");
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(26)});
+        EXPECT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, "Stipendi");
+        QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier); // a line break
+        QTest::keyClicks(box, "di marzo  ");
+        AllaProssimaFinestra([&](QWidget* c) {
+            EXPECT_EQ(c->objectName(), "frmCompilaElenco");
+            sottotitolo = Trova<QLabel>(c, "lblSottotitolo")->text();
+            Clic(c, "cmdEsci");
+        });
+        QTest::keyClick(box, Qt::Key_Return); // the default button
+    });
+    Premi("cmdNuovoElenco");
+    EXPECT_EQ(sottotitolo, "Stipendi di marzo");
+    const Cursore c = db.Query("SELECT Indice, Descrizione FROM Elenchi ORDER BY Indice DESC");
+    EXPECT_EQ(c.Testo("Descrizione"), "Stipendi di marzo");
+    EXPECT_GT(c.Valore("Indice").toInt(), vecchio + 2);
+    EXPECT_EQ(txt->text(), "") << "the main window's box is not changed";
+}
+
+TEST_F(Catalogo, DescriptionBoxesHoldAHundredCharactersAndTabLeavesThem) {
+    int prima = Elenchi_();
+    AllaProssimaFinestra([&](QWidget* d) {
+        auto* box = Trova<QPlainTextEdit>(d, "txtDescri");
+        QTest::keyClicks(box, QString(120, 'x'));
+        EXPECT_EQ(box->toPlainText(), QString(100, 'x'));
+        box->selectAll();
+        box->insertPlainText(QString(60, 'a') + "\n" + QString(60, 'b')); // a paste
+        EXPECT_EQ(box->toPlainText().size(), 100);
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_EQ(box->toPlainText().size(), 100);
+        Clic(d, "cmdAnnulla");
+    });
+    Premi("cmdNuovoElenco");
+    EXPECT_EQ(Elenchi_(), prima);
+}
+
+TEST_F(Catalogo, ModifyRefusesATakenDescriptionAndShowsTheNewOne) {
+    const qint32 e = Elenchi::Elenco("Vecchia descrizione", 1);
+    InserisciElenco(db, "Presa");
+    Elenco(QString::number(e));
+    Trova<QWidget>(f.get(), "txtPrimoFoglio")->setFocus();
+    EXPECT_EQ(decod->text(), "Vecchia descrizione");
+    bool compilazione = false;
+    AllaProssimaFinestra([&](QWidget* d) {
+        EXPECT_EQ(d->objectName(), "frmModificaElencoAssegni");
+        auto* box = Trova<QPlainTextEdit>(d, "txtElenco");
+        EXPECT_EQ(box->toPlainText(), "Vecchia descrizione");
+        Scrivi(d, "txtElenco", "PRESA");
+        Clic(d, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(204)});
+        EXPECT_TRUE(d->isVisible());
+        Scrivi(d, "txtElenco", "  Nuova descrizione  ");
+        AllaProssimaFinestra([&](QWidget* c) {
+            compilazione = true;
+            EXPECT_EQ(Trova<QLabel>(c, "lblSottotitolo")->text(), "Nuova descrizione");
+            Clic(c, "cmdEsci");
+        });
+        Clic(d, "cmdConferma");
+    });
+    Premi("cmdModificaElenco");
+    EXPECT_TRUE(compilazione);
+    EXPECT_EQ(decod->text(), "Nuova descrizione");
+    EXPECT_EQ(
+        db.Query("SELECT Descrizione FROM Elenchi WHERE Indice = ?", {e}).Testo("Descrizione"),
+        "Nuova descrizione");
+}
+
+TEST_F(Catalogo, CopyMakesANewListWithTheCheques) {
+    const qint32 e = Elenchi::Elenco("Origine", 3);
+    Elenco(QString::number(e));
+    AllaProssimaFinestra([&](QWidget* d) {
+        EXPECT_EQ(d->objectName(), "frmCopiaElenco");
+        Scrivi(d, "txtDescri", "origine");
+        Clic(d, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(95)});
+        Scrivi(d, "txtDescri", "Copia");
+        Clic(d, "cmdConferma");
+    });
+    Premi("cmdCopiaElenco");
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(95), Testo(96)}));
+    EXPECT_EQ(dialoghi.mostrati[1].stile, 0);
+    const qint32 copia =
+        db.Query("SELECT Indice FROM Elenchi WHERE Descrizione = 'Copia'").Valore("Indice").toInt();
+    EXPECT_EQ(Contenuto(copia), Contenuto(e));
+    EXPECT_EQ(txt->text(), QString::number(e));
+}
+
+TEST_F(Catalogo, TheImportWindowGetsTheNewNumberAndNoCompilationWindow) {
+    QLineEdit txtelenco;
+    FrmNuovoElencoAssegni d(&txtelenco);
+    AllaProssimaFinestra([&](QWidget* w) {
+        EXPECT_EQ(w, &d);
+        QTest::keyClicks(Trova<QWidget>(w, "txtDescri"), "Importato");
+        Clic(w, "cmdConferma");
+    });
+    d.exec();
+    const qint32 nuovo = db.Query("SELECT Indice FROM Elenchi WHERE Descrizione = 'Importato'")
+                             .Valore("Indice")
+                             .toInt();
+    EXPECT_EQ(txtelenco.text(), QString::number(nuovo));
+    // The next new list from the main window goes on to its compilation window as usual.
+    bool compilazione = false;
+    AllaProssimaFinestra([&](QWidget* w) {
+        QTest::keyClicks(Trova<QWidget>(w, "txtDescri"), "Normale");
+        AllaProssimaFinestra([&](QWidget* c) {
+            compilazione = c->objectName() == "frmCompilaElenco";
+            Clic(c, "cmdEsci");
+        });
+        Clic(w, "cmdConferma");
+    });
+    Premi("cmdNuovoElenco");
+    EXPECT_TRUE(compilazione);
+}
+
+// ---- looks ----
+
+void TuttoDentro(QWidget* finestra, const QString& nome) {
+    const QRect area = finestra->rect();
+    for (QWidget* c : finestra->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(finestra) || c->objectName().isEmpty() || c->parent() == nullptr)
+            continue;
+        const QRect dove(c->mapTo(finestra, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(area.contains(dove))
+            << nome.toStdString() << ": " << c->objectName().toStdString() << " is cut off";
+        QString testo;
+        int spazio = c->width();
+        if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap())
+            testo = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+            testo = b->text();
+            spazio -= 4;
+        }
+        if (!testo.isEmpty()) {
+            EXPECT_LE(c->fontMetrics().horizontalAdvance(testo), spazio)
+                << nome.toStdString() << ": the caption of " << c->objectName().toStdString()
+                << " does not fit";
+        }
+    }
+}
+
+TEST_F(Elenchi, WindowsInBothLanguages) {
+    const QString chiesta = qEnvironmentVariable("ASSEGNI_SHOTS");
+    const QString cartellaFoto = chiesta.isEmpty() ? cartella.Percorso("foto") : chiesta;
+    ASSERT_TRUE(QDir().mkpath(cartellaFoto));
+    const qint32 e = Elenchi::Elenco("Stipendi del personale - dicembre 2026", 9);
+    auto foto = [&](QWidget* w, const QString& nome) {
+        TuttoDentro(w, nome);
+        EXPECT_TRUE(w->grab().save(cartellaFoto + "/" + nome + ".png")) << nome.toStdString();
+    };
+    for (::Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
+        Lingua(l);
+        const QString s = l == Lingua::Italiano ? "-it" : "-en";
+        Compila(e, [&](QWidget* w, QTableWidget* g) {
+            ClicRiga(g, 1);
+            foto(w, "frmCompilaElenco" + s);
+        });
+        FrmNuovoElencoAssegni n;
+        n.show();
+        foto(&n, "frmNuovoElencoAssegni" + s);
+        FrmCopiaElenco c;
+        AllaProssimaFinestra([&](QWidget* w) {
+            foto(w, "frmCopiaElenco" + s);
+            Clic(w, "cmdAnnulla");
+        });
+        c.Avvia(e);
+        FrmModificaElencoAssegni m;
+        AllaProssimaFinestra([&](QWidget* w) {
+            foto(w, "frmModificaElencoAssegni" + s);
+            Clic(w, "cmdAnnulla");
+        });
+        m.Avvia(e);
+    }
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
+} // namespace
