@@ -1,6 +1,9 @@
 #include "archive/Ricerche.h"
 
+#include "Sqlite.h"
 #include "archive/Connessione.h"
+#include "archive/ErroreArchivio.h"
+#include "base/Testi.h"
 
 std::optional<qint32> CercaModello(const Connessione& db, const QString& descrizione) {
     const QString testo = descrizione.trimmed();
@@ -31,4 +34,51 @@ QStringList DescrizioniModelli(const Connessione& db) {
          c.MoveNext())
         descrizioni << c.Testo(QStringLiteral("Descrizione"));
     return descrizioni;
+}
+
+QList<QStringList> CercaCodici(const Connessione& db, const QString& tabella,
+                               const QStringList& campi, const QString& radice,
+                               const QString& filtro) {
+    if (!db.Aperta())
+        throw ErroreArchivio(Testo(879));
+    if (campi.isEmpty())
+        throw ErroreArchivio(QStringLiteral("%1: no field to show").arg(tabella));
+    if (!db.Tabelle().contains(tabella))
+        throw ErroreArchivio(QStringLiteral("%1: no such table").arg(tabella));
+    const QStringList colonne = db.Colonne(tabella);
+    QStringList scelti;
+    QStringList condizioni;
+    QVariantList valori;
+    // The root is written with \ before each of its own %, _ and \, so LIKE takes it
+    // literally; * has no meaning to the store's LIKE.
+    QString modello = radice;
+    modello.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
+    modello = u'%' + modello + u'%';
+    for (const QString& campo : campi) {
+        if (!colonne.contains(campo))
+            throw ErroreArchivio(QStringLiteral("%1.%2: no such column").arg(tabella, campo));
+        scelti << sqlite::Identificatore(campo);
+        if (!radice.isEmpty() && db.ColonnaTesto(tabella, campo)) {
+            condizioni << sqlite::Identificatore(campo) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            valori << modello;
+        }
+    }
+    QString sql = QStringLiteral("SELECT ") + scelti.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM ") + sqlite::Identificatore(tabella);
+    if (!condizioni.isEmpty())
+        sql += QStringLiteral(" WHERE (") + condizioni.join(QStringLiteral(" OR ")) + u')';
+    if (!filtro.trimmed().isEmpty())
+        sql += (condizioni.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
+               filtro + u')';
+    QList<QStringList> righe;
+    for (Cursore c = db.Query(sql, valori); !c.EOF_(); c.MoveNext()) {
+        QStringList riga;
+        riga.reserve(campi.size());
+        for (const QString& nome : c.Colonne())
+            riga << c.Testo(nome);
+        righe << riga;
+    }
+    return righe;
 }

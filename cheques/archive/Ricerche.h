@@ -19,3 +19,13 @@ std::optional<QString> DescrizioneElenco(const Connessione& db, const QString& n
 
 // The description of every model, in the order the store gives them (none is asked for).
 QStringList DescrizioniModelli(const Connessione& db);
+
+// The rows of `tabella` (its `campi`, in order, as texts; a Null as an empty text) in which any
+// text field among `campi` holds `radice` anywhere: the root is a bound value and matches
+// literally (its %, _, * and \ match themselves), letter case ignored as the store's LIKE does.
+// An empty root selects every row. `filtro` is a further condition written by the calling code
+// (never by the user), added to every search. The table and the fields must be the archive's;
+// anything else raises ErroreArchivio. Rows come in the order the store gives them.
+QList<QStringList> CercaCodici(const Connessione& db, const QString& tabella,
+                               const QStringList& campi, const QString& radice,
+                               const QString& filtro = {});

@@ -7,6 +7,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "lists/FrmHelp.h"
 #include "printing/StampaElenco.h"
 #include "printing/StampaMaschera.h"
 #include "printing/SuperficieStampa.h"
@@ -107,11 +108,11 @@ void FrmAssegni::CollegaComandi() {
     uscite->Comando(cmdStampa, [this] { cmdStampa_Click(); });
     uscite->Comando(cmdStampaMaschera, [this] { cmdStampaMaschera_Click(); });
     uscite->Comando(cmdStampaElenco, [this] { cmdStampaElenco_Click(); });
+    uscite->Comando(cmdHelp, [this] { cmdHelp_Click(); });
     // The model and list functions open their own windows; until then a click still runs
     // the check of the box it left.
-    for (QPushButton* b :
-         {cmdHelp, cmdNuovoModello, cmdModificaModello, cmdCancellaModello, cmdNuovoElenco,
-          cmdModificaElenco, cmdImportaElenco, cmdCopiaElenco, cmdCancellaElenco})
+    for (QPushButton* b : {cmdNuovoModello, cmdModificaModello, cmdCancellaModello, cmdNuovoElenco,
+                           cmdModificaElenco, cmdImportaElenco, cmdCopiaElenco, cmdCancellaElenco})
         uscite->Comando(b, [] {});
 
     uscite->Comando(mnuFileCrea, [this] { mnuFileCrea_Click(); });
@@ -333,6 +334,13 @@ void FrmAssegni::cmdStampaMaschera_Click() {
     richiesta.indiceModello = IndiceModello;
     richiesta.database = Stato().PercorsoDatabase;
     DaiFuoco(StampaMaschera(richiesta, Stampante()));
+}
+
+void FrmAssegni::cmdHelp_Click() {
+    FrmHelp aiuto(this);
+    aiuto.Avvia(vistaPrincipale, QStringLiteral("Elenchi"), QStringLiteral("Indice,Descrizione"),
+                Testo(70), txtElencoAssegni);
+    txtElencoAssegni->setFocus();
 }
 
 void FrmAssegni::cmdStampaElenco_Click() {}
