@@ -82,3 +82,19 @@ QList<QStringList> CercaCodici(const Connessione& db, const QString& tabella,
     }
     return righe;
 }
+
+Cursore RigheDove(const Connessione& db, const QString& tabella, const QString& campo,
+                  const QVariant& valore, const QString& ordine) {
+    if (!db.Tabelle().contains(tabella))
+        throw ErroreArchivio(QStringLiteral("%1: no such table").arg(tabella));
+    const QStringList colonne = db.Colonne(tabella);
+    for (const QString& c : {campo, ordine})
+        if (!colonne.contains(c))
+            throw ErroreArchivio(QStringLiteral("%1.%2: no such column").arg(tabella, c));
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
+                      .arg(sqlite::Identificatore(tabella), sqlite::Identificatore(campo),
+                           sqlite::Identificatore(ordine));
+    if (colonne.contains(QStringLiteral("Indice")) && ordine != QLatin1String("Indice"))
+        sql += QStringLiteral(", Indice");
+    return db.Query(sql, {valore});
+}

@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 
 class Connessione;
+class Cursore;
 
 // The lookups behind the main window's boxes, shared with the command line.
 
@@ -29,3 +31,9 @@ QStringList DescrizioniModelli(const Connessione& db);
 QList<QStringList> CercaCodici(const Connessione& db, const QString& tabella,
                                const QStringList& campi, const QString& radice,
                                const QString& filtro = {});
+
+// The rows of `tabella` whose `campo` equals `valore` (bound), sorted by `ordine` and then by
+// the row's Indice. The table and the two fields must be the archive's; anything else raises
+// ErroreArchivio.
+Cursore RigheDove(const Connessione& db, const QString& tabella, const QString& campo,
+                  const QVariant& valore, const QString& ordine);
