@@ -8,6 +8,7 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "lists/FrmHelp.h"
+#include "lists/StmElencoAssegni.h"
 #include "printing/StampaElenco.h"
 #include "printing/StampaMaschera.h"
 #include "printing/SuperficieStampa.h"
@@ -343,7 +344,25 @@ void FrmAssegni::cmdHelp_Click() {
     txtElencoAssegni->setFocus();
 }
 
-void FrmAssegni::cmdStampaElenco_Click() {}
+void FrmAssegni::cmdStampaElenco_Click() {
+    const QString testo = txtElencoAssegni->text().trimmed();
+    if (testo.isEmpty()) {
+        MostraAvviso(59);
+        txtElencoAssegni->setFocus();
+        return;
+    }
+    // Whether the number names a list with cheques is the report's to say; a text that is
+    // no number names none.
+    bool numero = false;
+    const qint32 elenco = testo.toInt(&numero);
+    if (!numero) {
+        Messaggio(Testo(13), Stile::Errore);
+        txtElencoAssegni->setFocus();
+        return;
+    }
+    StmElencoAssegni finestra(this);
+    finestra.Avvia(elenco);
+}
 
 void FrmAssegni::mnuFileCrea_Click() {
     if (const std::optional<QString> percorso = CreaNuoviArchivi()) {

@@ -2,16 +2,25 @@
 // real archive, read back with pdftotext.
 #include "ArchivioProva.h"
 #include "DialoghiScriptati.h"
+#include "archive/Dimostrazione.h"
+#include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "lists/FileReport.h"
 #include "lists/ReportElenco.h"
+#include "shell/FrmAssegni.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -42,6 +51,14 @@ QStringList Pagine(const QString& pdf) {
     if (!pagine.isEmpty() && pagine.last().trimmed().isEmpty())
         pagine.removeLast();
     return pagine;
+}
+
+void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
+    QTimer::singleShot(0, [azione] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        azione(w);
+    });
 }
 
 TEST(SelezioneReport, OnlyATableFieldAndAWholeNumber) {
@@ -326,6 +343,83 @@ TEST_F(Report, OnThePrinterAndInThePreview) {
     EXPECT_EQ(titolo, "Checks list");
     EXPECT_EQ(pagineAnteprima, pagine.size());
     EXPECT_TRUE(dialoghi.mostrati.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// "Stampa elenco" of the main window, its report window and its two buttons.
+TEST(FinestraReport, TheMainWindowsPrintListButton) {
+    CartellaTemporanea cartella;
+    CreaDimostrazione(cartella.Percorso());
+    for (const char* f : {"ElAsse.rpt", "ElAsseEN.rpt"})
+        ASSERT_TRUE(QFile::copy(Sorgenti + "/" + f, cartella.Percorso(f)));
+    const QString chiesta = qEnvironmentVariable("ASSEGNI_SHOTS");
+    const QString foto = chiesta.isEmpty() ? cartella.Percorso("foto") : chiesta;
+    ASSERT_TRUE(QDir().mkpath(foto));
+    DialoghiScriptati dialoghi;
+    QPrinter stampante(QPrinter::HighResolution);
+    ImpostaStampanteReport(&stampante);
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        const bool it = lingua == Lingua::Italiano;
+        const QString suffisso = it ? "it" : "en";
+        const QString pdf = cartella.Percorso("stampa-" + suffisso + ".pdf");
+        stampante.setOutputFileName(pdf);
+        ScriviLinguaCorrente(lingua);
+        FrmAssegni f;
+        f.Carica();
+        f.show();
+        auto* txt = f.findChild<QLineEdit*>("txtElencoAssegni");
+        auto* cmd = f.findChild<QPushButton*>("cmdStampaElenco");
+
+        // No list named, or no number: the message, the focus into the box.
+        struct Caso {
+            const char* testo;
+            int messaggio;
+        } casi[] = {{"  ", 59}, {"uno", 13}};
+        for (const Caso& c : casi) {
+            txt->setText(c.testo);
+            dialoghi.mostrati.clear();
+            dialoghi.Rispondi(Risposta::OK);
+            QTest::mouseClick(cmd, Qt::LeftButton);
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(c.messaggio)}) << c.testo;
+            EXPECT_EQ(f.focusWidget(), txt);
+        }
+        txt->setText(" 1 ");
+        dialoghi.mostrati.clear();
+        QString titoloAnteprima;
+        AllaProssimaFinestra([&](QWidget* w) {
+            EXPECT_EQ(w->objectName(), "StmElencoAssegni");
+            EXPECT_EQ(w->windowTitle(), it ? "Stampa elenco assegni" : "Print checks list");
+            EXPECT_EQ(w->findChild<QLabel*>("lblTitolo")->text(),
+                      it ? "Stampa elenco" : "Print list");
+            EXPECT_EQ(w->findChild<QPushButton*>("cmdAnteprima")->text(),
+                      it ? "Anteprima" : "Preview");
+            EXPECT_EQ(w->findChild<QAction*>("mnuFileImposta")->text(),
+                      it ? "Imposta stampante" : "Printer setup");
+            EXPECT_TRUE(w->grab().save(foto + "/StmElencoAssegni-" + suffisso + ".png"));
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdStampa"), Qt::LeftButton);
+            // Preview after print: the same report, on the screen.
+            AllaProssimaFinestra([&](QWidget* anteprima) {
+                titoloAnteprima = anteprima->windowTitle();
+                anteprima->close();
+            });
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdAnteprima"), Qt::LeftButton);
+            EXPECT_TRUE(w->isVisible());
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdAnnulla"), Qt::LeftButton);
+        });
+        QTest::mouseClick(cmd, Qt::LeftButton);
+        EXPECT_EQ(titoloAnteprima, it ? "Elenco assegni" : "Checks list");
+        EXPECT_TRUE(dialoghi.mostrati.isEmpty());
+        const QStringList pagine = Pagine(pdf);
+        ASSERT_EQ(pagine.size(), 1);
+        EXPECT_TRUE(pagine[0].contains("Tipografia Emiliana S.n.c."));
+        EXPECT_TRUE(pagine[0].contains("Condominio Via Emilia 12"));
+        EXPECT_TRUE(pagine[0].contains(it ? "14.951,9" : "14,951.9"));
+        EXPECT_TRUE(pagine[0].contains(it ? "Pagina 1 di 1" : "Page 1 of 1"));
+    }
+    ImpostaStampanteReport(nullptr);
 }
 
 } // namespace
