@@ -8,6 +8,7 @@
 //   print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT [--first-sheet N]
 //                 [--no-header-first-sheet] [--print-date] [--language it|en]
 //   print-mask --database FILE --model DESCRIPTION --pdf OUT [--language it|en]
+//   print-report --database FILE --list N --pdf OUT [--language it|en]
 //   --help, --version, and TASK --help for each task
 // `argomenti` are the program's arguments without its name, the task first. The tasks run the
 // same code as the main window's commands; each printed sheet is one page of OUT. Help and
