@@ -23,8 +23,20 @@ int ConfrontaSenzaMaiuscole(void*, int n1, const void* s1, int n2, const void* s
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+// An ASCII text seen as its case-folded characters, without making a string of it: the
+// folding of ASCII is its lower case.
+struct TestoAscii {
+    const unsigned char* byte;
+    qsizetype lunghezza;
+    qsizetype size() const { return lunghezza; }
+    QChar operator[](qsizetype i) const {
+        const unsigned char c = byte[i];
+        return QChar(char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+    }
+};
+
 // LIKE with % and _ (and an optional escape character) on case-folded texts.
-bool Corrisponde(QStringView testo, QStringView modello, QChar fuga) {
+template <class Testo> bool Corrisponde(const Testo& testo, QStringView modello, QChar fuga) {
     qsizetype t = 0, m = 0, ritornoM = -1, ritornoT = 0;
     while (t < testo.size()) {
         if (m < modello.size()) {
@@ -64,8 +76,6 @@ void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const unsigned char* p = sqlite3_value_text(v);
         return Utf8(p, sqlite3_value_bytes(v));
     };
-    const QString modello = testo16(argv[0]).toCaseFolded();
-    const QString testo = testo16(argv[1]).toCaseFolded();
     QChar fuga;
     if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
         const QString f = testo16(argv[2]);
@@ -75,7 +85,24 @@ void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         }
         fuga = f[0];
     }
-    sqlite3_result_int(ctx, Corrisponde(testo, modello, fuga) ? 1 : 0);
+    // A pattern that stays the same for the whole statement (a bound value) is folded once.
+    QString proprio;
+    const QString* modello = static_cast<const QString*>(sqlite3_get_auxdata(ctx, 0));
+    if (!modello) {
+        proprio = testo16(argv[0]).toCaseFolded();
+        modello = &proprio;
+        sqlite3_set_auxdata(ctx, 0, new QString(proprio),
+                            [](void* p) { delete static_cast<QString*>(p); });
+    }
+    const unsigned char* byte = sqlite3_value_text(argv[1]);
+    const int lunghezza = sqlite3_value_bytes(argv[1]);
+    bool ascii = true;
+    for (int i = 0; i < lunghezza && ascii; ++i)
+        ascii = byte[i] < 0x80;
+    const bool si =
+        ascii ? Corrisponde(TestoAscii{byte, lunghezza}, *modello, fuga)
+              : Corrisponde(QStringView(Utf8(byte, lunghezza).toCaseFolded()), *modello, fuga);
+    sqlite3_result_int(ctx, si ? 1 : 0);
 }
 
 void Prepara(sqlite3* db) {
@@ -93,7 +120,8 @@ std::shared_ptr<sqlite3> ApriFile(const QString& percorso, int flag) {
     sqlite3* grezzo = nullptr;
     // An absolute path: a name beginning with "file:" is a file, never a URI with options.
     const QByteArray nome = QFileInfo(percorso).absoluteFilePath().toUtf8();
-    const int rc = sqlite3_open_v2(nome.constData(), &grezzo, flag, nullptr);
+    // The program has one thread: a connection needs no mutex of its own around every call.
+    const int rc = sqlite3_open_v2(nome.constData(), &grezzo, flag | SQLITE_OPEN_NOMUTEX, nullptr);
     std::shared_ptr<sqlite3> db(grezzo, [](sqlite3* d) { sqlite3_close_v2(d); });
     if (rc != SQLITE_OK)
         sqlite::Errore(grezzo, percorso);
@@ -239,6 +267,19 @@ bool Connessione::ColonnaTesto(const QString& tabella, const QString& colonna) c
     if (!q.Passo())
         throw ErroreArchivio(QStringLiteral("%1.%2: no such column").arg(tabella, colonna));
     return q.Valore(0).toString().startsWith(QLatin1String("TEXT"), Qt::CaseInsensitive);
+}
+
+RigheTesto Connessione::Testi(const QString& sql, const QVariantList& valori) const {
+    if (!db)
+        throw ErroreArchivio(Testo(879));
+    Istruzione q(db.get(), sql);
+    q.Lega(valori);
+    RigheTesto righe;
+    righe.colonne = q.Colonne();
+    while (q.Passo())
+        for (int i = 0; i < righe.colonne; ++i)
+            q.AggiungiTesto(i, righe);
+    return righe;
 }
 
 Cursore Connessione::Query(const QString& sql, const QVariantList& valori) const {

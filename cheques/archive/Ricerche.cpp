@@ -36,9 +36,8 @@ QStringList DescrizioniModelli(const Connessione& db) {
     return descrizioni;
 }
 
-QList<QStringList> CercaCodici(const Connessione& db, const QString& tabella,
-                               const QStringList& campi, const QString& radice,
-                               const QString& filtro) {
+RigheTesto CercaCodici(const Connessione& db, const QString& tabella, const QStringList& campi,
+                       const QString& radice, const QString& filtro) {
     if (!db.Aperta())
         throw ErroreArchivio(Testo(879));
     if (campi.isEmpty())
@@ -72,15 +71,7 @@ QList<QStringList> CercaCodici(const Connessione& db, const QString& tabella,
     if (!filtro.trimmed().isEmpty())
         sql += (condizioni.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
                filtro + u')';
-    QList<QStringList> righe;
-    for (Cursore c = db.Query(sql, valori); !c.EOF_(); c.MoveNext()) {
-        QStringList riga;
-        riga.reserve(campi.size());
-        for (const QString& nome : c.Colonne())
-            riga << c.Testo(nome);
-        righe << riga;
-    }
-    return righe;
+    return db.Testi(sql, valori);
 }
 
 Cursore RigheDove(const Connessione& db, const QString& tabella, const QString& campo,

@@ -8,6 +8,7 @@
 
 class Connessione;
 class Cursore;
+struct RigheTesto;
 
 // The lookups behind the main window's boxes, shared with the command line.
 
@@ -28,9 +29,8 @@ QStringList DescrizioniModelli(const Connessione& db);
 // An empty root selects every row. `filtro` is a further condition written by the calling code
 // (never by the user), added to every search. The table and the fields must be the archive's;
 // anything else raises ErroreArchivio. Rows come in the order the store gives them.
-QList<QStringList> CercaCodici(const Connessione& db, const QString& tabella,
-                               const QStringList& campi, const QString& radice,
-                               const QString& filtro = {});
+RigheTesto CercaCodici(const Connessione& db, const QString& tabella, const QStringList& campi,
+                       const QString& radice, const QString& filtro = {});
 
 // The rows of `tabella` whose `campo` equals `valore` (bound), sorted by `ordine` and then by
 // the row's Indice. The table and the two fields must be the archive's; anything else raises

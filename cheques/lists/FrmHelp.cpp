@@ -31,8 +31,7 @@ class ModelloGrigliaAiuto : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void Imposta(const QStringList& nuoviTitoli, const QList<QStringList>& nuoveRighe,
-                 bool numerate) {
+    void Imposta(const QStringList& nuoviTitoli, const RigheTesto& nuoveRighe, bool numerate) {
         beginResetModel();
         titoli = nuoviTitoli;
         righe = nuoveRighe;
@@ -40,7 +39,7 @@ public:
         endResetModel();
     }
     int rowCount(const QModelIndex& genitore = {}) const override {
-        return genitore.isValid() ? 0 : int(righe.size());
+        return genitore.isValid() ? 0 : righe.Righe();
     }
     int columnCount(const QModelIndex& genitore = {}) const override {
         return genitore.isValid() ? 0 : int(titoli.size()) + 1;
@@ -58,7 +57,7 @@ public:
             return {};
         }
         if (ruolo == Qt::DisplayRole || ruolo == Qt::ToolTipRole)
-            return righe[i.row()].value(i.column() - 1);
+            return righe.Cella(i.row(), i.column() - 1).toString();
         return {};
     }
     QVariant headerData(int sezione, Qt::Orientation o, int ruolo) const override {
@@ -67,12 +66,12 @@ public:
         return QAbstractTableModel::headerData(sezione, o, ruolo);
     }
     QString Codice(int riga) const {
-        return riga >= 0 && riga < righe.size() ? righe[riga].value(0) : QString();
+        return riga >= 0 && riga < righe.Righe() ? righe.Cella(riga, 0).toString() : QString();
     }
 
 private:
     QStringList titoli;
-    QList<QStringList> righe;
+    RigheTesto righe;
     bool numeri = false;
 };
 
@@ -189,7 +188,12 @@ void FrmHelp::Prepara(const Connessione& dati, const QString& percorsoDati,
 }
 
 void FrmHelp::ImpostaGriglia() {
-    modello->Imposta(titoli, {QStringList(titoli.size())}, false);
+    // One blank row.
+    RigheTesto vuota;
+    vuota.colonne = int(titoli.size());
+    for (int i = 0; i < vuota.colonne; ++i)
+        vuota.Aggiungi({});
+    modello->Imposta(titoli, vuota, false);
     const QList<int> larghezze = ::ImpostaGriglia(griglia->width() * 15, int(titoli.size()));
     for (int i = 0; i < larghezze.size(); ++i)
         griglia->setColumnWidth(i, DaTwips(larghezze[i]));
@@ -205,13 +209,13 @@ void FrmHelp::cmdAvvia_Click() {
         // A connection for this search only.
         db = Connessione::Apri(percorso);
     }
-    const QList<QStringList> righe = CercaCodici(db, tabella, campi, txtRadice->text(), filtro);
-    if (righe.isEmpty()) {
+    const RigheTesto righe = CercaCodici(db, tabella, campi, txtRadice->text(), filtro);
+    if (righe.Vuote()) {
         Ui().Messaggio(Testo(878), QString(), Stile::OK);
         return;
     }
     cmdOk->setEnabled(true);
-    lblResoconto->setText(ResocontoRicerca(int(righe.size())));
+    lblResoconto->setText(ResocontoRicerca(righe.Righe()));
     modello->Imposta(titoli, righe, true);
     griglia->setFocus();
     const QModelIndex ultima = modello->index(modello->rowCount() - 1, 1);

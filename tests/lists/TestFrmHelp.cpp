@@ -89,11 +89,11 @@ protected:
     // The numbers of the lists found.
     QStringList Trovati(const QString& radice, const QString& filtro = {}) {
         QStringList numeri;
-        for (const QStringList& riga :
-             CercaCodici(archivio.db, "Elenchi", {"Indice", "Descrizione"}, radice, filtro)) {
-            EXPECT_EQ(riga.size(), 2);
-            numeri << riga.value(0);
-        }
+        const RigheTesto righe =
+            CercaCodici(archivio.db, "Elenchi", {"Indice", "Descrizione"}, radice, filtro);
+        EXPECT_EQ(righe.colonne, 2);
+        for (int r = 0; r < righe.Righe(); ++r)
+            numeri << righe.Cella(r, 0).toString();
         return numeri;
     }
     static constexpr const char* descrizioni[] = {
