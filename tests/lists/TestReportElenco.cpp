@@ -303,6 +303,20 @@ TEST_F(Report, ReportFilesAndFormulasThatCannotRun) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
+    const qint32 elenco = archivio.AggiungiElenco(2);
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFileName(archivio.cartella.Percorso("manca/stampa.pdf"));
+    ImpostaStampanteReport(&stampante);
+    dialoghi.Rispondi(Risposta::OK);
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    ImpostaStampanteReport(nullptr);
+    ASSERT_EQ(dialoghi.mostrati.size(), 1);
+    EXPECT_TRUE(dialoghi.mostrati[0].testo.startsWith(Testo(968)));
+    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
+    EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(39));
+}
+
 TEST_F(Report, TheWorkingFoldersFileComesFirst) {
     const qint32 elenco = archivio.AggiungiElenco(2);
     Scrivi(
@@ -337,6 +351,13 @@ TEST_F(Report, OnThePrinterAndInThePreview) {
         auto* anteprima = w->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(anteprima, nullptr);
         pagineAnteprima = anteprima->pageCount();
+        if (const QString foto = qEnvironmentVariable("ASSEGNI_SHOTS"); !foto.isEmpty()) {
+            w->resize(900, 700);
+            anteprima->setViewMode(QPrintPreviewWidget::FacingPagesView);
+            anteprima->fitInView();
+            QApplication::processEvents();
+            w->grab().save(foto + "/anteprima-en.png");
+        }
         w->close();
     });
     EseguiReportElenco(elenco, DestinazioneReport::Anteprima, Testo(218));
