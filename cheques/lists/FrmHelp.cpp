@@ -18,9 +18,11 @@
 
 namespace {
 
-// Title bar and borders, as the window geometry helpers count them.
+// The frame of the classic desktop the sizes on resizing were laid out for (borders of 4
+// pixels, a caption of 19): the outer size they start from is the client area plus this, so
+// that the buttons at the foot stay inside the window.
 constexpr int BordiX = 2 * 4;
-constexpr int BordiY = 2 * 4 + 26;
+constexpr int BordiY = 2 * 4 + 19;
 constexpr int AperturaW = 5790;
 constexpr int AperturaH = 5010;
 

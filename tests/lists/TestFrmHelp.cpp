@@ -3,6 +3,7 @@
 #include "ArchivioProva.h"
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
+#include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
@@ -324,10 +325,11 @@ TEST_F(FinestraAiuto, AConnectionWithoutPathAndAClosedOne) {
 TEST_F(FinestraAiuto, ResizingMovesTheControls) {
     QLineEdit box;
     Apri(&box, [&](QWidget* w) {
-        // Outer size in twips: 8000 x 6000, the frame being 8 and 34 pixels.
-        w->resize(DaTwips(8010) - 8, DaTwips(6000) - 34);
+        // Outer size in twips: 8010 x 6000, the frame being 8 and 27 pixels.
+        w->resize(DaTwips(8010) - 8, DaTwips(6000) - 27);
         QApplication::processEvents();
-        const int W = (w->width() + 8) * 15, H = (w->height() + 34) * 15;
+        const int W = (w->width() + 8) * 15, H = (w->height() + 27) * 15;
+        NienteTagliato(w);
         auto* g = Controllo<QTableView>(w, "Griglia");
         EXPECT_EQ(g->geometry(), RettangoloTwips(0, 960, W - 240, H - 2136));
         EXPECT_EQ(Controllo<QPushButton>(w, "cmdOk")->geometry(),
@@ -395,6 +397,7 @@ TEST(AiutoElenchi, TheMainWindowsQuestionMarkFillsTheListBox) {
                       lingua == Lingua::Italiano ? "Descrizione" : "Description");
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                               g->visualRect(g->model()->index(0, 2)).center());
+            NienteTagliato(w);
             EXPECT_TRUE(w->grab().save(foto + "/frmHelp-" + suffisso + ".png"));
             QTest::mouseClick(w->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
         });

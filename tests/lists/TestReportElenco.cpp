@@ -1,6 +1,7 @@
 // The list report: its files, its selection formula, its pages, and the PDF it gives for a
 // real archive, read back with pdftotext.
 #include "ArchivioProva.h"
+#include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
 #include "archive/Dimostrazione.h"
 #include "base/Impostazioni.h"
@@ -419,6 +420,7 @@ TEST(FinestraReport, TheMainWindowsPrintListButton) {
                       it ? "Anteprima" : "Preview");
             EXPECT_EQ(w->findChild<QAction*>("mnuFileImposta")->text(),
                       it ? "Imposta stampante" : "Printer setup");
+            NienteTagliato(w);
             EXPECT_TRUE(w->grab().save(foto + "/StmElencoAssegni-" + suffisso + ".png"));
             QTest::mouseClick(w->findChild<QPushButton*>("cmdStampa"), Qt::LeftButton);
             // Preview after print: the same report, on the screen.
