@@ -132,6 +132,9 @@ TEST_F(Elenchi, TheRootMatchesLiterallyAnywhere) {
         {" ", {"1", "2", "3", "10", "11", "12"}},
         {"SCONTO", {"1", "3"}},
         {"città", {"12"}},
+        {"CITT", {"12"}},
+        {"tà DI", {"12"}},
+        {"x\\", {}},
         {"gennaio", {"1"}},
         {"'; DROP TABLE Elenchi; --", {}},
         // Indice is a number and is not searched.
