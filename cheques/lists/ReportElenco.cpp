@@ -7,6 +7,7 @@
 #include "archive/Valori.h"
 #include "base/Aiuti.h"
 #include "base/Clessidra.h"
+#include "base/FileSicuri.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "printing/ErroreStampa.h"
@@ -347,6 +348,13 @@ void Esegui(qint32 elenco, DestinazioneReport destinazione, const QString& titol
         return;
     }
     QPrinter& stampante = StampanteDelReport();
+    // "Print to file" in the printer dialog: the file is written whole or not at all.
+    if (stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty()) {
+        if (StessoFile(stampante.outputFileName(), Stato().PercorsoDatabase))
+            throw ErroreStampa(Testo(903), stampante.outputFileName());
+        ReportSuPdf(*contenuto, stampante.outputFileName());
+        return;
+    }
     const QPageLayout prima = stampante.pageLayout();
     stampante.setDocName(titolo);
     try {

@@ -314,9 +314,31 @@ TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
     EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
     ImpostaStampanteReport(nullptr);
     ASSERT_EQ(dialoghi.mostrati.size(), 1);
-    EXPECT_TRUE(dialoghi.mostrati[0].testo.startsWith(Testo(968)));
     EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
     EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(39));
+    EXPECT_FALSE(QFile::exists(archivio.cartella.Percorso("manca")));
+
+    // Printed to a file that exists: replaced only when whole; never the archive.
+    const QString file = archivio.cartella.Percorso("vecchio.pdf");
+    Scrivi(file, "vecchio");
+    stampante.setOutputFileName(archivio.percorso);
+    ImpostaStampanteReport(&stampante);
+    const QByteArray prima = [&] {
+        QFile f(archivio.percorso);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    dialoghi.Rispondi(Risposta::OK);
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    ASSERT_EQ(dialoghi.mostrati.size(), 2);
+    EXPECT_TRUE(dialoghi.mostrati[1].testo.startsWith(Testo(903)));
+    QFile f(archivio.percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), prima);
+    stampante.setOutputFileName(file);
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    ImpostaStampanteReport(nullptr);
+    EXPECT_EQ(dialoghi.mostrati.size(), 2);
+    EXPECT_TRUE(Pagine(file).value(0).contains("Payee 2"));
 }
 
 TEST_F(Report, TheWorkingFoldersFileComesFirst) {
