@@ -6,6 +6,8 @@
 #include "base/Testi.h"
 
 #include <QFileInfo>
+#include <cstring>
+#include <optional>
 
 using sqlite::Identificatore;
 using sqlite::Istruzione;
@@ -23,8 +25,20 @@ int ConfrontaSenzaMaiuscole(void*, int n1, const void* s1, int n2, const void* s
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+// An ASCII text seen as its case-folded characters, without making a string of it: the
+// folding of ASCII is its lower case.
+struct TestoAscii {
+    const unsigned char* byte;
+    qsizetype lunghezza;
+    qsizetype size() const { return lunghezza; }
+    QChar operator[](qsizetype i) const {
+        const unsigned char c = byte[i];
+        return QChar(char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+    }
+};
+
 // LIKE with % and _ (and an optional escape character) on case-folded texts.
-bool Corrisponde(QStringView testo, QStringView modello, QChar fuga) {
+template <class Testo> bool Corrisponde(const Testo& testo, QStringView modello, QChar fuga) {
     qsizetype t = 0, m = 0, ritornoM = -1, ritornoT = 0;
     while (t < testo.size()) {
         if (m < modello.size()) {
@@ -55,6 +69,56 @@ bool Corrisponde(QStringView testo, QStringView modello, QChar fuga) {
     return m == modello.size();
 }
 
+// A LIKE pattern, case-folded; when it reads "%text%" with no other wildcard and the text is
+// ASCII, that text: the common search for a root, answered by a plain search.
+struct ModelloLike {
+    QString piegato;
+    std::optional<QByteArray> sottostringa;
+};
+
+ModelloLike AnalizzaModello(const QString& piegato, QChar fuga) {
+    ModelloLike m{piegato, std::nullopt};
+    const qsizetype fine = piegato.size() - 1;
+    if (piegato.size() < 2 || piegato[0] != u'%' || piegato[fine] != u'%')
+        return m;
+    QByteArray letterale;
+    // Read as Corrisponde reads it: % first, then the escape character, then _.
+    for (qsizetype i = 1; i < fine; ++i) {
+        QChar c = piegato[i];
+        if (c == u'%')
+            return m;
+        if (!fuga.isNull() && c == fuga) {
+            if (i + 1 >= fine) // it escapes the closing %
+                return m;
+            c = piegato[++i];
+        } else if (c == u'_') {
+            return m;
+        }
+        if (c.unicode() >= 0x80)
+            return m;
+        letterale += char(c.unicode());
+    }
+    m.sottostringa = letterale;
+    return m;
+}
+
+// Whether the ASCII text holds the folded ASCII `cercato`, letter case ignored: the text is
+// lowered into a buffer and searched with memmem.
+bool ContieneAscii(const unsigned char* testo, qsizetype lunghezza, const QByteArray& cercato) {
+    char minuscolo[512];
+    QByteArray lungo;
+    char* dove = minuscolo;
+    if (lunghezza > qsizetype(sizeof minuscolo)) {
+        lungo.resize(lunghezza);
+        dove = lungo.data();
+    }
+    for (qsizetype i = 0; i < lunghezza; ++i) {
+        const unsigned char c = testo[i];
+        dove[i] = char(unsigned(c - 'A') < 26u ? c + ('a' - 'A') : c);
+    }
+    return memmem(dove, size_t(lunghezza), cercato.constData(), size_t(cercato.size())) != nullptr;
+}
+
 void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -64,18 +128,42 @@ void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const unsigned char* p = sqlite3_value_text(v);
         return Utf8(p, sqlite3_value_bytes(v));
     };
-    const QString modello = testo16(argv[0]).toCaseFolded();
-    const QString testo = testo16(argv[1]).toCaseFolded();
     QChar fuga;
     if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
-        const QString f = testo16(argv[2]);
+        // Read on every row: a one-byte escape, the usual one, needs no text made of it.
+        const unsigned char* e = sqlite3_value_text(argv[2]);
+        const QString f = sqlite3_value_bytes(argv[2]) == 1 && e[0] < 0x80
+                              ? QString(QChar(char16_t(e[0])))
+                              : testo16(argv[2]);
         if (f.size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
         }
         fuga = f[0];
     }
-    sqlite3_result_int(ctx, Corrisponde(testo, modello, fuga) ? 1 : 0);
+    // A pattern that stays the same for the whole statement (a bound value) is read once.
+    ModelloLike proprio;
+    const auto* modello = static_cast<const ModelloLike*>(sqlite3_get_auxdata(ctx, 0));
+    if (!modello) {
+        proprio = AnalizzaModello(testo16(argv[0]).toCaseFolded(), fuga);
+        modello = &proprio;
+        sqlite3_set_auxdata(ctx, 0, new ModelloLike(proprio),
+                            [](void* p) { delete static_cast<ModelloLike*>(p); });
+    }
+    const unsigned char* byte = sqlite3_value_text(argv[1]);
+    const int lunghezza = sqlite3_value_bytes(argv[1]);
+    unsigned char alti = 0;
+    for (int i = 0; i < lunghezza; ++i)
+        alti |= byte[i];
+    const bool ascii = alti < 0x80;
+    bool si;
+    if (ascii && modello->sottostringa)
+        si = ContieneAscii(byte, lunghezza, *modello->sottostringa);
+    else if (ascii)
+        si = Corrisponde(TestoAscii{byte, lunghezza}, modello->piegato, fuga);
+    else
+        si = Corrisponde(QStringView(Utf8(byte, lunghezza).toCaseFolded()), modello->piegato, fuga);
+    sqlite3_result_int(ctx, si ? 1 : 0);
 }
 
 void Prepara(sqlite3* db) {
@@ -93,7 +181,8 @@ std::shared_ptr<sqlite3> ApriFile(const QString& percorso, int flag) {
     sqlite3* grezzo = nullptr;
     // An absolute path: a name beginning with "file:" is a file, never a URI with options.
     const QByteArray nome = QFileInfo(percorso).absoluteFilePath().toUtf8();
-    const int rc = sqlite3_open_v2(nome.constData(), &grezzo, flag, nullptr);
+    // The program has one thread: a connection needs no mutex of its own around every call.
+    const int rc = sqlite3_open_v2(nome.constData(), &grezzo, flag | SQLITE_OPEN_NOMUTEX, nullptr);
     std::shared_ptr<sqlite3> db(grezzo, [](sqlite3* d) { sqlite3_close_v2(d); });
     if (rc != SQLITE_OK)
         sqlite::Errore(grezzo, percorso);
@@ -239,6 +328,19 @@ bool Connessione::ColonnaTesto(const QString& tabella, const QString& colonna) c
     if (!q.Passo())
         throw ErroreArchivio(QStringLiteral("%1.%2: no such column").arg(tabella, colonna));
     return q.Valore(0).toString().startsWith(QLatin1String("TEXT"), Qt::CaseInsensitive);
+}
+
+RigheTesto Connessione::Testi(const QString& sql, const QVariantList& valori) const {
+    if (!db)
+        throw ErroreArchivio(Testo(879));
+    Istruzione q(db.get(), sql);
+    q.Lega(valori);
+    RigheTesto righe;
+    righe.colonne = q.Colonne();
+    while (q.Passo())
+        for (int i = 0; i < righe.colonne; ++i)
+            q.AggiungiTesto(i, righe);
+    return righe;
 }
 
 Cursore Connessione::Query(const QString& sql, const QVariantList& valori) const {

@@ -1,6 +1,9 @@
 #include "archive/Ricerche.h"
 
+#include "Sqlite.h"
 #include "archive/Connessione.h"
+#include "archive/ErroreArchivio.h"
+#include "base/Testi.h"
 
 std::optional<qint32> CercaModello(const Connessione& db, const QString& descrizione) {
     const QString testo = descrizione.trimmed();
@@ -49,4 +52,58 @@ std::optional<QString> DescrizioneModello(const Connessione& db, qint32 indice) 
     if (c.Vuoto())
         return std::nullopt;
     return c.Testo(QStringLiteral("Descrizione"));
+}
+
+RigheTesto CercaCodici(const Connessione& db, const QString& tabella, const QStringList& campi,
+                       const QString& radice, const QString& filtro) {
+    if (!db.Aperta())
+        throw ErroreArchivio(Testo(879));
+    if (campi.isEmpty())
+        throw ErroreArchivio(QStringLiteral("%1: no field to show").arg(tabella));
+    if (!db.Tabelle().contains(tabella))
+        throw ErroreArchivio(QStringLiteral("%1: no such table").arg(tabella));
+    const QStringList colonne = db.Colonne(tabella);
+    QStringList scelti;
+    QStringList condizioni;
+    QVariantList valori;
+    // The root is written with \ before each of its own %, _ and \, so LIKE takes it
+    // literally; * has no meaning to the store's LIKE.
+    QString modello = radice;
+    modello.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
+    modello = u'%' + modello + u'%';
+    for (const QString& campo : campi) {
+        if (!colonne.contains(campo))
+            throw ErroreArchivio(QStringLiteral("%1.%2: no such column").arg(tabella, campo));
+        scelti << sqlite::Identificatore(campo);
+        if (!radice.isEmpty() && db.ColonnaTesto(tabella, campo)) {
+            condizioni << sqlite::Identificatore(campo) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            valori << modello;
+        }
+    }
+    QString sql = QStringLiteral("SELECT ") + scelti.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM ") + sqlite::Identificatore(tabella);
+    if (!condizioni.isEmpty())
+        sql += QStringLiteral(" WHERE (") + condizioni.join(QStringLiteral(" OR ")) + u')';
+    if (!filtro.trimmed().isEmpty())
+        sql += (condizioni.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
+               filtro + u')';
+    return db.Testi(sql, valori);
+}
+
+Cursore RigheDove(const Connessione& db, const QString& tabella, const QString& campo,
+                  const QVariant& valore, const QString& ordine) {
+    if (!db.Tabelle().contains(tabella))
+        throw ErroreArchivio(QStringLiteral("%1: no such table").arg(tabella));
+    const QStringList colonne = db.Colonne(tabella);
+    for (const QString& c : {campo, ordine})
+        if (!colonne.contains(c))
+            throw ErroreArchivio(QStringLiteral("%1.%2: no such column").arg(tabella, c));
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
+                      .arg(sqlite::Identificatore(tabella), sqlite::Identificatore(campo),
+                           sqlite::Identificatore(ordine));
+    if (colonne.contains(QStringLiteral("Indice")) && ordine != QLatin1String("Indice"))
+        sql += QStringLiteral(", Indice");
+    return db.Query(sql, {valore});
 }

@@ -1,10 +1,14 @@
 #include "Sqlite.h"
 
+#include "archive/Connessione.h"
+
 #include "archive/ErroreArchivio.h"
 #include "base/Testi.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
+#include <charconv>
 
 namespace sqlite {
 
@@ -124,6 +128,45 @@ QVariant Istruzione::Valore(int i) const {
     }
     default:
         return QVariant();
+    }
+}
+
+} // namespace sqlite
+
+namespace sqlite {
+
+void Istruzione::AggiungiTesto(int i, RigheTesto& righe) const {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: {
+        char cifre[24];
+        const auto fine = std::to_chars(cifre, cifre + sizeof cifre, sqlite3_column_int64(stmt, i));
+        righe.testo.append(QLatin1StringView(cifre, fine.ptr - cifre));
+        righe.fini << righe.testo.size();
+        return;
+    }
+    case SQLITE_FLOAT:
+        righe.Aggiungi(
+            QString::number(sqlite3_column_double(stmt, i), 'g', QLocale::FloatingPointShortest));
+        return;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        // The byte count is read after the text, as SQLite asks.
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const qsizetype byte = sqlite3_column_bytes(stmt, i);
+        // ASCII, the common case, is appended without a text of its own in between.
+        bool ascii = true;
+        for (qsizetype k = 0; k < byte && ascii; ++k)
+            ascii = static_cast<unsigned char>(p[k]) < 0x80;
+        if (ascii)
+            righe.testo.append(QLatin1StringView(p, byte));
+        else
+            righe.testo.append(QString::fromUtf8(p, byte));
+        righe.fini << righe.testo.size();
+        return;
+    }
+    default:
+        righe.fini << righe.testo.size();
+        return;
     }
 }
 

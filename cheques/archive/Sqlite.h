@@ -7,6 +7,8 @@
 #include <memory>
 #include <sqlite3.h>
 
+struct RigheTesto;
+
 namespace sqlite {
 
 // A prepared statement, finalized when it goes out of scope.
@@ -23,6 +25,8 @@ public:
     int Colonne() const;
     QString NomeColonna(int i) const;
     QVariant Valore(int i) const;
+    // Appends the value as text (a Null as an empty text) to `righe`.
+    void AggiungiTesto(int i, RigheTesto& righe) const;
 
 private:
     sqlite3* db;

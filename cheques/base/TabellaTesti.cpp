@@ -246,6 +246,15 @@ const VoceTesto TabellaTesti[] = {
     {933, "Il file dei modelli indicato è il database in uso: non può essere sovrascritto!"},
     {934, "deve essere un testo"},
     {940, "L'elenco contiene già il numero massimo di assegni (32767)!"},
+    {960, "Elenco assegni n. %1: %2"},
+    {961, "Numero assegni: %1"},
+    {962, "Totale:"},
+    {963, "Pagina %1 di %2"},
+    {964, "File del report non trovato:"},
+    {965, "File del report non valido:"},
+    {966, "Formula di selezione non valida (si accetta {Tabella.Campo}= e un numero intero):"},
+    {967, "La formula di selezione nomina un campo che l'archivio non ha:"},
+    {968, "Impossibile stampare il report:"},
 
     // English
     {1002, "Exit"},
@@ -482,6 +491,15 @@ const VoceTesto TabellaTesti[] = {
     {1933, "The forms file named is the database in use: it cannot be overwritten!"},
     {1934, "must be a text"},
     {1940, "The list already holds the largest number of checks (32767)!"},
+    {1960, "Checks list no. %1: %2"},
+    {1961, "Number of checks: %1"},
+    {1962, "Total:"},
+    {1963, "Page %1 of %2"},
+    {1964, "Report file not found:"},
+    {1965, "Invalid report file:"},
+    {1966, "Invalid selection formula ({Table.Field}= and a whole number are accepted):"},
+    {1967, "The selection formula names a field the archive does not have:"},
+    {1968, "Cannot print the report:"},
 };
 
 const int NumeroVociTesti = sizeof(TabellaTesti) / sizeof(TabellaTesti[0]);

@@ -1,13 +1,62 @@
 #pragma once
 
+#include "base/Lingua.h"
+#include "lists/FileReport.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <optional>
+
+class QPagedPaintDevice;
+class QPrinter;
 
 // Where the list report goes.
 enum class DestinazioneReport { Anteprima, Stampante };
+
+// The report of one list, read from the archive and ready to draw: texts only.
+struct ContenutoReport {
+    DefinizioneReport definizione;
+    QString intestazione;     // the heading of every page
+    QStringList titoli;       // the column headers
+    QList<QStringList> righe; // one per cheque, one cell per column
+    QString conteggio;        // the count of cheques, as printed
+    QString etichettaTotale;
+    QString totale;         // the sum of the total's field, as printed
+    int colonnaTotale = -1; // the column the total stands under; -1 for none
+};
+
+// The name of the report file of a language.
+QString NomeFileReport(Lingua lingua);
+
+// Reads the report file of the language (working folder first), turns its selection formula
+// for list `elenco` into a bound query and reads the list's cheques, in the order the file
+// asks. Nothing when the list does not exist or holds no cheque. Raises ErroreReport for a
+// missing or malformed report file or a formula it refuses, ErroreArchivio when the archive
+// fails.
+std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint32 elenco,
+                                                   Lingua lingua);
+
+// How many rows each page holds: full pages of `capienza` rows, the last one with room for
+// the `riepilogo` lines of the summary below its rows (a page of its own when they do not
+// fit). At least one page.
+QList<int> Impagina(int righe, int capienza, int riepilogo);
+
+// Draws the report page after page on a printer or a PDF writer, the heading and the column
+// headers on every page, "page N of M" at the foot of each, the count and the total after the
+// last row. Returns the number of pages. Raises ErroreStampa when the device cannot be drawn
+// on.
+int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& contenuto);
+
+// Writes the report as one PDF file, whole or not at all. Raises ErroreStampa.
+void ReportSuPdf(const ContenutoReport& contenuto, const QString& pdf);
 
 // Runs the list report of list `elenco` on the archive in use, in the current language: a
 // preview window titled `titolo`, or the printer the print surface's dialog chose. Shows its
 // own messages (text 62 for a list without cheques, the stop message when the report file or
 // the printer fails); raises nothing.
 void EseguiReportElenco(qint32 elenco, DestinazioneReport destinazione, const QString& titolo);
+
+// The printer the report goes to; nullptr (the default) is the print surface's printer.
+void ImpostaStampanteReport(QPrinter* stampante);

@@ -8,6 +8,8 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "lists/ComandiElenco.h"
+#include "lists/FrmHelp.h"
+#include "lists/StmElencoAssegni.h"
 #include "models/CatalogoModelli.h"
 #include "printing/StampaElenco.h"
 #include "printing/StampaMaschera.h"
@@ -112,10 +114,10 @@ void FrmAssegni::CollegaComandi() {
     uscite->Comando(cmdNuovoModello, [this] { cmdNuovoModello_Click(); });
     uscite->Comando(cmdModificaModello, [this] { cmdModificaModello_Click(); });
     uscite->Comando(cmdCancellaModello, [this] { cmdCancellaModello_Click(); });
-    // The import window and the code lookup come later; until then a click still runs the
-    // check of the box it left.
-    for (QPushButton* b : {cmdHelp, cmdImportaElenco})
-        uscite->Comando(b, [] {});
+    uscite->Comando(cmdHelp, [this] { cmdHelp_Click(); });
+    // The import window comes later; until then a click still runs the check of the box it
+    // left.
+    uscite->Comando(cmdImportaElenco, [] {});
     uscite->Comando(cmdNuovoElenco, [this] { ComandoNuovoElenco(this); });
     uscite->Comando(cmdModificaElenco,
                     [this] { ComandoModificaElenco(txtElencoAssegni, lblDecodElenco, this); });
@@ -369,7 +371,32 @@ void FrmAssegni::cmdStampaMaschera_Click() {
     DaiFuoco(StampaMaschera(richiesta, Stampante()));
 }
 
-void FrmAssegni::cmdStampaElenco_Click() {}
+void FrmAssegni::cmdHelp_Click() {
+    FrmHelp aiuto(this);
+    aiuto.Avvia(vistaPrincipale, QStringLiteral("Elenchi"), QStringLiteral("Indice,Descrizione"),
+                Testo(70), txtElencoAssegni);
+    txtElencoAssegni->setFocus();
+}
+
+void FrmAssegni::cmdStampaElenco_Click() {
+    const QString testo = txtElencoAssegni->text().trimmed();
+    if (testo.isEmpty()) {
+        MostraAvviso(59);
+        txtElencoAssegni->setFocus();
+        return;
+    }
+    // Whether the number names a list with cheques is the report's to say; a text that is
+    // no number names none.
+    bool numero = false;
+    const qint32 elenco = testo.toInt(&numero);
+    if (!numero) {
+        Messaggio(Testo(13), Stile::Errore);
+        txtElencoAssegni->setFocus();
+        return;
+    }
+    StmElencoAssegni finestra(this);
+    finestra.Avvia(elenco);
+}
 
 void FrmAssegni::mnuFileCrea_Click() {
     if (const std::optional<QString> percorso = CreaNuoviArchivi()) {

@@ -45,6 +45,7 @@ public slots:
     void cmdStampa_Click();
     void cmdStampaMaschera_Click();
     void cmdStampaElenco_Click();
+    void cmdHelp_Click();
     void mnuFileCrea_Click();
     void mnuFileCollega_Click();
     void mnuFileSelezionaLingua_Click();

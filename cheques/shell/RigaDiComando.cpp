@@ -10,6 +10,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "lists/ReportElenco.h"
 #include "models/FileModelli.h"
 #include "printing/ErroreStampa.h"
 #include "printing/StampaElenco.h"
@@ -67,7 +68,8 @@ QString UsoStampa() {
         "usage: assegni print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT "
         "[--first-sheet N] [--no-header-first-sheet] [--print-date] [--language it|en]\n"
         "       assegni print-mask --database FILE --model DESCRIPTION --pdf OUT [--language "
-        "it|en]");
+        "it|en]\n"
+        "       assegni print-report --database FILE --list N --pdf OUT [--language it|en]");
 }
 
 const QCommandLineOption OpzioneAiuto({QStringLiteral("h"), QStringLiteral("help")},
@@ -271,6 +273,52 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
     return 0;
 }
 
+// The list report of one list, as "Stampa elenco" prints it, through the same runner.
+int StampaReport(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("print-report"),
+              QStringLiteral("Prints the list report of a list to a PDF file, as the main "
+                             "window's\n\"Stampa elenco\" prints it. The report file "
+                             "(ElAsse.rpt, ElAsseEN.rpt) is\nlooked for in the current "
+                             "directory first, then in the program's data."),
+              UsoStampa());
+    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
+    l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
+             QStringLiteral("The PDF file to write; it may not be the archive."));
+    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"),
+             QStringLiteral("The language of the report and of the messages; the user's "
+                            "choice when not given."));
+    if (l.Leggi(argomenti))
+        return 0;
+    if (!l.parser.positionalArguments().isEmpty())
+        l.Rifiuta(QStringLiteral("unknown option %1").arg(l.parser.positionalArguments().first()));
+    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    const QString testoElenco = l.Obbligatorio(QStringLiteral("list"));
+    const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
+    ImpostaLingua(l);
+    bool numero = false;
+    const qint32 elenco = testoElenco.trimmed().toInt(&numero);
+    if (!numero)
+        l.Rifiuta(QStringLiteral("--list takes a list number"));
+
+    if (!QFileInfo::exists(database))
+        throw ErroreComando(QStringLiteral("assegni: %1: no such archive").arg(database));
+    if (!FileRegolare(database))
+        throw ErroreComando(QStringLiteral("assegni: %1: not an archive file").arg(database));
+    if (StessoFile(pdf, database))
+        throw ErroreComando(Testo(911) + QStringLiteral("\n") + pdf);
+    if (const std::optional<MancanzaArchivio> mancanza = CosaManca(Connessione::Apri(database)))
+        throw ErroreComando(MessaggioArchivioIncompleto(*mancanza, database));
+
+    Stato().PercorsoDatabase = database;
+    const std::optional<ContenutoReport> contenuto =
+        PreparaReportElenco(database, elenco, Stato().LinguaCorrente);
+    if (!contenuto)
+        throw ErroreComando(Testo(62));
+    ReportSuPdf(*contenuto, pdf);
+    return 0;
+}
+
 int CreaArchivio(const QStringList& argomenti) {
     Lettore l(QStringLiteral("create-archive"),
               QStringLiteral("Creates a new, empty archive with the three tables.\nAn existing "
@@ -411,7 +459,9 @@ const char* const Descrizione =
     "  export-models --database FILE [--model DESCRIPTION] --out OUT.json\n"
     "                          write the cheque models to a JSON file\n"
     "  import-models --database FILE IN.json\n"
-    "                          add the cheque models of a JSON file, all or none";
+    "                          add the cheque models of a JSON file, all or none\n"
+    "  print-report --database FILE --list N --pdf OUT [--language it|en]\n"
+    "                          print the list report of a list to a PDF file";
 
 int ProgrammaIntero(const QStringList& argomenti) {
     Lettore l(QString(), QString::fromUtf8(Descrizione), QString());
@@ -451,6 +501,8 @@ int Esegui(const QStringList& argomenti) {
             return EsportaModelliCompito(argomenti.mid(1));
         if (compito == QLatin1String("import-models"))
             return ImportaModelliCompito(argomenti.mid(1));
+        if (compito == QLatin1String("print-report"))
+            return StampaReport(argomenti.mid(1));
         if (compito == QLatin1String("--demo"))
             return Dimostrazione(argomenti.mid(1));
         if (compito.startsWith(QLatin1String("--demo=")))

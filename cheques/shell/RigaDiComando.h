@@ -10,6 +10,7 @@
 //   print-mask --database FILE --model DESCRIPTION --pdf OUT [--language it|en]
 //   export-models --database FILE [--model DESCRIPTION] --out OUT.json [--language it|en]
 //   import-models --database FILE IN.json [--language it|en]
+//   print-report --database FILE --list N --pdf OUT [--language it|en]
 //   --help, --version, and TASK --help for each task
 // `argomenti` are the program's arguments without its name, the task first. The tasks run the
 // same code as the main window's commands; each printed sheet is one page of OUT. Help and

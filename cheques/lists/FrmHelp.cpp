@@ -1,0 +1,264 @@
+#include "lists/FrmHelp.h"
+
+#include "archive/Ricerche.h"
+#include "base/Dialoghi.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "lists/RicercaCodici.h"
+#include "widgets/ControlliUscita.h"
+#include "widgets/Geometria.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+// The frame of the classic desktop the sizes on resizing were laid out for (borders of 4
+// pixels, a caption of 19): the outer size they start from is the client area plus this, so
+// that the buttons at the foot stay inside the window.
+constexpr int BordiX = 2 * 4;
+constexpr int BordiY = 2 * 4 + 19;
+constexpr int AperturaW = 5790;
+constexpr int AperturaH = 5010;
+
+} // namespace
+
+// The grid's rows: column 0 numbers them, the others show the fields found.
+class ModelloGrigliaAiuto : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Imposta(const QStringList& nuoviTitoli, const RigheTesto& nuoveRighe, bool numerate) {
+        beginResetModel();
+        titoli = nuoviTitoli;
+        righe = nuoveRighe;
+        numeri = numerate;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& genitore = {}) const override {
+        return genitore.isValid() ? 0 : righe.Righe();
+    }
+    int columnCount(const QModelIndex& genitore = {}) const override {
+        return genitore.isValid() ? 0 : int(titoli.size()) + 1;
+    }
+    QVariant data(const QModelIndex& i, int ruolo) const override {
+        if (!i.isValid())
+            return {};
+        if (i.column() == 0) {
+            if (ruolo == Qt::DisplayRole)
+                return numeri ? QVariant(i.row() + 1) : QVariant(QString());
+            if (ruolo == Qt::BackgroundRole)
+                return QColor(224, 224, 224); // the fixed column
+            if (ruolo == Qt::TextAlignmentRole)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
+        }
+        if (ruolo == Qt::DisplayRole || ruolo == Qt::ToolTipRole)
+            return righe.Cella(i.row(), i.column() - 1).toString();
+        return {};
+    }
+    QVariant headerData(int sezione, Qt::Orientation o, int ruolo) const override {
+        if (o == Qt::Horizontal && ruolo == Qt::DisplayRole)
+            return sezione == 0 ? QString() : titoli.value(sezione - 1);
+        return QAbstractTableModel::headerData(sezione, o, ruolo);
+    }
+    QString Codice(int riga) const {
+        return riga >= 0 && riga < righe.Righe() ? righe.Cella(riga, 0).toString() : QString();
+    }
+
+private:
+    QStringList titoli;
+    RigheTesto righe;
+    bool numeri = false;
+};
+
+FrmHelp::FrmHelp(QWidget* genitore) : QDialog(genitore) {
+    setObjectName(QStringLiteral("frmHelp"));
+    setFont(CarattereFinestre());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+
+    // Created in reading order, which is also the tab order.
+    lblRadice = new QLabel(this);
+    lblRadice->setObjectName(QStringLiteral("lblRadice"));
+    lblRadice->setFont(CarattereFinestre(12));
+    PosizionaTwips(lblRadice, 0, 240, 852, 252);
+    txtRadice = new QLineEdit(this);
+    txtRadice->setObjectName(QStringLiteral("txtRadice"));
+    PosizionaTwips(txtRadice, 960, 240, 3252, 288);
+    cmdAvvia = new QPushButton(this);
+    cmdAvvia->setObjectName(QStringLiteral("cmdAvvia"));
+    PosizionaTwips(cmdAvvia, 4320, 240, 1452, 492);
+    lblResoconto = new QLabel(this);
+    lblResoconto->setObjectName(QStringLiteral("lblResoconto"));
+    QFont corsivo = CarattereFinestre(9.75);
+    corsivo.setItalic(true);
+    lblResoconto->setFont(corsivo);
+    QPalette p = lblResoconto->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    lblResoconto->setPalette(p);
+    PosizionaTwips(lblResoconto, 960, 600, 3252, 252);
+
+    modello = new ModelloGrigliaAiuto(this);
+    griglia = new QTableView(this);
+    griglia->setObjectName(QStringLiteral("Griglia"));
+    griglia->setModel(modello);
+    griglia->verticalHeader()->hide();
+    griglia->verticalHeader()->setDefaultSectionSize(DaTwips(240));
+    griglia->horizontalHeader()->setHighlightSections(false);
+    griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    griglia->horizontalHeader()->setStretchLastSection(false);
+    griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    griglia->setWordWrap(false);
+    griglia->installEventFilter(this);
+    PosizionaTwips(griglia, 0, 960, 5775, 3255);
+
+    cmdOk = new QPushButton(QStringLiteral("O.K."), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    PosizionaTwips(cmdOk, 120, 4320, 2892, 612);
+    cmdAnnulla = new QPushButton(this);
+    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    PosizionaTwips(cmdAnnulla, 3120, 4320, 2652, 612);
+    // Enter belongs to the box or the grid that has the focus, never to a default button.
+    for (QPushButton* b : {cmdAvvia, cmdOk, cmdAnnulla})
+        b->setAutoDefault(false);
+
+    uscite = new ControlliUscita(this);
+    uscite->Comando(cmdAvvia, [this] { cmdAvvia_Click(); });
+    uscite->Comando(cmdOk, [this] { Scelta(); });
+    uscite->Comando(cmdAnnulla, [this] { reject(); });
+    connect(txtRadice, &QLineEdit::returnPressed, this,
+            [this] { uscite->Esegui([this] { cmdAvvia_Click(); }); });
+    connect(griglia, &QTableView::doubleClicked, this,
+            [this] { uscite->Esegui([this] { Scelta(); }); });
+
+    setMinimumSize(DaTwips(3000) - BordiX, DaTwips(3000) - BordiY);
+    resize(DaTwips(AperturaW) - BordiX, DaTwips(AperturaH) - BordiY);
+}
+
+FrmHelp::~FrmHelp() {
+    uscite->Ferma();
+}
+
+void FrmHelp::Avvia(const Vista& dati, const QString& nomeTabella, const QString& campi,
+                    const QString& titoli, QWidget* o,
+                    const std::optional<QString>& nomeDelDatabase, const QString& filtro) {
+    Prepara(dati.Database(), nomeDelDatabase.value_or(dati.Database().Percorso()), nomeTabella,
+            campi, titoli, o, filtro);
+    exec();
+}
+
+void FrmHelp::Avvia(const Connessione& dati, const QString& nomeTabella, const QString& campi,
+                    const QString& titoli, QWidget* o,
+                    const std::optional<QString>& nomeDelDatabase, const QString& filtro) {
+    Prepara(dati, nomeDelDatabase.value_or(QString()), nomeTabella, campi, titoli, o, filtro);
+    exec();
+}
+
+void FrmHelp::Prepara(const Connessione& dati, const QString& percorsoDati,
+                      const QString& nomeTabella, const QString& campiDati,
+                      const QString& titoliDati, QWidget* o, const QString& filtroDati) {
+    connessione = dati;
+    percorso = percorsoDati;
+    filtro = filtroDati;
+    destinazione = o;
+    titoli = SpezzaStringa(titoliDati, u',');
+    campi = SpezzaStringa(campiDati, u',').mid(0, titoli.size());
+    tabella = nomeTabella;
+
+    // Each start begins afresh: empty root and count, one blank row, nothing to choose.
+    txtRadice->clear();
+    lblResoconto->clear();
+    cmdOk->setEnabled(false);
+    resize(DaTwips(AperturaW) - BordiX, DaTwips(AperturaH) - BordiY);
+    PosizionaTwips(griglia, 0, 960, 5775, 3255);
+    ImpostaGriglia();
+    CentraFinestra(this);
+
+    lblRadice->setText(Testo(889));
+    cmdAnnulla->setText(Testo(5));
+    cmdAvvia->setText(Testo(888));
+    setWindowTitle(Testo(887));
+    txtRadice->setFocus();
+}
+
+void FrmHelp::ImpostaGriglia() {
+    // One blank row.
+    RigheTesto vuota;
+    vuota.colonne = int(titoli.size());
+    for (int i = 0; i < vuota.colonne; ++i)
+        vuota.Aggiungi({});
+    modello->Imposta(titoli, vuota, false);
+    const QList<int> larghezze = ::ImpostaGriglia(griglia->width() * 15, int(titoli.size()));
+    for (int i = 0; i < larghezze.size(); ++i)
+        griglia->setColumnWidth(i, DaTwips(larghezze[i]));
+}
+
+void FrmHelp::cmdAvvia_Click() {
+    Connessione db = connessione;
+    if (!db.Aperta()) {
+        if (percorso.isEmpty()) {
+            Ui().Messaggio(Testo(879), QString(), Stile::Errore);
+            return;
+        }
+        // A connection for this search only.
+        db = Connessione::Apri(percorso);
+    }
+    const RigheTesto righe = CercaCodici(db, tabella, campi, txtRadice->text(), filtro);
+    if (righe.Vuote()) {
+        Ui().Messaggio(Testo(878), QString(), Stile::OK);
+        return;
+    }
+    cmdOk->setEnabled(true);
+    lblResoconto->setText(ResocontoRicerca(righe.Righe()));
+    modello->Imposta(titoli, righe, true);
+    griglia->setFocus();
+    const QModelIndex ultima = modello->index(modello->rowCount() - 1, 1);
+    griglia->setCurrentIndex(ultima);
+    griglia->scrollTo(ultima);
+}
+
+void FrmHelp::Scelta() {
+    const QString codice = modello->Codice(griglia->currentIndex().row());
+    if (auto* box = qobject_cast<QLineEdit*>(destinazione.data()))
+        box->setText(codice);
+    else if (auto* etichetta = qobject_cast<QLabel*>(destinazione.data()))
+        etichetta->setText(codice);
+    accept();
+}
+
+bool FrmHelp::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == griglia && evento->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            uscite->Esegui([this] { Scelta(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void FrmHelp::resizeEvent(QResizeEvent* evento) {
+    QDialog::resizeEvent(evento);
+    // The outer size in twips, as the layout is given.
+    Disponi((width() + BordiX) * 15, (height() + BordiY) * 15);
+}
+
+void FrmHelp::Disponi(int w, int h) {
+    auto sposta = [](QWidget* c, int x, int y, int larghezza, int altezza) {
+        PosizionaTwips(c, x, y, larghezza, altezza);
+    };
+    sposta(griglia, 0, 960, w - 240, h - 2136);
+    const int larghezzaOk = (w - 300) / 2;
+    sposta(cmdOk, 100, h - 1060, larghezzaOk, 612);
+    sposta(cmdAnnulla, larghezzaOk + 200, h - 1060, larghezzaOk - 50, 612);
+    sposta(cmdAvvia, w - 1572, 240, 1452, 492);
+    sposta(txtRadice, 960, 240, w - 2640, 288);
+}

@@ -1,0 +1,85 @@
+#include "lists/StmElencoAssegni.h"
+
+#include "base/Testi.h"
+#include "lists/ReportElenco.h"
+#include "printing/SuperficieStampa.h"
+#include "widgets/ControlliUscita.h"
+#include "widgets/Geometria.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+StmElencoAssegni::StmElencoAssegni(QWidget* genitore) : QDialog(genitore) {
+    setObjectName(QStringLiteral("StmElencoAssegni"));
+    setFont(CarattereFinestre());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* menu = new QMenuBar(this);
+    mnuFile = menu->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileImposta = mnuFile->addAction(QString());
+    mnuFileImposta->setObjectName(QStringLiteral("mnuFileImposta"));
+    mnuSep = mnuFile->addSeparator();
+    mnuSep->setObjectName(QStringLiteral("mnuSep"));
+    mnuFileFine = mnuFile->addAction(QString());
+    mnuFileFine->setObjectName(QStringLiteral("mnuFileFine"));
+
+    // The controls' places are inside the area below the menu bar.
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("StmElencoAssegniArea"));
+    lblTitolo = new QLabel(area);
+    lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
+    lblTitolo->setAlignment(Qt::AlignCenter);
+    lblTitolo->setFont(CarattereFinestre(18));
+    QPalette p = lblTitolo->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 128, 128));
+    lblTitolo->setPalette(p);
+    PosizionaTwips(lblTitolo, 240, 0, 4095, 495);
+    auto pulsante = [area](const char* nome, int x) {
+        auto* b = new QPushButton(area);
+        b->setObjectName(QLatin1String(nome));
+        PosizionaTwips(b, x, 840, 1215, 375);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdAnteprima = pulsante("cmdAnteprima", 240);
+    cmdStampa = pulsante("cmdStampa", 1680);
+    cmdAnnulla = pulsante("cmdAnnulla", 3120);
+    cmdAnteprima->setDefault(true);
+
+    DimensioniEsterneTwips(area, 4575, 1440);
+    const int alto = menu->sizeHint().height();
+    menu->setGeometry(0, 0, area->width(), alto);
+    area->move(0, alto);
+    setFixedSize(area->width(), area->height() + alto);
+
+    uscite = new ControlliUscita(this);
+    uscite->Comando(cmdAnteprima, [this] {
+        EseguiReportElenco(elenco, DestinazioneReport::Anteprima, Testo(218));
+    });
+    // Straight to the printer: the menu's printer setup chooses it.
+    uscite->Comando(cmdStampa, [this] {
+        EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(218));
+    });
+    uscite->Comando(cmdAnnulla, [this] { reject(); });
+    uscite->Comando(mnuFileImposta, [] { Stampante().DialogoStampante(false); });
+    uscite->Comando(mnuFileFine, [this] { reject(); });
+}
+
+StmElencoAssegni::~StmElencoAssegni() {
+    uscite->Ferma();
+}
+
+void StmElencoAssegni::Avvia(qint32 numero) {
+    elenco = numero;
+    setWindowTitle(Testo(217));
+    lblTitolo->setText(Testo(216));
+    cmdAnteprima->setText(Testo(28));
+    cmdStampa->setText(Testo(27));
+    cmdAnnulla->setText(Testo(5));
+    mnuFileImposta->setText(Testo(11));
+    mnuFileFine->setText(Testo(12));
+    CentraFinestra(this);
+    exec();
+}

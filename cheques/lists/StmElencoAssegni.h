@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <QtGlobal>
+
+class ControlliUscita;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+// The small window of the list report: preview it, print it, set up the printer.
+class StmElencoAssegni : public QDialog {
+    Q_OBJECT
+public:
+    explicit StmElencoAssegni(QWidget* genitore = nullptr);
+    ~StmElencoAssegni() override;
+
+    // Keeps the list number, sets the captions and shows the window modally; returns when it
+    // has closed.
+    void Avvia(qint32 elenco);
+
+private:
+    qint32 elenco = 0;
+    ControlliUscita* uscite;
+    QLabel* lblTitolo;
+    QPushButton* cmdAnteprima;
+    QPushButton* cmdStampa;
+    QPushButton* cmdAnnulla;
+    QMenu* mnuFile;
+    QAction* mnuFileImposta;
+    QAction* mnuSep;
+    QAction* mnuFileFine;
+};

@@ -1,0 +1,471 @@
+// The list report: its files, its selection formula, its pages, and the PDF it gives for a
+// real archive, read back with pdftotext.
+#include "ArchivioProva.h"
+#include "ControlloAspetto.h"
+#include "DialoghiScriptati.h"
+#include "ImpostazioniProprie.h"
+#include "archive/Dimostrazione.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "lists/FileReport.h"
+#include "lists/ReportElenco.h"
+#include "shell/FrmAssegni.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Sorgenti = QStringLiteral(ASSEGNI_REPORT);
+
+QString LeggiTesto(const QString& percorso) {
+    QFile f(percorso);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << percorso.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+void Scrivi(const QString& percorso, const QString& testo) {
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(testo.toUtf8());
+}
+
+// The text of each page of a PDF.
+QStringList Pagine(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QStringList pagine = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!pagine.isEmpty() && pagine.last().trimmed().isEmpty())
+        pagine.removeLast();
+    return pagine;
+}
+
+void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
+    QTimer::singleShot(0, [azione] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        azione(w);
+    });
+}
+
+TEST(SelezioneReport, OnlyATableFieldAndAWholeNumber) {
+    struct Valida {
+        QString formula;
+        QString tabella, campo;
+        qint32 valore;
+    } valide[] = {
+        {"{DettaglioElenco.Elenco}= 12", "DettaglioElenco", "Elenco", 12},
+        {"{DettaglioElenco.Elenco}=12", "DettaglioElenco", "Elenco", 12},
+        {"  {DettaglioElenco.Elenco} =  7 ", "DettaglioElenco", "Elenco", 7},
+        {"{DettaglioElenco.Elenco}= -3", "DettaglioElenco", "Elenco", -3},
+        {"{DettaglioElenco.Elenco}= 2147483647", "DettaglioElenco", "Elenco", 2147483647},
+    };
+    for (const Valida& v : valide) {
+        const SelezioneReport s = LeggiSelezione(v.formula);
+        EXPECT_EQ(s.tabella, v.tabella) << v.formula.toStdString();
+        EXPECT_EQ(s.campo, v.campo) << v.formula.toStdString();
+        EXPECT_EQ(s.valore, v.valore) << v.formula.toStdString();
+    }
+    const char* rifiutate[] = {
+        "{DettaglioElenco.Elenco}= 12 OR 1=1",
+        "{DettaglioElenco.Elenco}= 12; DROP TABLE Elenchi",
+        "{DettaglioElenco.Elenco}= '12'",
+        "{DettaglioElenco.Elenco}= 1.5",
+        "{DettaglioElenco.Elenco}= 2147483648",
+        "{DettaglioElenco.Elenco}=",
+        "{DettaglioElenco.Elenco}<> 12",
+        "DettaglioElenco.Elenco = 12",
+        "{Elenco}= 12",
+        "{DettaglioElenco.Elenco.X}= 12",
+        "{Dettaglio Elenco.Elenco}= 12",
+        "",
+    };
+    for (const char* f : rifiutate) {
+        try {
+            LeggiSelezione(f);
+            ADD_FAILURE() << f << " was accepted";
+        } catch (const ErroreReport& e) {
+            EXPECT_EQ(e.Testo(), Testo(966)) << f;
+        }
+    }
+}
+
+TEST(FileReport, TheShippedFilesReadAndCaptionTheGridsColumns) {
+    struct Caso {
+        const char* file;
+        int base;
+    } casi[] = {{"ElAsse.rpt", 0}, {"ElAsseEN.rpt", 1000}};
+    for (const Caso& c : casi) {
+        const DefinizioneReport d = LeggiFileReport(Sorgenti + "/" + c.file);
+        EXPECT_EQ(d.tabella, "DettaglioElenco");
+        EXPECT_EQ(d.selezione, "{DettaglioElenco.Elenco}=");
+        EXPECT_EQ(d.ordine, "Ordinale");
+        ASSERT_EQ(d.colonne.size(), 7);
+        const char* campi[] = {"Ordinale", "Città", "Data", "Intestazione",
+                               "Importo",  "Causa", "Firma"};
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(d.colonne[i].campo, QString::fromUtf8(campi[i]));
+            EXPECT_EQ(d.colonne[i].testo, 71 + i + c.base);
+        }
+        EXPECT_EQ(d.intestazione, 960 + c.base);
+        EXPECT_EQ(d.pagine, 963 + c.base);
+        EXPECT_EQ(d.campoTotale, "Importo");
+    }
+}
+
+TEST(FileReport, MalformedFilesAreRefusedNamingTheLine) {
+    const QString buono = LeggiTesto(Sorgenti + "/ElAsse.rpt");
+    struct Caso {
+        const char* nome;
+        QString testo;
+        const char* dettaglio;
+    } casi[] = {
+        {"empty", "", "empty file"},
+        {"no format first", "tabella = DettaglioElenco\n", "line 1"},
+        {"other format", "formato = assegni-report 2\n", "formato must be"},
+        {"unknown key", buono + "colore = rosso\n", "unknown setting colore"},
+        {"no equals", buono + "colonna\n", "expected key = value"},
+        {"column parts", buono + "colonna = Firma | 77 | 10\n", "field | text | width"},
+        {"unknown text", buono + "colonna = Firma | 1999 | 10 | sinistra\n", "no text number"},
+        {"bad alignment", buono + "colonna = Firma | 77 | 10 | alto\n", "sinistra, centro"},
+        {"too wide", buono + "colonna = Firma | 77 | 30 | sinistra\n", "mm wide"},
+        {"no heading", QString(buono).replace("intestazione = 960", ""), "intestazione is missing"},
+        {"bad page", QString(buono).replace("A4 verticale", "A3"), "pagina"},
+    };
+    for (const Caso& c : casi) {
+        try {
+            LeggiTestoReport(c.testo, "prova.rpt");
+            ADD_FAILURE() << c.nome << " was accepted";
+        } catch (const ErroreReport& e) {
+            EXPECT_EQ(e.Testo(), Testo(965) + " prova.rpt") << c.nome;
+            EXPECT_TRUE(e.Dettaglio().contains(c.dettaglio))
+                << c.nome << ": " << e.Dettaglio().toStdString();
+        }
+    }
+    EXPECT_NO_THROW(LeggiTestoReport(buono, "prova.rpt"));
+}
+
+TEST(Impagina, FullPagesAndRoomForTheSummary) {
+    struct Caso {
+        int righe, capienza;
+        QList<int> pagine;
+    } casi[] = {
+        {0, 10, {0}},          {1, 10, {1}},
+        {7, 10, {7}},          {8, 10, {8}},
+        {9, 10, {9, 0}},       {10, 10, {10, 0}},
+        {11, 10, {10, 1}},     {25, 10, {10, 10, 5}},
+        {28, 10, {10, 10, 8}}, {29, 10, {10, 10, 9, 0}},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(Impagina(c.righe, c.capienza, 2), c.pagine) << c.righe;
+}
+
+// A real archive with the report files in the working folder.
+class Report : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Stato() = StatoProgramma{};
+        for (const char* f : {"ElAsse.rpt", "ElAsseEN.rpt"})
+            ASSERT_TRUE(QFile::copy(Sorgenti + "/" + f, archivio.cartella.Percorso(f)));
+        Stato().PercorsoDatabase = archivio.percorso;
+    }
+    // 120 cheques: amounts i + 0.0001, so the total must add every ten-thousandth.
+    qint32 ElencoGrande() {
+        QList<AssegnoProva> assegni;
+        for (int i = 1; i <= 120; ++i) {
+            AssegnoProva a;
+            a.importo = qint64(i) * 10000 * 1000 + 1; // i thousand and a ten-thousandth
+            a.intestazione = QStringLiteral("Beneficiario %1").arg(i, 3, 10, QChar(u'0'));
+            a.citta = "Milano";
+            assegni << a;
+        }
+        return archivio.AggiungiElenco(assegni, "Fornitori di marzo");
+    }
+    ArchivioProva archivio;
+    DialoghiScriptati dialoghi;
+};
+
+TEST_F(Report, A120ChequeListOnPdf) {
+    const qint32 elenco = ElencoGrande();
+    archivio.AggiungiElenco(3); // another list, not in the report
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        const std::optional<ContenutoReport> c =
+            PreparaReportElenco(archivio.percorso, elenco, lingua);
+        ASSERT_TRUE(c);
+        ASSERT_EQ(c->righe.size(), 120);
+        const QString pdf = archivio.cartella.Percorso("report.pdf");
+        ReportSuPdf(*c, pdf);
+        const QStringList pagine = Pagine(pdf);
+        // Kept for a person to look at when ASSEGNI_SHOTS names a folder.
+        if (const QString foto = qEnvironmentVariable("ASSEGNI_SHOTS"); !foto.isEmpty()) {
+            const QString copia =
+                foto + (lingua == Lingua::Italiano ? "/report-it.pdf" : "/report-en.pdf");
+            QFile::remove(copia);
+            QFile::copy(pdf, copia);
+        }
+        ASSERT_GE(pagine.size(), 3);
+        const bool it = lingua == Lingua::Italiano;
+        const QString testa = it ? "Elenco assegni n. %1: Fornitori di marzo"
+                                 : "Checks list no. %1: Fornitori di marzo";
+        const QStringList titoli =
+            it ? QStringList{"N.", "Città", "Data", "A favore di", "Importo", "Causale", "Firma"}
+               : QStringList{"N.",     "City",  "Date",     "To the order of",
+                             "Amount", "Cause", "Signature"};
+        QString tutto;
+        for (int n = 0; n < pagine.size(); ++n) {
+            const QString& p = pagine[n];
+            EXPECT_TRUE(p.contains(testa.arg(elenco))) << n;
+            for (const QString& t : titoli)
+                EXPECT_TRUE(p.contains(t)) << n << " " << t.toStdString();
+            const QString piede =
+                QString(it ? "Pagina %1 di %2" : "Page %1 of %2").arg(n + 1).arg(pagine.size());
+            EXPECT_TRUE(p.contains(piede)) << piede.toStdString();
+            tutto += p;
+        }
+        for (int i = 1; i <= 120; ++i) {
+            const QString payee = QStringLiteral("Beneficiario %1").arg(i, 3, 10, QChar(u'0'));
+            EXPECT_EQ(tutto.count(payee), 1) << payee.toStdString();
+        }
+        // In Ordinale order: 001 before 002 ... before 120.
+        EXPECT_LT(tutto.indexOf("Beneficiario 001"), tutto.indexOf("Beneficiario 002"));
+        EXPECT_LT(tutto.indexOf("Beneficiario 119"), tutto.indexOf("Beneficiario 120"));
+        EXPECT_FALSE(tutto.contains("Payee"));
+        // 1000 + 2000 + ... + 120000 and 120 ten-thousandths.
+        EXPECT_TRUE(pagine.last().contains(it ? "7.260.000,012" : "7,260,000.012"));
+        EXPECT_TRUE(pagine.last().contains(it ? "Numero assegni: 120" : "Number of checks: 120"));
+        EXPECT_TRUE(tutto.contains(it ? "120.000,0001" : "120,000.0001"));
+        EXPECT_TRUE(tutto.contains(it ? "15/03/2024" : "03/15/2024"));
+        EXPECT_FALSE(QFile::exists(pdf + ".tmp"));
+    }
+}
+
+TEST_F(Report, EmptyOrMissingListsGiveNothing) {
+    const qint32 vuoto = archivio.AggiungiElenco(0);
+    EXPECT_FALSE(PreparaReportElenco(archivio.percorso, vuoto, Lingua::Italiano));
+    EXPECT_FALSE(PreparaReportElenco(archivio.percorso, 999, Lingua::Italiano));
+    dialoghi.Rispondi(Risposta::OK);
+    EseguiReportElenco(vuoto, DestinazioneReport::Stampante, Testo(87));
+    ASSERT_EQ(dialoghi.mostrati.size(), 1);
+    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(62));
+    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Avviso);
+}
+
+TEST_F(Report, ReportFilesAndFormulasThatCannotRun) {
+    const qint32 elenco = archivio.AggiungiElenco(2);
+    const QString file = archivio.cartella.Percorso("ElAsse.rpt");
+    const QString buono = LeggiTesto(file);
+    struct Caso {
+        const char* nome;
+        std::optional<QString> testo; // nothing: no file
+        int messaggio;
+    } casi[] = {
+        {"formula with more", QString(buono).replace("Elenco}=", "Elenco}= 1 OR"), 966},
+        {"unknown field", QString(buono).replace("Elenco}=", "Nessuno}="), 967},
+        {"other table", QString(buono).replace("{DettaglioElenco.Elenco}", "{Elenchi.Indice}"),
+         967},
+        {"unknown column", QString(buono).replace("colonna = Firma ", "colonna = Firmaa "), 965},
+        {"malformed", QString("formato = altro\n"), 965},
+    };
+    for (const Caso& c : casi) {
+        Scrivi(file, *c.testo);
+        try {
+            PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+            ADD_FAILURE() << c.nome << " ran";
+        } catch (const ErroreReport& e) {
+            EXPECT_TRUE(e.Testo().startsWith(Testo(c.messaggio))) << c.nome;
+        }
+    }
+    // No report file anywhere: the stop message, nothing printed.
+    QFile::remove(file);
+    QPrinter stampante(QPrinter::HighResolution);
+    const QString pdf = archivio.cartella.Percorso("stampante.pdf");
+    stampante.setOutputFileName(pdf);
+    ImpostaStampanteReport(&stampante);
+    dialoghi.Rispondi(Risposta::OK);
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    ImpostaStampanteReport(nullptr);
+    ASSERT_EQ(dialoghi.mostrati.size(), 1);
+    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(964) + " ElAsse.rpt");
+    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
+    const qint32 elenco = archivio.AggiungiElenco(2);
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFileName(archivio.cartella.Percorso("manca/stampa.pdf"));
+    ImpostaStampanteReport(&stampante);
+    dialoghi.Rispondi(Risposta::OK);
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    ImpostaStampanteReport(nullptr);
+    ASSERT_EQ(dialoghi.mostrati.size(), 1);
+    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
+    EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(39));
+    EXPECT_FALSE(QFile::exists(archivio.cartella.Percorso("manca")));
+
+    // Printed to a file that exists: replaced only when whole; never the archive.
+    const QString file = archivio.cartella.Percorso("vecchio.pdf");
+    Scrivi(file, "vecchio");
+    stampante.setOutputFileName(archivio.percorso);
+    ImpostaStampanteReport(&stampante);
+    const QByteArray prima = [&] {
+        QFile f(archivio.percorso);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    dialoghi.Rispondi(Risposta::OK);
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    ASSERT_EQ(dialoghi.mostrati.size(), 2);
+    EXPECT_TRUE(dialoghi.mostrati[1].testo.startsWith(Testo(903)));
+    QFile f(archivio.percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), prima);
+    stampante.setOutputFileName(file);
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    ImpostaStampanteReport(nullptr);
+    EXPECT_EQ(dialoghi.mostrati.size(), 2);
+    EXPECT_TRUE(Pagine(file).value(0).contains("Payee 2"));
+}
+
+TEST_F(Report, TheWorkingFoldersFileComesFirst) {
+    const qint32 elenco = archivio.AggiungiElenco(2);
+    Scrivi(
+        archivio.cartella.Percorso("ElAsse.rpt"),
+        LeggiTesto(Sorgenti + "/ElAsse.rpt").replace("intestazione = 960", "intestazione = 218"));
+    const std::optional<ContenutoReport> c =
+        PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->intestazione, "Elenco assegni");
+}
+
+TEST_F(Report, OnThePrinterAndInThePreview) {
+    const qint32 elenco = ElencoGrande();
+    Stato().LinguaCorrente = Lingua::Inglese;
+    QPrinter stampante(QPrinter::HighResolution);
+    const QString pdf = archivio.cartella.Percorso("stampante.pdf");
+    stampante.setOutputFileName(pdf);
+    ImpostaStampanteReport(&stampante);
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    ImpostaStampanteReport(nullptr);
+    EXPECT_TRUE(dialoghi.mostrati.isEmpty());
+    const QStringList pagine = Pagine(pdf);
+    ASSERT_FALSE(pagine.isEmpty());
+    EXPECT_TRUE(pagine.last().contains(QString("Page %1 of %1").arg(pagine.size())));
+
+    int pagineAnteprima = 0;
+    QString titolo;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        titolo = w->windowTitle();
+        auto* anteprima = w->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(anteprima, nullptr);
+        pagineAnteprima = anteprima->pageCount();
+        if (const QString foto = qEnvironmentVariable("ASSEGNI_SHOTS"); !foto.isEmpty()) {
+            w->resize(900, 700);
+            anteprima->setViewMode(QPrintPreviewWidget::FacingPagesView);
+            anteprima->fitInView();
+            QApplication::processEvents();
+            w->grab().save(foto + "/anteprima-en.png");
+        }
+        w->close();
+    });
+    EseguiReportElenco(elenco, DestinazioneReport::Anteprima, Testo(218));
+    EXPECT_EQ(titolo, "Checks list");
+    EXPECT_EQ(pagineAnteprima, pagine.size());
+    EXPECT_TRUE(dialoghi.mostrati.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// "Stampa elenco" of the main window, its report window and its two buttons.
+TEST(FinestraReport, TheMainWindowsPrintListButton) {
+    CartellaTemporanea cartella;
+    CreaDimostrazione(cartella.Percorso());
+    for (const char* f : {"ElAsse.rpt", "ElAsseEN.rpt"})
+        ASSERT_TRUE(QFile::copy(Sorgenti + "/" + f, cartella.Percorso(f)));
+    const QString chiesta = qEnvironmentVariable("ASSEGNI_SHOTS");
+    const QString foto = chiesta.isEmpty() ? cartella.Percorso("foto") : chiesta;
+    ASSERT_TRUE(QDir().mkpath(foto));
+    DialoghiScriptati dialoghi;
+    QPrinter stampante(QPrinter::HighResolution);
+    ImpostaStampanteReport(&stampante);
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        const bool it = lingua == Lingua::Italiano;
+        const QString suffisso = it ? "it" : "en";
+        const QString pdf = cartella.Percorso("stampa-" + suffisso + ".pdf");
+        stampante.setOutputFileName(pdf);
+        ScriviLinguaCorrente(lingua);
+        FrmAssegni f;
+        f.Carica();
+        f.show();
+        auto* txt = f.findChild<QLineEdit*>("txtElencoAssegni");
+        auto* cmd = f.findChild<QPushButton*>("cmdStampaElenco");
+
+        // No list named, or no number: the message, the focus into the box.
+        struct Caso {
+            const char* testo;
+            int messaggio;
+        } casi[] = {{"  ", 59}, {"uno", 13}};
+        for (const Caso& c : casi) {
+            txt->setText(c.testo);
+            dialoghi.mostrati.clear();
+            dialoghi.Rispondi(Risposta::OK);
+            QTest::mouseClick(cmd, Qt::LeftButton);
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(c.messaggio)}) << c.testo;
+            EXPECT_EQ(f.focusWidget(), txt);
+        }
+        txt->setText(" 1 ");
+        dialoghi.mostrati.clear();
+        QString titoloAnteprima;
+        AllaProssimaFinestra([&](QWidget* w) {
+            EXPECT_EQ(w->objectName(), "StmElencoAssegni");
+            EXPECT_EQ(w->windowTitle(), it ? "Stampa elenco assegni" : "Print checks list");
+            EXPECT_EQ(w->findChild<QLabel*>("lblTitolo")->text(),
+                      it ? "Stampa elenco" : "Print list");
+            EXPECT_EQ(w->findChild<QPushButton*>("cmdAnteprima")->text(),
+                      it ? "Anteprima" : "Preview");
+            EXPECT_EQ(w->findChild<QAction*>("mnuFileImposta")->text(),
+                      it ? "Imposta stampante" : "Printer setup");
+            NienteTagliato(w);
+            EXPECT_TRUE(w->grab().save(foto + "/StmElencoAssegni-" + suffisso + ".png"));
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdStampa"), Qt::LeftButton);
+            // Preview after print: the same report, on the screen.
+            AllaProssimaFinestra([&](QWidget* anteprima) {
+                titoloAnteprima = anteprima->windowTitle();
+                anteprima->close();
+            });
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdAnteprima"), Qt::LeftButton);
+            EXPECT_TRUE(w->isVisible());
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdAnnulla"), Qt::LeftButton);
+        });
+        QTest::mouseClick(cmd, Qt::LeftButton);
+        EXPECT_EQ(titoloAnteprima, it ? "Elenco assegni" : "Checks list");
+        EXPECT_TRUE(dialoghi.mostrati.isEmpty());
+        const QStringList pagine = Pagine(pdf);
+        ASSERT_EQ(pagine.size(), 1);
+        EXPECT_TRUE(pagine[0].contains("Tipografia Emiliana S.n.c."));
+        EXPECT_TRUE(pagine[0].contains("Condominio Via Emilia 12"));
+        EXPECT_TRUE(pagine[0].contains(it ? "14.951,9" : "14,951.9"));
+        EXPECT_TRUE(pagine[0].contains(it ? "Pagina 1 di 1" : "Page 1 of 1"));
+    }
+    ImpostaStampanteReport(nullptr);
+}
+
+} // namespace
