@@ -255,6 +255,15 @@ const VoceTesto TabellaTesti[] = {
     {966, "Formula di selezione non valida (si accetta {Tabella.Campo}= e un numero intero):"},
     {967, "La formula di selezione nomina un campo che l'archivio non ha:"},
     {968, "Impossibile stampare il report:"},
+    {980, "Riga %1: %2"},
+    {981, "più di 20 campi"},
+    {982, "il campo %1 ha le virgolette a una sola estremità"},
+    {983, "l'importo nel campo %1 non è valido"},
+    {984, "la data nel campo %1 non è valida"},
+    {985, "il campo %1 supera i %2 caratteri"},
+    {986, "l'elenco supererebbe i 32767 assegni"},
+    {987, "Impossibile leggere il file:"},
+    {988, "La posizione non può essere maggiore di 20!"},
 
     // English
     {1002, "Exit"},
@@ -500,6 +509,15 @@ const VoceTesto TabellaTesti[] = {
     {1966, "Invalid selection formula ({Table.Field}= and a whole number are accepted):"},
     {1967, "The selection formula names a field the archive does not have:"},
     {1968, "Cannot print the report:"},
+    {1980, "Line %1: %2"},
+    {1981, "more than 20 fields"},
+    {1982, "field %1 has a quote at one end only"},
+    {1983, "the amount in field %1 is not valid"},
+    {1984, "the date in field %1 is not valid"},
+    {1985, "the field %1 is longer than %2 characters"},
+    {1986, "the list would hold more than 32767 checks"},
+    {1987, "Cannot read the file:"},
+    {1988, "Position value can't be greater than 20!"},
 };
 
 const int NumeroVociTesti = sizeof(TabellaTesti) / sizeof(TabellaTesti[0]);

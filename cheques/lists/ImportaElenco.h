@@ -1,0 +1,88 @@
+#pragma once
+
+#include "base/Errore.h"
+#include "base/Lingua.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class Connessione;
+
+// The import of a delimited text file into a list, shared by the import window and the
+// command line. Each non-blank line becomes one cheque, numbered after those already in the
+// list; the whole file goes in one transaction, so a fault in any line stores nothing.
+
+// The most fields a line may hold, and so the highest position of a field.
+inline constexpr int CampiMassimi = 20;
+
+// Whether `tabella` holds a row whose key (Indice) equals `chiave`, through a connection of
+// its own on `percorso`. False for a key that is not a whole number or an archive that cannot
+// be opened.
+bool EsisteChiave(const QString& percorso, const QString& tabella, const QString& chiave);
+
+// The fields of one line split at `separatore`: the line and each field without blanks (the
+// space character only) at their ends. A separator in the last place closes the last field
+// and opens an empty one. An empty line gives no field.
+QStringList SeparaCampi(QStringView riga, QChar separatore);
+
+// The field without one double quote at its start and one at its end. Nothing when only one
+// end has a quote: the field was cut at a separator inside quotes.
+std::optional<QString> TogliVirgolette(const QString& campo);
+
+// The file's text: UTF-8 when the whole file is valid UTF-8 (a byte-order mark dropped),
+// else Windows-1252.
+QString DecodificaTesto(const QByteArray& byte);
+
+// Where each field comes from: its position on the line (1 to CampiMassimi), or 0 when the
+// file does not hold it.
+struct PosizioniCampi {
+    int importo = 0;
+    int data = 0;
+    int citta = 0;
+    int intestazione = 0;
+    int firma = 0;
+    int causa = 0;
+};
+
+struct RichiestaImportazione {
+    QString file;
+    qint32 elenco = 0;
+    QChar separatore = u',';
+    PosizioniCampi posizioni;
+    Lingua lingua = Lingua::Italiano;
+    QDate oggi; // two-digit years take the century nearest to it
+};
+
+// A refusal of the import: the text says the line and what is wrong with it.
+class ErroreImportazione : public Errore {
+public:
+    using Errore::Errore;
+};
+
+// Reports the bytes read so far out of the file's length, once a line.
+using AvanzamentoImportazione = std::function<void(qint64 letti, qint64 totale)>;
+
+// Imports the file into the list; returns the number of cheques added. Raises
+// ErroreImportazione (or ErroreArchivio when the store fails), storing nothing.
+int ImportaElenco(const Connessione& db, const RichiestaImportazione& richiesta,
+                  const AvanzamentoImportazione& avanzamento = {});
+
+// The steps of the import gauge: it starts at 5 and then shows 10, 20, ... up to the
+// maximum, at most one step a line.
+class PassiIndicatore {
+public:
+    explicit PassiIndicatore(int massimo) : massimo(massimo) {}
+    int Iniziale() const { return 5; }
+    // The value to show after reading `letti` of `totale` bytes; nothing when it stays.
+    std::optional<int> Passo(qint64 letti, qint64 totale);
+
+private:
+    int massimo;
+    int soglia = 5;
+};
