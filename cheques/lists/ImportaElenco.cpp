@@ -165,6 +165,8 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
         QStringLiteral("SELECT max(Ordinale) AS Ultimo FROM DettaglioElenco WHERE Elenco = ?"),
         {r.elenco});
     qint64 ordinale = ultimo.Valore(QStringLiteral("Ultimo")).toLongLong() + 1;
+    if (r.soloElencoVuoto && ordinale > 1)
+        throw ErroreImportazione(Testo(185));
     const QString inserisci = QString::fromUtf8(
         "INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, Città, Intestazione, "
         "Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");

@@ -57,6 +57,8 @@ struct RichiestaImportazione {
     PosizioniCampi posizioni;
     Lingua lingua = Lingua::Italiano;
     QDate oggi; // two-digit years take the century nearest to it
+    // Refuses (text 185) a list that already holds cheques.
+    bool soloElencoVuoto = false;
 };
 
 // A refusal of the import: the text says the line and what is wrong with it.

@@ -1,0 +1,161 @@
+// "assegni import-list", run as a separate process on a fresh archive.
+#include "CartellaTemporanea.h"
+#include "archive/Connessione.h"
+#include "archive/Dimostrazione.h"
+#include "archive/Elenchi.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Esito {
+    int stato;
+    QString uscita;
+    QString errori;
+};
+
+Esito Esegui(const QStringList& argomenti) {
+    QProcess p;
+    p.start(QStringLiteral(ASSEGNI_PROGRAMMA), argomenti);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+class ImportaElencoComando : public ::testing::Test {
+protected:
+    void SetUp() override {
+        archivio = cartella.Percorso("archivio.mdb");
+        CreaArchivioVuoto(archivio);
+        elenco = InserisciElenco(Connessione::Apri(archivio), "Importati");
+        file = cartella.Percorso("assegni.txt");
+    }
+    void File(const QByteArray& contenuto) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(contenuto), contenuto.size());
+    }
+    QStringList Argomenti(const QStringList& altri) const {
+        return QStringList{"import-list",           "--database", archivio, "--list",
+                           QString::number(elenco), "--file",     file} +
+               altri;
+    }
+    QList<Assegno> Assegni() const { return AssegniElenco(Connessione::Apri(archivio), elenco); }
+    CartellaTemporanea cartella;
+    QString archivio;
+    QString file;
+    qint32 elenco = 0;
+};
+
+TEST_F(ImportaElencoComando, ReadsDatesAndAmountsByTheLanguage) {
+    const struct {
+        const char* lingua;
+        const char* riga;
+    } casi[] = {
+        {"it", "Rossi|15/03/2026|1.234,50\n"},
+        {"en", "Rossi|03/15/2026|1,234.50\n"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.lingua);
+        File(c.riga);
+        const Esito e = Esegui(Argomenti({"--separator", "|", "--payee", "1", "--date", "2",
+                                          "--amount", "3", "--language", c.lingua, "--append"}));
+        EXPECT_EQ(e.stato, 0) << e.errori.toStdString();
+        EXPECT_EQ(e.uscita, "1 cheques added\n");
+        const Assegno a = Assegni().constLast();
+        EXPECT_EQ(a.intestazione, "Rossi");
+        EXPECT_EQ(a.data, QDate(2026, 3, 15));
+        EXPECT_EQ(a.importo, 12345000);
+    }
+    EXPECT_EQ(Assegni().size(), 2);
+}
+
+TEST_F(ImportaElencoComando, TabSeparatorAndEveryField) {
+    File("Bologna\t15/03/2026\tRossi\t10\tAffitto\tAnna\n\nMilano\t16/03/2026\tBianchi\t20\t"
+         "\t\n");
+    const Esito e = Esegui(
+        Argomenti({"--separator", "tab", "--city", "1", "--date", "2", "--payee", "3", "--amount",
+                   "4", "--reason", "5", "--signature", "6", "--language", "it"}));
+    ASSERT_EQ(e.stato, 0) << e.errori.toStdString();
+    EXPECT_EQ(e.uscita, "2 cheques added\n");
+    const QList<Assegno> a = Assegni();
+    ASSERT_EQ(a.size(), 2);
+    EXPECT_EQ(a[0].causa, QString("Affitto"));
+    EXPECT_EQ(a[0].firma, QString("Anna"));
+    EXPECT_EQ(a[1].citta, "Milano");
+    EXPECT_EQ(a[1].ordinale, 2);
+    EXPECT_EQ(a[1].firma, QString(""));
+}
+
+TEST_F(ImportaElencoComando, AFaultStoresNothingAndNamesTheLine) {
+    File("Rossi,10\nBianchi,dieci\n");
+    const Esito e = Esegui(
+        Argomenti({"--separator", ",", "--payee", "1", "--amount", "2", "--language", "en"}));
+    EXPECT_EQ(e.stato, 1);
+    EXPECT_EQ(e.uscita, "");
+    EXPECT_TRUE(e.errori.contains("Error on loading!")) << e.errori.toStdString();
+    EXPECT_TRUE(e.errori.contains("Line 2: the amount in field 2 is not valid"))
+        << e.errori.toStdString();
+    EXPECT_TRUE(Assegni().isEmpty());
+}
+
+TEST_F(ImportaElencoComando, AListWithChequesNeedsAppend) {
+    File("Rossi,10\n");
+    const QStringList base{"--separator", ",", "--payee", "1", "--amount", "2", "--language", "en"};
+    ASSERT_EQ(Esegui(Argomenti(base)).stato, 0);
+    const Esito rifiuto = Esegui(Argomenti(base));
+    EXPECT_EQ(rifiuto.stato, 1);
+    EXPECT_TRUE(rifiuto.errori.contains("Selected list is not empty!"))
+        << rifiuto.errori.toStdString();
+    EXPECT_EQ(Assegni().size(), 1);
+    const Esito aggiunta = Esegui(Argomenti(base + QStringList{"--append"}));
+    EXPECT_EQ(aggiunta.stato, 0) << aggiunta.errori.toStdString();
+    EXPECT_EQ(Assegni().constLast().ordinale, 2);
+}
+
+TEST_F(ImportaElencoComando, WrongArgumentsAreRefused) {
+    File("Rossi,10\n");
+    const struct {
+        QStringList argomenti;
+        const char* errore;
+    } casi[] = {
+        {{"--separator", ",", "--payee", "0"}, "--payee takes a position from 1 to 20"},
+        {{"--separator", ",", "--payee", "21"}, "--payee takes a position from 1 to 20"},
+        {{"--separator", ",,", "--payee", "1"}, "--separator takes one character"},
+        {{"--separator", " ", "--payee", "1"}, "--separator takes one character"},
+        {{"--separator", ","}, "give the position of at least one field"},
+        {{"--payee", "1"}, "--separator is required"},
+        {{"--separator", ",", "--payee", "1", "--bogus"}, "unknown option --bogus"},
+    };
+    for (const auto& c : casi) {
+        const Esito e = Esegui(Argomenti(c.argomenti));
+        EXPECT_EQ(e.stato, 1) << c.errore;
+        EXPECT_TRUE(e.errori.contains(c.errore)) << e.errori.toStdString();
+    }
+    const Esito nessunElenco =
+        Esegui({"import-list", "--database", archivio, "--list", "99", "--file", file,
+                "--separator", ",", "--payee", "1", "--language", "en"});
+    EXPECT_EQ(nessunElenco.stato, 1);
+    EXPECT_TRUE(nessunElenco.errori.contains("Error on code!"))
+        << nessunElenco.errori.toStdString();
+    const Esito nessunFile = Esegui({"import-list", "--database", archivio, "--list", "1", "--file",
+                                     "manca.txt", "--separator", ",", "--payee", "1"});
+    EXPECT_EQ(nessunFile.stato, 1);
+    EXPECT_TRUE(nessunFile.errori.contains("manca.txt: no such file"));
+    EXPECT_TRUE(Assegni().isEmpty());
+}
+
+TEST_F(ImportaElencoComando, HelpNamesEveryOption) {
+    const Esito e = Esegui({"import-list", "--help"});
+    EXPECT_EQ(e.stato, 0);
+    for (const char* o :
+         {"--database", "--list", "--file", "--separator", "--city", "--date", "--payee",
+          "--amount", "--reason", "--signature", "--append", "--language"})
+        EXPECT_TRUE(e.uscita.contains(o)) << o;
+    EXPECT_TRUE(e.uscita.startsWith("Usage: assegni import-list"));
+    EXPECT_TRUE(Esegui({"--help"}).uscita.contains("import-list"));
+}
+
+} // namespace
