@@ -9,6 +9,7 @@
 #include "base/Testi.h"
 #include "lists/ComandiElenco.h"
 #include "lists/FrmHelp.h"
+#include "lists/FrmImportaElenco.h"
 #include "lists/StmElencoAssegni.h"
 #include "models/CatalogoModelli.h"
 #include "printing/StampaElenco.h"
@@ -117,7 +118,10 @@ void FrmAssegni::CollegaComandi() {
     uscite->Comando(cmdHelp, [this] { cmdHelp_Click(); });
     // The import window comes later; until then a click still runs the check of the box it
     // left.
-    uscite->Comando(cmdImportaElenco, [] {});
+    uscite->Comando(cmdImportaElenco, [this] {
+        FrmImportaElenco importazione(this);
+        importazione.Avvia();
+    });
     uscite->Comando(cmdNuovoElenco, [this] { ComandoNuovoElenco(this); });
     uscite->Comando(cmdModificaElenco,
                     [this] { ComandoModificaElenco(txtElencoAssegni, lblDecodElenco, this); });

@@ -522,7 +522,7 @@ int ImportaElencoCompito(const QStringList& argomenti) {
     if (StessoFile(r.file, database))
         throw ErroreComando(QStringLiteral("assegni: %1: is the archive").arg(r.file));
     r.lingua = Stato().LinguaCorrente;
-    r.oggi = QDate::currentDate();
+    r.oggi = Oggi();
     r.soloElencoVuoto = !l.parser.isSet(QStringLiteral("append"));
     const int aggiunti = ImportaElenco(db, r);
     Scrivi(stdout, QStringLiteral("%1 cheques added").arg(aggiunti));

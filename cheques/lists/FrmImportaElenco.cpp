@@ -1,0 +1,354 @@
+#include "lists/FrmImportaElenco.h"
+
+#include "archive/Connessione.h"
+#include "base/Aiuti.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "lists/Costruzione.h"
+#include "lists/FrmHelp.h"
+#include "lists/FrmNuovoElencoAssegni.h"
+#include "lists/ImportaElenco.h"
+#include "lists/RegoleElenchi.h"
+#include "widgets/ControlliUscita.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QColor BluScuro(0, 0, 128);
+
+// A frame whose caption is dark blue while what it holds keeps the usual colours.
+QGroupBox* Cornice(QWidget* genitore, const char* nome, int x, int y, int w, int h) {
+    auto* g = CreaControllo<QGroupBox>(genitore, nome, x, y, w, h);
+    QPalette p = g->palette();
+    p.setColor(QPalette::WindowText, BluScuro);
+    g->setPalette(p);
+    return g;
+}
+
+// The frame's colour is for its caption only: its controls keep the usual text colour.
+template <class Controllo> Controllo* ColoriNormali(Controllo* c) {
+    QPalette p = c->palette();
+    p.setColor(QPalette::WindowText, QApplication::palette(c).color(QPalette::WindowText));
+    c->setPalette(p);
+    return c;
+}
+
+QString SenzaSpazi(const QString& testo) {
+    return testo.trimmed();
+}
+
+} // namespace
+
+FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmImportaElenco"));
+    setFont(CarattereFinestre());
+    setModal(true);
+
+    lblTitolo = CreaControllo<QLabel>(this, "lblTitolo", 480, 120, 6015, 375);
+    lblTitolo->setAlignment(Qt::AlignCenter);
+    lblTitolo->setFont(CarattereTitolo(13.5, false));
+    ColoraTesto(lblTitolo, BluScuro);
+    lblPercorso = CreaControllo<QLabel>(this, "lblPercorso", 240, 600, 4095, 255);
+    txtPercorso = CreaControllo<QLineEdit>(this, "txtPercorso", 240, 960, 4935, 285);
+    cmdSfoglia = CreaControllo<QPushButton>(this, "cmdSfoglia", 5400, 960, 1215, 255);
+    lblElenco = CreaControllo<QLabel>(this, "lblElenco", 240, 1440, 2415, 255);
+    txtelenco = CreaControllo<QLineEdit>(this, "txtelenco", 2760, 1440, 1695, 285);
+    cmdHelp = CreaControllo<QPushButton>(this, "cmdHelp", 4560, 1440, 255, 255);
+    cmdHelp->setFont(CarattereTitolo(CarattereFinestre().pointSizeF(), true));
+    cmdNuovoElenco = CreaControllo<QPushButton>(this, "cmdNuovoElenco", 4920, 1440, 1575, 255);
+
+    fraSeparatore = Cornice(this, "fraSeparatore", 120, 2040, 2655, 1815);
+    optVirgola = ColoriNormali(
+        CreaControllo<QRadioButton>(fraSeparatore, "optVirgola", 360, 240, 1695, 255));
+    optTab =
+        ColoriNormali(CreaControllo<QRadioButton>(fraSeparatore, "optTab", 360, 600, 1335, 255));
+    optPipe =
+        ColoriNormali(CreaControllo<QRadioButton>(fraSeparatore, "optPipe", 360, 960, 1335, 255));
+    optAltro =
+        ColoriNormali(CreaControllo<QRadioButton>(fraSeparatore, "optAltro", 360, 1320, 1455, 255));
+    txtAltro =
+        ColoriNormali(CreaControllo<QLineEdit>(fraSeparatore, "txtAltro", 1920, 1320, 615, 285));
+    txtAltro->setMaxLength(1);
+
+    // The fields' boxes are placed in the window's twips; they live in the frame they sit on.
+    constexpr int xDati = 3240, yDati = 2040;
+    fraDati = Cornice(this, "fraDati", xDati, yDati, 3015, 2655);
+    const struct {
+        const char* scelta;
+        const char* posizione;
+        int y;
+        int larghezza;
+        int mancante;
+        int stile;
+    } voci[] = {
+        {"chkImporto", "txtImporto", 2400, 1575, 187, Stile::Avviso},
+        {"chkData", "txtData", 2760, 1575, 188, Stile::Errore},
+        {"chkCittà", "txtCittà", 3120, 1575, 189, Stile::Errore},
+        {"chkIntestazione", "txtIntestazione", 3480, 1695, 190, Stile::Avviso},
+        {"chkFirma", "txtFirma", 3840, 1575, 191, Stile::Errore},
+        {"chkCausa", "txtCausale", 4200, 1575, 192, Stile::Errore},
+    };
+    for (const auto& v : voci) {
+        auto* scelta = ColoriNormali(new QCheckBox(fraDati));
+        scelta->setObjectName(QString::fromUtf8(v.scelta));
+        PosizionaTwips(scelta, 3720 - xDati, v.y - 45 - yDati, v.larghezza, 375);
+        auto* posizione = ColoriNormali(new QLineEdit(fraDati));
+        posizione->setObjectName(QString::fromUtf8(v.posizione));
+        PosizionaTwips(posizione, 5160 - xDati, v.y - yDati, 615, 285);
+        posizione->setEnabled(false);
+        campi << CampoFile{scelta, posizione, v.mancante, v.stile};
+    }
+
+    lblStato = CreaControllo<QLabel>(this, "lblStato", 120, 4920, 2295, 375);
+    Gauge1 = CreaControllo<QProgressBar>(this, "Gauge1", 2520, 4920, 3015, 375);
+    Gauge1->setRange(0, 100);
+    Gauge1->setValue(0);
+    lblStato->hide();
+    Gauge1->hide();
+    cmdConferma = CreaControllo<QPushButton>(this, "cmdConferma", 1080, 5400, 1815, 495);
+    cmdAnnulla = CreaControllo<QPushButton>(this, "cmdAnnulla", 3720, 5400, 1815, 495);
+    for (QPushButton* b : {cmdSfoglia, cmdHelp, cmdNuovoElenco, cmdConferma, cmdAnnulla})
+        b->setAutoDefault(false);
+
+    setWindowTitle(Testo(162));
+    lblTitolo->setText(Testo(161));
+    lblPercorso->setText(Testo(163));
+    cmdSfoglia->setText(Testo(178));
+    lblElenco->setText(Testo(164));
+    cmdHelp->setText(QStringLiteral("?"));
+    cmdNuovoElenco->setText(Testo(170));
+    fraSeparatore->setTitle(Testo(165));
+    optVirgola->setText(Testo(166));
+    optTab->setText(Testo(167));
+    optPipe->setText(Testo(168));
+    optAltro->setText(Testo(169));
+    fraDati->setTitle(Testo(171));
+    for (int i = 0; i < campi.size(); ++i)
+        campi[i].scelta->setText(Testo(172 + i));
+    lblStato->setText(Testo(181));
+    cmdConferma->setText(Testo(4));
+    cmdAnnulla->setText(Testo(5));
+
+    txtAltro->setEnabled(false);
+    optVirgola->setChecked(true);
+    connect(optAltro, &QRadioButton::toggled, txtAltro, &QLineEdit::setEnabled);
+    for (const CampoFile& c : campi)
+        connect(c.scelta, &QCheckBox::toggled, this, [c](bool scelto) {
+            if (!scelto)
+                c.posizione->clear();
+            c.posizione->setEnabled(scelto);
+        });
+
+    setTabOrder(txtPercorso, cmdSfoglia);
+    setTabOrder(cmdSfoglia, txtelenco);
+    setTabOrder(txtelenco, cmdHelp);
+    setTabOrder(cmdHelp, cmdNuovoElenco);
+    setTabOrder(cmdNuovoElenco, optVirgola);
+    setTabOrder(optVirgola, optTab);
+    setTabOrder(optTab, optPipe);
+    setTabOrder(optPipe, optAltro);
+    setTabOrder(optAltro, txtAltro);
+    QWidget* prima = txtAltro;
+    for (const CampoFile& c : campi) {
+        setTabOrder(prima, c.scelta);
+        setTabOrder(c.scelta, c.posizione);
+        prima = c.posizione;
+    }
+    setTabOrder(prima, cmdConferma);
+    setTabOrder(cmdConferma, cmdAnnulla);
+
+    uscite = new ControlliUscita(this);
+    uscite->Casella(txtPercorso, [this] { return ControllaPercorso(); });
+    uscite->Casella(txtelenco, [this] { return ControllaElenco(); });
+    for (const CampoFile& c : campi)
+        uscite->Casella(c.posizione, [this, c] { return ControllaPosizione(c); });
+    uscite->Comando(cmdSfoglia, [this] { cmdSfoglia_Click(); });
+    uscite->Comando(cmdHelp, [this] { cmdHelp_Click(); });
+    uscite->Comando(cmdNuovoElenco, [this] { cmdNuovoElenco_Click(); });
+    uscite->Comando(cmdConferma, [this] { cmdConferma_Click(); });
+    uscite->Comando(cmdAnnulla, [this] {
+        RipristinaCartella();
+        QDialog::reject();
+    });
+
+    DimensioniEsterneTwips(this, 6645, 6030);
+    CentraFinestra(this);
+    txtPercorso->setFocus();
+}
+
+FrmImportaElenco::~FrmImportaElenco() {
+    uscite->Ferma();
+}
+
+void FrmImportaElenco::Avvia() {
+    dati = ArchivioInUso();
+    exec();
+}
+
+void FrmImportaElenco::reject() {
+    // Escape or the close box while an import runs: it finishes first.
+    if (inCorso)
+        return;
+    RipristinaCartella();
+    QDialog::reject();
+}
+
+void FrmImportaElenco::changeEvent(QEvent* evento) {
+    // A file dialog may have moved the current directory.
+    if (evento->type() == QEvent::ActivationChange && !isActiveWindow())
+        RipristinaCartella();
+    QDialog::changeEvent(evento);
+}
+
+void FrmImportaElenco::RipristinaCartella() {
+    if (!Stato().CartellaLavoro.isEmpty())
+        QDir::setCurrent(Stato().CartellaLavoro);
+}
+
+bool FrmImportaElenco::ControllaPosizione(const CampoFile& campo) {
+    const QString testo = campo.posizione->text();
+    if (SenzaSpazi(testo).isEmpty())
+        return true;
+    int messaggio = 0;
+    if (!SoloCifre(testo))
+        messaggio = 182;
+    else if (testo.toLongLong() < 1)
+        messaggio = 183;
+    else if (testo.size() > 2 || testo.toInt() > CampiMassimi)
+        messaggio = 988;
+    if (!messaggio)
+        return true;
+    Messaggio(Testo(messaggio), campo.stile);
+    return false;
+}
+
+bool FrmImportaElenco::ControllaPercorso() {
+    const QString percorso = SenzaSpazi(txtPercorso->text());
+    if (percorso.isEmpty() || QFileInfo(percorso).isFile())
+        return true;
+    Messaggio(Testo(186), Stile::Errore);
+    return false;
+}
+
+bool FrmImportaElenco::ControllaElenco() {
+    const QString numero = SenzaSpazi(txtelenco->text());
+    if (numero.isEmpty())
+        return true;
+    if (!EsisteChiave(dati.Percorso(), QStringLiteral("Elenchi"), numero)) {
+        Messaggio(Testo(13), Stile::Errore);
+        return false;
+    }
+    if (!dati.Query(QStringLiteral("SELECT 1 FROM DettaglioElenco WHERE Elenco = ? LIMIT 1"),
+                    {numero.toInt()})
+             .Vuoto())
+        Messaggio(Testo(185), Stile::Informazione);
+    return true;
+}
+
+bool FrmImportaElenco::ControlloCompletezza() {
+    const auto manca = [](QWidget* casella, int testo) {
+        MostraAvviso(testo);
+        if (casella)
+            casella->setFocus();
+        return false;
+    };
+    if (SenzaSpazi(txtPercorso->text()).isEmpty())
+        return manca(txtPercorso, 163);
+    if (SenzaSpazi(txtelenco->text()).isEmpty())
+        return manca(txtelenco, 164);
+    for (const CampoFile& c : campi)
+        if (c.scelta->isChecked() && SenzaSpazi(c.posizione->text()).isEmpty())
+            return manca(c.posizione, c.testoMancante);
+    if (optAltro->isChecked() && SenzaSpazi(txtAltro->text()).isEmpty())
+        return manca(txtAltro, 193);
+    if (!optVirgola->isChecked() && !optTab->isChecked() && !optPipe->isChecked() &&
+        !optAltro->isChecked())
+        return manca(nullptr, 193);
+    if (std::none_of(campi.begin(), campi.end(),
+                     [](const CampoFile& c) { return c.scelta->isChecked(); }))
+        return manca(nullptr, 199);
+    return true;
+}
+
+void FrmImportaElenco::cmdSfoglia_Click() {
+    const QString filtro =
+        Testo(198) + QStringLiteral("  *.txt|*.txt|") + Testo(197) + QStringLiteral("  *.*|*.*");
+    txtPercorso->setText(Ui().FileDaAprire(Testo(196), filtro).value_or(QString()));
+    RipristinaCartella();
+}
+
+void FrmImportaElenco::cmdHelp_Click() {
+    FrmHelp aiuto(this);
+    aiuto.Avvia(dati, QStringLiteral("Elenchi"), QStringLiteral("Indice,Descrizione"), Testo(179),
+                txtelenco);
+    txtelenco->setFocus();
+}
+
+void FrmImportaElenco::cmdNuovoElenco_Click() {
+    FrmNuovoElencoAssegni nuovo(txtelenco, this);
+    nuovo.exec();
+    txtelenco->setFocus();
+}
+
+void FrmImportaElenco::cmdConferma_Click() {
+    if (!ControlloCompletezza())
+        return;
+    RichiestaImportazione r;
+    r.file = SenzaSpazi(txtPercorso->text());
+    bool numero = false;
+    r.elenco = SenzaSpazi(txtelenco->text()).toInt(&numero);
+    if (optTab->isChecked())
+        r.separatore = u'\t';
+    else if (optPipe->isChecked())
+        r.separatore = u'|';
+    else if (optAltro->isChecked())
+        r.separatore = SenzaSpazi(txtAltro->text()).front();
+    int* const posizioni[] = {&r.posizioni.importo,      &r.posizioni.data,  &r.posizioni.citta,
+                              &r.posizioni.intestazione, &r.posizioni.firma, &r.posizioni.causa};
+    for (int i = 0; i < campi.size(); ++i)
+        if (campi[i].scelta->isChecked())
+            *posizioni[i] = SenzaSpazi(campi[i].posizione->text()).toInt();
+    r.lingua = Stato().LinguaCorrente;
+    r.oggi = Oggi();
+
+    inCorso = true;
+    cmdConferma->setEnabled(false);
+    cmdAnnulla->setEnabled(false);
+    lblStato->show();
+    Gauge1->show();
+    PassiIndicatore passi(Gauge1->maximum());
+    Gauge1->setValue(passi.Iniziale());
+    repaint();
+    const auto avanza = [&](qint64 letti, qint64 totale) {
+        if (const std::optional<int> v = passi.Passo(letti, totale)) {
+            Gauge1->setValue(*v);
+            Gauge1->repaint();
+        }
+    };
+    QString errore;
+    try {
+        if (!numero)
+            throw ErroreImportazione(Testo(195), Testo(13));
+        ImportaElenco(dati, r, avanza);
+    } catch (const Errore& e) {
+        errore = e.Messaggio();
+    }
+    inCorso = false;
+    RipristinaCartella();
+    if (errore.isEmpty())
+        Messaggio(Testo(194), Stile::Informazione);
+    else
+        Messaggio(errore, Stile::Errore);
+    accept();
+}

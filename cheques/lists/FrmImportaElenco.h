@@ -1,0 +1,76 @@
+#pragma once
+
+#include "archive/Connessione.h"
+
+#include <QDialog>
+
+class ControlliUscita;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+// The import window: a delimited text file, the target list, the separator and the place of
+// each field on the line; the import itself is ImportaElenco's. It closes after an import,
+// successful or not.
+class FrmImportaElenco : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmImportaElenco(QWidget* parent = nullptr);
+    ~FrmImportaElenco() override;
+
+    // Opens the archive in use (text 879 when there is none) and shows the window modally.
+    void Avvia();
+
+    bool ControlloCompletezza();
+    void cmdConferma_Click();
+    void cmdSfoglia_Click();
+    void cmdHelp_Click();
+    void cmdNuovoElenco_Click();
+
+    void reject() override;
+
+protected:
+    void changeEvent(QEvent* evento) override;
+
+private:
+    struct CampoFile {
+        QCheckBox* scelta;
+        QLineEdit* posizione;
+        int testoMancante; // the completeness message when checked and empty
+        int stile;         // the icon of the position box's messages
+    };
+
+    bool ControllaPosizione(const CampoFile& campo);
+    bool ControllaPercorso();
+    bool ControllaElenco();
+    void RipristinaCartella();
+
+    Connessione dati;
+    bool inCorso = false;
+
+    ControlliUscita* uscite;
+    QLabel* lblTitolo;
+    QLabel* lblPercorso;
+    QLineEdit* txtPercorso;
+    QPushButton* cmdSfoglia;
+    QLabel* lblElenco;
+    QLineEdit* txtelenco;
+    QPushButton* cmdHelp;
+    QPushButton* cmdNuovoElenco;
+    QGroupBox* fraSeparatore;
+    QRadioButton* optVirgola;
+    QRadioButton* optTab;
+    QRadioButton* optPipe;
+    QRadioButton* optAltro;
+    QLineEdit* txtAltro;
+    QGroupBox* fraDati;
+    QList<CampoFile> campi; // Importo, Data, Città, Intestazione, Firma, Causale
+    QLabel* lblStato;
+    QProgressBar* Gauge1;
+    QPushButton* cmdConferma;
+    QPushButton* cmdAnnulla;
+};

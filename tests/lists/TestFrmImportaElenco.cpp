@@ -1,0 +1,361 @@
+// The import window as a real widget offscreen on a real archive, driven with the mouse and
+// the keys; message boxes and the file dialog answered through the dialog seam.
+#include "CartellaTemporanea.h"
+#include "ControlloAspetto.h"
+#include "DialoghiScriptati.h"
+#include "archive/Connessione.h"
+#include "archive/Dimostrazione.h"
+#include "archive/Elenchi.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "lists/FrmImportaElenco.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T> T* Trova(QWidget* w, const char* nome) {
+    T* c = w->findChild<T*>(QString::fromUtf8(nome));
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+void Clic(QWidget* w, const char* nome) {
+    QWidget* c = Trova<QWidget>(w, nome);
+    // A check box answers a click on its mark and caption only, at its left.
+    if (qobject_cast<QCheckBox*>(c))
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
+    else
+        QTest::mouseClick(c, Qt::LeftButton);
+}
+
+void Scrivi(QWidget* w, const char* nome, const QString& testo) {
+    QWidget* box = Trova<QWidget>(w, nome);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (testo.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, testo);
+}
+
+class ImportaFinestra : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(formato, QSettings::UserScope, cartella.Percorso("impostazioni"));
+        Stato() = StatoProgramma{};
+        Stato().LinguaCorrente = Lingua::Italiano;
+        Stato().CartellaLavoro = cartella.Percorso();
+        percorso = cartella.Percorso("archivio.mdb");
+        CreaArchivioVuoto(percorso);
+        Stato().PercorsoDatabase = percorso;
+        db = Connessione::Apri(percorso);
+        elenco = InserisciElenco(db, "Importati");
+        file = cartella.Percorso("assegni.txt");
+        ImpostaOggi(QDate(2026, 12, 20));
+    }
+    void TearDown() override { ImpostaOggi(QDate()); }
+    void File(const QByteArray& contenuto) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(contenuto), contenuto.size());
+    }
+    // Opens the window and runs `azione` in it.
+    void Apri(std::function<void(QWidget*)> azione) {
+        bool vista = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            vista = true;
+            azione(w);
+            if (w->isVisible())
+                Clic(w, "cmdAnnulla");
+        });
+        FrmImportaElenco finestra;
+        finestra.Avvia();
+        EXPECT_TRUE(vista);
+    }
+    // The file, the list, the payee at 1 and the amount at 2.
+    void Compila(QWidget* w) {
+        dialoghi.RispondiFile(file);
+        Clic(w, "cmdSfoglia");
+        Scrivi(w, "txtelenco", QString::number(elenco));
+        Clic(w, "chkIntestazione");
+        Scrivi(w, "txtIntestazione", "1");
+        Clic(w, "chkImporto");
+        Scrivi(w, "txtImporto", "2");
+    }
+    QStringList Contenuto() {
+        QStringList righe;
+        for (const Assegno& a : AssegniElenco(db, elenco))
+            righe << QStringLiteral("%1 %2 %3").arg(a.ordinale).arg(a.intestazione).arg(a.importo);
+        return righe;
+    }
+
+    CartellaTemporanea cartella;
+    DialoghiScriptati dialoghi;
+    QString percorso;
+    QString file;
+    Connessione db;
+    qint32 elenco = 0;
+};
+
+TEST_F(ImportaFinestra, ImportsEndToEndWithTheGaugeReachingItsEnd) {
+    QByteArray testo;
+    for (int k = 1; k <= 200; ++k)
+        testo += QStringLiteral("Beneficiario %1,%2\n").arg(k).arg(k).toUtf8();
+    File(testo);
+    QList<int> passi;
+    Apri([&](QWidget* w) {
+        auto* gauge = Trova<QProgressBar>(w, "Gauge1");
+        EXPECT_FALSE(gauge->isVisible());
+        QObject::connect(gauge, &QProgressBar::valueChanged, [&, w](int v) {
+            passi << v;
+            // Both buttons stay disabled while the import runs.
+            EXPECT_FALSE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
+            EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
+        });
+        Compila(w);
+        EXPECT_EQ(Trova<QLineEdit>(w, "txtPercorso")->text(), file);
+        dialoghi.Rispondi(Risposta::OK);
+        Clic(w, "cmdConferma");
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(gauge->value(), 100);
+    });
+    ASSERT_EQ(dialoghi.mostrati.size(), 2);
+    EXPECT_EQ(dialoghi.mostrati[0].tipo, DialoghiScriptati::Mostrato::Apri);
+    EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(196));
+    EXPECT_EQ(dialoghi.mostrati[0].filtro, "Files di testo  *.txt|*.txt|Tutti i files  *.*|*.*");
+    EXPECT_EQ(dialoghi.mostrati[1].testo, Testo(194));
+    EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Informazione);
+    EXPECT_EQ(passi, (QList<int>{5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    const QStringList c = Contenuto();
+    ASSERT_EQ(c.size(), 200);
+    EXPECT_EQ(c.constLast(), "200 Beneficiario 200 2000000");
+    EXPECT_EQ(QDir::currentPath(), QDir(cartella.Percorso()).canonicalPath());
+}
+
+TEST_F(ImportaFinestra, AFaultStoresNothingAndNamesTheLine) {
+    QByteArray testo;
+    for (int k = 1; k < 50; ++k)
+        testo += "Rossi,1\n";
+    File(testo + "Bianchi,uno\nVerdi,2\n");
+    Apri([&](QWidget* w) {
+        Compila(w);
+        dialoghi.Rispondi(Risposta::OK);
+        Clic(w, "cmdConferma");
+        EXPECT_FALSE(w->isVisible());
+    });
+    ASSERT_EQ(dialoghi.mostrati.size(), 2);
+    EXPECT_EQ(dialoghi.mostrati[1].testo,
+              Testo(195) + "\n" + Testo(980).arg(50).arg(Testo(983).arg(2)));
+    EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Errore);
+    EXPECT_TRUE(Contenuto().isEmpty());
+}
+
+TEST_F(ImportaFinestra, PositionBoxesOnlyWhileTheirFieldIsChecked) {
+    Apri([&](QWidget* w) {
+        auto* chk = Trova<QCheckBox>(w, "chkCittà");
+        auto* txt = Trova<QLineEdit>(w, "txtCittà");
+        EXPECT_FALSE(txt->isEnabled());
+        EXPECT_FALSE(Trova<QLineEdit>(w, "txtAltro")->isEnabled());
+        EXPECT_TRUE(Trova<QRadioButton>(w, "optVirgola")->isChecked());
+        Clic(w, "chkCittà");
+        EXPECT_TRUE(txt->isEnabled());
+        Scrivi(w, "txtCittà", "3");
+        Clic(w, "chkCittà");
+        EXPECT_TRUE(!chk->isChecked());
+        EXPECT_FALSE(txt->isEnabled());
+        EXPECT_EQ(txt->text(), "");
+        Clic(w, "optAltro");
+        EXPECT_TRUE(Trova<QLineEdit>(w, "txtAltro")->isEnabled());
+    });
+    EXPECT_TRUE(dialoghi.mostrati.isEmpty());
+}
+
+TEST_F(ImportaFinestra, PositionsAreCheckedOnLeaving) {
+    const struct {
+        const char* scelta;
+        const char* casella;
+        const char* testo;
+        int messaggio;
+        int stile;
+    } casi[] = {
+        {"chkImporto", "txtImporto", "0", 183, Stile::Avviso},
+        {"chkImporto", "txtImporto", "2a", 182, Stile::Avviso},
+        {"chkData", "txtData", "21", 988, Stile::Errore},
+        {"chkCausa", "txtCausale", "99999", 988, Stile::Errore},
+        {"chkFirma", "txtFirma", "-1", 182, Stile::Errore},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo);
+        dialoghi.mostrati.clear();
+        Apri([&](QWidget* w) {
+            Clic(w, c.scelta);
+            Scrivi(w, c.casella, c.testo);
+            dialoghi.Rispondi(Risposta::OK);
+            Clic(w, "txtPercorso");
+            EXPECT_EQ(w->focusWidget(), Trova<QWidget>(w, c.casella));
+            Scrivi(w, c.casella, "20");
+            Clic(w, "txtPercorso");
+            EXPECT_EQ(w->focusWidget(), Trova<QWidget>(w, "txtPercorso"));
+        });
+        ASSERT_EQ(dialoghi.mostrati.size(), 1);
+        EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(c.messaggio));
+        EXPECT_EQ(dialoghi.mostrati[0].stile, c.stile);
+    }
+}
+
+TEST_F(ImportaFinestra, TheListBoxIsCheckedOnLeavingAndChequesFollowTheExistingOnes) {
+    for (int k = 0; k < 7; ++k) {
+        Assegno a;
+        a.elenco = elenco;
+        a.data = QDate(2026, 1, 1);
+        AggiungiAssegno(db, a);
+    }
+    File("Rossi,1\n");
+    Apri([&](QWidget* w) {
+        Scrivi(w, "txtelenco", "99");
+        dialoghi.Rispondi(Risposta::OK);
+        Clic(w, "txtPercorso");
+        EXPECT_EQ(w->focusWidget(), Trova<QWidget>(w, "txtelenco"));
+        // The list with cheques: text 185, and the import goes on after them.
+        Scrivi(w, "txtelenco", QString::number(elenco));
+        dialoghi.Rispondi(Risposta::OK);
+        Scrivi(w, "txtPercorso", file);
+        Clic(w, "chkIntestazione");
+        Scrivi(w, "txtIntestazione", "1");
+        Clic(w, "chkImporto");
+        Scrivi(w, "txtImporto", "2");
+        dialoghi.Rispondi(Risposta::OK);
+        Clic(w, "cmdConferma");
+    });
+    const QStringList testi = dialoghi.Testi();
+    ASSERT_EQ(testi.size(), 3);
+    EXPECT_EQ(testi[0], Testo(13));
+    EXPECT_EQ(testi[1], Testo(185));
+    EXPECT_EQ(testi[2], Testo(194));
+    EXPECT_EQ(Contenuto().constLast(), "8 Rossi 10000");
+}
+
+TEST_F(ImportaFinestra, CompletenessInItsOrder) {
+    File("Rossi,1\n");
+    Apri([&](QWidget* w) {
+        const auto prova = [&](int testo, const char* fuoco) {
+            dialoghi.Rispondi(Risposta::OK);
+            Clic(w, "cmdConferma");
+            EXPECT_EQ(dialoghi.Testi().constLast(), Testo(testo));
+            if (fuoco) {
+                EXPECT_EQ(w->focusWidget(), Trova<QWidget>(w, fuoco)) << fuoco;
+            }
+        };
+        prova(163, "txtPercorso");
+        Scrivi(w, "txtPercorso", file);
+        prova(164, "txtelenco");
+        Scrivi(w, "txtelenco", QString::number(elenco));
+        Clic(w, "chkImporto");
+        prova(187, "txtImporto");
+        Scrivi(w, "txtImporto", "2");
+        Clic(w, "chkFirma");
+        prova(191, "txtFirma");
+        Clic(w, "chkFirma");
+        Clic(w, "optAltro");
+        prova(193, "txtAltro");
+        Clic(w, "optVirgola");
+        Clic(w, "chkImporto");
+        prova(199, nullptr);
+    });
+    EXPECT_TRUE(Contenuto().isEmpty());
+}
+
+TEST_F(ImportaFinestra, CancelInTheFileDialogLeavesThePathEmpty) {
+    Apri([&](QWidget* w) {
+        Scrivi(w, "txtPercorso", file);
+        File("x\n");
+        dialoghi.RispondiFile(std::nullopt);
+        Clic(w, "cmdSfoglia");
+        EXPECT_EQ(Trova<QLineEdit>(w, "txtPercorso")->text(), "");
+        // A name of no file: text 186 on leaving.
+        Scrivi(w, "txtPercorso", cartella.Percorso("manca.txt"));
+        dialoghi.Rispondi(Risposta::OK);
+        Clic(w, "txtelenco");
+        EXPECT_EQ(w->focusWidget(), Trova<QWidget>(w, "txtPercorso"));
+        Scrivi(w, "txtPercorso", "");
+    });
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(186)});
+}
+
+TEST_F(ImportaFinestra, NewListWritesItsNumberIntoTheListBox) {
+    Apri([&](QWidget* w) {
+        QTimer::singleShot(0, [] {
+            QWidget* n = QApplication::activeModalWidget();
+            ASSERT_NE(n, nullptr);
+            QApplication::setActiveWindow(n);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(n));
+            QTest::keyClicks(n->findChild<QWidget*>("txtDescri"), "Nuovo da file");
+            QTest::mouseClick(n->findChild<QWidget*>("cmdConferma"), Qt::LeftButton);
+        });
+        Clic(w, "cmdNuovoElenco");
+        EXPECT_EQ(Trova<QLineEdit>(w, "txtelenco")->text(), QString::number(elenco + 1));
+        EXPECT_EQ(w->focusWidget(), Trova<QWidget>(w, "txtelenco"));
+    });
+}
+
+TEST_F(ImportaFinestra, InBothLanguagesBeforeDuringAndAfter) {
+    const QString chiesta = qEnvironmentVariable("ASSEGNI_SHOTS");
+    const QString foto = chiesta.isEmpty() ? cartella.Percorso("foto") : chiesta;
+    ASSERT_TRUE(QDir().mkpath(foto));
+    QByteArray testo;
+    for (int k = 1; k <= 2000; ++k)
+        testo += QStringLiteral("Beneficiario %1,%2\n").arg(k).arg(k).toUtf8();
+    File(testo);
+    for (Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
+        Stato().LinguaCorrente = l;
+        const QString s = l == Lingua::Italiano ? "-it" : "-en";
+        FrmImportaElenco f;
+        bool vista = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            vista = true;
+            EXPECT_EQ(w->windowTitle(), Testo(162));
+            NienteTagliato(w);
+            EXPECT_TRUE(w->grab().save(foto + "/frmImportaElenco" + s + ".png"));
+            Compila(w);
+            QObject::connect(
+                Trova<QProgressBar>(w, "Gauge1"), &QProgressBar::valueChanged, [&, w](int v) {
+                    if (v == 50) {
+                        NienteTagliato(w);
+                        EXPECT_TRUE(w->grab().save(foto + "/frmImportaElenco-corso" + s + ".png"));
+                    }
+                    if (v == 100) {
+                        EXPECT_TRUE(w->grab().save(foto + "/frmImportaElenco-fine" + s + ".png"));
+                    }
+                });
+            dialoghi.Rispondi(Risposta::OK);
+            Clic(w, "cmdConferma");
+        });
+        f.Avvia();
+        EXPECT_TRUE(vista);
+    }
+    EXPECT_EQ(Contenuto().size(), 4000);
+}
+
+} // namespace
