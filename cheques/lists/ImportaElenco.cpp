@@ -64,6 +64,65 @@ void ControllaPosizioni(const PosizioniCampi& p) {
             throw ErroreImportazione(Testo(195), Testo(988));
 }
 
+// The rows go to the store a hundred at a time: the statement, with the table's checks, is
+// compiled once a hundred rows rather than once a row. A refused hundred is written again
+// row by row, inside the same transaction, to name the line at fault.
+class Lotto {
+public:
+    explicit Lotto(const Connessione& db) : db(db) {}
+
+    void Aggiungi(qint64 riga, const QVariantList& campi) {
+        righe << riga;
+        valori << campi;
+        if (righe.size() == Dimensione)
+            Scrivi();
+    }
+
+    void Scrivi() {
+        if (righe.isEmpty())
+            return;
+        try {
+            if (db.Esegui(Istruzione(int(righe.size())), valori) != righe.size())
+                throw ErroreArchivio(Testo(195));
+        } catch (const ErroreArchivio&) {
+            // The refused statement changed nothing: each row again, to find the line.
+            for (qsizetype i = 0; i < righe.size(); ++i) {
+                try {
+                    if (db.Esegui(Istruzione(1), valori.mid(i * Colonne, Colonne)) != 1)
+                        throw ErroreArchivio(Testo(195));
+                } catch (const ErroreArchivio& e) {
+                    throw ErroreImportazione(Testo(195),
+                                             Testo(980).arg(righe[i]).arg(e.Messaggio()));
+                }
+            }
+        }
+        righe.clear();
+        valori.clear();
+    }
+
+private:
+    static constexpr int Dimensione = 100;
+    static constexpr int Colonne = 8;
+
+    QString Istruzione(int n) {
+        QString& sql = n == Dimensione ? piena : parziale;
+        if (sql.isEmpty() || n != Dimensione) {
+            sql = QString::fromUtf8("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, "
+                                    "Data, Città, Intestazione, Firma, Causa) VALUES ");
+            for (int i = 0; i < n; ++i)
+                sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?)")
+                         : QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)");
+        }
+        return sql;
+    }
+
+    const Connessione& db;
+    QList<qint64> righe;
+    QVariantList valori;
+    QString piena;
+    QString parziale;
+};
+
 } // namespace
 
 bool EsisteChiave(const QString& percorso, const QString& tabella, const QString& chiave) {
@@ -167,9 +226,7 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
     qint64 ordinale = ultimo.Valore(QStringLiteral("Ultimo")).toLongLong() + 1;
     if (r.soloElencoVuoto && ordinale > 1)
         throw ErroreImportazione(Testo(185));
-    const QString inserisci = QString::fromUtf8(
-        "INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, Città, Intestazione, "
-        "Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    Lotto lotto(db);
     const QString dataZero = DataArchivio::Testo(DataArchivio::Zero);
 
     int aggiunti = 0;
@@ -225,19 +282,15 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
             const QVariant causa =
                 p.causa ? QVariant(Limitato(CampoRiga(campi, p.causa), 20, 177, numeroRiga))
                         : QVariant();
-            try {
-                if (db.Esegui(inserisci, {r.elenco, ordinale, importo, data, citta, intestazione,
-                                          firma, causa}) != 1)
-                    Rifiuta(numeroRiga, Testo(195));
-            } catch (const ErroreArchivio& e) {
-                throw ErroreImportazione(Testo(195), Testo(980).arg(numeroRiga).arg(e.Messaggio()));
-            }
+            lotto.Aggiungi(numeroRiga,
+                           {r.elenco, ordinale, importo, data, citta, intestazione, firma, causa});
             ++ordinale;
             ++aggiunti;
         }
         if (avanzamento)
             avanzamento(scarto + inizio, lunghezza);
     }
+    lotto.Scrivi();
     t.Conferma();
     return aggiunti;
 }

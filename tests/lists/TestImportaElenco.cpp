@@ -214,6 +214,30 @@ TEST_F(Importazione, AFaultAtLineFiftyStoresNothingAndNamesTheLine) {
     }
 }
 
+TEST_F(Importazione, AStoreRefusalNamesItsLineAndStoresNothing) {
+    db.Esegui("CREATE TRIGGER Rifiuto BEFORE INSERT ON DettaglioElenco WHEN NEW.Intestazione = "
+              "'Vietato' BEGIN SELECT RAISE(ABORT, 'vietato'); END");
+    QByteArray testo;
+    for (int k = 1; k <= 250; ++k)
+        testo += k == 150 ? "Vietato,1\n" : "Rossi,1\n";
+    File(testo);
+    try {
+        ImportaElenco(db, r);
+        ADD_FAILURE() << "imported";
+    } catch (const ErroreImportazione& e) {
+        EXPECT_TRUE(e.Dettaglio().startsWith("Riga 150: ")) << e.Dettaglio().toStdString();
+        EXPECT_TRUE(e.Dettaglio().contains("vietato")) << e.Dettaglio().toStdString();
+    }
+    EXPECT_TRUE(Contenuto().isEmpty());
+    // Past a hundred rows and with a last part of fewer: every row, in its order.
+    db.Esegui("DROP TRIGGER Rifiuto");
+    EXPECT_EQ(ImportaElenco(db, r), 250);
+    const QStringList c = Contenuto();
+    ASSERT_EQ(c.size(), 250);
+    EXPECT_EQ(c[149], "150 Vietato 10000");
+    EXPECT_EQ(c[249], "250 Rossi 10000");
+}
+
 TEST_F(Importazione, TheListMayNotPass32767) {
     db.Esegui("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, Città, "
               "Intestazione) VALUES (?, 32766, 0, ?, '', '')",

@@ -1,0 +1,132 @@
+// The import of a 30,000-line delimited file into a list, beside the sqlite3 tool's .import of
+// the same file into a bare table of a new file. The tool's time is its run with .import less
+// the same run without it, so that its start-up is not counted. Prints the ratio of the two
+// rates (the quickest run of each) at the end.
+// Run with: bench_importa [--benchmark_filter=...]; needs no display.
+#include "archive/Connessione.h"
+#include "archive/Elenchi.h"
+#include "archive/Schema.h"
+#include "lists/ImportaElenco.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int Righe = 30000;
+
+struct Dati {
+    QTemporaryDir cartella;
+    QString archivio = cartella.filePath(QStringLiteral("bench.mdb"));
+    QString file = cartella.filePath(QStringLiteral("assegni.txt"));
+    qint32 elenco = 0;
+
+    Dati() {
+        Connessione db = Connessione::Crea(archivio, QString::fromLatin1(LocaleArchivio));
+        CreaTipiAssegni(db);
+        CreaElenchi(db);
+        CreaDettaglioElenco(db);
+        elenco = InserisciElenco(db, QStringLiteral("Importati"));
+        QByteArray testo;
+        for (int k = 1; k <= Righe; ++k)
+            testo += QStringLiteral("Bologna|%1/03/2026|Beneficiario numero %2|%3.%4,50|Fattura "
+                                    "%2|Il tesoriere\r\n")
+                         .arg(k % 28 + 1, 2, 10, QLatin1Char('0'))
+                         .arg(k)
+                         .arg(k % 999 + 1)
+                         .arg(k % 1000, 3, 10, QLatin1Char('0'))
+                         .toUtf8();
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size())
+            std::abort();
+    }
+};
+
+Dati& Prova() {
+    static Dati d;
+    return d;
+}
+
+double minimoImporta = std::numeric_limits<double>::max();
+double minimoSqlite = std::numeric_limits<double>::max();
+
+void BM_ImportaElenco(benchmark::State& stato) {
+    const Connessione db = Connessione::Apri(Prova().archivio);
+    RichiestaImportazione r;
+    r.file = Prova().file;
+    r.elenco = Prova().elenco;
+    r.separatore = u'|';
+    r.posizioni = {4, 2, 1, 3, 6, 5};
+    r.oggi = QDate(2026, 12, 20);
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        db.Esegui(QStringLiteral("DELETE FROM DettaglioElenco"));
+        stato.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        if (ImportaElenco(db, r) != Righe) {
+            stato.SkipWithError("not every line was imported");
+            return;
+        }
+        minimoImporta = std::min(minimoImporta, t.nsecsElapsed() / 1e9);
+    }
+    stato.counters["righe/s"] =
+        benchmark::Counter(double(Righe) * double(stato.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ImportaElenco)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// One run of the tool on a new file; its wall time in seconds, or a negative value.
+double Sqlite3(bool importa) {
+    QTemporaryDir cartella;
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("sqlite3"), {cartella.filePath(QStringLiteral("nudo.db"))});
+    QByteArray comandi = "CREATE TABLE t (a, b, c, d, e, f);\n.separator |\n";
+    if (importa)
+        comandi += ".import " + Prova().file.toUtf8() + " t\n";
+    p.write(comandi);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    return t.nsecsElapsed() / 1e9;
+}
+
+void BM_Sqlite3Import(benchmark::State& stato) {
+    for (auto _ : stato) {
+        const double vuoto = Sqlite3(false);
+        const double pieno = Sqlite3(true);
+        if (vuoto < 0 || pieno < 0) {
+            stato.SkipWithError("no sqlite3 tool");
+            return;
+        }
+        const double tempo = std::max(pieno - vuoto, 1e-6);
+        minimoSqlite = std::min(minimoSqlite, tempo);
+        stato.SetIterationTime(tempo);
+    }
+    stato.counters["righe/s"] =
+        benchmark::Counter(double(Righe) * double(stato.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Sqlite3Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (minimoImporta < std::numeric_limits<double>::max() &&
+        minimoSqlite < std::numeric_limits<double>::max())
+        std::printf("import-list rate / sqlite3 .import rate: %.2f (%.1f ms against %.1f ms, "
+                    "%d lines)\n",
+                    minimoSqlite / minimoImporta, minimoImporta * 1e3, minimoSqlite * 1e3, Righe);
+    return 0;
+}
