@@ -40,15 +40,40 @@ QStringView SenzaSpazi(QStringView testo) {
     return testo.sliced(inizio, fine - inizio);
 }
 
+// The fields of a line as views into it, in `campi` (emptied first): no copies.
+void Dividi(QStringView riga, QChar separatore, QList<QStringView>& campi) {
+    campi.clear();
+    const QStringView testo = SenzaSpazi(riga);
+    if (testo.isEmpty())
+        return;
+    qsizetype inizio = 0;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (testo[i] == separatore) {
+            campi << SenzaSpazi(testo.sliced(inizio, i - inizio));
+            inizio = i + 1;
+        }
+    }
+    campi << SenzaSpazi(testo.sliced(inizio));
+}
+
+bool Spaiate(QStringView campo) {
+    const bool apre = campo.startsWith(u'"');
+    const bool chiude = campo.size() > 1 && campo.endsWith(u'"');
+    return apre != chiude;
+}
+
 [[noreturn]] void Rifiuta(qint64 riga, const QString& perche) {
     throw ErroreImportazione(Testo(195), Testo(980).arg(riga).arg(perche));
 }
 
 // The text of a field, its quotes taken off; empty when the file does not hold it.
-QString CampoRiga(const QStringList& campi, int posizione) {
+QString CampoRiga(const QList<QStringView>& campi, int posizione) {
     if (posizione <= 0 || posizione > campi.size())
         return {};
-    return *TogliVirgolette(campi[posizione - 1]);
+    QStringView c = campi[posizione - 1];
+    if (c.size() > 1 && c.startsWith(u'"'))
+        c = c.sliced(1, c.size() - 2);
+    return c.toString();
 }
 
 // The field within the store's length: `nome` is the field's text number for the message.
@@ -144,18 +169,11 @@ bool EsisteChiave(const QString& percorso, const QString& tabella, const QString
 }
 
 QStringList SeparaCampi(QStringView riga, QChar separatore) {
-    const QStringView testo = SenzaSpazi(riga);
+    QList<QStringView> viste;
+    Dividi(riga, separatore, viste);
     QStringList campi;
-    if (testo.isEmpty())
-        return campi;
-    qsizetype inizio = 0;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        if (testo[i] == separatore) {
-            campi << SenzaSpazi(testo.sliced(inizio, i - inizio)).toString();
-            inizio = i + 1;
-        }
-    }
-    campi << SenzaSpazi(testo.sliced(inizio)).toString();
+    for (const QStringView v : viste)
+        campi << v.toString();
     return campi;
 }
 
@@ -229,6 +247,10 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
     Lotto lotto(db);
     const QString dataZero = DataArchivio::Testo(DataArchivio::Zero);
 
+    QList<QStringView> campi;
+    // Lines of one file mostly share a few dates: the last one read is kept.
+    QString ultimaData;
+    QString ultimaDataArchivio;
     int aggiunti = 0;
     qint64 numeroRiga = 0;
     qsizetype inizio = 0;
@@ -249,12 +271,12 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
         ++numeroRiga;
 
         const QString riga = utf8 ? QString::fromUtf8(grezza) : Da1252(grezza);
-        const QStringList campi = SeparaCampi(riga, r.separatore);
+        Dividi(riga, r.separatore, campi);
         if (!campi.isEmpty()) {
             if (campi.size() > CampiMassimi)
                 Rifiuta(numeroRiga, Testo(981));
             for (qsizetype i = 0; i < campi.size(); ++i)
-                if (!TogliVirgolette(campi[i]))
+                if (Spaiate(campi[i]))
                     Rifiuta(numeroRiga, Testo(982).arg(i + 1));
             if (ordinale > 32767)
                 Rifiuta(numeroRiga, Testo(986));
@@ -267,11 +289,15 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
             }
             QString data = dataZero;
             if (p.data) {
-                const std::optional<QDate> v =
-                    LeggiData(CampoRiga(campi, p.data), r.lingua, r.oggi);
-                if (!v)
-                    Rifiuta(numeroRiga, Testo(984).arg(p.data));
-                data = DataArchivio::Testo(*v);
+                const QString testoData = CampoRiga(campi, p.data);
+                if (ultimaDataArchivio.isEmpty() || testoData != ultimaData) {
+                    const std::optional<QDate> v = LeggiData(testoData, r.lingua, r.oggi);
+                    if (!v)
+                        Rifiuta(numeroRiga, Testo(984).arg(p.data));
+                    ultimaData = testoData;
+                    ultimaDataArchivio = DataArchivio::Testo(*v);
+                }
+                data = ultimaDataArchivio;
             }
             const QString citta = Limitato(CampoRiga(campi, p.citta), 30, 174, numeroRiga);
             const QString intestazione =
