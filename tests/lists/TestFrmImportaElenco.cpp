@@ -10,6 +10,7 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "lists/FrmImportaElenco.h"
+#include "shell/FrmAssegni.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -356,6 +357,28 @@ TEST_F(ImportaFinestra, InBothLanguagesBeforeDuringAndAfter) {
         EXPECT_TRUE(vista);
     }
     EXPECT_EQ(Contenuto().size(), 4000);
+}
+
+TEST_F(ImportaFinestra, TheMainWindowsImportButtonOpensIt) {
+    ScriviLinguaCorrente(Lingua::Italiano);
+    QFile ini(cartella.Percorso("Assegni.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(percorso.toUtf8() + "\n");
+    ini.close();
+    FrmAssegni f;
+    f.Carica();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QString aperta;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        aperta = w->objectName();
+        Clic(w, "cmdAnnulla");
+    });
+    Clic(&f, "cmdImportaElenco");
+    EXPECT_EQ(aperta, "frmImportaElenco");
 }
 
 } // namespace
