@@ -9,6 +9,9 @@
 #include <memory>
 
 struct sqlite3;
+namespace sqlite {
+class Istruzione;
+}
 
 // The rows of a query as texts, cell after cell, row after row, in one text: one allocation
 // for any number of rows.
@@ -68,8 +71,27 @@ public:
     int Esegui(const QString& sql, const QVariantList& valori = {}) const;
 
 private:
+    friend class IstruzioneRipetuta;
     std::shared_ptr<sqlite3> db;
     QString percorso;
+};
+
+// A statement that returns no rows, compiled once and run for many rows: writing a thousand
+// rows then costs a thousand runs, not a thousand compilations of the table's checks.
+class IstruzioneRipetuta {
+public:
+    IstruzioneRipetuta(const Connessione& db, const QString& sql);
+    ~IstruzioneRipetuta();
+    IstruzioneRipetuta(const IstruzioneRipetuta&) = delete;
+    IstruzioneRipetuta& operator=(const IstruzioneRipetuta&) = delete;
+
+    // Runs the statement with these values; returns the number of rows changed. Raises
+    // ErroreArchivio, and the statement can still run again.
+    int Esegui(const QVariantList& valori);
+
+private:
+    std::shared_ptr<sqlite3> db;
+    std::unique_ptr<sqlite::Istruzione> istruzione;
 };
 
 // A connection plus a source (a table name or a query) whose rows are read again at each

@@ -82,9 +82,9 @@ void Istruzione::Lega(const QVariantList& valori) {
                 break;
             }
             default: {
-                const QString s = v.toString();
-                rc = sqlite3_bind_text16(stmt, n, s.utf16(), int(s.size() * sizeof(char16_t)),
-                                         SQLITE_TRANSIENT);
+                // The archive holds UTF-8: text bound as UTF-8 is not translated again.
+                const QByteArray s = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, n, s.constData(), int(s.size()), SQLITE_TRANSIENT);
                 break;
             }
             }
@@ -92,6 +92,11 @@ void Istruzione::Lega(const QVariantList& valori) {
         if (rc != SQLITE_OK)
             Errore(db, {});
     }
+}
+
+void Istruzione::Azzera() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
 }
 
 bool Istruzione::Passo() {

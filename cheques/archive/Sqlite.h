@@ -20,6 +20,8 @@ public:
     Istruzione& operator=(const Istruzione&) = delete;
 
     void Lega(const QVariantList& valori);
+    // Ready to run again with new values.
+    void Azzera();
     // True while rows come; raises ErroreArchivio on an error.
     bool Passo();
     int Colonne() const;

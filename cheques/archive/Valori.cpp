@@ -1,5 +1,6 @@
 #include "archive/Valori.h"
 
+#include <cstdio>
 #include <limits>
 
 namespace Valuta {
@@ -60,7 +61,14 @@ double Reale(qint64 decimillesimi) {
 namespace DataArchivio {
 
 QString Testo(const QDate& data) {
-    return data.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    // Written by hand: a date-format pass through the locale costs more than a cheque's
+    // whole row when thousands are imported.
+    if (!data.isValid() || data.year() < 1 || data.year() > 9999)
+        return data.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    char testo[20];
+    std::snprintf(testo, sizeof testo, "%04d-%02d-%02d 00:00:00", data.year(), data.month(),
+                  data.day());
+    return QString::fromLatin1(testo, 19);
 }
 
 QDate Data(const QVariant& valore) {

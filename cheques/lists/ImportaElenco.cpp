@@ -89,63 +89,27 @@ void ControllaPosizioni(const PosizioniCampi& p) {
             throw ErroreImportazione(Testo(195), Testo(988));
 }
 
-// The rows go to the store a hundred at a time: the statement, with the table's checks, is
-// compiled once a hundred rows rather than once a row. A refused hundred is written again
-// row by row, inside the same transaction, to name the line at fault.
+// The rows go to the store through one statement compiled once for the whole file: compiling
+// the table's checks anew for every row would cost more than the rows themselves. A refused
+// row names its line.
 class Lotto {
 public:
-    explicit Lotto(const Connessione& db) : db(db) {}
+    explicit Lotto(const Connessione& db)
+        : inserimento(db, QString::fromUtf8("INSERT INTO DettaglioElenco (Elenco, Ordinale, "
+                                            "Importo, Data, Città, Intestazione, Firma, Causa) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) {}
 
     void Aggiungi(qint64 riga, const QVariantList& campi) {
-        righe << riga;
-        valori << campi;
-        if (righe.size() == Dimensione)
-            Scrivi();
-    }
-
-    void Scrivi() {
-        if (righe.isEmpty())
-            return;
         try {
-            if (db.Esegui(Istruzione(int(righe.size())), valori) != righe.size())
+            if (inserimento.Esegui(campi) != 1)
                 throw ErroreArchivio(Testo(195));
-        } catch (const ErroreArchivio&) {
-            // The refused statement changed nothing: each row again, to find the line.
-            for (qsizetype i = 0; i < righe.size(); ++i) {
-                try {
-                    if (db.Esegui(Istruzione(1), valori.mid(i * Colonne, Colonne)) != 1)
-                        throw ErroreArchivio(Testo(195));
-                } catch (const ErroreArchivio& e) {
-                    throw ErroreImportazione(Testo(195),
-                                             Testo(980).arg(righe[i]).arg(e.Messaggio()));
-                }
-            }
+        } catch (const ErroreArchivio& e) {
+            throw ErroreImportazione(Testo(195), Testo(980).arg(riga).arg(e.Messaggio()));
         }
-        righe.clear();
-        valori.clear();
     }
 
 private:
-    static constexpr int Dimensione = 100;
-    static constexpr int Colonne = 8;
-
-    QString Istruzione(int n) {
-        QString& sql = n == Dimensione ? piena : parziale;
-        if (sql.isEmpty() || n != Dimensione) {
-            sql = QString::fromUtf8("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, "
-                                    "Data, Città, Intestazione, Firma, Causa) VALUES ");
-            for (int i = 0; i < n; ++i)
-                sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?)")
-                         : QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)");
-        }
-        return sql;
-    }
-
-    const Connessione& db;
-    QList<qint64> righe;
-    QVariantList valori;
-    QString piena;
-    QString parziale;
+    IstruzioneRipetuta inserimento;
 };
 
 } // namespace
@@ -316,7 +280,7 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
         if (avanzamento)
             avanzamento(scarto + inizio, lunghezza);
     }
-    lotto.Scrivi();
+
     t.Conferma();
     return aggiunti;
 }
