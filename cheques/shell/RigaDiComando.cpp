@@ -136,6 +136,12 @@ public:
         throw ErroreComando(QStringLiteral("assegni: ") + testo + u'\n' + uso);
     }
 
+    // For the tasks that take options only: a stray word is refused like an unknown option.
+    void NessunArgomento() const {
+        if (!parser.positionalArguments().isEmpty())
+            Rifiuta(QStringLiteral("unknown option %1").arg(parser.positionalArguments().first()));
+    }
+
     // A value that must be there and not be empty.
     QString Obbligatorio(const QString& nome) const {
         const QString v = parser.value(nome);
@@ -207,8 +213,7 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
                             "user's choice when not given."));
     if (l.Leggi(argomenti))
         return 0;
-    if (!l.parser.positionalArguments().isEmpty())
-        l.Rifiuta(QStringLiteral("unknown option %1").arg(l.parser.positionalArguments().first()));
+    l.NessunArgomento();
 
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     const QString descrizione = l.Obbligatorio(QStringLiteral("model"));
@@ -291,8 +296,7 @@ int StampaReport(const QStringList& argomenti) {
                             "choice when not given."));
     if (l.Leggi(argomenti))
         return 0;
-    if (!l.parser.positionalArguments().isEmpty())
-        l.Rifiuta(QStringLiteral("unknown option %1").arg(l.parser.positionalArguments().first()));
+    l.NessunArgomento();
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     const QString testoElenco = l.Obbligatorio(QStringLiteral("list"));
     const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
@@ -394,8 +398,7 @@ int EsportaModelliCompito(const QStringList& argomenti) {
     l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
     if (l.Leggi(argomenti))
         return 0;
-    if (!l.parser.positionalArguments().isEmpty())
-        l.Rifiuta(QStringLiteral("unknown option %1").arg(l.parser.positionalArguments().first()));
+    l.NessunArgomento();
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     const QString uscita = l.Obbligatorio(QStringLiteral("out"));
     std::optional<QString> modello;
@@ -484,8 +487,7 @@ int ImportaElencoCompito(const QStringList& argomenti) {
                             "choice when not given."));
     if (l.Leggi(argomenti))
         return 0;
-    if (!l.parser.positionalArguments().isEmpty())
-        l.Rifiuta(QStringLiteral("unknown option %1").arg(l.parser.positionalArguments().first()));
+    l.NessunArgomento();
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     const QString testoElenco = l.Obbligatorio(QStringLiteral("list"));
     RichiestaImportazione r;
