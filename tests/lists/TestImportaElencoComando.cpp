@@ -1,5 +1,6 @@
 // "assegni import-list", run as a separate process on a fresh archive.
 #include "CartellaTemporanea.h"
+#include "ProcessoAssegni.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"
@@ -9,20 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Esito {
-    int stato;
-    QString uscita;
-    QString errori;
-};
-
-Esito Esegui(const QStringList& argomenti) {
-    QProcess p;
-    p.start(QStringLiteral(ASSEGNI_PROGRAMMA), argomenti);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 class ImportaElencoComando : public ::testing::Test {
 protected:

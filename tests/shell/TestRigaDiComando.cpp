@@ -1,6 +1,7 @@
 // The assegni program's own commands, run as a separate process.
 #include "CartellaTemporanea.h"
 #include "DiscoPiccolo.h"
+#include "ProcessoAssegni.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Schema.h"
@@ -14,31 +15,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct Esito {
-    int stato;
-    QString uscita;
-    QString errori;
-};
-
-Esito Esegui(const QStringList& argomenti) {
-    QProcess p;
-    p.start(QStringLiteral(ASSEGNI_PROGRAMMA), argomenti);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray LeggiFile(const QString& percorso) {
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
-void ScriviFile(const QString& percorso, const QByteArray& dati) {
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(dati), dati.size());
-}
 
 QStringList Contenuto(const QString& cartella) {
     return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |

@@ -1,5 +1,6 @@
 // The model file tasks of the assegni program, run as a separate process on real archives.
 #include "CartellaTemporanea.h"
+#include "ProcessoAssegni.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "base/Programma.h"
@@ -14,34 +15,18 @@
 
 namespace {
 
-struct Esito {
-    int stato;
-    QString uscita;
-    QString errori;
-};
-
 class ComandiModelli : public ::testing::Test {
 protected:
     Esito Esegui(const QStringList& argomenti) {
-        QProcess p;
         // The user's own language setting stays out of it.
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert("HOME", cartella.Percorso());
         ambiente.insert("XDG_CONFIG_HOME", cartella.Percorso());
-        p.setProcessEnvironment(ambiente);
-        p.start(QStringLiteral(ASSEGNI_PROGRAMMA), argomenti);
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return ::Esegui(argomenti, ambiente);
     }
-    QByteArray Leggi(const QString& nome) {
-        QFile f(cartella.Percorso(nome));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-    }
-    void ScriviFile(const QString& nome, const QByteArray& dati) {
-        QFile f(cartella.Percorso(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(dati), dati.size());
+    QByteArray Leggi(const QString& nome) { return LeggiFile(cartella.Percorso(nome)); }
+    void Scrivi(const QString& nome, const QByteArray& dati) {
+        ScriviFile(cartella.Percorso(nome), dati);
     }
     int Modelli(const QString& archivio) {
         return Connessione::Apri(cartella.Percorso(archivio))
@@ -90,8 +75,8 @@ TEST_F(ComandiModelli, ExportThenImportIntoAnEmptyArchive) {
 
 TEST_F(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
     const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
-    ScriviFile("vecchio.json", "vecchio");
-    ScriviFile("rotto.json", "[{\"Descrizione\": \"x\"");
+    Scrivi("vecchio.json", "vecchio");
+    Scrivi("rotto.json", "[{\"Descrizione\": \"x\"");
     const int prima = Modelli("demo/Dimostrazione.mdb");
     struct Caso {
         const char* nome;

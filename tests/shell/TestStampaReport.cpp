@@ -1,5 +1,6 @@
 // "assegni print-report", run as a separate process on a demo archive.
 #include "CartellaTemporanea.h"
+#include "ProcessoAssegni.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "base/Programma.h"
@@ -11,38 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Esito {
-    int stato;
-    QString uscita;
-    QString errori;
-};
-
-Esito Esegui(const QStringList& argomenti) {
-    QProcess p;
-    p.start(QStringLiteral(ASSEGNI_PROGRAMMA), argomenti);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray Leggi(const QString& percorso) {
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
-void Scrivi(const QString& percorso, const QByteArray& dati) {
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(dati), dati.size());
-}
-
-QString Testo(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class StampaReport : public ::testing::Test {
 protected:
@@ -72,7 +41,7 @@ TEST_F(StampaReport, WritesTheReportInEitherLanguage) {
         const Esito e = Esegui(Argomenti("1", pdf) + QStringList{"--language", c.lingua});
         EXPECT_EQ(e.stato, 0) << e.errori.toStdString();
         EXPECT_TRUE(e.uscita.isEmpty());
-        const QString testo = Testo(pdf);
+        const QString testo = TestoPdf(pdf);
         for (const char* atteso :
              {c.testa, c.totale, c.piede, "Tipografia Emiliana S.n.c.", "Condominio Via Emilia 12"})
             EXPECT_TRUE(testo.contains(atteso)) << atteso;
@@ -109,13 +78,13 @@ TEST_F(StampaReport, RefusalsLeaveTheOutputAsItWas) {
          "no such archive"},
     };
     for (const Caso& c : casi) {
-        Scrivi(pdf, "vecchio");
-        const QByteArray prima = Leggi(archivio);
+        ScriviFile(pdf, "vecchio");
+        const QByteArray prima = LeggiFile(archivio);
         const Esito e = Esegui(c.argomenti);
         EXPECT_EQ(e.stato, 1) << c.nome;
         EXPECT_TRUE(e.errori.contains(c.errore)) << c.nome << ": " << e.errori.toStdString();
-        EXPECT_EQ(Leggi(pdf), "vecchio") << c.nome;
-        EXPECT_EQ(Leggi(archivio), prima) << c.nome;
+        EXPECT_EQ(LeggiFile(pdf), "vecchio") << c.nome;
+        EXPECT_EQ(LeggiFile(archivio), prima) << c.nome;
     }
     // A folder that is not there: nothing is made.
     const Esito cartellaAssente = Esegui(Argomenti("1", cartella.Percorso("manca/out.pdf")));
@@ -123,12 +92,12 @@ TEST_F(StampaReport, RefusalsLeaveTheOutputAsItWas) {
     EXPECT_FALSE(QFile::exists(cartella.Percorso("manca")));
 
     // The working folder's report file comes first, and a malformed one is refused.
-    Scrivi(cartella.Percorso("ElAsse.rpt"), "formato = assegni-report 1\ncolore = rosso\n");
+    ScriviFile(cartella.Percorso("ElAsse.rpt"), "formato = assegni-report 1\ncolore = rosso\n");
     const Esito malformato = Esegui(Argomenti("1", pdf) + QStringList{"--language", "it"});
     EXPECT_EQ(malformato.stato, 1);
     EXPECT_TRUE(malformato.errori.contains(::Testo(965))) << malformato.errori.toStdString();
     EXPECT_TRUE(malformato.errori.contains("line 2: unknown setting colore"));
-    EXPECT_EQ(Leggi(pdf), "vecchio");
+    EXPECT_EQ(LeggiFile(pdf), "vecchio");
 }
 
 } // namespace
