@@ -128,7 +128,7 @@ QFont Grassetto(double punti) {
 QLabel* EtichettaNera(QWidget* genitore, const QString& nome, int x, int y, int w, int h) {
     QLabel* l = Etichetta(genitore, "", x, y, w, h);
     l->setObjectName(nome);
-    Colora(l, QApplication::palette().color(QPalette::WindowText));
+    ColoraTesto(l, QApplication::palette().color(QPalette::WindowText));
     return l;
 }
 
@@ -164,9 +164,9 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
     lblTitolo = Etichetta(area, "lblTitolo", 600, 0, 8295, 375);
     lblTitolo->setAlignment(Qt::AlignCenter);
     lblTitolo->setFont(Grassetto(13.5));
-    Colora(lblTitolo, Blu);
+    ColoraTesto(lblTitolo, Blu);
 
-    auto* disegno = Crea<DisegnoAssegno>(area, "disegnoAssegno", 0, 0, 6240, 2160);
+    auto* disegno = CreaControllo<DisegnoAssegno>(area, "disegnoAssegno", 0, 0, 6240, 2160);
     disegno->lower();
     for (const EtichettaDisegno& e : EtichetteDisegno) {
         QLabel* l = Etichetta(area, e.nome, e.x, e.y, 1, 1);
@@ -174,9 +174,9 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
         QFont f = CarattereFinestre();
         f.setItalic(e.aspetto != Aspetto::Stampato);
         l->setFont(f);
-        Colora(l, e.aspetto == Aspetto::Assegno   ? BluDisegno
-                  : e.aspetto == Aspetto::Matrice ? Marrone
-                                                  : QColor(Qt::black));
+        ColoraTesto(l, e.aspetto == Aspetto::Assegno   ? BluDisegno
+                       : e.aspetto == Aspetto::Matrice ? Marrone
+                                                       : QColor(Qt::black));
         if (e.testo)
             didascalie.emplace_back(l, e.testo);
         else
@@ -195,8 +195,8 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
         l->adjustSize();
     }
 
-    auto* generali = Crea<QGroupBox>(area, "fraDatiGenerali", 6120, 480, 3135, 1335);
-    Colora(generali, Porpora);
+    auto* generali = CreaControllo<QGroupBox>(area, "fraDatiGenerali", 6120, 480, 3135, 1335);
+    ColoraTesto(generali, Porpora);
     didascalie.emplace_back(generali, 106);
     const struct {
         const char* etichetta;
@@ -207,28 +207,29 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
         QLabel* l =
             EtichettaNera(generali, QString::fromUtf8(righe[r].etichetta), 120, y, 2025, 285);
         didascalie.emplace_back(l, righe[r].testo);
-        caselle[r] = Crea<QLineEdit>(generali, CaselleModello[r].casella, 2160, y, 855, 285);
+        caselle[r] =
+            CreaControllo<QLineEdit>(generali, CaselleModello[r].casella, 2160, y, 855, 285);
     }
 
     int casella = 3;
     for (const Riquadro& r : Riquadri) {
-        auto* fra = Crea<QGroupBox>(area, r.nome, r.x, r.y, r.w, r.h);
-        Colora(fra, r.matrice ? Marrone : Blu);
+        auto* fra = CreaControllo<QGroupBox>(area, r.nome, r.x, r.y, r.w, r.h);
+        ColoraTesto(fra, r.matrice ? Marrone : Blu);
         didascalie.emplace_back(fra, r.testo);
         const QString campo = QString::fromUtf8(r.campo);
         EtichettaNera(fra, QStringLiteral("lbl%1X").arg(campo), 120, 240, 240, 285)
             ->setText(QStringLiteral("X:"));
         caselle[casella] =
-            Crea<QLineEdit>(fra, CaselleModello[casella].casella, 360, 240, 585, 285);
+            CreaControllo<QLineEdit>(fra, CaselleModello[casella].casella, 360, 240, 585, 285);
         EtichettaNera(fra, QStringLiteral("lbl%1Y").arg(campo), 1200, 240, 240, 285)
             ->setText(QStringLiteral("Y:"));
         caselle[casella + 1] =
-            Crea<QLineEdit>(fra, CaselleModello[casella + 1].casella, 1440, 240, 585, 285);
+            CreaControllo<QLineEdit>(fra, CaselleModello[casella + 1].casella, 1440, 240, 585, 285);
         if (campo == QLatin1String("Anno")) {
-            optDue = Crea<QRadioButton>(fra, "optDue", 2040, 240, 1815, 285);
-            optQuattro = Crea<QRadioButton>(fra, "optQuattro", 2040, 600, 1815, 285);
+            optDue = CreaControllo<QRadioButton>(fra, "optDue", 2040, 240, 1815, 285);
+            optQuattro = CreaControllo<QRadioButton>(fra, "optQuattro", 2040, 600, 1815, 285);
             for (QRadioButton* o : {optDue, optQuattro})
-                Colora(o, QApplication::palette().color(QPalette::WindowText));
+                ColoraTesto(o, QApplication::palette().color(QPalette::WindowText));
             didascalie.emplace_back(optDue, 122);
             didascalie.emplace_back(optQuattro, 123);
         }
@@ -236,7 +237,7 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
             EtichettaNera(fra, QStringLiteral("lbl%1Larghezza").arg(campo), 120, 600, 960, 285);
         didascalie.emplace_back(larghezza, 121);
         caselle[casella + 2] =
-            Crea<QLineEdit>(fra, CaselleModello[casella + 2].casella, 1080, 600, 735, 285);
+            CreaControllo<QLineEdit>(fra, CaselleModello[casella + 2].casella, 1080, 600, 735, 285);
         casella += 3;
     }
     // The year options come after the year's boxes in the tab order.
@@ -246,14 +247,14 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
 
     lblUnitaMisura = Etichetta(area, "lblUnitàMisura", 240, 5640, 3615, 255);
     lblUnitaMisura->setFont(Grassetto(8.25));
-    Colora(lblUnitaMisura, Verde);
-    cmdConferma = Crea<QPushButton>(area, "cmdConferma", 5040, 5640, 2055, 375);
+    ColoraTesto(lblUnitaMisura, Verde);
+    cmdConferma = CreaControllo<QPushButton>(area, "cmdConferma", 5040, 5640, 2055, 375);
     cmdConferma->setFont(Grassetto(9.75));
     QPalette oliva = cmdConferma->palette();
     oliva.setColor(QPalette::Button, Oliva);
     cmdConferma->setPalette(oliva);
     cmdConferma->setDefault(true);
-    cmdAnnulla = Crea<QPushButton>(area, "cmdAnnulla", 7320, 5640, 1815, 375);
+    cmdAnnulla = CreaControllo<QPushButton>(area, "cmdAnnulla", 7320, 5640, 1815, 375);
     cmdAnnulla->setFont(Grassetto(9.75));
     cmdAnnulla->setAutoDefault(false);
     didascalie.emplace_back(cmdConferma, 4);

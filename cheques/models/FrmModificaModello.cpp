@@ -32,9 +32,9 @@ FrmModificaModello::FrmModificaModello(QComboBox* modelli, QWidget* genitore)
     setFont(CarattereFinestre());
     setModal(true);
     lblDescri = Etichetta(this, "lblDescri", 240, 360, 1035, 285);
-    txtDescri = Crea<QLineEdit>(this, "txtDescri", 1320, 360, 4215, 285);
-    cmdConferma = Crea<QPushButton>(this, "cmdConferma", 1920, 960, 1575, 375);
-    cmdAnnulla = Crea<QPushButton>(this, "cmdAnnulla", 3720, 960, 1455, 375);
+    txtDescri = CreaControllo<QLineEdit>(this, "txtDescri", 1320, 360, 4215, 285);
+    cmdConferma = CreaControllo<QPushButton>(this, "cmdConferma", 1920, 960, 1575, 375);
+    cmdAnnulla = CreaControllo<QPushButton>(this, "cmdAnnulla", 3720, 960, 1455, 375);
     cmdConferma->setDefault(true);
     cmdAnnulla->setAutoDefault(false);
 

@@ -20,9 +20,9 @@ FrmNuovoModello::FrmNuovoModello(QComboBox* modelli, QWidget* genitore)
     setFont(CarattereFinestre());
     setModal(true);
     lblDescrizione = Etichetta(this, "lblDescrizione", 240, 240, 1995, 285);
-    txtDescri = Crea<QLineEdit>(this, "txtDescri", 2280, 240, 4455, 285);
-    cmdConferma = Crea<QPushButton>(this, "cmdConferma", 3240, 840, 1455, 375);
-    cmdAnnulla = Crea<QPushButton>(this, "cmdAnnulla", 5040, 840, 1455, 375);
+    txtDescri = CreaControllo<QLineEdit>(this, "txtDescri", 2280, 240, 4455, 285);
+    cmdConferma = CreaControllo<QPushButton>(this, "cmdConferma", 3240, 840, 1455, 375);
+    cmdAnnulla = CreaControllo<QPushButton>(this, "cmdAnnulla", 5040, 840, 1455, 375);
     cmdConferma->setDefault(true);
     cmdAnnulla->setAutoDefault(false);
 

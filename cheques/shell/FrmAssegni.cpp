@@ -18,6 +18,7 @@
 #include "shell/FrmInformazioniSu.h"
 #include "shell/FrmSelezionaLingua.h"
 #include "widgets/ControlliUscita.h"
+#include "widgets/Costruzione.h"
 #include "widgets/Geometria.h"
 
 #include <QApplication>
@@ -36,24 +37,10 @@ namespace {
 const QColor BluScuro(0, 0, 128);
 const QColor VerdeScuro(0, 128, 0);
 
-void Colora(QWidget* controllo, const QColor& colore) {
-    QPalette p = controllo->palette();
-    p.setColor(QPalette::WindowText, colore);
-    controllo->setPalette(p);
-}
-
-template <class Controllo>
-Controllo* Crea(QWidget* genitore, const char* nome, int x, int y, int w, int h) {
-    auto* c = new Controllo(genitore);
-    c->setObjectName(QLatin1String(nome));
-    PosizionaTwips(c, x, y, w, h);
-    return c;
-}
-
 QLabel* Etichetta(QWidget* genitore, const char* nome, int x, int y, int w, int h) {
-    auto* l = Crea<QLabel>(genitore, nome, x, y, w, h);
+    auto* l = CreaControllo<QLabel>(genitore, nome, x, y, w, h);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Colora(l, BluScuro);
+    ColoraTesto(l, BluScuro);
     return l;
 }
 
@@ -76,7 +63,7 @@ QIcon IconaStampante() {
 }
 
 QPushButton* PulsanteStampa(QWidget* genitore, const char* nome, int x, int y, int w, int h) {
-    auto* b = Crea<QPushButton>(genitore, nome, x, y, w, h);
+    auto* b = CreaControllo<QPushButton>(genitore, nome, x, y, w, h);
     // The picture sits at the left; the caption stays centred and its leading blanks keep
     // the text clear of the picture.
     auto* figura = new QLabel(b);
@@ -146,44 +133,50 @@ void FrmAssegni::CostruisciControlli() {
     // Created in reading order, which is also the tab order.
     lblModuloAssegno = Etichetta(f, "lblModuloAssegno", 0, 240, 1815, 255);
     lblModuloAssegno->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    cmbModuloAssegno = Crea<QComboBox>(f, "cmbModuloAssegno", 1680, 240, 2895, 315);
+    cmbModuloAssegno = CreaControllo<QComboBox>(f, "cmbModuloAssegno", 1680, 240, 2895, 315);
     cmbModuloAssegno->setEditable(true);
     cmbModuloAssegno->setInsertPolicy(QComboBox::NoInsert);
     lblElencoAssegni = Etichetta(f, "lblElencoAssegni", 0, 720, 1575, 255);
     lblElencoAssegni->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    txtElencoAssegni = Crea<QLineEdit>(f, "txtElencoAssegni", 1680, 720, 975, 285);
-    cmdHelp = Crea<QPushButton>(f, "cmdHelp", 2760, 720, 255, 255);
+    txtElencoAssegni = CreaControllo<QLineEdit>(f, "txtElencoAssegni", 1680, 720, 975, 285);
+    cmdHelp = CreaControllo<QPushButton>(f, "cmdHelp", 2760, 720, 255, 255);
     cmdHelp->setText(QStringLiteral("?"));
     QFont grassetto = cmdHelp->font();
     grassetto.setBold(true);
     cmdHelp->setFont(grassetto);
     lblDecodElenco = Etichetta(f, "lblDecodElenco", 3120, 720, 1455, 495);
     lblDecodElenco->setWordWrap(true);
-    Colora(lblDecodElenco, VerdeScuro);
+    ColoraTesto(lblDecodElenco, VerdeScuro);
     lblPrimoFoglio = Etichetta(f, "lblPrimoFoglio", 120, 1560, 3135, 255);
     lblPrimoFoglio->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    txtPrimoFoglio = Crea<QLineEdit>(f, "txtPrimoFoglio", 3240, 1560, 615, 285);
-    chkPretestata = Crea<QCheckBox>(f, "chkPretestata", 120, 2040, 4215, 255);
+    txtPrimoFoglio = CreaControllo<QLineEdit>(f, "txtPrimoFoglio", 3240, 1560, 615, 285);
+    chkPretestata = CreaControllo<QCheckBox>(f, "chkPretestata", 120, 2040, 4215, 255);
 
-    fraModello = Crea<QGroupBox>(f, "fraModello", 4680, 120, 2175, 1695);
-    Colora(fraModello, BluScuro);
-    cmdNuovoModello = Crea<QPushButton>(fraModello, "cmdNuovoModello", 360, 480, 1575, 255);
-    cmdModificaModello = Crea<QPushButton>(fraModello, "cmdModificaModello", 360, 840, 1575, 255);
-    cmdCancellaModello = Crea<QPushButton>(fraModello, "cmdCancellaModello", 360, 1200, 1575, 255);
-    chkStampaData = Crea<QCheckBox>(f, "chkStampaData", 4680, 2040, 2175, 255);
+    fraModello = CreaControllo<QGroupBox>(f, "fraModello", 4680, 120, 2175, 1695);
+    ColoraTesto(fraModello, BluScuro);
+    cmdNuovoModello =
+        CreaControllo<QPushButton>(fraModello, "cmdNuovoModello", 360, 480, 1575, 255);
+    cmdModificaModello =
+        CreaControllo<QPushButton>(fraModello, "cmdModificaModello", 360, 840, 1575, 255);
+    cmdCancellaModello =
+        CreaControllo<QPushButton>(fraModello, "cmdCancellaModello", 360, 1200, 1575, 255);
+    chkStampaData = CreaControllo<QCheckBox>(f, "chkStampaData", 4680, 2040, 2175, 255);
 
-    fraElenco = Crea<QGroupBox>(f, "fraElenco", 7080, 120, 2175, 2295);
-    Colora(fraElenco, BluScuro);
-    cmdNuovoElenco = Crea<QPushButton>(fraElenco, "cmdNuovoElenco", 360, 360, 1455, 255);
-    cmdModificaElenco = Crea<QPushButton>(fraElenco, "cmdModificaElenco", 360, 720, 1455, 255);
-    cmdImportaElenco = Crea<QPushButton>(fraElenco, "cmdImportaElenco", 360, 1080, 1455, 255);
-    cmdCopiaElenco = Crea<QPushButton>(fraElenco, "cmdCopiaElenco", 360, 1440, 1455, 255);
-    cmdCancellaElenco = Crea<QPushButton>(fraElenco, "cmdCancellaElenco", 360, 1800, 1455, 255);
+    fraElenco = CreaControllo<QGroupBox>(f, "fraElenco", 7080, 120, 2175, 2295);
+    ColoraTesto(fraElenco, BluScuro);
+    cmdNuovoElenco = CreaControllo<QPushButton>(fraElenco, "cmdNuovoElenco", 360, 360, 1455, 255);
+    cmdModificaElenco =
+        CreaControllo<QPushButton>(fraElenco, "cmdModificaElenco", 360, 720, 1455, 255);
+    cmdImportaElenco =
+        CreaControllo<QPushButton>(fraElenco, "cmdImportaElenco", 360, 1080, 1455, 255);
+    cmdCopiaElenco = CreaControllo<QPushButton>(fraElenco, "cmdCopiaElenco", 360, 1440, 1455, 255);
+    cmdCancellaElenco =
+        CreaControllo<QPushButton>(fraElenco, "cmdCancellaElenco", 360, 1800, 1455, 255);
 
     cmdStampaMaschera = PulsanteStampa(f, "cmdStampaMaschera", 360, 2520, 2295, 855);
     cmdStampaElenco = PulsanteStampa(f, "cmdStampaElenco", 2880, 2520, 1935, 855);
     cmdStampa = PulsanteStampa(f, "cmdStampa", 5040, 2520, 1935, 855);
-    cmdEsci = Crea<QPushButton>(f, "cmdEsci", 7320, 2640, 1695, 735);
+    cmdEsci = CreaControllo<QPushButton>(f, "cmdEsci", 7320, 2640, 1695, 735);
     cmdEsci->setFont(grassetto);
 
     for (QPushButton* b : f->findChildren<QPushButton*>())

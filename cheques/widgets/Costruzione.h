@@ -1,0 +1,27 @@
+#pragma once
+
+#include "widgets/Geometria.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QString>
+#include <QWidget>
+#include <utility>
+
+// How every window builds its controls: each named as the window's table names it (its
+// objectName, which tests find it by) and placed in twips.
+template <class Controllo, class... Argomenti>
+Controllo* CreaControllo(QWidget* genitore, const char* nome, int x, int y, int w, int h,
+                         Argomenti&&... argomenti) {
+    auto* c = new Controllo(std::forward<Argomenti>(argomenti)..., genitore);
+    c->setObjectName(QString::fromUtf8(nome));
+    PosizionaTwips(c, x, y, w, h);
+    return c;
+}
+
+// The colour of a label's or a frame's text.
+inline void ColoraTesto(QWidget* controllo, const QColor& colore) {
+    QPalette p = controllo->palette();
+    p.setColor(QPalette::WindowText, colore);
+    controllo->setPalette(p);
+}
