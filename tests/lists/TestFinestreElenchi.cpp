@@ -3,6 +3,7 @@
 // once through a real QMessageBox.
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
+#include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
@@ -760,37 +761,13 @@ TEST_F(Catalogo, TheImportWindowGetsTheNewNumberAndNoCompilationWindow) {
 
 // ---- looks ----
 
-void TuttoDentro(QWidget* finestra, const QString& nome) {
-    const QRect area = finestra->rect();
-    for (QWidget* c : finestra->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(finestra) || c->objectName().isEmpty() || c->parent() == nullptr)
-            continue;
-        const QRect dove(c->mapTo(finestra, QPoint(0, 0)), c->size());
-        EXPECT_TRUE(area.contains(dove))
-            << nome.toStdString() << ": " << c->objectName().toStdString() << " is cut off";
-        QString testo;
-        int spazio = c->width();
-        if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap())
-            testo = l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
-            testo = b->text();
-            spazio -= 4;
-        }
-        if (!testo.isEmpty()) {
-            EXPECT_LE(c->fontMetrics().horizontalAdvance(testo), spazio)
-                << nome.toStdString() << ": the caption of " << c->objectName().toStdString()
-                << " does not fit";
-        }
-    }
-}
-
 TEST_F(Elenchi, WindowsInBothLanguages) {
     const QString chiesta = qEnvironmentVariable("ASSEGNI_SHOTS");
     const QString cartellaFoto = chiesta.isEmpty() ? cartella.Percorso("foto") : chiesta;
     ASSERT_TRUE(QDir().mkpath(cartellaFoto));
     const qint32 e = Elenchi::Elenco("Stipendi del personale - dicembre 2026", 9);
     auto foto = [&](QWidget* w, const QString& nome) {
-        TuttoDentro(w, nome);
+        NienteTagliato(w, nome);
         EXPECT_TRUE(w->grab().save(cartellaFoto + "/" + nome + ".png")) << nome.toStdString();
     };
     for (::Lingua l : {Lingua::Italiano, Lingua::Inglese}) {

@@ -2,6 +2,7 @@
 // temporary folder, driven from the main window with the mouse and the keyboard.
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
+#include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
@@ -751,33 +752,6 @@ TEST_F(Editor, ASavedStoredModelKeepsItsNameAndTheUnitShown) {
 
 // ---- how the windows look ----
 
-// Every named control inside its window and every caption within its control.
-void CaptionsFit(QWidget* finestra, const std::string& nome) {
-    const QRect area = finestra->rect();
-    for (QWidget* c : finestra->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(finestra) || c->objectName().isEmpty())
-            continue;
-        const QRect dove(c->mapTo(finestra, QPoint(0, 0)), c->size());
-        EXPECT_TRUE(area.contains(dove))
-            << nome << ": " << c->objectName().toStdString() << " is cut off";
-        QString testo;
-        int spazio = c->width();
-        if (auto* l = qobject_cast<QLabel*>(c))
-            testo = l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
-            testo = b->text();
-            spazio -= c->inherits("QRadioButton") ? 20 : 4;
-        } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
-            testo = g->title();
-            spazio -= 12;
-        }
-        if (testo.isEmpty())
-            continue;
-        EXPECT_LE(c->fontMetrics().horizontalAdvance(testo), spazio)
-            << nome << ": the caption of " << c->objectName().toStdString() << " does not fit";
-    }
-}
-
 TEST_F(Editor, TheWindowsInBothLanguages) {
     const QString chiesta = qEnvironmentVariable("ASSEGNI_SHOTS");
     const QString foto = chiesta.isEmpty() ? cartella.Percorso("foto") : chiesta;
@@ -797,7 +771,7 @@ TEST_F(Editor, TheWindowsInBothLanguages) {
                  [&](FrmImpostazioneModuli* e) {
                      const std::string nome =
                          "frmImpostazioneModuli-" + std::string(c.nome) + "-" + suffisso;
-                     CaptionsFit(e, nome);
+                     NienteTagliato(e, QString::fromStdString(nome), true);
                      EXPECT_EQ(Trova<QLabel>(e, "lblDisegno19")->text(), "20");
                      const QImage immagine = e->grab().toImage();
                      EXPECT_TRUE(immagine.save(foto + "/" + QString::fromStdString(nome) + ".png"));
@@ -805,13 +779,13 @@ TEST_F(Editor, TheWindowsInBothLanguages) {
         }
         FrmNuovoModello nuovo(&cmbSolo);
         nuovo.show();
-        CaptionsFit(&nuovo, "frmNuovoModello-" + suffisso);
+        NienteTagliato(&nuovo, QString::fromStdString("frmNuovoModello-" + suffisso), true);
         EXPECT_TRUE(nuovo.grab().toImage().save(foto + "/frmNuovoModello-" +
                                                 QString::fromStdString(suffisso) + ".png"));
         nuovo.hide();
         FrmModificaModello modifica(&cmbSolo);
         AllaProssimaFinestra([&](QWidget* w) {
-            CaptionsFit(w, "frmModificaModello-" + suffisso);
+            NienteTagliato(w, QString::fromStdString("frmModificaModello-" + suffisso), true);
             EXPECT_TRUE(w->grab().toImage().save(foto + "/frmModificaModello-" +
                                                  QString::fromStdString(suffisso) + ".png"));
         });
