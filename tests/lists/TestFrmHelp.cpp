@@ -5,7 +5,6 @@
 #include "CartellaTemporanea.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
-#include "ImpostazioniProprie.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Ricerche.h"

@@ -3,7 +3,6 @@
 #include "ArchivioProva.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
-#include "ImpostazioniProprie.h"
 #include "archive/Dimostrazione.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
