@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dbus dbus-x11 libdbus-1-dev
   poppler-utils xvfb xauth
+  qt6-translations-l10n desktop-file-utils
   fonts-dejavu-core fonts-liberation
 )
 missing=()

@@ -7,6 +7,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "base/TraduzioniQt.h"
 #include "lists/ComandiElenco.h"
 #include "lists/FrmHelp.h"
 #include "lists/FrmImportaElenco.h"
@@ -242,11 +243,11 @@ void FrmAssegni::Carica() {
     // 1-2: the language, asked at the first start. A value the program never writes is
     // treated like no value at all.
     if (!LeggiLinguaCorrente()) {
-        FrmSelezionaLingua dialogo([this] { ImpostaDidascalie(); });
+        FrmSelezionaLingua dialogo([this] { CambiaLingua(); });
         dialogo.exec();
     }
     Stato().LinguaCorrente = LeggiLinguaCorrente().value_or(Lingua::Inglese);
-    ImpostaDidascalie();
+    CambiaLingua();
     CentraFinestra(this);
     Stato().CartellaLavoro = QDir::currentPath();
 
@@ -409,8 +410,15 @@ void FrmAssegni::mnuFileCollega_Click() {
     }
 }
 
+void FrmAssegni::CambiaLingua() {
+    // Qt's own dialogs speak the program's language too; without Qt's translation they stay
+    // in English, which the user can still read.
+    CaricaTraduzioniQt(Stato().LinguaCorrente);
+    ImpostaDidascalie();
+}
+
 void FrmAssegni::mnuFileSelezionaLingua_Click() {
-    FrmSelezionaLingua dialogo([this] { ImpostaDidascalie(); }, this);
+    FrmSelezionaLingua dialogo([this] { CambiaLingua(); }, this);
     dialogo.exec();
 }
 

@@ -26,6 +26,8 @@ public:
     // before the window is first shown.
     void Carica();
     void ImpostaDidascalie();
+    // The captions and Qt's own texts in the current language.
+    void CambiaLingua();
     // Binds the main view to the archive and fills the model list from it.
     void MostraModelli(const QString& percorso);
 

@@ -296,6 +296,32 @@ TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
     EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuFileSetup")->title(), "&Setup");
 }
 
+// Qt's own words on a real message box follow the program's language, at start and when the
+// language changes.
+TEST_F(Finestre, QtsOwnButtonsSpeakTheProgramsLanguage) {
+    auto f = Avvia();
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    auto pulsanti = [] {
+        BoxQt persona;
+        persona.Rispondi(BoxQt::Clic(QMessageBox::No));
+        EXPECT_EQ(Messaggio(QStringLiteral("?"), Stile::SiNo), Risposta::No);
+        EXPECT_EQ(persona.visti.size(), 1);
+        QStringList testi = persona.visti.value(0).testiPulsanti;
+        for (QString& t : testi)
+            t.remove(u'&');
+        return testi;
+    };
+    EXPECT_EQ(pulsanti(), (QStringList{QString::fromUtf8("Sì"), "No"}));
+    AllaProssimaFinestra([&](QWidget* w) {
+        w->findChild<QRadioButton*>("optUSA")->setChecked(true);
+        w->findChild<QPushButton*>("cmdOK")->click();
+    });
+    Controllo<QAction>(f.get(), "mnuFileSelezionaLingua")->trigger();
+    EXPECT_EQ(pulsanti(), (QStringList{"Yes", "No"}));
+    ImpostaDialoghi(&dialoghi);
+}
+
 TEST_F(Finestre, AboutShowsVersionInTheLocaleAndTheArchiveInUse) {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     Stato().PercorsoDatabase.clear();

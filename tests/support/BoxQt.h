@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 // Stands in for the person in front of real QMessageBoxes: while it lives, every message box
@@ -30,6 +31,7 @@ public:
         QMessageBox::Icon icona;
         QMessageBox::StandardButtons pulsanti;
         QMessageBox::StandardButton predefinito;
+        QStringList testiPulsanti; // captions as shown, in the order of the standard buttons
     };
 
     BoxQt() {
@@ -48,8 +50,15 @@ private:
         if (!box || box == ultimo || !box->isVisible())
             return;
         ultimo = box;
+        QList<QAbstractButton*> pulsanti = box->buttons();
+        std::sort(pulsanti.begin(), pulsanti.end(), [box](QAbstractButton* a, QAbstractButton* b) {
+            return box->standardButton(a) < box->standardButton(b);
+        });
+        QStringList testi;
+        for (QAbstractButton* p : pulsanti)
+            testi << p->text();
         visti.append({box->text(), box->windowTitle(), box->icon(), box->standardButtons(),
-                      box->standardButton(box->defaultButton())});
+                      box->standardButton(box->defaultButton()), testi});
         // With no script left the box is closed the cautious way, so that a test fails
         // instead of hanging.
         const Gesto g = gesti.isEmpty() ? Tasto(Qt::Key_Escape) : gesti.takeFirst();
