@@ -1,0 +1,42 @@
+# Installs the build into a throw-away prefix and checks what the desktop gets: each
+# program's menu entry passes desktop-file-validate and names a scalable icon that was
+# installed with it.
+#   cmake -DCARTELLA=<build dir> -DPREFISSO=<empty folder> -P VerificaDesktop.cmake
+file(REMOVE_RECURSE ${PREFISSO})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${CARTELLA} --prefix ${PREFISSO}
+  RESULT_VARIABLE esito OUTPUT_QUIET ERROR_VARIABLE errori)
+if(NOT esito EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${errori}")
+endif()
+foreach(programma assegni velquor)
+  set(voce ${PREFISSO}/share/applications/${programma}.desktop)
+  if(NOT EXISTS ${voce})
+    message(FATAL_ERROR "${programma}.desktop was not installed")
+  endif()
+  execute_process(COMMAND desktop-file-validate ${voce}
+    RESULT_VARIABLE esito OUTPUT_VARIABLE uscita ERROR_VARIABLE uscita)
+  if(NOT esito EQUAL 0 OR NOT uscita STREQUAL "")
+    message(FATAL_ERROR "${programma}.desktop does not validate (${esito}):\n${uscita}")
+  endif()
+  file(STRINGS ${voce} icona REGEX "^Icon=")
+  file(STRINGS ${voce} comando REGEX "^Exec=")
+  if(NOT icona STREQUAL "Icon=${programma}")
+    message(FATAL_ERROR "${programma}.desktop names the icon '${icona}'")
+  endif()
+  if(NOT comando MATCHES "^Exec=${programma}( |$)")
+    message(FATAL_ERROR "${programma}.desktop starts '${comando}'")
+  endif()
+  if(NOT EXISTS ${PREFISSO}/bin/${programma})
+    message(FATAL_ERROR "${programma} was not installed")
+  endif()
+  set(svg ${PREFISSO}/share/icons/hicolor/scalable/apps/${programma}.svg)
+  if(NOT EXISTS ${svg})
+    message(FATAL_ERROR "${programma}.svg was not installed")
+  endif()
+  file(READ ${svg} disegno)
+  if(NOT disegno MATCHES "<svg [^>]*xmlns=\"http://www.w3.org/2000/svg\"" OR
+     NOT disegno MATCHES "</svg>[ \n]*$")
+    message(FATAL_ERROR "${programma}.svg is not an SVG drawing")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFISSO})
