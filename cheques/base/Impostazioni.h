@@ -2,6 +2,8 @@
 
 #include "base/Lingua.h"
 
+#include <QString>
+#include <QStringList>
 #include <optional>
 
 // The per-user setting LinguaCorrente (application "Assegni", section "Parametri"), stored as
@@ -9,3 +11,28 @@
 std::optional<Lingua> LeggiLinguaCorrente();
 // False when the setting could not be written.
 bool ScriviLinguaCorrente(Lingua lingua);
+
+// Where one printer puts what it prints: tenths of a millimetre added to every position of
+// the cheques and the mask, X to the right and Y downwards, each within ±Massimo.
+struct Calibrazione {
+    static constexpr int Massimo = 300;
+    int decimiX = 0;
+    int decimiY = 0;
+    bool operator==(const Calibrazione&) const = default;
+};
+
+// Millimetres with at most one decimal ("1.5", "-0,3", "+2") in tenths; nothing for any
+// other text or a value beyond ±30.0.
+std::optional<int> DecimiDiMillimetro(const QString& testo);
+
+// The calibration of a printer by its name (section "Calibrazione"); 0, 0 when none is
+// stored or what is stored is out of range.
+Calibrazione LeggiCalibrazione(const QString& stampante);
+// False when the setting could not be written; nothing is written for an empty name.
+bool ScriviCalibrazione(const QString& stampante, const Calibrazione& calibrazione);
+// The printers that have a calibration stored, in name order.
+QStringList StampantiCalibrate();
+
+// Whether the amounts are protected with asterisks (section "Parametri"); off when not stored.
+bool LeggiProteggiImporti();
+bool ScriviProteggiImporti(bool proteggi);

@@ -39,6 +39,11 @@ struct LayoutAssegno {
     int pretestata = 0;     // band above the first cheque of a sheet
     bool pretestataAttiva = true;
     int posizione = 1; // place of the next cheque on the sheet, from 1
+    // The printer's calibration, in millimetres, added to every position drawn.
+    double scostamentoX = 0;
+    double scostamentoY = 0;
+    // Asterisks after the amounts, up to the end of their fields.
+    bool proteggiImporti = false;
 };
 
 // The eleven texts of one cheque, in the order of CampoAssegno.

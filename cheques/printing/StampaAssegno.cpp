@@ -50,6 +50,11 @@ LayoutAssegno LeggiLayout(const Cursore& modello, bool conAltezza) {
     return layout;
 }
 
+void ApplicaCalibrazione(LayoutAssegno& layout, const Calibrazione& c) {
+    layout.scostamentoX = c.decimiX / 10.0;
+    layout.scostamentoY = c.decimiY / 10.0;
+}
+
 QString AdattaTesto(SuperficieStampa& s, const QString& testo, double larghezza) {
     s.UnitaMillimetri();
     s.DimensioneCarattere(PuntiAssegno);
@@ -107,6 +112,42 @@ QString ImportoInLettere(SuperficieStampa& s, double importo, double larghezza, 
     return ImportoInLettere(s, ParolaImporto::DaReale(importo), larghezza, lingua);
 }
 
+QString RigaDi(SuperficieStampa& s, QChar carattere, double larghezza) {
+    s.UnitaMillimetri();
+    // The run grows one character at a time while it fits; the answer is the last run that
+    // fit. Doubling then halving finds the same length without measuring every run.
+    auto entra = [&](qsizetype n) { return s.LarghezzaTesto(QString(n, carattere)) <= larghezza; };
+    if (!entra(1))
+        return {};
+    // No sheet is wider than this many letters; a larger width is a typing slip.
+    constexpr qsizetype Massimo = 4096;
+    qsizetype si = 1;
+    qsizetype no = 2;
+    while (no <= Massimo && entra(no)) {
+        si = no;
+        no *= 2;
+    }
+    if (no > Massimo)
+        return QString(si, carattere);
+    while (no - si > 1) {
+        const qsizetype meta = si + (no - si) / 2;
+        if (entra(meta))
+            si = meta;
+        else
+            no = meta;
+    }
+    return QString(si, carattere);
+}
+
+namespace {
+
+bool CampoImporto(int campo) {
+    return campo == CampoAssegno::Importo || campo == CampoAssegno::ImportoLettere ||
+           campo == CampoAssegno::BisImporto;
+}
+
+} // namespace
+
 void StampaAssegno(SuperficieStampa& s, const LayoutAssegno& layout, const TestiAssegno& testi) {
     if (layout.posizione == 1)
         s.UnitaMillimetri();
@@ -119,8 +160,20 @@ void StampaAssegno(SuperficieStampa& s, const LayoutAssegno& layout, const Testi
         const PosizioneCampo& campo = layout.campi[c];
         if (c >= CampoAssegno::PrimoFacoltativo && campo.x == 0 && campo.y == 0)
             continue;
-        s.PennaX(campo.x);
-        s.PennaY(double(campo.y) + double(v));
+        const double x = double(campo.x) + layout.scostamentoX;
+        const double y = double(campo.y) + double(v) + layout.scostamentoY;
+        s.PennaX(x);
+        s.PennaY(y);
         s.StampaRiga(testi[c]);
+        if (!layout.proteggiImporti || !CampoImporto(c))
+            continue;
+        // Nothing can be written in after the amount: its field is filled to the end.
+        const double scritto = s.LarghezzaTesto(testi[c]);
+        const QString asterischi = RigaDi(s, u'*', double(campo.larghezza) - scritto);
+        if (asterischi.isEmpty())
+            continue;
+        s.PennaX(x + scritto);
+        s.PennaY(y);
+        s.StampaRiga(asterischi);
     }
 }

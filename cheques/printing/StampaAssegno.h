@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Impostazioni.h"
 #include "base/Lingua.h"
 #include "printing/ImportoLettere.h"
 #include "printing/LayoutAssegno.h"
@@ -15,6 +16,9 @@ qint32 InMillimetri(qint64 valore, int unitaMisura);
 // height is read only when asked: the mask does not use it.
 LayoutAssegno LeggiLayout(const Cursore& modello, bool conAltezza = true);
 
+// The printer's calibration on the layout: every position moves by it.
+void ApplicaCalibrazione(LayoutAssegno& layout, const Calibrazione& calibrazione);
+
 // The text cut at its end until it fits the width at 8 points.
 QString AdattaTesto(SuperficieStampa& superficie, const QString& testo, double larghezza);
 
@@ -28,7 +32,12 @@ QString ImportoInLettere(SuperficieStampa& superficie, Decimillesimi importo, do
 QString ImportoInLettere(SuperficieStampa& superficie, double importo, double larghezza,
                          Lingua lingua);
 
-// Draws one cheque at the layout's position on the sheet; optional fields at 0,0 are left out.
+// The longest run of the character that fits the width in the current font size.
+QString RigaDi(SuperficieStampa& superficie, QChar carattere, double larghezza);
+
+// Draws one cheque at the layout's position on the sheet, moved by the layout's calibration;
+// optional fields at 0,0 are left out. With the amounts protected, asterisks follow each
+// amount to the end of its field.
 void StampaAssegno(SuperficieStampa& superficie, const LayoutAssegno& layout,
                    const TestiAssegno& testi);
 

@@ -149,6 +149,8 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
         return FuocoStampa::Nessuno;
     }
     LayoutAssegno layout = LeggiLayout(modello);
+    ApplicaCalibrazione(layout, r.calibrazione.value_or(LeggiCalibrazione(s.NomeStampante())));
+    layout.proteggiImporti = r.proteggiImporti;
     const int tipoAnno = modello.Valore(QStringLiteral("TipoAnno")).toInt();
     const int numeroAssegni = modello.Valore(QStringLiteral("NumeroAssegni")).toInt();
     const int capacitaPrimo = primoFoglio ? *primoFoglio : numeroAssegni;

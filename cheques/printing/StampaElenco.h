@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/Impostazioni.h"
 #include "printing/FuocoStampa.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class SuperficieStampa;
 
@@ -16,6 +18,9 @@ struct RichiestaStampa {
     bool senzaPretestataPrimoFoglio = false; // chkPretestata
     bool stampaData = false;                 // chkStampaData
     QString database;                        // PercorsoDatabase
+    // Given on the command line; otherwise the one stored for the printer chosen.
+    std::optional<Calibrazione> calibrazione;
+    bool proteggiImporti = false; // asterisks after the amounts
 };
 
 // Prints every cheque of the list with the model, one job per sheet, asking for a new sheet

@@ -4,31 +4,49 @@
 #include "printing/EsecuzioneStampa.h"
 #include "printing/StampaAssegno.h"
 
+#include <algorithm>
+
 QString RigaDiX(SuperficieStampa& s, double larghezza) {
+    return RigaDi(s, u'x', larghezza);
+}
+
+void StampaRighello(SuperficieStampa& s, const LayoutAssegno& layout) {
+    // The rulers reach past the farthest field, in whole centimetres.
+    int finoX = 100;
+    int finoY = 50;
+    for (int c = 0; c < CampoAssegno::Numero; ++c) {
+        const PosizioneCampo& campo = layout.campi[c];
+        if (c >= CampoAssegno::PrimoFacoltativo && campo.x == 0 && campo.y == 0)
+            continue;
+        finoX = std::max(finoX, campo.x + campo.larghezza);
+        finoY = std::max(finoY, campo.y + layout.pretestata + 10);
+    }
+    finoX = std::min((finoX + 9) / 10 * 10, 1000);
+    finoY = std::min((finoY + 9) / 10 * 10, 1000);
+
+    constexpr int PuntiNumeri = 6;
+    const double dx = layout.scostamentoX;
+    const double dy = layout.scostamentoY;
+    auto tacca = [](int mm) { return mm % 10 == 0 ? 4.0 : mm % 5 == 0 ? 2.5 : 1.5; };
     s.UnitaMillimetri();
-    // The run grows one "x" at a time while it fits; the answer is the last run that fit.
-    // Doubling then halving finds the same length without measuring every run.
-    auto entra = [&](qsizetype n) { return s.LarghezzaTesto(QString(n, u'x')) <= larghezza; };
-    if (!entra(1))
-        return {};
-    // No sheet is wider than this many letters; a larger width is a typing slip.
-    constexpr qsizetype MassimoX = 4096;
-    qsizetype si = 1;
-    qsizetype no = 2;
-    while (no <= MassimoX && entra(no)) {
-        si = no;
-        no *= 2;
+    s.DimensioneCarattere(PuntiNumeri);
+    s.TracciaLinea(dx, dy, dx + finoX, dy);
+    s.TracciaLinea(dx, dy, dx, dy + finoY);
+    for (int mm = 0; mm <= finoX; ++mm)
+        s.TracciaLinea(dx + mm, dy, dx + mm, dy + tacca(mm));
+    for (int mm = 0; mm <= finoY; ++mm)
+        s.TracciaLinea(dx, dy + mm, dx + tacca(mm), dy + mm);
+    // The numbers beside the long ticks, clear of the short ones.
+    for (int mm = 10; mm <= finoX; mm += 10) {
+        s.PennaX(dx + mm + 0.5);
+        s.PennaY(dy + 1.8);
+        s.StampaRiga(QString::number(mm));
     }
-    if (no > MassimoX)
-        return QString(si, u'x');
-    while (no - si > 1) {
-        const qsizetype meta = si + (no - si) / 2;
-        if (entra(meta))
-            si = meta;
-        else
-            no = meta;
+    for (int mm = 10; mm <= finoY; mm += 10) {
+        s.PennaX(dx + 1.8);
+        s.PennaY(dy + mm + 0.3);
+        s.StampaRiga(QString::number(mm));
     }
-    return QString(si, u'x');
 }
 
 namespace {
@@ -56,6 +74,7 @@ FuocoStampa Maschera(const RichiestaMaschera& r, SuperficieStampa& s) {
     }
     LayoutAssegno layout = LeggiLayout(modello, false);
     layout.pretestataAttiva = true;
+    ApplicaCalibrazione(layout, r.calibrazione.value_or(LeggiCalibrazione(s.NomeStampante())));
 
     // Measured at 10 points and printed at 8, so each run ends short of its field.
     s.DimensioneCarattere(PuntiMisuraMaschera);
@@ -65,6 +84,8 @@ FuocoStampa Maschera(const RichiestaMaschera& r, SuperficieStampa& s) {
 
     layout.posizione = 1;
     StampaAssegno(s, layout, testi);
+    if (r.righello)
+        StampaRighello(s, layout);
     s.FineDocumento();
     s.Clessidra(false);
     return FuocoStampa::Nessuno;

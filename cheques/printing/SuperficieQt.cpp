@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPen>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -174,6 +175,16 @@ void SuperficieQt::StampaRiga(const QString& testo) {
     y += metriche.lineSpacing() / k;
 }
 
+void SuperficieQt::TracciaLinea(double x1, double y1, double x2, double y2) {
+    ApriPagina();
+    const double k = PixelPerMm();
+    constexpr double SpessoreMm = 0.2;
+    painter.save();
+    painter.setPen(QPen(Qt::black, SpessoreMm * k, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+    painter.restore();
+}
+
 void SuperficieQt::FineDocumento() {
     if (!paginaAperta)
         return; // nothing drawn: no job, no page
@@ -210,6 +221,10 @@ bool SuperficieQt::DialogoStampante(bool annullaSegnalato) {
     const bool accettato = dialogo.exec() == QDialog::Accepted;
     lavori = 0;
     return accettato || !annullaSegnalato;
+}
+
+QString SuperficieQt::NomeStampante() const {
+    return SuFile() ? QString() : printer->printerName();
 }
 
 void SuperficieQt::Clessidra(bool attiva) {

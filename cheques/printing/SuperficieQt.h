@@ -36,13 +36,15 @@ public:
     void UnitaMillimetri() override {}
     void DimensioneCarattere(int punti) override;
     double LarghezzaTesto(const QString& testo) override;
-    void PennaX(int millimetri) override { x = millimetri; }
+    void PennaX(double millimetri) override { x = millimetri; }
     void PennaY(double millimetri) override { y = millimetri; }
     void StampaRiga(const QString& testo) override;
+    void TracciaLinea(double x1, double y1, double x2, double y2) override;
     void FineDocumento() override;
     void AnnullaDocumento() override;
     bool DialogoStampante(bool annullaSegnalato) override;
     void Clessidra(bool attiva) override;
+    QString NomeStampante() const override;
 
     // One-file PDF: ends the last page and puts the file in place. Raises ErroreStampa when
     // the file could not be written, or when an earlier step of this file failed or was

@@ -15,7 +15,7 @@ double SuperficieRegistrata::LarghezzaTesto(const QString& testo) {
     return double(testo.size()) * punti * MillimetriPerPunto;
 }
 
-void SuperficieRegistrata::PennaX(int mm) {
+void SuperficieRegistrata::PennaX(double mm) {
     x = mm;
     registro << QStringLiteral("X %1").arg(mm);
 }
@@ -31,6 +31,11 @@ void SuperficieRegistrata::StampaRiga(const QString& testo) {
     // The pen goes to the left edge of the next line; 8 points are about 4 mm with spacing.
     x = 0;
     y += punti * 0.5;
+}
+
+void SuperficieRegistrata::TracciaLinea(double x1, double y1, double x2, double y2) {
+    linee.append({documentiChiusi, x1, y1, x2, y2});
+    registro << QStringLiteral("Linea %1 %2 %3 %4").arg(x1).arg(y1).arg(x2).arg(y2);
 }
 
 void SuperficieRegistrata::FineDocumento() {

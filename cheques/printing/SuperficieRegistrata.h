@@ -27,13 +27,15 @@ public:
     void UnitaMillimetri() override;
     void DimensioneCarattere(int punti) override;
     double LarghezzaTesto(const QString& testo) override;
-    void PennaX(int millimetri) override;
+    void PennaX(double millimetri) override;
     void PennaY(double millimetri) override;
     void StampaRiga(const QString& testo) override;
+    void TracciaLinea(double x1, double y1, double x2, double y2) override;
     void FineDocumento() override;
     void AnnullaDocumento() override;
     bool DialogoStampante(bool annullaSegnalato) override;
     void Clessidra(bool attiva) override;
+    QString NomeStampante() const override { return nomeStampante; }
 
     // A marker in the log, so a test can see where something else happened.
     void Nota(const QString& testo) { registro << testo; }
@@ -43,13 +45,22 @@ public:
     // The text drawn on a document that equals the given one; nullptr when none.
     const TestoStampato* Trova(int documento, const QString& testo) const;
 
+    // One line drawn.
+    struct LineaTracciata {
+        int documento = 0;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
+
     // Scripted answer of the printer dialog: false is Cancel.
     bool rispostaDialogo = true;
+    // The printer the dialog chose; empty is a file.
+    QString nomeStampante;
 
     // Log lines: "Millimetri", "Carattere 8", "X 10", "Y 50", "Riga <text>", "Fine",
-    // "Annulla", "Dialogo annulla=1 ok=1", "Clessidra 1".
+    // "Annulla", "Dialogo annulla=1 ok=1", "Clessidra 1", "Linea 0 0 10 0".
     QStringList registro;
     QList<TestoStampato> testi;
+    QList<LineaTracciata> linee;
     int documentiChiusi = 0;
     int misure = 0;         // calls of LarghezzaTesto
     bool clessidra = false; // the pointer now

@@ -15,11 +15,13 @@ public:
     virtual void DimensioneCarattere(int punti) = 0;
     // Width of a text in millimetres in the current size; an empty text measures 0.
     virtual double LarghezzaTesto(const QString& testo) = 0;
-    virtual void PennaX(int millimetri) = 0;
+    virtual void PennaX(double millimetri) = 0;
     virtual void PennaY(double millimetri) = 0;
     // Draws the text with its top-left corner at the pen; the pen then moves to the left
     // edge of the next line.
     virtual void StampaRiga(const QString& testo) = 0;
+    // A thin straight line between two points; the pen's place is left as it was.
+    virtual void TracciaLinea(double x1, double y1, double x2, double y2) = 0;
     // Closes the job: its page goes to the printer. The next drawing opens a new job.
     // Ending a document with nothing drawn on it is allowed.
     virtual void FineDocumento() = 0;
@@ -32,6 +34,9 @@ public:
     virtual bool DialogoStampante(bool annullaSegnalato) = 0;
     // Hourglass while a job is prepared; the default pointer otherwise.
     virtual void Clessidra(bool attiva) = 0;
+    // The printer the next job goes to, as the printer dialog names it; empty when the
+    // surface prints to a file.
+    virtual QString NomeStampante() const { return {}; }
 };
 
 // The program-wide surface; tests install a recording one.

@@ -67,9 +67,10 @@ const QString Programma = QStringLiteral("assegni");
 QString UsoStampa() {
     return QStringLiteral(
         "usage: assegni print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT "
-        "[--first-sheet N] [--no-header-first-sheet] [--print-date] [--language it|en]\n"
-        "       assegni print-mask --database FILE --model DESCRIPTION --pdf OUT [--language "
-        "it|en]\n"
+        "[--first-sheet N] [--no-header-first-sheet] [--print-date] [--protect-amounts] "
+        "[--offset-x MM] [--offset-y MM] [--language it|en]\n"
+        "       assegni print-mask --database FILE --model DESCRIPTION --pdf OUT [--ruler] "
+        "[--offset-x MM] [--offset-y MM] [--language it|en]\n"
         "       assegni print-report --database FILE --list N --pdf OUT [--language it|en]");
 }
 
@@ -207,7 +208,18 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
                        QStringLiteral("No pre-header on the first sheet."));
         l.Interruttore(QStringLiteral("print-date"),
                        QStringLiteral("Print the day and month on the cheques."));
+        l.Interruttore(QStringLiteral("protect-amounts"),
+                       QStringLiteral("Fill what is left of each amount's field with asterisks."));
+    } else {
+        l.Interruttore(QStringLiteral("ruler"),
+                       QStringLiteral("Add rulers along both edges: the calibration print."));
     }
+    l.Valore(QStringLiteral("offset-x"), QStringLiteral("MM"),
+             QStringLiteral("Move everything printed right by MM millimetres (-30.0 to 30.0, "
+                            "in tenths); 0 when not given."));
+    l.Valore(QStringLiteral("offset-y"), QStringLiteral("MM"),
+             QStringLiteral("Move everything printed down by MM millimetres (-30.0 to 30.0, in "
+                            "tenths); 0 when not given."));
     l.Valore(QStringLiteral("language"), QStringLiteral("it|en"),
              QStringLiteral("The language of the messages and of the amounts in words; the "
                             "user's choice when not given."));
@@ -226,6 +238,19 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
         const int n = primoFoglio.toInt(&ok);
         if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
             l.Rifiuta(QStringLiteral("--first-sheet takes a number from 0 to 32767"));
+    }
+    // A PDF file has no calibration of its own: only what is given here moves the print.
+    Calibrazione calibrazione;
+    for (const auto& [nome, decimi] :
+         {std::pair{QStringLiteral("offset-x"), &calibrazione.decimiX},
+          std::pair{QStringLiteral("offset-y"), &calibrazione.decimiY}}) {
+        if (!l.parser.isSet(nome))
+            continue;
+        const std::optional<int> valore = DecimiDiMillimetro(l.parser.value(nome));
+        if (!valore)
+            l.Rifiuta(
+                QStringLiteral("--%1 takes millimetres from -30.0 to 30.0, in tenths").arg(nome));
+        *decimi = *valore;
     }
 
     if (!QFileInfo::exists(database))
@@ -262,9 +287,16 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
         r.senzaPretestataPrimoFoglio = l.parser.isSet(QStringLiteral("no-header-first-sheet"));
         r.stampaData = l.parser.isSet(QStringLiteral("print-date"));
         r.database = database;
+        r.calibrazione = calibrazione;
+        r.proteggiImporti = l.parser.isSet(QStringLiteral("protect-amounts"));
         StampaElencoAssegni(r, superficie);
     } else {
-        StampaMaschera(RichiestaMaschera{descrizione, *modello, database}, superficie);
+        StampaMaschera({.modello = descrizione,
+                        .indiceModello = *modello,
+                        .database = database,
+                        .calibrazione = calibrazione,
+                        .righello = l.parser.isSet(QStringLiteral("ruler"))},
+                       superficie);
     }
     // After a refusal the surface is dropped unfinished: what OUT held stays.
     if (dialoghi.messaggi.isEmpty()) {
@@ -542,9 +574,11 @@ const char* const Descrizione =
     "  --demo DIR              create DIR with a demo archive and its \"Assegni.ini\"\n"
     "  print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT\n"
     "                [--first-sheet N] [--no-header-first-sheet] [--print-date]\n"
+    "                [--protect-amounts] [--offset-x MM] [--offset-y MM]\n"
     "                [--language it|en]\n"
     "                          print the cheques of a list to a PDF file\n"
-    "  print-mask --database FILE --model DESCRIPTION --pdf OUT [--language it|en]\n"
+    "  print-mask --database FILE --model DESCRIPTION --pdf OUT [--ruler]\n"
+    "             [--offset-x MM] [--offset-y MM] [--language it|en]\n"
     "                          print the test mask of a model to a PDF file\n"
     "  export-models --database FILE [--model DESCRIPTION] --out OUT.json\n"
     "                          write the cheque models to a JSON file\n"

@@ -6,8 +6,10 @@
 //   create-archive FILE
 //   --demo DIR
 //   print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT [--first-sheet N]
-//                 [--no-header-first-sheet] [--print-date] [--language it|en]
-//   print-mask --database FILE --model DESCRIPTION --pdf OUT [--language it|en]
+//                 [--no-header-first-sheet] [--print-date] [--protect-amounts]
+//                 [--offset-x MM] [--offset-y MM] [--language it|en]
+//   print-mask --database FILE --model DESCRIPTION --pdf OUT [--ruler] [--offset-x MM]
+//              [--offset-y MM] [--language it|en]
 //   export-models --database FILE [--model DESCRIPTION] --out OUT.json [--language it|en]
 //   import-models --database FILE IN.json [--language it|en]
 //   print-report --database FILE --list N --pdf OUT [--language it|en]

@@ -1,6 +1,7 @@
 #include "ArchivioProva.h"
 #include "DialoghiAnnotati.h"
 #include "StampaQString.h"
+#include "base/Impostazioni.h"
 #include "base/Testi.h"
 #include "printing/ImportoLettere.h"
 #include "printing/StampaElenco.h"
@@ -421,6 +422,108 @@ TEST_F(StampaElenco, AmountsPrintExactlyUpToTheLargestTheWordsCanState) {
         StampaElencoAssegni(Richiesta(e, m), s);
         EXPECT_TRUE(script.mostrati.isEmpty());
         EXPECT_EQ(Campo(0, CampoAssegno::ImportoLettere, 30), QString::fromLatin1(c.parole));
+    }
+}
+
+// Each printer keeps its own calibration; the print run moves every text it draws by the one of
+// the printer chosen, or by the one it is given, and by nothing on a file.
+TEST_F(StampaElenco, CalibrationMovesEveryFieldByThePrintersOffset) {
+    const QString ufficio = QStringLiteral("Ufficio/2° piano %20");
+    ASSERT_TRUE(ScriviCalibrazione(ufficio, {15, -7}));
+    ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Magazzino"), {-300, 300}));
+    EXPECT_FALSE(ScriviCalibrazione(QStringLiteral("Magazzino"), {301, 0}));
+    EXPECT_FALSE(ScriviCalibrazione(QString(), {1, 1}));
+    EXPECT_EQ(StampantiCalibrate(), (QStringList{QStringLiteral("Magazzino"), ufficio}));
+    EXPECT_EQ(LeggiCalibrazione(ufficio), (Calibrazione{15, -7}));
+
+    const qint32 m = archivio.AggiungiModello(modello);
+    const qint32 e = archivio.AggiungiElenco(4);
+    auto stampa = [&](const QString& stampante, std::optional<Calibrazione> data) {
+        s = SuperficieRegistrata();
+        s.nomeStampante = stampante;
+        script.Rispondi(Risposta::OK);
+        RichiestaStampa r = Richiesta(e, m);
+        r.calibrazione = data;
+        StampaElencoAssegni(r, s);
+        return s.testi;
+    };
+    const QList<SuperficieRegistrata::TestoStampato> diritto = stampa(QString(), std::nullopt);
+    ASSERT_EQ(diritto.size(), 4 * (1 + CampoAssegno::Numero));
+    struct Caso {
+        QString stampante;
+        std::optional<Calibrazione> data;
+        double dx, dy;
+    };
+    const Caso casi[] = {
+        {ufficio, std::nullopt, 1.5, -0.7},
+        {QStringLiteral("Magazzino"), std::nullopt, -30, 30},
+        {QStringLiteral("Nuova"), std::nullopt, 0, 0},
+        {ufficio, Calibrazione{3, 0}, 0.3, 0}, // the command line's own
+    };
+    for (const Caso& c : casi) {
+        const auto spostato = stampa(c.stampante, c.data);
+        ASSERT_EQ(spostato.size(), diritto.size()) << c.stampante.toStdString();
+        for (qsizetype i = 1; i < diritto.size(); ++i) {
+            // The blank line before each cheque stands wherever the pen was.
+            if (diritto[i].testo.trimmed().isEmpty() && i % (1 + CampoAssegno::Numero) == 0)
+                continue;
+            EXPECT_EQ(spostato[i].testo, diritto[i].testo) << i;
+            EXPECT_EQ(spostato[i].documento, diritto[i].documento) << i;
+            EXPECT_EQ(spostato[i].x, diritto[i].x + c.dx) << c.stampante.toStdString() << " " << i;
+            EXPECT_EQ(spostato[i].y, diritto[i].y + c.dy) << c.stampante.toStdString() << " " << i;
+        }
+    }
+}
+
+// Asterisks fill each amount's field after the amount, which keeps its text, place and cut.
+TEST_F(StampaElenco, ProtectedAmountsAreFollowedByAsterisksToTheEndOfTheirFields) {
+    modello.campi[CampoAssegno::BisImporto].larghezza = 10; // narrower than its amount
+    const qint32 m = archivio.AggiungiModello(modello);
+    AssegnoProva a;
+    a.importo = 12345675000; // 1234567.5: the words need the ladder
+    const qint32 e = archivio.AggiungiElenco({a, AssegnoProva{}});
+    auto stampa = [&](bool proteggi) {
+        s = SuperficieRegistrata();
+        RichiestaStampa r = Richiesta(e, m);
+        r.proteggiImporti = proteggi;
+        StampaElencoAssegni(r, s);
+        return s.testi;
+    };
+    const auto senza = stampa(false);
+    const auto con = stampa(true);
+    QList<SuperficieRegistrata::TestoStampato> resto;
+    int riempiti = 0;
+    for (qsizetype i = 0; i < con.size(); ++i) {
+        if (!con[i].testo.startsWith(u'*')) {
+            resto << con[i];
+            continue;
+        }
+        // Right after its amount, on its line, filling the rest of its field.
+        ASSERT_GT(i, 0);
+        const auto& importo = con[i - 1];
+        int campo = -1;
+        for (int c :
+             {CampoAssegno::Importo, CampoAssegno::ImportoLettere, CampoAssegno::BisImporto})
+            if (modello.campi[c].x == importo.x)
+                campo = c;
+        ASSERT_NE(campo, -1) << importo.testo.toStdString();
+        const double larghezza = modello.campi[campo].larghezza;
+        const double mm = SuperficieRegistrata::MillimetriPerPunto * 8;
+        EXPECT_EQ(con[i].testo, QString(con[i].testo.size(), u'*'));
+        EXPECT_EQ(con[i].y, importo.y);
+        EXPECT_EQ(con[i].x, importo.x + importo.testo.size() * mm);
+        const double fine = con[i].x + con[i].testo.size() * mm;
+        EXPECT_LE(fine, importo.x + larghezza) << importo.testo.toStdString();
+        EXPECT_GT(fine + mm, importo.x + larghezza) << importo.testo.toStdString();
+        ++riempiti;
+    }
+    // Two cheques: amount and words each, and the second one's counterfoil amount, which fits.
+    EXPECT_EQ(riempiti, 5);
+    ASSERT_EQ(resto.size(), senza.size());
+    for (qsizetype i = 0; i < senza.size(); ++i) {
+        EXPECT_EQ(resto[i].testo, senza[i].testo) << i;
+        EXPECT_EQ(resto[i].x, senza[i].x) << i;
+        EXPECT_EQ(resto[i].y, senza[i].y) << i;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ArchivioProva.h"
 #include "DialoghiScriptati.h"
 #include "StampaQString.h"
+#include "base/Impostazioni.h"
 #include "base/Testi.h"
 #include "printing/StampaMaschera.h"
 #include "printing/SuperficieRegistrata.h"
@@ -30,6 +31,14 @@ TEST(RigaDiX, LongestRunThatFitsAtTheCurrentSize) {
 
 class Maschera : public ::testing::Test {
 protected:
+    RichiestaMaschera Richiesta(const QString& descrizione, qint32 indice) const {
+        RichiestaMaschera r;
+        r.modello = descrizione;
+        r.indiceModello = indice;
+        r.database = archivio.percorso;
+        return r;
+    }
+
     ArchivioProva archivio;
     ModelloProva modello;
     SuperficieRegistrata s;
@@ -42,7 +51,7 @@ TEST_F(Maschera, OneSheetOfRunsAtEightPointsWithThePreHeader) {
     modello.campi[CampoAssegno::Firma] = {0, 0, 50};
     modello.unita = QStringLiteral("0");
     const qint32 m = archivio.AggiungiModello(modello);
-    EXPECT_EQ(StampaMaschera({QStringLiteral("Banca d'Italia"), m, archivio.percorso}, s),
+    EXPECT_EQ(StampaMaschera(Richiesta(QStringLiteral("Banca d'Italia"), m), s),
               FuocoStampa::Nessuno);
 
     EXPECT_TRUE(script.mostrati.isEmpty());
@@ -64,14 +73,72 @@ TEST_F(Maschera, OneSheetOfRunsAtEightPointsWithThePreHeader) {
     }
 }
 
+// The calibration print: the mask and its rulers, all moved by the printer's calibration.
+TEST_F(Maschera, CalibrationPrintMovesTheMaskAndItsRulersByThePrintersOffset) {
+    ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Ufficio"), {-25, 12}));
+    const qint32 m = archivio.AggiungiModello(modello); // fields reach 200 mm and 92 mm down
+    auto stampa = [&](const QString& stampante) {
+        s = SuperficieRegistrata();
+        s.nomeStampante = stampante;
+        RichiestaMaschera r = Richiesta(QStringLiteral("Banca d'Italia"), m);
+        r.righello = true;
+        StampaMaschera(r, s);
+        EXPECT_EQ(s.documentiChiusi, 1);
+        return std::pair{s.TestiDocumento(0), s.linee};
+    };
+    const auto [testi, linee] = stampa(QString());
+    // Two rules to the next whole centimetre past the fields (10 mm more down the sheet), a
+    // tick each millimetre, numbers each 10.
+    ASSERT_EQ(linee.size(), 2 + 201 + 111);
+    EXPECT_EQ(linee[0].x2, 200);
+    EXPECT_EQ(linee[1].y2, 110);
+    for (int mm : {0, 5, 10, 37}) {
+        const auto& tacca = linee[2 + mm];
+        EXPECT_EQ(tacca.x1, mm);
+        EXPECT_EQ(tacca.x2, mm);
+        EXPECT_EQ(tacca.y1, 0);
+        EXPECT_EQ(tacca.y2, mm % 10 == 0 ? 4 : mm % 5 == 0 ? 2.5 : 1.5) << mm;
+        const auto& verticale = linee[2 + 201 + mm];
+        EXPECT_EQ(verticale.y1, mm);
+        EXPECT_EQ(verticale.x2, tacca.y2);
+    }
+    QStringList numeri;
+    for (const auto& t : testi)
+        if (t.punti == 6)
+            numeri << t.testo;
+    EXPECT_EQ(numeri.size(), 20 + 11);
+    EXPECT_EQ(numeri.first(), QStringLiteral("10"));
+    EXPECT_EQ(numeri[19], QStringLiteral("200"));
+    EXPECT_EQ(numeri.last(), QStringLiteral("110"));
+
+    const auto [spostati, lineeSpostate] = stampa(QStringLiteral("Ufficio"));
+    ASSERT_EQ(spostati.size(), testi.size());
+    for (qsizetype i = 0; i < testi.size(); ++i) {
+        EXPECT_EQ(spostati[i].testo, testi[i].testo);
+        EXPECT_EQ(spostati[i].x, testi[i].x - 2.5) << testi[i].testo.toStdString();
+        EXPECT_EQ(spostati[i].y, testi[i].y + 1.2) << testi[i].testo.toStdString();
+    }
+    ASSERT_EQ(lineeSpostate.size(), linee.size());
+    for (qsizetype i = 0; i < linee.size(); ++i) {
+        EXPECT_EQ(lineeSpostate[i].x1, linee[i].x1 - 2.5) << i;
+        EXPECT_EQ(lineeSpostate[i].x2, linee[i].x2 - 2.5) << i;
+        EXPECT_EQ(lineeSpostate[i].y1, linee[i].y1 + 1.2) << i;
+        EXPECT_EQ(lineeSpostate[i].y2, linee[i].y2 + 1.2) << i;
+    }
+    // Without the rulers the mask is as it always was, still moved.
+    s = SuperficieRegistrata();
+    s.nomeStampante = QStringLiteral("Ufficio");
+    StampaMaschera(Richiesta(QStringLiteral("Banca d'Italia"), m), s);
+    EXPECT_TRUE(s.linee.isEmpty());
+    EXPECT_EQ(s.TestiDocumento(0).size(), 1 + CampoAssegno::Numero - 1); // less the blank line
+}
+
 TEST_F(Maschera, RefusalsAndCancel) {
     const qint32 m = archivio.AggiungiModello(modello);
-    EXPECT_EQ(StampaMaschera({QStringLiteral("  "), m, archivio.percorso}, s),
-              FuocoStampa::Modello);
-    EXPECT_EQ(StampaMaschera({QStringLiteral("x"), m + 5, archivio.percorso}, s),
-              FuocoStampa::Nessuno);
+    EXPECT_EQ(StampaMaschera(Richiesta(QStringLiteral("  "), m), s), FuocoStampa::Modello);
+    EXPECT_EQ(StampaMaschera(Richiesta(QStringLiteral("x"), m + 5), s), FuocoStampa::Nessuno);
     s.rispostaDialogo = false;
-    EXPECT_EQ(StampaMaschera({QStringLiteral("x"), m, archivio.percorso}, s), FuocoStampa::Nessuno);
+    EXPECT_EQ(StampaMaschera(Richiesta(QStringLiteral("x"), m), s), FuocoStampa::Nessuno);
     EXPECT_EQ(script.Testi(), (QStringList{Testo(60), Testo(61) + u' ' + Testo(23) +
                                                           QStringLiteral(" =  %1").arg(m + 5)}));
     EXPECT_EQ(script.mostrati[0].stile, Stile::Avviso);

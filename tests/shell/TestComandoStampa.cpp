@@ -182,6 +182,41 @@ TEST_F(Comando, PrintsTheMaskOnOnePage) {
     EXPECT_TRUE(trovata);
 }
 
+// The offsets move the whole print, on the cheques and on the mask; the PDF has none of its own.
+TEST_F(Comando, OffsetsMoveThePrintAndProtectionAddsAsterisks) {
+    const PosizioneCampo& citta = modello.campi[CampoAssegno::Citta];
+    for (const char* compito : {"print-cheques", "print-mask"}) {
+        const QString testo = QString::fromLatin1(compito);
+        const Esito e =
+            Esegui(Base(testo) << QStringLiteral("--offset-x") << QStringLiteral("2.5")
+                               << QStringLiteral("--offset-y") << QStringLiteral("-1,5"));
+        EXPECT_EQ(e.codice, 0) << compito;
+        EXPECT_EQ(e.errore, QString()) << compito;
+        const QList<Parola> parole = Parole(pdf);
+        const QString primo =
+            testo == QLatin1String("print-mask") ? QStringLiteral("x") : QStringLiteral("Roma");
+        const Parola* p = nullptr;
+        for (const Parola& w : parole)
+            if (w.pagina == 0 && w.testo.startsWith(primo) &&
+                std::fabs(w.y - (citta.y + 28.5)) < 1 && std::fabs(w.x - (citta.x + 2.5)) < 1)
+                p = &w;
+        ASSERT_NE(p, nullptr) << compito;
+        EXPECT_NEAR(p->x, citta.x + 2.5, 0.3) << compito;
+        EXPECT_NEAR(p->y, citta.y + 30 - 1.5, 0.3) << compito;
+    }
+    const Esito e = Esegui(Base(QStringLiteral("print-cheques"))
+                           << QStringLiteral("--protect-amounts") << QStringLiteral("--language")
+                           << QStringLiteral("it"));
+    EXPECT_EQ(e.codice, 0);
+    QStringList parole;
+    for (const Parola& p : Parole(pdf))
+        parole << p.testo;
+    const QString testo = parole.join(u' ');
+    for (const char* atteso : {"1\\.234\\.567,5\\*+", " 100\\*+ ", "/50\\*+"})
+        EXPECT_TRUE(testo.contains(QRegularExpression(QString::fromLatin1(atteso))))
+            << atteso << " in " << testo.toStdString();
+}
+
 TEST_F(Comando, RefusalsGoToStandardErrorWithStatusOne) {
     struct Caso {
         const char* nome;
@@ -214,6 +249,20 @@ TEST_F(Comando, RefusalsGoToStandardErrorWithStatusOne) {
         {"bad first sheet",
          Base(QStringLiteral("print-cheques"))
              << QStringLiteral("--first-sheet") << QStringLiteral("x"),
+         {}},
+        {"offset beyond 30 mm",
+         Base(QStringLiteral("print-mask"))
+             << QStringLiteral("--offset-x") << QStringLiteral("30.1"),
+         {}},
+        {"offset in hundredths",
+         Base(QStringLiteral("print-cheques"))
+             << QStringLiteral("--offset-y") << QStringLiteral("1.25"),
+         {}},
+        {"offset not a number",
+         Base(QStringLiteral("print-mask")) << QStringLiteral("--offset-y") << QStringLiteral("up"),
+         {}},
+        {"ruler on the cheques",
+         Base(QStringLiteral("print-cheques")) << QStringLiteral("--ruler"),
          {}},
         {"bad language",
          Base(QStringLiteral("print-mask")) << QStringLiteral("--language") << QStringLiteral("fr"),
