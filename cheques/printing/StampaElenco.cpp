@@ -9,6 +9,7 @@
 #include "printing/EsecuzioneStampa.h"
 #include "printing/ImportoLettere.h"
 #include "printing/StampaAssegno.h"
+#include "printing/StampaFogli.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -114,7 +115,8 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const La
     return t;
 }
 
-FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
+// With `domande` off (a preview) no new sheet is asked for.
+FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) {
     if (r.elenco.trimmed().isEmpty()) {
         MostraAvviso(59);
         return FuocoStampa::Elenco;
@@ -164,10 +166,10 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
     const Transazione lettura(db);
     const QString sqlRighe =
         QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale, Indice");
-    bool vuoto = true;
+    int assegni = 0;
     if (numero) {
         for (LettoreRighe controllo(db, sqlRighe, {elenco}); controllo.Avanza();) {
-            vuoto = false;
+            ++assegni;
             if (const std::optional<QString> rifiuto = Rifiuto(controllo)) {
                 s.Clessidra(false);
                 Messaggio(*rifiuto, Stile::Avviso);
@@ -175,34 +177,62 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
             }
         }
     }
-    if (vuoto) {
+    if (assegni == 0) {
         s.Clessidra(false);
         MostraAvviso(62);
         return FuocoStampa::Nessuno;
     }
+    // Only the sheets asked for print (a reprint after a jam), refused before anything prints
+    // when the run does not fill them.
+    const PianoFogli piano{capacitaPrimo, numeroAssegni};
+    const std::optional<IntervalloFogli> intervallo = r.fogli ? r.fogli : s.FogliScelti();
+    if (intervallo) {
+        if (const std::optional<QString> rifiuto =
+                RifiutoIntervallo(*intervallo, piano.Fogli(assegni))) {
+            s.Clessidra(false);
+            Messaggio(*rifiuto, Stile::Avviso);
+            return FuocoStampa::Nessuno;
+        }
+    }
+    const IntervalloFogli scelti = intervallo.value_or(IntervalloFogli{1, piano.Fogli(assegni)});
+    auto stampato = [&](int f) { return f >= scelti.primo && f <= scelti.ultimo; };
 
     bool primoFoglioDaApplicare = true;
     int capacita = 0;
+    int foglio = 1;
+    int assegno = 0;
     for (LettoreRighe righe(db, sqlRighe, {elenco}); righe.Avanza();) {
-        TestiAssegno testi = TestiCheque(s, righe, layout, tipoAnno, r.stampaData);
+        if (piano.FoglioDi(++assegno) > scelti.ultimo)
+            break;
+        TestiAssegno testi;
+        if (stampato(piano.FoglioDi(assegno)))
+            testi = TestiCheque(s, righe, layout, tipoAnno, r.stampaData);
         if (layout.posizione == 1 && primoFoglioDaApplicare) {
             capacita = capacitaPrimo;
             primoFoglioDaApplicare = false;
         }
         if (layout.posizione > capacita) {
-            s.FineDocumento();
-            s.Clessidra(false);
-            if (Messaggio(Testo(69), Stile::OKAnnulla) != Risposta::OK)
-                return FuocoStampa::Nessuno;
-            s.Clessidra(true);
+            if (stampato(foglio))
+                s.FineDocumento();
+            ++foglio;
+            // The question comes between two sheets that print.
+            if (stampato(foglio - 1) && stampato(foglio)) {
+                s.Clessidra(false);
+                if (domande && Messaggio(Testo(69), Stile::OKAnnulla) != Risposta::OK)
+                    return FuocoStampa::Nessuno;
+                s.Clessidra(true);
+            }
             capacita = numeroAssegni;
             layout.posizione = 1;
             layout.pretestataAttiva = true;
         }
-        using namespace CampoAssegno;
-        testi[Importo] = FormattaImporto(testi[Importo].trimmed(), Stato().LinguaCorrente);
-        testi[BisImporto] = FormattaImporto(testi[BisImporto].trimmed(), Stato().LinguaCorrente);
-        StampaAssegno(s, layout, testi);
+        if (stampato(foglio)) {
+            using namespace CampoAssegno;
+            testi[Importo] = FormattaImporto(testi[Importo].trimmed(), Stato().LinguaCorrente);
+            testi[BisImporto] =
+                FormattaImporto(testi[BisImporto].trimmed(), Stato().LinguaCorrente);
+            StampaAssegno(s, layout, testi);
+        }
         ++layout.posizione;
     }
     s.FineDocumento();
@@ -213,5 +243,9 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
 } // namespace
 
 FuocoStampa StampaElencoAssegni(const RichiestaStampa& richiesta, SuperficieStampa& superficie) {
-    return EseguiComandoStampa(superficie, [&] { return Stampa(richiesta, superficie); });
+    return EseguiComandoStampa(superficie, [&] { return Stampa(richiesta, superficie, true); });
+}
+
+FuocoStampa AnteprimaElencoAssegni(const RichiestaStampa& richiesta, SuperficieFogli& fogli) {
+    return EseguiComandoStampa(fogli, [&] { return Stampa(richiesta, fogli, false); });
 }

@@ -14,6 +14,7 @@
 #include <QPen>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +56,8 @@ SuperficieQt::~SuperficieQt() {
 }
 
 bool SuperficieQt::SuFile() const {
+    if (pagine)
+        return false;
     return pdfUnico ||
            (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty());
 }
@@ -153,6 +156,9 @@ void SuperficieQt::ApriPagina() {
         return;
     if (!painter.isActive()) {
         IniziaLavoro();
+    } else if (pagine) {
+        if (!printer->newPage())
+            Fallito(ErroreStampa(Testo(894)));
     } else if (pdfUnico) {
         if (!pdf->newPage())
             Fallito(ErroreStampa(Testo(894)));
@@ -189,8 +195,8 @@ void SuperficieQt::FineDocumento() {
     if (!paginaAperta)
         return; // nothing drawn: no job, no page
     paginaAperta = false;
-    if (pdfUnico)
-        return; // the page stays in the one file
+    if (pdfUnico || pagine)
+        return; // the page stays in the one file or job
     FineLavoro();
 }
 
@@ -202,13 +208,20 @@ void SuperficieQt::AnnullaDocumento() {
         guasto = ErroreStampa(Testo(892));
 }
 
+void SuperficieQt::PagineInUnLavoro() {
+    ScartaLavoro();
+    pagine = true;
+}
+
 void SuperficieQt::Chiudi() {
     if (guasto) {
         ScartaLavoro();
         throw *guasto;
     }
     paginaAperta = false;
-    if (painter.isActive())
+    const bool lavoro = painter.isActive();
+    pagine = false;
+    if (lavoro)
         FineLavoro();
 }
 
@@ -216,8 +229,13 @@ bool SuperficieQt::DialogoStampante(bool annullaSegnalato) {
     if (pdfUnico)
         return true;
     ScartaLavoro();
+    // The pages asked for are the sheets of the run about to print; printer setup asks none,
+    // and each run starts from every sheet.
+    printer->setPrintRange(QPrinter::AllPages);
     QPrintDialog dialogo(printer.get());
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, annullaSegnalato);
+    dialogo.setMinMax(1, 9999);
     const bool accettato = dialogo.exec() == QDialog::Accepted;
     lavori = 0;
     return accettato || !annullaSegnalato;
@@ -225,6 +243,12 @@ bool SuperficieQt::DialogoStampante(bool annullaSegnalato) {
 
 QString SuperficieQt::NomeStampante() const {
     return SuFile() ? QString() : printer->printerName();
+}
+
+std::optional<IntervalloFogli> SuperficieQt::FogliScelti() const {
+    if (pdfUnico || printer->printRange() != QPrinter::PageRange || printer->fromPage() < 1)
+        return std::nullopt;
+    return IntervalloFogli{printer->fromPage(), std::max(printer->fromPage(), printer->toPage())};
 }
 
 void SuperficieQt::Clessidra(bool attiva) {

@@ -45,6 +45,11 @@ public:
     bool DialogoStampante(bool annullaSegnalato) override;
     void Clessidra(bool attiva) override;
     QString NomeStampante() const override;
+    std::optional<IntervalloFogli> FogliScelti() const override;
+
+    // Until Chiudi, every document is one page of a single job on the printer, whatever file
+    // the printer dialog named: the pages of a print preview.
+    void PagineInUnLavoro();
 
     // One-file PDF: ends the last page and puts the file in place. Raises ErroreStampa when
     // the file could not be written, or when an earlier step of this file failed or was
@@ -70,6 +75,7 @@ private:
     QPainter painter;
     QFont carattere;
     bool pdfUnico = false;
+    bool pagine = false; // documents as pages of one job on the printer
     QString filePdf;
     bool paginaAperta = false; // something drawn since the last end of document
     bool iniziato = false;

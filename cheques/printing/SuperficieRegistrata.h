@@ -36,6 +36,7 @@ public:
     bool DialogoStampante(bool annullaSegnalato) override;
     void Clessidra(bool attiva) override;
     QString NomeStampante() const override { return nomeStampante; }
+    std::optional<IntervalloFogli> FogliScelti() const override { return fogliScelti; }
 
     // A marker in the log, so a test can see where something else happened.
     void Nota(const QString& testo) { registro << testo; }
@@ -55,6 +56,8 @@ public:
     bool rispostaDialogo = true;
     // The printer the dialog chose; empty is a file.
     QString nomeStampante;
+    // The pages the dialog asked for; nothing is every page.
+    std::optional<IntervalloFogli> fogliScelti;
 
     // Log lines: "Millimetri", "Carattere 8", "X 10", "Y 50", "Riga <text>", "Fine",
     // "Annulla", "Dialogo annulla=1 ok=1", "Clessidra 1", "Linea 0 0 10 0".

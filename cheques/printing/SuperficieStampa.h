@@ -1,6 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+// Sheets of a print run, from 1, both ends included.
+struct IntervalloFogli {
+    int primo = 1;
+    int ultimo = 1;
+    bool operator==(const IntervalloFogli&) const = default;
+};
 
 // The page-drawing surface cheques are printed on, with the printer dialog and the
 // application's mouse pointer that come with it.
@@ -37,6 +45,9 @@ public:
     // The printer the next job goes to, as the printer dialog names it; empty when the
     // surface prints to a file.
     virtual QString NomeStampante() const { return {}; }
+    // The pages asked for in the last printer dialog shown for printing, which the print run
+    // reads as sheets; nothing when every page was asked for.
+    virtual std::optional<IntervalloFogli> FogliScelti() const { return std::nullopt; }
 };
 
 // The program-wide surface; tests install a recording one.

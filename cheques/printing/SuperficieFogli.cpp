@@ -1,0 +1,63 @@
+#include "printing/SuperficieFogli.h"
+
+void SuperficieFogli::UnitaMillimetri() {
+    misura.UnitaMillimetri();
+    corrente.append(Passo{Passo::Millimetri, 0, 0, 0, 0, {}});
+}
+
+void SuperficieFogli::DimensioneCarattere(int punti) {
+    misura.DimensioneCarattere(punti);
+    corrente.append(Passo{Passo::Carattere, double(punti), 0, 0, 0, {}});
+}
+
+void SuperficieFogli::PennaX(double mm) {
+    corrente.append(Passo{Passo::PennaX, mm, 0, 0, 0, {}});
+}
+
+void SuperficieFogli::PennaY(double mm) {
+    corrente.append(Passo{Passo::PennaY, mm, 0, 0, 0, {}});
+}
+
+void SuperficieFogli::StampaRiga(const QString& testo) {
+    corrente.append(Passo{Passo::Riga, 0, 0, 0, 0, testo});
+}
+
+void SuperficieFogli::TracciaLinea(double x1, double y1, double x2, double y2) {
+    corrente.append(Passo{Passo::Linea, x1, y1, x2, y2, {}});
+}
+
+void SuperficieFogli::FineDocumento() {
+    fogli.append(corrente);
+    corrente.clear();
+}
+
+void SuperficieFogli::AnnullaDocumento() {
+    // A failed run shows nothing, not even the sheets it had ended.
+    fogli.clear();
+    corrente.clear();
+}
+
+void SuperficieFogli::Ridisegna(const Foglio& foglio, SuperficieStampa& s) {
+    for (const Passo& p : foglio) {
+        switch (p.tipo) {
+        case Passo::Millimetri:
+            s.UnitaMillimetri();
+            break;
+        case Passo::Carattere:
+            s.DimensioneCarattere(int(p.a));
+            break;
+        case Passo::PennaX:
+            s.PennaX(p.a);
+            break;
+        case Passo::PennaY:
+            s.PennaY(p.a);
+            break;
+        case Passo::Riga:
+            s.StampaRiga(p.testo);
+            break;
+        case Passo::Linea:
+            s.TracciaLinea(p.a, p.b, p.c, p.d);
+            break;
+        }
+    }
+}
