@@ -67,8 +67,8 @@ const QString Programma = QStringLiteral("assegni");
 QString UsoStampa() {
     return QStringLiteral(
         "usage: assegni print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT "
-        "[--first-sheet N] [--no-header-first-sheet] [--print-date] [--protect-amounts] "
-        "[--offset-x MM] [--offset-y MM] [--language it|en]\n"
+        "[--first-sheet N] [--no-header-first-sheet] [--print-date] [--sheets K[-M]] "
+        "[--protect-amounts] [--offset-x MM] [--offset-y MM] [--language it|en]\n"
         "       assegni print-mask --database FILE --model DESCRIPTION --pdf OUT [--ruler] "
         "[--offset-x MM] [--offset-y MM] [--language it|en]\n"
         "       assegni print-report --database FILE --list N --pdf OUT [--language it|en]");
@@ -208,6 +208,9 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
                        QStringLiteral("No pre-header on the first sheet."));
         l.Interruttore(QStringLiteral("print-date"),
                        QStringLiteral("Print the day and month on the cheques."));
+        l.Valore(QStringLiteral("sheets"), QStringLiteral("K[-M]"),
+                 QStringLiteral("Only sheet K, or sheets K to M, of the run (a reprint); every "
+                                "sheet when not given."));
         l.Interruttore(QStringLiteral("protect-amounts"),
                        QStringLiteral("Fill what is left of each amount's field with asterisks."));
     } else {
@@ -238,6 +241,16 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
         const int n = primoFoglio.toInt(&ok);
         if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
             l.Rifiuta(QStringLiteral("--first-sheet takes a number from 0 to 32767"));
+    }
+    std::optional<IntervalloFogli> fogli;
+    if (assegni && l.parser.isSet(QStringLiteral("sheets"))) {
+        static const QRegularExpression forma(QStringLiteral("^([0-9]{1,5})(?:-([0-9]{1,5}))?$"));
+        const QRegularExpressionMatch m = forma.match(l.parser.value(QStringLiteral("sheets")));
+        const int primo = m.captured(1).toInt();
+        const int ultimo = m.hasCaptured(2) ? m.captured(2).toInt() : primo;
+        if (!m.hasMatch() || primo < 1 || ultimo < primo)
+            l.Rifiuta(QStringLiteral("--sheets takes a sheet K or sheets K-M, from 1"));
+        fogli = IntervalloFogli{primo, ultimo};
     }
     // A PDF file has no calibration of its own: only what is given here moves the print.
     Calibrazione calibrazione;
@@ -289,6 +302,7 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
         r.database = database;
         r.calibrazione = calibrazione;
         r.proteggiImporti = l.parser.isSet(QStringLiteral("protect-amounts"));
+        r.fogli = fogli;
         StampaElencoAssegni(r, superficie);
     } else {
         StampaMaschera({.modello = descrizione,
@@ -574,7 +588,8 @@ const char* const Descrizione =
     "  --demo DIR              create DIR with a demo archive and its \"Assegni.ini\"\n"
     "  print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT\n"
     "                [--first-sheet N] [--no-header-first-sheet] [--print-date]\n"
-    "                [--protect-amounts] [--offset-x MM] [--offset-y MM]\n"
+    "                [--sheets K[-M]] [--protect-amounts] [--offset-x MM]\n"
+    "                [--offset-y MM]\n"
     "                [--language it|en]\n"
     "                          print the cheques of a list to a PDF file\n"
     "  print-mask --database FILE --model DESCRIPTION --pdf OUT [--ruler]\n"

@@ -6,7 +6,7 @@
 //   create-archive FILE
 //   --demo DIR
 //   print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT [--first-sheet N]
-//                 [--no-header-first-sheet] [--print-date] [--protect-amounts]
+//                 [--no-header-first-sheet] [--print-date] [--sheets K[-M]] [--protect-amounts]
 //                 [--offset-x MM] [--offset-y MM] [--language it|en]
 //   print-mask --database FILE --model DESCRIPTION --pdf OUT [--ruler] [--offset-x MM]
 //              [--offset-y MM] [--language it|en]

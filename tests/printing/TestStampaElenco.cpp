@@ -5,13 +5,19 @@
 #include "base/Testi.h"
 #include "printing/ImportoLettere.h"
 #include "printing/StampaElenco.h"
+#include "printing/StampaFogli.h"
 
+#include <QSettings>
 #include <gtest/gtest.h>
 
 namespace {
 
 class StampaElenco : public ::testing::Test {
 protected:
+    void SetUp() override {
+        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
+            .remove(QStringLiteral("Calibrazione"));
+    }
     void TearDown() override { Stato().LinguaCorrente = Lingua::Italiano; }
 
     RichiestaStampa Richiesta(qint32 elenco, qint32 modello) {
@@ -109,6 +115,166 @@ TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
         EXPECT_EQ(s.registro.first(), QStringLiteral("Dialogo annulla=1 ok=1"));
         EXPECT_EQ(s.registro.mid(s.registro.size() - 2), (QStringList{"Fine", "Clessidra 0"}));
         EXPECT_EQ(script.RisposteRimaste(), 0);
+    }
+}
+
+// After a jam: the pages the printer dialog (or the command line) asks for are sheets of the
+// run, and only those print, each its own job, with the question between them.
+TEST_F(StampaElenco, OnlyTheSheetsAskedForPrint) {
+    struct Caso {
+        IntervalloFogli fogli;
+        bool dallaRiga; // given by the command line rather than the printer dialog
+        const char* primoFoglio;
+        QList<QStringList> stampati;
+    };
+    const Caso casi[] = {
+        {{2, 3}, false, "", {Payees(4, 6), Payees(7, 7)}},
+        {{2, 3}, true, "", {Payees(4, 6), Payees(7, 7)}},
+        {{1, 1}, false, "", {Payees(1, 3)}},
+        {{3, 3}, true, "", {Payees(7, 7)}},
+        {{2, 2}, false, "1", {Payees(2, 4)}},
+        {{1, 2}, false, "0", {{}, Payees(1, 3)}}, // the empty first sheet is a sheet
+    };
+    const qint32 m = archivio.AggiungiModello(modello); // 3 a sheet
+    const qint32 e = archivio.AggiungiElenco(7);
+    for (const Caso& c : casi) {
+        s = SuperficieRegistrata();
+        script.mostrati.clear();
+        for (qsizetype i = 1; i < c.stampati.size(); ++i)
+            script.Rispondi(Risposta::OK);
+        RichiestaStampa r = Richiesta(e, m);
+        r.primoFoglio = QString::fromLatin1(c.primoFoglio);
+        (c.dallaRiga ? r.fogli : s.fogliScelti) = c.fogli;
+        EXPECT_EQ(StampaElencoAssegni(r, s), FuocoStampa::Nessuno);
+        const auto info = ::testing::Message() << c.fogli.primo << "-" << c.fogli.ultimo;
+        EXPECT_EQ(Fogli(), c.stampati) << info;
+        EXPECT_EQ(s.documentiChiusi, c.stampati.size()) << info;
+        EXPECT_EQ(script.Testi(), QStringList(c.stampati.size() - 1, Testo(69))) << info;
+        // The question comes after one sheet's end and before the next one's first drawing.
+        for (qsizetype i = 0; i < s.registro.size(); ++i) {
+            if (s.registro[i] == QStringLiteral("Messaggio ") + Testo(69)) {
+                EXPECT_EQ(s.registro.mid(i - 2, 2), (QStringList{"Fine", "Clessidra 0"})) << info;
+            }
+        }
+        EXPECT_EQ(script.RisposteRimaste(), 0);
+        EXPECT_FALSE(s.clessidra);
+    }
+    // A later sheet keeps its pre-header even when the first sheet has none.
+    s = SuperficieRegistrata();
+    s.fogliScelti = IntervalloFogli{2, 2};
+    RichiestaStampa r = Richiesta(e, m);
+    r.senzaPretestataPrimoFoglio = true;
+    StampaElencoAssegni(r, s);
+    EXPECT_EQ(Campo(0, CampoAssegno::Intestazione, 30), QStringLiteral("Payee 4"));
+}
+
+TEST_F(StampaElenco, SheetsPastTheLastAreRefusedBeforeAnythingPrints) {
+    const qint32 m = archivio.AggiungiModello(modello);
+    const qint32 e = archivio.AggiungiElenco(7); // three sheets
+    for (const IntervalloFogli& fogli :
+         {IntervalloFogli{4, 4}, IntervalloFogli{2, 4}, IntervalloFogli{0, 1}}) {
+        s = SuperficieRegistrata();
+        script.mostrati.clear();
+        s.fogliScelti = fogli;
+        EXPECT_EQ(StampaElencoAssegni(Richiesta(e, m), s), FuocoStampa::Nessuno);
+        EXPECT_EQ(script.Testi(), QStringList{Testo(742) + QStringLiteral(" 3")});
+        EXPECT_EQ(script.mostrati.value(0).stile, Stile::Avviso);
+        EXPECT_TRUE(s.testi.isEmpty());
+        EXPECT_EQ(s.documentiChiusi, 0);
+        EXPECT_FALSE(s.clessidra);
+    }
+}
+
+// The preview draws the run ahead without a dialog or a question; printing from it gives the
+// very pages the print button gives, one job each, with the question between them.
+TEST_F(StampaElenco, PreviewPagesAreThePrintedPages) {
+    ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Ufficio"), {12, -4}));
+    const qint32 m = archivio.AggiungiModello(modello);
+    const qint32 e = archivio.AggiungiElenco(7);
+    RichiestaStampa r = Richiesta(e, m);
+    r.proteggiImporti = true;
+    r.stampaData = true;
+
+    s.nomeStampante = QStringLiteral("Ufficio");
+    script.Rispondi(Risposta::OK);
+    script.Rispondi(Risposta::OK);
+    StampaElencoAssegni(r, s);
+    const SuperficieRegistrata stampati = s;
+
+    SuperficieRegistrata misura;
+    misura.nomeStampante = QStringLiteral("Ufficio");
+    script.mostrati.clear();
+    SuperficieFogli anteprima(misura);
+    EXPECT_EQ(AnteprimaElencoAssegni(r, anteprima), FuocoStampa::Nessuno);
+    EXPECT_TRUE(script.mostrati.isEmpty());
+    EXPECT_EQ(misura.dialoghi, 0);
+    EXPECT_FALSE(misura.clessidra);
+    ASSERT_EQ(anteprima.Fogli().size(), 3);
+
+    for (const std::optional<IntervalloFogli>& fogli :
+         {std::optional<IntervalloFogli>(), std::optional(IntervalloFogli{2, 3})}) {
+        s = SuperficieRegistrata();
+        script.mostrati.clear();
+        script.Rispondi(Risposta::OK);
+        if (!fogli)
+            script.Rispondi(Risposta::OK);
+        StampaFogli(anteprima.Fogli(), s, fogli);
+        const int salto = fogli ? 1 : 0;
+        EXPECT_EQ(s.documentiChiusi, stampati.documentiChiusi - salto);
+        EXPECT_EQ(script.Testi(), QStringList(s.documentiChiusi - 1, Testo(69)));
+        for (int d = 0; d < s.documentiChiusi; ++d) {
+            const auto visti = s.TestiDocumento(d, true);
+            const auto attesi = stampati.TestiDocumento(d + salto, true);
+            ASSERT_EQ(visti.size(), attesi.size()) << d;
+            for (qsizetype i = 0; i < visti.size(); ++i) {
+                EXPECT_EQ(visti[i].testo, attesi[i].testo) << d << " " << i;
+                // The blank line a sheet begins with stands wherever the pen was.
+                if (i == 0)
+                    continue;
+                EXPECT_EQ(visti[i].x, attesi[i].x) << d << " " << i;
+                EXPECT_EQ(visti[i].y, attesi[i].y) << d << " " << i;
+                EXPECT_EQ(visti[i].punti, attesi[i].punti) << d << " " << i;
+            }
+        }
+        EXPECT_FALSE(s.clessidra);
+    }
+    // Sheets the preview does not have are refused; Cancel at the question stops.
+    s = SuperficieRegistrata();
+    script.mostrati.clear();
+    StampaFogli(anteprima.Fogli(), s, IntervalloFogli{3, 4});
+    EXPECT_EQ(script.Testi(), QStringList{Testo(742) + QStringLiteral(" 3")});
+    EXPECT_TRUE(s.testi.isEmpty());
+    script.Rispondi(Risposta::Annulla);
+    StampaFogli(anteprima.Fogli(), s, std::nullopt);
+    EXPECT_EQ(s.documentiChiusi, 1);
+}
+
+// The preview refuses as the print button does, and then has no page.
+TEST_F(StampaElenco, PreviewRefusesAsThePrintButton) {
+    const qint32 m = archivio.AggiungiModello(modello);
+    struct Caso {
+        QString elenco;
+        QString modello;
+        qint32 indice;
+        FuocoStampa fuoco;
+        int testo;
+    };
+    const Caso casi[] = {
+        {QStringLiteral(" "), QStringLiteral("Banca d'Italia"), m, FuocoStampa::Elenco, 59},
+        {QString::number(archivio.AggiungiElenco(2)), QStringLiteral(""), m, FuocoStampa::Modello,
+         60},
+        {QString::number(archivio.AggiungiElenco(0)), QStringLiteral("Banca d'Italia"), m,
+         FuocoStampa::Nessuno, 62},
+    };
+    for (const Caso& c : casi) {
+        script.mostrati.clear();
+        RichiestaStampa r = Richiesta(1, c.indice);
+        r.elenco = c.elenco;
+        r.modello = c.modello;
+        SuperficieFogli anteprima(s);
+        EXPECT_EQ(AnteprimaElencoAssegni(r, anteprima), c.fuoco);
+        EXPECT_EQ(script.Testi(), QStringList{Testo(c.testo)});
+        EXPECT_TRUE(anteprima.Fogli().isEmpty());
     }
 }
 

@@ -217,6 +217,40 @@ TEST_F(Comando, OffsetsMoveThePrintAndProtectionAddsAsterisks) {
             << atteso << " in " << testo.toStdString();
 }
 
+// A reprint of some sheets of a 7-cheque list on a 3-a-sheet model: one page each.
+TEST_F(Comando, SheetsReprintOnlyTheSheetsAsked) {
+    QList<AssegnoProva> sette(7);
+    for (int i = 0; i < 7; ++i)
+        sette[i].intestazione = QStringLiteral("Cliente%1").arg(i + 1);
+    QStringList a = Base(QStringLiteral("print-cheques"));
+    a.last() = QString::number(archivio.AggiungiElenco(sette));
+    a << QStringLiteral("--language") << QStringLiteral("it");
+    const Esito e = Esegui(QStringList(a) << QStringLiteral("--sheets") << QStringLiteral("2-3"));
+    EXPECT_EQ(e.codice, 0);
+    EXPECT_EQ(e.errore, QString());
+    QList<QStringList> pagine;
+    for (const Parola& p : Parole(pdf)) {
+        if (!p.testo.startsWith(QLatin1String("Cliente")) ||
+            std::fabs(p.x - modello.campi[CampoAssegno::Intestazione].x) > 1)
+            continue;
+        pagine.resize(std::max<qsizetype>(pagine.size(), p.pagina + 1));
+        pagine[p.pagina] << p.testo;
+    }
+    EXPECT_EQ(pagine, (QList<QStringList>{{"Cliente4", "Cliente5", "Cliente6"}, {"Cliente7"}}));
+    QFile::remove(pdf);
+    const Esito oltre = Esegui(QStringList(a) << QStringLiteral("--sheets") << QStringLiteral("4"));
+    EXPECT_EQ(oltre.codice, 1);
+    EXPECT_EQ(oltre.errore, Testo(742) + QStringLiteral(" 3"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    for (const char* sbagliato : {"3-2", "0", "due", "1-"}) {
+        const Esito e =
+            Esegui(QStringList(a) << QStringLiteral("--sheets") << QString::fromLatin1(sbagliato));
+        EXPECT_EQ(e.codice, 1) << sbagliato;
+        EXPECT_TRUE(e.errore.startsWith(QStringLiteral("assegni: --sheets takes"))) << sbagliato;
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
 TEST_F(Comando, RefusalsGoToStandardErrorWithStatusOne) {
     struct Caso {
         const char* nome;
