@@ -13,9 +13,10 @@
 #include "lists/FrmImportaElenco.h"
 #include "lists/StmElencoAssegni.h"
 #include "models/CatalogoModelli.h"
-#include "printing/StampaElenco.h"
-#include "printing/StampaMaschera.h"
+#include "printing/SuperficieFogli.h"
 #include "printing/SuperficieStampa.h"
+#include "shell/AnteprimaStampa.h"
+#include "shell/FrmCalibrazione.h"
 #include "shell/FrmInformazioniSu.h"
 #include "shell/FrmSelezionaLingua.h"
 #include "widgets/ControlliUscita.h"
@@ -124,6 +125,11 @@ void FrmAssegni::CollegaComandi() {
     uscite->Comando(mnuFileImpostaStampante, [this] { mnuFileImpostaStampante_Click(); });
     uscite->Comando(mnuFileFine, [this] { cmdEsci_Click(); });
     uscite->Comando(mnuAbout, [this] { mnuAbout_Click(); });
+    uscite->Comando(mnuStampaAnteprimaAssegni, [this] { mnuStampaAnteprimaAssegni_Click(); });
+    uscite->Comando(mnuStampaAnteprimaMaschera, [this] { mnuStampaAnteprimaMaschera_Click(); });
+    uscite->Comando(mnuStampaCalibrazione, [this] { mnuStampaCalibrazione_Click(); });
+    uscite->Comando(mnuStampaProvaCalibrazione, [this] { mnuStampaProvaCalibrazione_Click(); });
+    uscite->Comando(mnuStampaProteggiImporti, [this] { mnuStampaProteggiImporti_Click(); });
 }
 
 void FrmAssegni::CostruisciControlli() {
@@ -205,6 +211,22 @@ void FrmAssegni::CostruisciMenu() {
     mnuFileSep = mnuFile->addSeparator();
     mnuFileSep->setObjectName(QStringLiteral("mnuFileSep"));
     mnuFileFine = voce(mnuFile, "mnuFileFine");
+    // What an office needs beyond the buttons: a look before the paper is used, the printer's
+    // calibration, and the amounts protected.
+    mnuStampa = menuBar()->addMenu(QString());
+    mnuStampa->setObjectName(QStringLiteral("mnuStampa"));
+    mnuStampaAnteprimaAssegni = voce(mnuStampa, "mnuStampaAnteprimaAssegni");
+    mnuStampaAnteprimaMaschera = voce(mnuStampa, "mnuStampaAnteprimaMaschera");
+    mnuStampa->addSeparator();
+    mnuStampaCalibrazione = voce(mnuStampa, "mnuStampaCalibrazione");
+    mnuStampaProvaCalibrazione = voce(mnuStampa, "mnuStampaProvaCalibrazione");
+    mnuStampa->addSeparator();
+    mnuStampaProteggiImporti = voce(mnuStampa, "mnuStampaProteggiImporti");
+    mnuStampaProteggiImporti->setCheckable(true);
+    // The check mark shows what the settings hold, even after a click a box's check stopped.
+    connect(mnuStampa, &QMenu::aboutToShow, this,
+            [this] { mnuStampaProteggiImporti->setChecked(LeggiProteggiImporti()); });
+    mnuStampaProteggiImporti->setChecked(LeggiProteggiImporti());
     mnuAbout = menuBar()->addAction(QString());
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
 }
@@ -237,6 +259,12 @@ void FrmAssegni::ImpostaDidascalie() {
     mnuFileImpostaStampante->setText(Testo(11));
     mnuFileFine->setText(Testo(12));
     mnuAbout->setText(Testo(867));
+    mnuStampa->setTitle(Testo(730));
+    mnuStampaAnteprimaAssegni->setText(Testo(731));
+    mnuStampaAnteprimaMaschera->setText(Testo(732));
+    mnuStampaCalibrazione->setText(Testo(733));
+    mnuStampaProvaCalibrazione->setText(Testo(734));
+    mnuStampaProteggiImporti->setText(Testo(735));
 }
 
 void FrmAssegni::Carica() {
@@ -349,7 +377,7 @@ void FrmAssegni::DaiFuoco(FuocoStampa fuoco) {
     }
 }
 
-void FrmAssegni::cmdStampa_Click() {
+RichiestaStampa FrmAssegni::RichiestaAssegni() const {
     RichiestaStampa richiesta;
     richiesta.elenco = txtElencoAssegni->text();
     richiesta.modello = cmbModuloAssegno->currentText();
@@ -358,15 +386,59 @@ void FrmAssegni::cmdStampa_Click() {
     richiesta.senzaPretestataPrimoFoglio = chkPretestata->isChecked();
     richiesta.stampaData = chkStampaData->isChecked();
     richiesta.database = Stato().PercorsoDatabase;
-    DaiFuoco(StampaElencoAssegni(richiesta, Stampante()));
+    richiesta.proteggiImporti = LeggiProteggiImporti();
+    return richiesta;
 }
 
-void FrmAssegni::cmdStampaMaschera_Click() {
+RichiestaMaschera FrmAssegni::RichiestaDellaMaschera() const {
     RichiestaMaschera richiesta;
     richiesta.modello = cmbModuloAssegno->currentText();
     richiesta.indiceModello = IndiceModello;
     richiesta.database = Stato().PercorsoDatabase;
+    return richiesta;
+}
+
+void FrmAssegni::cmdStampa_Click() {
+    DaiFuoco(StampaElencoAssegni(RichiestaAssegni(), Stampante()));
+}
+
+void FrmAssegni::cmdStampaMaschera_Click() {
+    DaiFuoco(StampaMaschera(RichiestaDellaMaschera(), Stampante()));
+}
+
+void FrmAssegni::mnuStampaAnteprimaAssegni_Click() {
+    SuperficieFogli fogli(Stampante());
+    DaiFuoco(AnteprimaElencoAssegni(RichiestaAssegni(), fogli));
+    if (!fogli.Fogli().isEmpty())
+        MostraAnteprima(fogli.Fogli(), this);
+}
+
+void FrmAssegni::mnuStampaAnteprimaMaschera_Click() {
+    SuperficieFogli fogli(Stampante());
+    DaiFuoco(StampaMaschera(RichiestaDellaMaschera(), fogli));
+    if (!fogli.Fogli().isEmpty())
+        MostraAnteprima(fogli.Fogli(), this);
+}
+
+void FrmAssegni::mnuStampaCalibrazione_Click() {
+    FrmCalibrazione finestra(Stampante().NomeStampante(), this);
+    finestra.Avvia();
+}
+
+void FrmAssegni::mnuStampaProvaCalibrazione_Click() {
+    RichiestaMaschera richiesta = RichiestaDellaMaschera();
+    richiesta.righello = true;
     DaiFuoco(StampaMaschera(richiesta, Stampante()));
+}
+
+void FrmAssegni::mnuStampaProteggiImporti_Click() {
+    // The click turns the stored choice over; a failed write leaves it, and the mark, as they
+    // were.
+    const bool proteggi = !LeggiProteggiImporti();
+    const bool scritto = ScriviProteggiImporti(proteggi);
+    mnuStampaProteggiImporti->setChecked(scritto ? proteggi : !proteggi);
+    if (!scritto)
+        Messaggio(Testo(741), Stile::Errore);
 }
 
 void FrmAssegni::cmdHelp_Click() {

@@ -2,6 +2,8 @@
 
 #include "archive/Connessione.h"
 #include "printing/FuocoStampa.h"
+#include "printing/StampaElenco.h"
+#include "printing/StampaMaschera.h"
 
 #include <QMainWindow>
 
@@ -53,6 +55,11 @@ public slots:
     void mnuFileSelezionaLingua_Click();
     void mnuFileImpostaStampante_Click();
     void mnuAbout_Click();
+    void mnuStampaAnteprimaAssegni_Click();
+    void mnuStampaAnteprimaMaschera_Click();
+    void mnuStampaCalibrazione_Click();
+    void mnuStampaProvaCalibrazione_Click();
+    void mnuStampaProteggiImporti_Click();
 
 private:
     void CostruisciControlli();
@@ -60,6 +67,9 @@ private:
     void CollegaComandi();
     void DaiFuoco(FuocoStampa fuoco);
     void SeguiModello();
+    // What the print commands print, as the controls say now.
+    RichiestaStampa RichiestaAssegni() const;
+    RichiestaMaschera RichiestaDellaMaschera() const;
 
     Vista vistaPrincipale;
     ControlliUscita* uscite;
@@ -97,4 +107,10 @@ private:
     QAction* mnuFileSep;
     QAction* mnuFileFine;
     QAction* mnuAbout;
+    QMenu* mnuStampa;
+    QAction* mnuStampaAnteprimaAssegni;
+    QAction* mnuStampaAnteprimaMaschera;
+    QAction* mnuStampaCalibrazione;
+    QAction* mnuStampaProvaCalibrazione;
+    QAction* mnuStampaProteggiImporti;
 };

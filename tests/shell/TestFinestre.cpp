@@ -19,11 +19,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -672,4 +675,145 @@ TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
                   nullptr);
     }
     ImpostaDialoghi(&dialoghi);
+}
+
+// The preview of the cheques: the print button's checks, a page for each sheet, and the
+// preview's own print button printing those sheets, one job each, the question between.
+TEST_F(FinestraDaUtente, ThePreviewShowsTheSheetsAndPrintsThem) {
+    txt->clear();
+    Controllo<QAction>(f.get(), "mnuStampaAnteprimaAssegni")->trigger();
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(59)});
+    EXPECT_TRUE(txt->hasFocus());
+
+    Scegli();
+    for (const char* voce : {"mnuStampaAnteprimaAssegni", "mnuStampaAnteprimaMaschera"}) {
+        const bool assegni = QByteArray(voce) == "mnuStampaAnteprimaAssegni";
+        superficie = SuperficieRegistrata();
+        dialoghi.mostrati.clear();
+        int pagine = -1;
+        AllaProssimaFinestra([&](QWidget* w) {
+            auto* anteprima = qobject_cast<QPrintPreviewDialog*>(w);
+            ASSERT_NE(anteprima, nullptr);
+            EXPECT_EQ(w->windowTitle(), Testo(743));
+            auto* pagina = w->findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(pagina, nullptr);
+            pagine = pagina->pageCount();
+            // What the preview's print button does once its printer dialog is accepted.
+            pagina->print();
+            anteprima->accept();
+        });
+        if (assegni)
+            dialoghi.Rispondi(Risposta::OK);
+        Controllo<QAction>(f.get(), voce)->trigger();
+        EXPECT_EQ(pagine, assegni ? 2 : 1) << voce; // five cheques, three a sheet
+        EXPECT_EQ(superficie.dialoghi, 0) << voce;
+        EXPECT_EQ(superficie.documentiChiusi, pagine) << voce;
+        EXPECT_EQ(dialoghi.Testi(), QStringList(pagine - 1, Testo(69))) << voce;
+        EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
+        EXPECT_FALSE(superficie.clessidra);
+    }
+}
+
+// The calibration window keeps each printer's offsets; the calibration print uses them.
+TEST_F(FinestraDaUtente, CalibrationIsKeptPerPrinterAndMovesTheCalibrationPrint) {
+    Scegli();
+    superficie.nomeStampante = QStringLiteral("Ufficio");
+    ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Magazzino"), {5, 5}));
+    auto calibra = [&](std::function<void(QWidget*)> azione) {
+        AllaProssimaFinestra(azione);
+        Controllo<QAction>(f.get(), "mnuStampaCalibrazione")->trigger();
+    };
+    auto scrivi = [](QWidget* w, const char* nome, const QString& testo) {
+        auto* casella = w->findChild<QDoubleSpinBox*>(QLatin1String(nome));
+        ASSERT_NE(casella, nullptr) << nome;
+        casella->setFocus();
+        casella->selectAll();
+        QTest::keyClicks(casella, testo);
+    };
+    calibra([&](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmCalibrazione");
+        EXPECT_EQ(w->windowTitle(), Testo(733));
+        auto* cmb = w->findChild<QComboBox*>("cmbStampante");
+        EXPECT_EQ(cmb->currentText(), "Ufficio");
+        EXPECT_NE(cmb->findText("Magazzino"), -1);
+        EXPECT_EQ(w->findChild<QDoubleSpinBox*>("txtScostamentoX")->value(), 0);
+        scrivi(w, "txtScostamentoX", QStringLiteral("1,5"));
+        scrivi(w, "txtScostamentoY", QStringLiteral("-0,7"));
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Ufficio")), (Calibrazione{15, -7}));
+    EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Magazzino")), (Calibrazione{5, 5}));
+    calibra([&](QWidget* w) {
+        auto* cmb = w->findChild<QComboBox*>("cmbStampante");
+        EXPECT_EQ(w->findChild<QDoubleSpinBox*>("txtScostamentoX")->text(), "1,5");
+        cmb->setCurrentText("Magazzino");
+        EXPECT_EQ(w->findChild<QDoubleSpinBox*>("txtScostamentoY")->value(), 0.5);
+        scrivi(w, "txtScostamentoY", QStringLiteral("9"));
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdAnnulla"), Qt::LeftButton);
+    });
+    EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Magazzino")), (Calibrazione{5, 5}));
+    calibra([&](QWidget* w) {
+        w->findChild<QComboBox*>("cmbStampante")->setCurrentText("  ");
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+    });
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(740)});
+
+    Controllo<QAction>(f.get(), "mnuStampaProvaCalibrazione")->trigger();
+    EXPECT_EQ(superficie.dialoghi, 1);
+    EXPECT_EQ(superficie.documentiChiusi, 1);
+    ASSERT_FALSE(superficie.linee.isEmpty());
+    EXPECT_EQ(superficie.linee.first().x1, 1.5);
+    EXPECT_EQ(superficie.linee.first().y1, -0.7);
+}
+
+// Amount protection is a check mark of the menu, kept in the settings, off at first.
+TEST_F(FinestraDaUtente, AmountProtectionIsAMenuChoiceKeptInTheSettings) {
+    auto* voce = Controllo<QAction>(f.get(), "mnuStampaProteggiImporti");
+    EXPECT_TRUE(voce->isCheckable());
+    EXPECT_FALSE(voce->isChecked());
+    Scegli();
+    auto asterischi = [&] {
+        superficie = SuperficieRegistrata();
+        dialoghi.Rispondi(Risposta::OK);
+        QTest::mouseClick(stampa, Qt::LeftButton);
+        EXPECT_EQ(superficie.documentiChiusi, 2);
+        int n = 0;
+        for (const auto& t : superficie.testi)
+            n += t.testo.startsWith(u'*');
+        return n;
+    };
+    EXPECT_EQ(asterischi(), 0);
+    voce->trigger();
+    EXPECT_TRUE(voce->isChecked());
+    EXPECT_TRUE(LeggiProteggiImporti());
+    EXPECT_EQ(asterischi(), 5 * 3); // amount, words and counterfoil amount of each cheque
+    FrmAssegni altra;
+    EXPECT_TRUE(altra.findChild<QAction*>("mnuStampaProteggiImporti")->isChecked());
+    voce->trigger();
+    EXPECT_FALSE(LeggiProteggiImporti());
+}
+
+TEST_F(Finestre, ThePrintMenuInBothLanguages) {
+    const struct {
+        const char* nome;
+        int testo;
+    } voci[] = {{"mnuStampaAnteprimaAssegni", 731},
+                {"mnuStampaAnteprimaMaschera", 732},
+                {"mnuStampaCalibrazione", 733},
+                {"mnuStampaProvaCalibrazione", 734},
+                {"mnuStampaProteggiImporti", 735}};
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        ScriviLinguaCorrente(lingua);
+        dialoghi.mostrati.clear();
+        auto f = Avvia();
+        EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuStampa")->title(),
+                  TestoNumero(730 + BaseTesti(lingua)));
+        for (const auto& v : voci)
+            EXPECT_EQ(Controllo<QAction>(f.get(), v.nome)->text(),
+                      TestoNumero(v.testo + BaseTesti(lingua)))
+                << v.nome;
+    }
+    EXPECT_EQ(TestoNumero(1731), "Checks preview");
 }

@@ -1,0 +1,116 @@
+#include "shell/FrmCalibrazione.h"
+
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "widgets/ControlliUscita.h"
+#include "widgets/Costruzione.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <cmath>
+
+namespace {
+
+const QColor BluScuro(0, 0, 128);
+
+QDoubleSpinBox* Millimetri(QWidget* genitore, const char* nome, int x, int y) {
+    auto* casella = CreaControllo<QDoubleSpinBox>(genitore, nome, x, y, 1215, 315);
+    casella->setDecimals(1);
+    casella->setSingleStep(0.1);
+    casella->setRange(-Calibrazione::Massimo / 10.0, Calibrazione::Massimo / 10.0);
+    casella->setAlignment(Qt::AlignRight);
+    // The decimal mark of the program's language, whatever the system's.
+    casella->setLocale(Stato().LinguaCorrente == Lingua::Italiano
+                           ? QLocale(QLocale::Italian, QLocale::Italy)
+                           : QLocale(QLocale::English, QLocale::UnitedStates));
+    return casella;
+}
+
+int Decimi(const QDoubleSpinBox* casella) {
+    return int(std::lround(casella->value() * 10));
+}
+
+} // namespace
+
+FrmCalibrazione::FrmCalibrazione(const QString& stampante, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmCalibrazione"));
+    setFont(CarattereFinestre());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(Testo(733));
+
+    lblStampante = CreaControllo<QLabel>(this, "lblStampante", 120, 270, 2700, 255);
+    cmbStampante = CreaControllo<QComboBox>(this, "cmbStampante", 2880, 240, 2895, 315);
+    cmbStampante->setEditable(true);
+    cmbStampante->setInsertPolicy(QComboBox::NoInsert);
+    lblScostamentoX = CreaControllo<QLabel>(this, "lblScostamentoX", 120, 750, 2700, 255);
+    txtScostamentoX = Millimetri(this, "txtScostamentoX", 2880, 720);
+    lblScostamentoY = CreaControllo<QLabel>(this, "lblScostamentoY", 120, 1230, 2700, 255);
+    txtScostamentoY = Millimetri(this, "txtScostamentoY", 2880, 1200);
+    lblNota = CreaControllo<QLabel>(this, "lblNota", 120, 1680, 5655, 255);
+    cmdOK = CreaControllo<QPushButton>(this, "cmdOK", 3000, 2280, 1275, 375);
+    cmdAnnulla = CreaControllo<QPushButton>(this, "cmdAnnulla", 4500, 2280, 1275, 375);
+    for (QLabel* l : {lblStampante, lblScostamentoX, lblScostamentoY, lblNota})
+        ColoraTesto(l, BluScuro);
+    lblStampante->setBuddy(cmbStampante);
+    lblScostamentoX->setBuddy(txtScostamentoX);
+    lblScostamentoY->setBuddy(txtScostamentoY);
+
+    lblStampante->setText(Testo(736));
+    lblScostamentoX->setText(Testo(737));
+    lblScostamentoY->setText(Testo(738));
+    lblNota->setText(Testo(739));
+    cmdOK->setText(Testo(30));
+    cmdAnnulla->setText(Testo(5));
+    cmdOK->setDefault(true);
+
+    // The printers the system knows and those calibrated before, the one in use first chosen.
+    QStringList stampanti = QPrinterInfo::availablePrinterNames();
+    for (const QString& nome : StampantiCalibrate())
+        if (!stampanti.contains(nome))
+            stampanti << nome;
+    if (!stampante.isEmpty() && !stampanti.contains(stampante))
+        stampanti.prepend(stampante);
+    cmbStampante->addItems(stampanti);
+    cmbStampante->setCurrentText(stampante.isEmpty() ? stampanti.value(0) : stampante);
+    MostraStampante();
+    connect(cmbStampante, &QComboBox::currentTextChanged, this, [this] { MostraStampante(); });
+
+    auto* uscite = new ControlliUscita(this);
+    uscite->Comando(cmdOK, [this] { cmdOK_Click(); });
+    uscite->Comando(cmdAnnulla, [this] { reject(); });
+    DimensioniEsterneTwips(this, 6015, 3165);
+    CentraFinestra(this);
+}
+
+void FrmCalibrazione::Avvia() {
+    exec();
+}
+
+void FrmCalibrazione::MostraStampante() {
+    const Calibrazione c = LeggiCalibrazione(cmbStampante->currentText().trimmed());
+    txtScostamentoX->setValue(c.decimiX / 10.0);
+    txtScostamentoY->setValue(c.decimiY / 10.0);
+}
+
+void FrmCalibrazione::cmdOK_Click() {
+    const QString stampante = cmbStampante->currentText().trimmed();
+    if (stampante.isEmpty()) {
+        MostraAvviso(740);
+        cmbStampante->setFocus();
+        return;
+    }
+    // A value typed but not yet taken by the box counts as typed.
+    txtScostamentoX->interpretText();
+    txtScostamentoY->interpretText();
+    if (!ScriviCalibrazione(stampante, {Decimi(txtScostamentoX), Decimi(txtScostamentoY)})) {
+        Messaggio(Testo(741), Stile::Errore);
+        return;
+    }
+    accept();
+}

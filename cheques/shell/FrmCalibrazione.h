@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+
+// The calibration of the printers: for the printer named, how far right and down everything
+// the cheques and the mask print is moved, in tenths of a millimetre, kept in the per-user
+// settings.
+class FrmCalibrazione : public QDialog {
+    Q_OBJECT
+public:
+    // Opens on the given printer (the one printing goes to).
+    explicit FrmCalibrazione(const QString& stampante, QWidget* parent = nullptr);
+
+    // Shows the window modally and returns when it has closed.
+    void Avvia();
+
+private:
+    void MostraStampante();
+    void cmdOK_Click();
+
+    QLabel* lblStampante;
+    QComboBox* cmbStampante;
+    QLabel* lblScostamentoX;
+    QDoubleSpinBox* txtScostamentoX;
+    QLabel* lblScostamentoY;
+    QDoubleSpinBox* txtScostamentoY;
+    QLabel* lblNota;
+    QPushButton* cmdOK;
+    QPushButton* cmdAnnulla;
+};
