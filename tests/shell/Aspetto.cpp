@@ -8,16 +8,21 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "shell/FrmAssegni.h"
+#include "shell/FrmCalibrazione.h"
 #include "shell/FrmInformazioniSu.h"
 #include "shell/FrmSelezionaLingua.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +62,29 @@ TEST(Aspetto, WindowsInBothLanguages) {
         a.show();
         NienteTagliato(&a, "frmInformazioniSu-" + suffisso);
         Foto(&a, cartellaFoto + "/frmInformazioniSu-" + suffisso + ".png");
+        auto* menu = f.findChild<QMenu*>("mnuStampa");
+        menu->popup(f.mapToGlobal(QPoint(0, 0)));
+        Foto(menu, cartellaFoto + "/mnuStampa-" + suffisso + ".png");
+        menu->hide();
+        FrmCalibrazione c(QStringLiteral("Ufficio"));
+        c.show();
+        NienteTagliato(&c, "frmCalibrazione-" + suffisso);
+        Foto(&c, cartellaFoto + "/frmCalibrazione-" + suffisso + ".png");
+        // The preview of the demo list, as the system's printer draws it.
+        ASSERT_TRUE(f.cmbModuloAssegno_LostFocus());
+        bool vista = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->objectName(), "anteprimaStampa");
+            w->resize(900, 700);
+            QApplication::processEvents();
+            Foto(w, cartellaFoto + "/anteprimaStampa-" + suffisso + ".png");
+            vista = true;
+            w->close();
+        });
+        f.findChild<QAction*>("mnuStampaAnteprimaAssegni")->trigger();
+        EXPECT_TRUE(vista);
     }
     EXPECT_TRUE(dialoghi.Testi().isEmpty()) << "the demo archive opens without a notice";
 }
