@@ -1,5 +1,7 @@
 #include "printing/SuperficieFogli.h"
 
+#include <algorithm>
+
 void SuperficieFogli::UnitaMillimetri() {
     misura.UnitaMillimetri();
     corrente.append(Passo{Passo::Millimetri, 0, 0, 0, 0, {}});
@@ -35,6 +37,12 @@ void SuperficieFogli::AnnullaDocumento() {
     // A failed run shows nothing, not even the sheets it had ended.
     fogli.clear();
     corrente.clear();
+}
+
+bool SuperficieFogli::Vuoto(const Foglio& foglio) {
+    return std::none_of(foglio.begin(), foglio.end(), [](const Passo& p) {
+        return p.tipo == Passo::Riga || p.tipo == Passo::Linea;
+    });
 }
 
 void SuperficieFogli::Ridisegna(const Foglio& foglio, SuperficieStampa& s) {

@@ -36,6 +36,8 @@ public:
     // Every sheet ended so far; a run that was refused or failed ends none.
     const QList<Foglio>& Fogli() const { return fogli; }
 
+    // Whether nothing is drawn on the sheet (it may still have measured).
+    static bool Vuoto(const Foglio& foglio);
     // Draws one sheet again on a surface, without ending it.
     static void Ridisegna(const Foglio& foglio, SuperficieStampa& superficie);
 

@@ -36,6 +36,10 @@ void MostraAnteprima(const QList<SuperficieFogli::Foglio>& fogli, QWidget* genit
         try {
             qt->PagineInUnLavoro();
             for (const SuperficieFogli::Foglio& foglio : fogli) {
+                // An empty sheet (no cheque on the first) still has its page, so that the
+                // pages the preview's printer dialog asks for are the run's sheets.
+                if (SuperficieFogli::Vuoto(foglio))
+                    qt->StampaRiga(QString());
                 SuperficieFogli::Ridisegna(foglio, *qt);
                 qt->FineDocumento();
             }

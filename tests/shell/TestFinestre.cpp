@@ -686,8 +686,17 @@ TEST_F(FinestraDaUtente, ThePreviewShowsTheSheetsAndPrintsThem) {
     EXPECT_TRUE(txt->hasFocus());
 
     Scegli();
-    for (const char* voce : {"mnuStampaAnteprimaAssegni", "mnuStampaAnteprimaMaschera"}) {
-        const bool assegni = QByteArray(voce) == "mnuStampaAnteprimaAssegni";
+    // Five cheques, three a sheet; with none on the first sheet, that empty sheet has its page.
+    const struct {
+        const char* voce;
+        const char* primoFoglio;
+        int pagine;
+    } casi[] = {{"mnuStampaAnteprimaAssegni", "", 2},
+                {"mnuStampaAnteprimaAssegni", "0", 3},
+                {"mnuStampaAnteprimaMaschera", "", 1}};
+    for (const auto& c : casi) {
+        const char* voce = c.voce;
+        primo->setText(QString::fromLatin1(c.primoFoglio));
         superficie = SuperficieRegistrata();
         dialoghi.mostrati.clear();
         int pagine = -1;
@@ -702,10 +711,10 @@ TEST_F(FinestraDaUtente, ThePreviewShowsTheSheetsAndPrintsThem) {
             pagina->print();
             anteprima->accept();
         });
-        if (assegni)
+        for (int i = 1; i < c.pagine; ++i)
             dialoghi.Rispondi(Risposta::OK);
         Controllo<QAction>(f.get(), voce)->trigger();
-        EXPECT_EQ(pagine, assegni ? 2 : 1) << voce; // five cheques, three a sheet
+        EXPECT_EQ(pagine, c.pagine) << voce;
         EXPECT_EQ(superficie.dialoghi, 0) << voce;
         EXPECT_EQ(superficie.documentiChiusi, pagine) << voce;
         EXPECT_EQ(dialoghi.Testi(), QStringList(pagine - 1, Testo(69))) << voce;
