@@ -17,7 +17,9 @@
 #include <QMap>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -389,6 +391,48 @@ TEST_F(StampaSuFile, TwoSheetsGiveTwoFilesWithTheirCheques) {
     EXPECT_EQ(Pagine(fogli), primo);
     EXPECT_EQ(Contenuto(cartella).keys(),
               (QStringList{"Assegni.mdb", "fogli-2.pdf", "fogli.pdf", "vecchio.pdf"}));
+}
+
+// The pages asked for in the real printer dialog are sheets of the run: after a jam only
+// sheet 2 prints. The next run's dialog starts again from every sheet.
+TEST_F(StampaSuFile, ThePagesOfThePrinterDialogAreSheets) {
+    const QString fogli = archivio.cartella.Percorso(QStringLiteral("fogli.pdf"));
+    SuperficieQt s;
+    s.Printer().setOutputFormat(QPrinter::PdfFormat);
+    s.Printer().setOutputFileName(fogli);
+    bool intervallo = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        auto* pagine = dialogo->findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* da = dialogo->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* a = dialogo->findChild<QSpinBox*>(QStringLiteral("to"));
+        ASSERT_TRUE(pagine && da && a);
+        intervallo = pagine->isEnabled();
+        pagine->setChecked(true);
+        da->setValue(2);
+        a->setValue(2);
+        dialogo->accept();
+    });
+    RichiestaStampa r;
+    r.elenco = QString::number(elenco);
+    r.modello = QStringLiteral("Banca d'Italia");
+    r.indiceModello = modello;
+    r.database = archivio.percorso;
+    StampaElencoAssegni(r, s);
+    EXPECT_TRUE(intervallo);
+    EXPECT_TRUE(script.Testi().isEmpty());
+    const QStringList pagine = Pagine(fogli);
+    ASSERT_EQ(pagine.size(), 1);
+    EXPECT_EQ(pagine[0].count(QLatin1String("Payee 4")), 2);
+    EXPECT_FALSE(pagine[0].contains(QLatin1String("Payee 3")));
+    EXPECT_FALSE(QFile::exists(archivio.cartella.Percorso(QStringLiteral("fogli-2.pdf"))));
+    EXPECT_EQ(s.FogliScelti(), (IntervalloFogli{2, 2}));
+
+    script.Rispondi(Risposta::OK);
+    Stampa(s, fogli);
+    EXPECT_EQ(s.FogliScelti(), std::nullopt);
+    EXPECT_EQ(Pagine(fogli).value(0).count(QLatin1String("Payee 1")), 2);
 }
 
 TEST_F(StampaSuFile, AFailedSheetStopsTheRunWithoutAskingForANewSheet) {

@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -203,6 +204,19 @@ TEST_F(Comando, OffsetsMoveThePrintAndProtectionAddsAsterisks) {
         ASSERT_NE(p, nullptr) << compito;
         EXPECT_NEAR(p->x, citta.x + 2.5, 0.3) << compito;
         EXPECT_NEAR(p->y, citta.y + 30 - 1.5, 0.3) << compito;
+    }
+    // The calibration print: the rulers' numbers beside their ticks, moved too.
+    const Esito righello =
+        Esegui(Base(QStringLiteral("print-mask"))
+               << QStringLiteral("--ruler") << QStringLiteral("--offset-x") << QStringLiteral("2"));
+    EXPECT_EQ(righello.codice, 0);
+    const QList<Parola> numeri = Parole(pdf);
+    for (const auto& [testo, x, y] :
+         {std::tuple{"200", 202.5, 1.8}, std::tuple{"110", 3.8, 110.3}}) {
+        const Parola* p = Trova(numeri, 0, QString::fromLatin1(testo), x, y);
+        ASSERT_NE(p, nullptr) << testo;
+        EXPECT_NEAR(p->x, x, 0.5) << testo;
+        EXPECT_NEAR(p->y, y, 0.5) << testo;
     }
     const Esito e = Esegui(Base(QStringLiteral("print-cheques"))
                            << QStringLiteral("--protect-amounts") << QStringLiteral("--language")
