@@ -344,13 +344,17 @@ protected:
             if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 dialogo->accept();
         });
+        StampaElencoAssegni(Richiesta(), s);
+        EXPECT_EQ(s.Printer().outputFileName(), file); // as the dialog left it
+    }
+
+    RichiestaStampa Richiesta() const {
         RichiestaStampa r;
         r.elenco = QString::number(elenco);
         r.modello = QStringLiteral("Banca d'Italia");
         r.indiceModello = modello;
         r.database = archivio.percorso;
-        StampaElencoAssegni(r, s);
-        EXPECT_EQ(s.Printer().outputFileName(), file); // as the dialog left it
+        return r;
     }
 
     qint32 modello = 0;
@@ -414,12 +418,7 @@ TEST_F(StampaSuFile, ThePagesOfThePrinterDialogAreSheets) {
         a->setValue(2);
         dialogo->accept();
     });
-    RichiestaStampa r;
-    r.elenco = QString::number(elenco);
-    r.modello = QStringLiteral("Banca d'Italia");
-    r.indiceModello = modello;
-    r.database = archivio.percorso;
-    StampaElencoAssegni(r, s);
+    StampaElencoAssegni(Richiesta(), s);
     EXPECT_TRUE(intervallo);
     EXPECT_TRUE(script.Testi().isEmpty());
     const QStringList pagine = Pagine(fogli);
