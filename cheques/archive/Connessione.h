@@ -72,6 +72,7 @@ public:
 
 private:
     friend class IstruzioneRipetuta;
+    friend class InserimentoRighe;
     std::shared_ptr<sqlite3> db;
     QString percorso;
 };
