@@ -73,6 +73,7 @@ public:
 private:
     friend class IstruzioneRipetuta;
     friend class InserimentoRighe;
+    friend class LettoreRighe;
     std::shared_ptr<sqlite3> db;
     QString percorso;
 };

@@ -1,6 +1,8 @@
 #include "printing/StampaElenco.h"
 
 #include "archive/Connessione.h"
+#include "archive/LettoreRighe.h"
+#include "archive/Transazione.h"
 #include "archive/Valori.h"
 #include "base/Aiuti.h"
 #include "base/Programma.h"
@@ -18,7 +20,7 @@ namespace {
 
 // A list with a cheque the words or the dates cannot state is refused before anything is
 // printed; the message names the field at fault and the cheque's Ordinale.
-QString MessaggioRifiuto(int testo, const Cursore& riga) {
+QString MessaggioRifiuto(int testo, const LettoreRighe& riga) {
     return Testo(testo) + u' ' +
            QString::number(riga.Valore(QStringLiteral("Ordinale")).toLongLong());
 }
@@ -41,7 +43,7 @@ std::optional<QDate> DataLeggibile(const QVariant& valore) {
 
 // What is wrong with a cheque, or nothing. The amount must be whole ten-thousandths, as the
 // archive stores it, not negative and within what the words can state; the date must be one.
-std::optional<QString> Rifiuto(const Cursore& riga) {
+std::optional<QString> Rifiuto(const LettoreRighe& riga) {
     const QVariant importo = riga.Valore(QStringLiteral("Importo"));
     if (importo.typeId() != QMetaType::LongLong)
         return MessaggioRifiuto(900, riga);
@@ -70,7 +72,7 @@ QString DataBreve(const QDate& data, Lingua lingua) {
                                                    : QStringLiteral("dd/MM/yyyy"));
 }
 
-TestiAssegno TestiCheque(SuperficieStampa& s, const Cursore& riga, const LayoutAssegno& layout,
+TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const LayoutAssegno& layout,
                          int tipoAnno, bool stampaData) {
     using namespace CampoAssegno;
     auto larghezza = [&](int campo) { return double(layout.campi[campo].larghezza); };
@@ -155,27 +157,31 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s) {
     // A list number that is no whole number names no list.
     bool numero = false;
     const qint32 elenco = r.elenco.trimmed().toInt(&numero);
-    Cursore righe;
-    if (numero)
-        righe = db.Query(QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? "
-                                        "ORDER BY Ordinale, Indice"),
-                         {elenco});
-    if (righe.Vuoto()) {
+    // The rows are read as they are used, by two passes: the first checks every cheque, the
+    // second prints. One read transaction makes both see the same rows.
+    const Transazione lettura(db);
+    const QString sqlRighe =
+        QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale, Indice");
+    bool vuoto = true;
+    if (numero) {
+        for (LettoreRighe controllo(db, sqlRighe, {elenco}); controllo.Avanza();) {
+            vuoto = false;
+            if (const std::optional<QString> rifiuto = Rifiuto(controllo)) {
+                s.Clessidra(false);
+                Messaggio(*rifiuto, Stile::Avviso);
+                return FuocoStampa::Nessuno;
+            }
+        }
+    }
+    if (vuoto) {
         s.Clessidra(false);
         MostraAvviso(62);
         return FuocoStampa::Nessuno;
     }
-    for (righe.MoveFirst(); !righe.EOF_(); righe.MoveNext()) {
-        if (const std::optional<QString> rifiuto = Rifiuto(righe)) {
-            s.Clessidra(false);
-            Messaggio(*rifiuto, Stile::Avviso);
-            return FuocoStampa::Nessuno;
-        }
-    }
 
     bool primoFoglioDaApplicare = true;
     int capacita = 0;
-    for (righe.MoveFirst(); !righe.EOF_(); righe.MoveNext()) {
+    for (LettoreRighe righe(db, sqlRighe, {elenco}); righe.Avanza();) {
         TestiAssegno testi = TestiCheque(s, righe, layout, tipoAnno, r.stampaData);
         if (layout.posizione == 1 && primoFoglioDaApplicare) {
             capacita = capacitaPrimo;

@@ -4,6 +4,7 @@
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/InserimentoRighe.h"
+#include "archive/LettoreRighe.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
@@ -311,6 +312,46 @@ TEST_F(Archivio, CursorFlagsEditDeleteAndKeySearch) {
     EXPECT_EQ(vista.Recordset().RecordCount(), 1);
     vista.Refresh();
     EXPECT_EQ(vista.Recordset().RecordCount(), 2);
+}
+
+// The forward reader gives the rows and values a cursor over the same query gives, one row at
+// a time, and holds the store's read lock only while rows remain: a writer on another
+// connection waits for it and goes through once the last row is read.
+TEST_F(Archivio, TheForwardReaderGivesTheCursorsRowsAndLetsGoOfTheStoreAtTheEnd) {
+    NuovoElenco(QStringLiteral("Elenco"));
+    for (int i = 1; i <= 3; ++i)
+        NuovoAssegno([&](Cursore& c) {
+            c.Imposta(QStringLiteral("Ordinale"), 4 - i);
+            c.Imposta(QStringLiteral("Firma"), i == 2 ? QVariant() : QVariant(u"Bianchi"_qs));
+        });
+    const QString sql =
+        QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale");
+    Cursore cursore = db.Query(sql, {1});
+    LettoreRighe lettore(db, sql, {1});
+    EXPECT_EQ(lettore.Colonne(), cursore.Colonne());
+    EXPECT_THROW(lettore.Valore(QStringLiteral("Importo")), ErroreArchivio); // before the first
+
+    Connessione altra = Connessione::Apri(db.Percorso());
+    altra.Esegui(QStringLiteral("PRAGMA busy_timeout = 0")); // refused at once, not after a wait
+    int righe = 0;
+    for (cursore.MoveFirst(); !cursore.EOF_(); cursore.MoveNext()) {
+        ASSERT_TRUE(lettore.Avanza());
+        ++righe;
+        for (const QString& colonna : cursore.Colonne()) {
+            EXPECT_EQ(lettore.Valore(colonna), cursore.Valore(colonna)) << colonna.toStdString();
+            EXPECT_EQ(lettore.Valore(colonna).typeId(), cursore.Valore(colonna).typeId());
+        }
+        EXPECT_EQ(lettore.Testo(QStringLiteral("città")), QStringLiteral("Milano"));
+        if (righe == 1) { // a row is being read: the other connection cannot write
+            EXPECT_THROW(altra.Esegui(QStringLiteral("DELETE FROM Elenchi")), ErroreArchivio);
+        }
+    }
+    EXPECT_EQ(righe, 3);
+    EXPECT_THROW(lettore.Valore(QStringLiteral("Nessuno")), ErroreArchivio);
+    EXPECT_FALSE(lettore.Avanza());
+    EXPECT_FALSE(lettore.Avanza());
+    EXPECT_THROW(lettore.Valore(QStringLiteral("Importo")), ErroreArchivio); // past the last
+    EXPECT_EQ(altra.Esegui(QStringLiteral("DELETE FROM Elenchi")), 1);
 }
 
 TEST(ArchivioFile, APlainTextFileIsNoDatabaseAndStaysUnchanged) {

@@ -1,0 +1,44 @@
+#include "archive/LettoreRighe.h"
+
+#include "Sqlite.h"
+#include "archive/Connessione.h"
+#include "archive/ErroreArchivio.h"
+#include "base/Testi.h"
+
+LettoreRighe::LettoreRighe(const Connessione& connessione, const QString& sql,
+                           const QVariantList& valori)
+    : db(connessione.db) {
+    if (!db)
+        throw ErroreArchivio(::Testo(879));
+    istruzione = std::make_unique<sqlite::Istruzione>(db.get(), sql);
+    istruzione->Lega(valori);
+    for (int i = 0; i < istruzione->Colonne(); ++i)
+        colonne << istruzione->NomeColonna(i);
+}
+
+LettoreRighe::~LettoreRighe() = default;
+
+bool LettoreRighe::Avanza() {
+    if (!istruzione)
+        return false;
+    suRiga = istruzione->Passo();
+    // A finished statement lets go of its read lock at once.
+    if (!suRiga)
+        istruzione.reset();
+    return suRiga;
+}
+
+int LettoreRighe::Colonna(const QString& nome) const {
+    for (int i = 0; i < colonne.size(); ++i)
+        if (colonne[i].compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    throw ErroreArchivio(QStringLiteral("%1: no such field").arg(nome));
+}
+
+QVariant LettoreRighe::Valore(int colonna) const {
+    if (!suRiga)
+        throw ErroreArchivio(QStringLiteral("no current record"));
+    if (colonna < 0 || colonna >= colonne.size())
+        throw ErroreArchivio(QStringLiteral("no such field"));
+    return istruzione->Valore(colonna);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+class Connessione;
+struct sqlite3;
+namespace sqlite {
+class Istruzione;
+}
+
+// The rows of one query read forward, one at a time, as the store steps through them: only
+// the current row is held, however many the query gives. For long runs over a list (printing,
+// the report); a cursor serves where rows are read again, moved through or written.
+class LettoreRighe {
+public:
+    // Runs the query; ? marks take the values in order. Stands before the first row.
+    LettoreRighe(const Connessione& db, const QString& sql, const QVariantList& valori = {});
+    ~LettoreRighe();
+    LettoreRighe(const LettoreRighe&) = delete;
+    LettoreRighe& operator=(const LettoreRighe&) = delete;
+
+    // Moves to the next row; false once past the last. Raises ErroreArchivio.
+    bool Avanza();
+    const QStringList& Colonne() const { return colonne; }
+    // The position of a column, letter case ignored; an unknown one raises ErroreArchivio.
+    int Colonna(const QString& nome) const;
+
+    // Values of the current row, as a cursor gives them (a Null is an invalid QVariant). No
+    // current row raises ErroreArchivio.
+    QVariant Valore(int colonna) const;
+    QVariant Valore(const QString& colonna) const { return Valore(Colonna(colonna)); }
+    QString Testo(const QString& colonna) const { return Valore(colonna).toString(); }
+
+private:
+    std::shared_ptr<sqlite3> db; // kept open while the statement lives
+    std::unique_ptr<sqlite::Istruzione> istruzione;
+    QStringList colonne;
+    bool suRiga = false;
+};
