@@ -1,7 +1,7 @@
 // The import of a 30,000-line delimited file into a list, beside the sqlite3 tool's .import of
 // the same file into a bare table of a new file. The tool's time is its run with .import less
 // the same run without it, so that its start-up is not counted. Prints the ratio of the two
-// rates (the quickest run of each) at the end.
+// rates, round beside round, at the end.
 // Run with: bench_importa [--benchmark_filter=...]; needs no display.
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <limits>
+#include <vector>
 
 namespace {
 
@@ -54,8 +54,8 @@ Dati& Prova() {
     return d;
 }
 
-double minimoImporta = std::numeric_limits<double>::max();
-double minimoSqlite = std::numeric_limits<double>::max();
+std::vector<double> tempiImporta;
+std::vector<double> tempiSqlite;
 
 void BM_ImportaElenco(benchmark::State& stato) {
     const Connessione db = Connessione::Apri(Prova().archivio);
@@ -75,12 +75,12 @@ void BM_ImportaElenco(benchmark::State& stato) {
             stato.SkipWithError("not every line was imported");
             return;
         }
-        minimoImporta = std::min(minimoImporta, t.nsecsElapsed() / 1e9);
+        tempiImporta.push_back(t.nsecsElapsed() / 1e9);
     }
     stato.counters["righe/s"] =
         benchmark::Counter(double(Righe) * double(stato.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ImportaElenco)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ImportaElenco)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 // One run of the tool on a new file; its wall time in seconds, or a negative value.
 double Sqlite3(bool importa) {
@@ -108,25 +108,37 @@ void BM_Sqlite3Import(benchmark::State& stato) {
             return;
         }
         const double tempo = std::max(pieno - vuoto, 1e-6);
-        minimoSqlite = std::min(minimoSqlite, tempo);
+        tempiSqlite.push_back(tempo);
         stato.SetIterationTime(tempo);
     }
     stato.counters["righe/s"] =
         benchmark::Counter(double(Righe) * double(stato.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Sqlite3Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Sqlite3Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 } // namespace
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (minimoImporta < std::numeric_limits<double>::max() &&
-        minimoSqlite < std::numeric_limits<double>::max())
-        std::printf("import-list rate / sqlite3 .import rate: %.2f (%.1f ms against %.1f ms, "
-                    "%d lines)\n",
-                    minimoSqlite / minimoImporta, minimoImporta * 1e3, minimoSqlite * 1e3, Righe);
+    // Round k of the one beside round k of the other.
+    const size_t giri = std::min(tempiImporta.size(), tempiSqlite.size());
+    if (giri == 0)
+        return 0;
+    std::vector<double> rapporti;
+    for (size_t k = 0; k < giri; ++k)
+        rapporti.push_back(tempiSqlite[k] / tempiImporta[k]);
+    std::sort(rapporti.begin(), rapporti.end());
+    std::printf("import-list rate / sqlite3 .import rate, min / median / max over %zu rounds: "
+                "%.2f / %.2f / %.2f (median %.1f ms against %.1f ms, %d lines)\n",
+                giri, rapporti.front(), Mediana(rapporti), rapporti.back(),
+                Mediana(tempiImporta) * 1e3, Mediana(tempiSqlite) * 1e3, Righe);
     return 0;
 }

@@ -1,16 +1,36 @@
-// Printing speed: a list of 10,000 cheques to a PDF, and fitting texts to their fields.
+// Printing speed: the print run of a list of 10,000 cheques to a PDF beside a bare QPdfWriter +
+// QPainter loop drawing the very texts the run draws, at the same places, in the same binary.
+// The texts are recorded first by running the print on a recording surface that measures with
+// the real fonts, so that every cut and every shortened amount is the one the run prints.
+// Each round times both, one after the other; the end prints both times and their ratio as
+// min / median / max over the rounds.
+//
 // Run with: bench_stampa [--benchmark_filter=...]; needs no display.
+// bench_stampa --write-archive=FILE [--cheques=N] writes the bench list's archive (list 1,
+// model "Banca") and ends: for measuring the assegni program itself.
 #include "archive/Connessione.h"
+#include "archive/Elenchi.h"
 #include "archive/Schema.h"
+#include "archive/Transazione.h"
 #include "base/Dialoghi.h"
 #include "base/Programma.h"
 #include "printing/StampaAssegno.h"
 #include "printing/StampaElenco.h"
 #include "printing/SuperficieQt.h"
+#include "printing/SuperficieRegistrata.h"
 
+#include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -27,82 +47,202 @@ public:
     QStringList errori;
 };
 
+// Records what is drawn, measuring with the real surface: the texts are the run's own.
+class RegistrataMisuraReale : public SuperficieRegistrata {
+public:
+    explicit RegistrataMisuraReale(SuperficieQt& reale) : reale(reale) {}
+    void DimensioneCarattere(int punti) override {
+        SuperficieRegistrata::DimensioneCarattere(punti);
+        reale.DimensioneCarattere(punti);
+    }
+    double LarghezzaTesto(const QString& testo) override { return reale.LarghezzaTesto(testo); }
+
+private:
+    SuperficieQt& reale;
+};
+
 constexpr int Assegni = 10000;
+
+// A list as an office prints it: payees of companies and people, most too long for the
+// counterfoil and all different, amounts with cents, a few cities, dates and signatures.
+void RiempiArchivio(const QString& percorso, int assegni) {
+    Connessione db = Connessione::Crea(percorso, QString::fromLatin1(LocaleArchivio));
+    CreaTipiAssegni(db);
+    CreaElenchi(db);
+    CreaDettaglioElenco(db);
+    Transazione t(db);
+    Cursore m = db.ApriTabella(QStringLiteral("TipiAssegni"));
+    m.AddNew();
+    m.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Banca"));
+    m.Imposta(QStringLiteral("NumeroAssegni"), 3);
+    m.Imposta(QStringLiteral("AltezzaAssegno"), 85);
+    m.Imposta(QStringLiteral("Pretestata"), 20);
+    m.Imposta(QString::fromUtf8("UnitàMisura"), QStringLiteral("0"));
+    m.Imposta(QStringLiteral("TipoAnno"), 4);
+    const int posizioni[11][3] = {{75, 20, 40},  {118, 20, 12}, {132, 20, 10}, {160, 20, 40},
+                                  {75, 32, 120}, {75, 44, 110}, {140, 62, 55}, {5, 20, 50},
+                                  {5, 32, 50},   {5, 44, 50},   {5, 56, 50}};
+    for (int c = 0; c < CampoAssegno::Numero; ++c) {
+        const QString n = CampoAssegno::NomeColonna(c);
+        m.Imposta(n + QLatin1Char('X'), posizioni[c][0]);
+        m.Imposta(n + QLatin1Char('Y'), posizioni[c][1]);
+        m.Imposta(n + QLatin1String("Larghezza"), posizioni[c][2]);
+    }
+    m.Update();
+    const qint32 elenco = InserisciElenco(db, QStringLiteral("Fornitori"));
+    const char* const tipi[] = {"Impresa", "Studio",     "Ferramenta", "Officina",
+                                "Società", "Tipografia", "Coop."};
+    const char* const cognomi[] = {"Castellani", "Bernardi", "Colombo",  "Marchetti", "Esposito",
+                                   "Ricci",      "Moretti",  "Barbieri", "Fontana",   "Santoro",
+                                   "Mariani",    "Rinaldi",  "Caruso",   "Ferrara",   "Galli",
+                                   "Martini",    "Leone",    "Longo",    "Gentile",   "Martinelli",
+                                   "Vitale",     "Lombardo", "Serra"};
+    const char* const nomi[] = {"Giulio", "Anna", "Marco",  "Chiara", "Luca",  "Elena",
+                                "Paolo",  "Sara", "Pietro", "Marta",  "Davide"};
+    const char* const forme[] = {"S.n.c.", "S.r.l.", "& Figli", "S.a.s.", "S.p.A."};
+    const char* const citta[] = {"Roma", "Milano", "Reggio nell'Emilia", "Bologna"};
+    const char* const date[] = {"2026-03-15 00:00:00", "2026-03-16 00:00:00",
+                                "2026-03-31 00:00:00"};
+    IstruzioneRipetuta inserisci(
+        db,
+        QStringLiteral("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, "
+                       "\"Città\", Intestazione, Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 1; i <= assegni; ++i) {
+        const QString intestazione =
+            QString::fromUtf8("%1 %2 %3 & %4 %5")
+                .arg(QString::fromUtf8(tipi[i % 7]), QString::fromUtf8(cognomi[i % 23]),
+                     QString::fromUtf8(nomi[(i / 23) % 11]),
+                     QString::fromUtf8(cognomi[(i / 253) % 23]), QString::fromUtf8(forme[i % 5]))
+                .left(50);
+        const qint64 centesimi = qint64(i) * 7919 % 5000000 + 100;
+        inserisci.Esegui({elenco, i % 32768, centesimi * 100, QString::fromLatin1(date[i % 3]),
+                          QString::fromUtf8(citta[i % 4]), intestazione,
+                          i % 2 ? QStringLiteral("Mario Rossi") : QStringLiteral("Anna Bianchi"),
+                          QStringLiteral("Fatt. %1/2026").arg(i)});
+    }
+    t.Conferma();
+}
 
 struct Archivio {
     QTemporaryDir cartella;
     QString percorso = cartella.filePath(QStringLiteral("bench.mdb"));
-    qint32 modello = 0;
-    qint32 elenco = 0;
+    QString pdf = cartella.filePath(QStringLiteral("out.pdf"));
+    QString pdfNudo = cartella.filePath(QStringLiteral("nudo.pdf"));
+    QList<SuperficieRegistrata::TestoStampato> testi;
 
     Archivio() {
-        Connessione db = Connessione::Crea(percorso, QString::fromLatin1(LocaleArchivio));
-        CreaTipiAssegni(db);
-        CreaElenchi(db);
-        CreaDettaglioElenco(db);
-        Cursore m = db.ApriTabella(QStringLiteral("TipiAssegni"));
-        m.AddNew();
-        m.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Banca"));
-        m.Imposta(QStringLiteral("NumeroAssegni"), 3);
-        m.Imposta(QStringLiteral("AltezzaAssegno"), 85);
-        m.Imposta(QStringLiteral("Pretestata"), 20);
-        m.Imposta(QString::fromUtf8("UnitàMisura"), QStringLiteral("0"));
-        m.Imposta(QStringLiteral("TipoAnno"), 4);
-        const int posizioni[11][3] = {{75, 20, 40},  {118, 20, 12}, {132, 20, 10}, {160, 20, 40},
-                                      {75, 32, 120}, {75, 44, 110}, {140, 62, 55}, {5, 20, 50},
-                                      {5, 32, 50},   {5, 44, 50},   {5, 56, 50}};
-        for (int c = 0; c < CampoAssegno::Numero; ++c) {
-            const QString n = CampoAssegno::NomeColonna(c);
-            m.Imposta(n + QLatin1Char('X'), posizioni[c][0]);
-            m.Imposta(n + QLatin1Char('Y'), posizioni[c][1]);
-            m.Imposta(n + QLatin1String("Larghezza"), posizioni[c][2]);
+        RiempiArchivio(percorso, Assegni);
+        DialoghiOK dialoghi;
+        ImpostaDialoghi(&dialoghi);
+        SuperficieQt misura(cartella.filePath(QStringLiteral("misura.pdf")));
+        RegistrataMisuraReale registrata(misura);
+        StampaElencoAssegni(Richiesta(), registrata);
+        ImpostaDialoghi(nullptr);
+        if (!dialoghi.errori.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(dialoghi.errori.first()));
+            std::abort();
         }
-        modello = qint32(m.Update());
-        Cursore e = db.ApriTabella(QStringLiteral("Elenchi"));
-        e.AddNew();
-        e.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Stipendi"));
-        elenco = qint32(e.Update());
-        db.Esegui(QStringLiteral("BEGIN"));
-        for (int i = 1; i <= Assegni; ++i)
-            db.Esegui(
-                QStringLiteral(
-                    "INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", "
-                    "Intestazione, Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {elenco, i % 32768, qint64(i) * 1234567 % 100000000000LL,
-                 QStringLiteral("2024-03-15 00:00:00"), QStringLiteral("Roma"),
-                 QStringLiteral("Impresa di costruzioni Rossi & figli %1").arg(i),
-                 QStringLiteral("Mario Rossi"), QStringLiteral("Fattura %1").arg(i)});
-        db.Esegui(QStringLiteral("COMMIT"));
+        testi = registrata.testi;
+    }
+
+    RichiestaStampa Richiesta() const {
+        RichiestaStampa r;
+        r.elenco = QStringLiteral("1");
+        r.modello = QStringLiteral("Banca");
+        r.indiceModello = 1;
+        r.database = percorso;
+        return r;
     }
 };
 
-void BM_StampaElenco10000(benchmark::State& state) {
+Archivio& Dati() {
     static Archivio archivio;
+    return archivio;
+}
+
+// The print run as the program runs it, to a PDF.
+double TempoStampa(const Archivio& a) {
     DialoghiOK dialoghi;
     ImpostaDialoghi(&dialoghi);
-    for (auto _ : state) {
-        SuperficieQt superficie(archivio.cartella.filePath(QStringLiteral("out.pdf")));
-        RichiestaStampa r;
-        r.elenco = QString::number(archivio.elenco);
-        r.modello = QStringLiteral("Banca");
-        r.indiceModello = archivio.modello;
-        r.database = archivio.percorso;
-        StampaElencoAssegni(r, superficie);
-        superficie.Chiudi();
-    }
+    QElapsedTimer orologio;
+    orologio.start();
+    SuperficieQt superficie(a.pdf);
+    StampaElencoAssegni(a.Richiesta(), superficie);
+    superficie.Chiudi();
+    const double s = orologio.nsecsElapsed() / 1e9;
     ImpostaDialoghi(nullptr);
     if (!dialoghi.errori.isEmpty())
-        state.SkipWithError(dialoghi.errori.first().toStdString().c_str());
-    state.counters["cheques_per_second"] =
+        std::abort();
+    return s;
+}
+
+// The same texts at the same places, drawn straight on a PDF writer at the print run's
+// resolution: one page a sheet, the font set only when its size changes.
+double TempoNudo(const Archivio& a) {
+    QElapsedTimer orologio;
+    orologio.start();
+    QPdfWriter pdf(a.pdfNudo);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                  QPageLayout::Millimeter));
+    pdf.setResolution(1200);
+    const double k = 1200 / 25.4;
+    QPainter p(&pdf);
+    QFont carattere;
+    int punti = 0;
+    double ascesa = 0;
+    int documento = 0;
+    for (const SuperficieRegistrata::TestoStampato& t : a.testi) {
+        if (t.documento != documento) {
+            pdf.newPage();
+            documento = t.documento;
+        }
+        if (t.punti != punti) {
+            punti = t.punti;
+            carattere.setPointSize(punti);
+            p.setFont(carattere);
+            ascesa = QFontMetricsF(carattere, &pdf).ascent();
+        }
+        p.drawText(QPointF(t.x * k, t.y * k + ascesa), t.testo);
+    }
+    p.end();
+    return orologio.nsecsElapsed() / 1e9;
+}
+
+std::vector<double> tempiStampa, tempiNudo, rapporti;
+
+void BM_StampaControPdfNudo(benchmark::State& stato) {
+    const Archivio& a = Dati();
+    for (auto _ : stato) {
+        // Alternated, so that a slow moment of the machine falls on both.
+        const bool primaStampa = rapporti.size() % 2 == 0;
+        const double nudo1 = primaStampa ? 0 : TempoNudo(a);
+        const double stampa = TempoStampa(a);
+        const double nudo = primaStampa ? TempoNudo(a) : nudo1;
+        stato.SetIterationTime(stampa);
+        tempiStampa.push_back(stampa);
+        tempiNudo.push_back(nudo);
+        rapporti.push_back(stampa / nudo);
+        stato.counters["bare_s"] = nudo;
+        stato.counters["ratio"] = stampa / nudo;
+    }
+    stato.counters["cheques_per_second"] =
         benchmark::Counter(double(Assegni), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_StampaElenco10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StampaControPdfNudo)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(false);
 
 void BM_AdattaTesto(benchmark::State& state) {
     static SuperficieQt superficie(QDir::temp().filePath(QStringLiteral("bench-misura.pdf")));
-    const QString testo = QString(int(state.range(0)), u'a');
-    for (auto _ : state)
+    int n = 0;
+    for (auto _ : state) {
+        // A different text each time, as payees are.
+        const QString testo = QString(int(state.range(0)), u'a') + QString::number(++n);
         benchmark::DoNotOptimize(AdattaTesto(superficie, testo, 40));
+    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AdattaTesto)->Arg(30)->Arg(300)->Arg(3000);
@@ -118,14 +258,40 @@ void BM_ImportoInLettere(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportoInLettere);
 
+void Riepilogo(const char* nome, std::vector<double> v, const char* unita) {
+    if (v.empty())
+        return;
+    std::sort(v.begin(), v.end());
+    const double mediana =
+        v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    std::printf("%-28s min %.3f%s  median %.3f%s  max %.3f%s  (%zu rounds)\n", nome, v.front(),
+                unita, mediana, unita, v.back(), unita, v.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
+    QString archivio;
+    int assegni = Assegni;
+    for (const QString& a : app.arguments()) {
+        if (a.startsWith(QLatin1String("--write-archive=")))
+            archivio = a.section(u'=', 1);
+        else if (a.startsWith(QLatin1String("--cheques=")))
+            assegni = a.section(u'=', 1).toInt();
+    }
+    if (!archivio.isEmpty()) {
+        RiempiArchivio(archivio, assegni);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("\n%d cheques to a PDF:\n", Assegni);
+    Riepilogo("print run", tempiStampa, " s");
+    Riepilogo("bare QPdfWriter loop", tempiNudo, " s");
+    Riepilogo("ratio print run / bare", rapporti, "");
     return 0;
 }

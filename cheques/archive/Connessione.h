@@ -72,6 +72,7 @@ public:
 
 private:
     friend class IstruzioneRipetuta;
+    friend class InserimentoRighe;
     friend class LettoreRighe;
     std::shared_ptr<sqlite3> db;
     QString percorso;

@@ -27,6 +27,7 @@ public:
     int Colonne() const;
     QString NomeColonna(int i) const;
     QVariant Valore(int i) const;
+    sqlite3_stmt* Stmt() const { return stmt; }
     // Appends the value as text (a Null as an empty text) to `righe`.
     void AggiungiTesto(int i, RigheTesto& righe) const;
 

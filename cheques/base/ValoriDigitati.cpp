@@ -14,44 +14,64 @@ QChar Decimali(Lingua lingua) {
     return lingua == Lingua::Inglese ? QChar(u'.') : QChar(u',');
 }
 
-bool Cifre(const QString& testo) {
-    return !testo.isEmpty() && SoloCifre(testo);
+bool Cifre(QStringView testo) {
+    if (testo.isEmpty())
+        return false;
+    for (const QChar c : testo)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
 // The whole part as typed: plain digits, or groups of three after a first group of one to
 // three digits.
-bool ParteInteraValida(const QString& intera, QChar separatore) {
-    if (!intera.contains(separatore))
+bool ParteInteraValida(QStringView intera, QChar separatore) {
+    qsizetype inizio = 0;
+    qsizetype fine = intera.indexOf(separatore);
+    if (fine < 0)
         return Cifre(intera);
-    const QStringList gruppi = intera.split(separatore);
-    if (gruppi.first().size() > 3 || !Cifre(gruppi.first()))
+    if (fine > 3 || !Cifre(intera.first(fine)))
         return false;
-    for (qsizetype i = 1; i < gruppi.size(); ++i)
-        if (gruppi[i].size() != 3 || !Cifre(gruppi[i]))
+    while (fine >= 0) {
+        inizio = fine + 1;
+        fine = intera.indexOf(separatore, inizio);
+        const QStringView gruppo =
+            intera.sliced(inizio, (fine < 0 ? intera.size() : fine) - inizio);
+        if (gruppo.size() != 3 || !Cifre(gruppo))
             return false;
+    }
     return true;
 }
 
 } // namespace
 
 std::optional<qint64> LeggiImporto(const QString& testo, Lingua lingua) {
-    const QString t = testo.trimmed();
+    // Read in place: the import reads one amount a line, tens of thousands of them.
+    const QStringView t = QStringView(testo).trimmed();
     const qsizetype segno = t.indexOf(Decimali(lingua));
-    const QString intera = segno < 0 ? t : t.left(segno);
-    const QString decimali = segno < 0 ? QString() : t.mid(segno + 1);
+    const QStringView intera = segno < 0 ? t : t.first(segno);
+    const QStringView decimali = segno < 0 ? QStringView() : t.sliced(segno + 1);
     if (!ParteInteraValida(intera, Migliaia(lingua)))
         return std::nullopt;
     if (segno >= 0 && (decimali.size() > 4 || !Cifre(decimali)))
         return std::nullopt;
-    const QString cifre = TogliSeparatoreMigliaia(intera, lingua);
-    // More than twelve whole digits (leading zeros aside) cannot be a cheque's amount.
-    QString significative = cifre;
-    while (significative.size() > 1 && significative.startsWith(u'0'))
-        significative.remove(0, 1);
-    if (significative.size() > 12)
-        return std::nullopt;
-    const qint64 valore = significative.toLongLong() * 10000 +
-                          (decimali + QString(4 - decimali.size(), u'0')).toLongLong();
+    // More than twelve whole digits (leading zeros and thousands marks aside) cannot be a
+    // cheque's amount.
+    qint64 interi = 0;
+    int significative = 0;
+    for (const QChar c : intera) {
+        if (c == Migliaia(lingua))
+            continue;
+        if (significative == 0 && c == u'0')
+            continue;
+        if (++significative > 12)
+            return std::nullopt;
+        interi = interi * 10 + (c.unicode() - u'0');
+    }
+    qint64 frazione = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        frazione = frazione * 10 + (i < decimali.size() ? decimali[i].unicode() - u'0' : 0);
+    const qint64 valore = interi * 10000 + frazione;
     if (valore > ImportoMassimo)
         return std::nullopt;
     return valore;

@@ -2,6 +2,7 @@
 
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
+#include "archive/InserimentoRighe.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
 #include "base/FileSicuri.h"
@@ -10,6 +11,7 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QHash>
 #include <cmath>
 
 namespace {
@@ -30,55 +32,83 @@ QString Da1252(QByteArrayView byte) {
     return testo;
 }
 
-QStringView SenzaSpazi(QStringView testo) {
+// A Windows-1252 line as UTF-8, in `utf8` (kept from line to line, so that it allocates once).
+void Utf8Da1252(QByteArrayView byte, QByteArray& utf8) {
+    utf8.resize(byte.size() * 3);
+    char* p = utf8.data();
+    for (const char b : byte) {
+        const auto u = static_cast<unsigned char>(b);
+        const char16_t c = u >= 0x80 && u < 0xA0 ? Cp1252[u - 0x80] : char16_t(u);
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    utf8.resize(p - utf8.constData());
+}
+
+// The rules of a line hold alike for a line as text and as UTF-8 bytes: a separator's bytes
+// never occur inside another character's.
+template <typename Vista> Vista SenzaSpazi(Vista testo) {
     qsizetype inizio = 0;
     qsizetype fine = testo.size();
-    while (inizio < fine && testo[inizio] == u' ')
+    while (inizio < fine && testo[inizio] == ' ')
         ++inizio;
-    while (fine > inizio && testo[fine - 1] == u' ')
+    while (fine > inizio && testo[fine - 1] == ' ')
         --fine;
     return testo.sliced(inizio, fine - inizio);
 }
 
 // The fields of a line as views into it, in `campi` (emptied first): no copies.
-void Dividi(QStringView riga, QChar separatore, QList<QStringView>& campi) {
+template <typename Vista> void Dividi(Vista riga, Vista separatore, QList<Vista>& campi) {
     campi.clear();
-    const QStringView testo = SenzaSpazi(riga);
+    const Vista testo = SenzaSpazi(riga);
     if (testo.isEmpty())
         return;
     qsizetype inizio = 0;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        if (testo[i] == separatore) {
-            campi << SenzaSpazi(testo.sliced(inizio, i - inizio));
-            inizio = i + 1;
-        }
-    }
+    for (qsizetype i; (i = testo.indexOf(separatore, inizio)) >= 0; inizio = i + separatore.size())
+        campi << SenzaSpazi(testo.sliced(inizio, i - inizio));
     campi << SenzaSpazi(testo.sliced(inizio));
 }
 
-bool Spaiate(QStringView campo) {
-    const bool apre = campo.startsWith(u'"');
-    const bool chiude = campo.size() > 1 && campo.endsWith(u'"');
+template <typename Vista> bool Spaiate(Vista campo) {
+    const bool apre = campo.startsWith('"');
+    const bool chiude = campo.size() > 1 && campo.endsWith('"');
     return apre != chiude;
+}
+
+template <typename Vista> Vista SenzaVirgolette(Vista campo) {
+    return campo.size() > 1 && campo.startsWith('"') ? campo.sliced(1, campo.size() - 2) : campo;
 }
 
 [[noreturn]] void Rifiuta(qint64 riga, const QString& perche) {
     throw ErroreImportazione(Testo(195), Testo(980).arg(riga).arg(perche));
 }
 
-// The text of a field, its quotes taken off; empty when the file does not hold it.
-QString CampoRiga(const QList<QStringView>& campi, int posizione) {
+// The bytes of a field, its quotes taken off; empty when the line does not hold it.
+QByteArrayView CampoRiga(const QList<QByteArrayView>& campi, int posizione) {
     if (posizione <= 0 || posizione > campi.size())
         return {};
-    QStringView c = campi[posizione - 1];
-    if (c.size() > 1 && c.startsWith(u'"'))
-        c = c.sliced(1, c.size() - 2);
-    return c.toString();
+    return SenzaVirgolette(campi[posizione - 1]);
+}
+
+// Characters, as the store counts them, of UTF-8 bytes.
+qsizetype Caratteri(QByteArrayView utf8) {
+    qsizetype n = 0;
+    for (const char b : utf8)
+        n += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+    return n;
 }
 
 // The field within the store's length: `nome` is the field's text number for the message.
-QString Limitato(const QString& valore, int lunghezza, int nome, qint64 riga) {
-    if (valore.size() > lunghezza)
+QByteArrayView Limitato(QByteArrayView valore, int lunghezza, int nome, qint64 riga) {
+    if (Caratteri(valore) > lunghezza)
         Rifiuta(riga, Testo(985).arg(Testo(nome)).arg(lunghezza));
     return valore;
 }
@@ -88,29 +118,6 @@ void ControllaPosizioni(const PosizioniCampi& p) {
         if (k < 0 || k > CampiMassimi)
             throw ErroreImportazione(Testo(195), Testo(988));
 }
-
-// The rows go to the store through one statement compiled once for the whole file: compiling
-// the table's checks anew for every row would cost more than the rows themselves. A refused
-// row names its line.
-class Lotto {
-public:
-    explicit Lotto(const Connessione& db)
-        : inserimento(db, QString::fromUtf8("INSERT INTO DettaglioElenco (Elenco, Ordinale, "
-                                            "Importo, Data, Città, Intestazione, Firma, Causa) "
-                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) {}
-
-    void Aggiungi(qint64 riga, const QVariantList& campi) {
-        try {
-            if (inserimento.Esegui(campi) != 1)
-                throw ErroreArchivio(Testo(195));
-        } catch (const ErroreArchivio& e) {
-            throw ErroreImportazione(Testo(195), Testo(980).arg(riga).arg(e.Messaggio()));
-        }
-    }
-
-private:
-    IstruzioneRipetuta inserimento;
-};
 
 } // namespace
 
@@ -134,7 +141,7 @@ bool EsisteChiave(const QString& percorso, const QString& tabella, const QString
 
 QStringList SeparaCampi(QStringView riga, QChar separatore) {
     QList<QStringView> viste;
-    Dividi(riga, separatore, viste);
+    Dividi(riga, QStringView(&separatore, 1), viste);
     QStringList campi;
     for (const QStringView v : viste)
         campi << v.toString();
@@ -142,11 +149,9 @@ QStringList SeparaCampi(QStringView riga, QChar separatore) {
 }
 
 std::optional<QString> TogliVirgolette(const QString& campo) {
-    const bool apre = campo.startsWith(u'"');
-    const bool chiude = campo.size() > 1 && campo.endsWith(u'"');
-    if (apre != chiude)
+    if (Spaiate(QStringView(campo)))
         return std::nullopt;
-    return apre ? campo.sliced(1, campo.size() - 2) : campo;
+    return SenzaVirgolette(QStringView(campo)).toString();
 }
 
 QString DecodificaTesto(const QByteArray& byte) {
@@ -208,77 +213,101 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
     qint64 ordinale = ultimo.Valore(QStringLiteral("Ultimo")).toLongLong() + 1;
     if (r.soloElencoVuoto && ordinale > 1)
         throw ErroreImportazione(Testo(185));
-    Lotto lotto(db);
-    const QString dataZero = DataArchivio::Testo(DataArchivio::Zero);
+    InserimentoRighe righe(db, QStringLiteral("DettaglioElenco"),
+                           {QStringLiteral("Elenco"), QStringLiteral("Ordinale"),
+                            QStringLiteral("Importo"), QStringLiteral("Data"),
+                            QString::fromUtf8("Città"), QStringLiteral("Intestazione"),
+                            QStringLiteral("Firma"), QStringLiteral("Causa")});
+    const QByteArray dataZero = DataArchivio::Testo(DataArchivio::Zero).toUtf8();
+    const QString separatore(r.separatore);
+    const QByteArray separatoreUtf8 = separatore.toUtf8();
 
-    QList<QStringView> campi;
-    // Lines of one file mostly share a few dates: the last one read is kept.
-    QString ultimaData;
-    QString ultimaDataArchivio;
+    // The line as UTF-8: a view into the file, or its conversion from Windows-1252.
+    QByteArray convertita;
+    QList<QByteArrayView> campi;
+    // Lines of one file mostly share a few dates: each is read once.
+    QHash<QByteArray, QByteArray> dateLette;
     int aggiunti = 0;
     qint64 numeroRiga = 0;
     qsizetype inizio = 0;
-    while (inizio < byte.size()) {
-        // A line ends at LF, CR LF or a lone CR.
-        qsizetype fine = inizio;
-        while (fine < byte.size() && byte[fine] != '\n' && byte[fine] != '\r')
-            ++fine;
-        const QByteArrayView grezza = byte.sliced(inizio, fine - inizio);
-        inizio = fine;
-        if (inizio < byte.size() && byte[inizio] == '\r')
-            ++inizio;
-        if (fine < byte.size() && byte[fine] == '\r' && inizio < byte.size() &&
-            byte[inizio] == '\n')
-            ++inizio;
-        else if (fine < byte.size() && byte[fine] == '\n')
-            ++inizio;
-        ++numeroRiga;
+    try {
+        while (inizio < byte.size()) {
+            // A line ends at LF, CR LF or a lone CR.
+            qsizetype fine = inizio;
+            while (fine < byte.size() && byte[fine] != '\n' && byte[fine] != '\r')
+                ++fine;
+            QByteArrayView riga = byte.sliced(inizio, fine - inizio);
+            inizio = fine;
+            if (inizio < byte.size() && byte[inizio] == '\r')
+                ++inizio;
+            if (fine < byte.size() && byte[fine] == '\r' && inizio < byte.size() &&
+                byte[inizio] == '\n')
+                ++inizio;
+            else if (fine < byte.size() && byte[fine] == '\n')
+                ++inizio;
+            ++numeroRiga;
 
-        const QString riga = utf8 ? QString::fromUtf8(grezza) : Da1252(grezza);
-        Dividi(riga, r.separatore, campi);
-        if (!campi.isEmpty()) {
-            if (campi.size() > CampiMassimi)
-                Rifiuta(numeroRiga, Testo(981));
-            for (qsizetype i = 0; i < campi.size(); ++i)
-                if (Spaiate(campi[i]))
-                    Rifiuta(numeroRiga, Testo(982).arg(i + 1));
-            if (ordinale > 32767)
-                Rifiuta(numeroRiga, Testo(986));
-            qint64 importo = 0;
-            if (p.importo) {
-                const std::optional<qint64> v = LeggiImporto(CampoRiga(campi, p.importo), r.lingua);
-                if (!v)
-                    Rifiuta(numeroRiga, Testo(983).arg(p.importo));
-                importo = *v;
+            if (!utf8) {
+                Utf8Da1252(riga, convertita);
+                riga = convertita;
             }
-            QString data = dataZero;
-            if (p.data) {
-                const QString testoData = CampoRiga(campi, p.data);
-                if (ultimaDataArchivio.isEmpty() || testoData != ultimaData) {
-                    const std::optional<QDate> v = LeggiData(testoData, r.lingua, r.oggi);
+            Dividi(riga, QByteArrayView(separatoreUtf8), campi);
+            if (!campi.isEmpty()) {
+                if (campi.size() > CampiMassimi)
+                    Rifiuta(numeroRiga, Testo(981));
+                for (qsizetype i = 0; i < campi.size(); ++i)
+                    if (Spaiate(campi[i]))
+                        Rifiuta(numeroRiga, Testo(982).arg(i + 1));
+                if (ordinale > 32767)
+                    Rifiuta(numeroRiga, Testo(986));
+                qint64 importo = 0;
+                if (p.importo) {
+                    const std::optional<qint64> v =
+                        LeggiImporto(QString::fromUtf8(CampoRiga(campi, p.importo)), r.lingua);
                     if (!v)
-                        Rifiuta(numeroRiga, Testo(984).arg(p.data));
-                    ultimaData = testoData;
-                    ultimaDataArchivio = DataArchivio::Testo(*v);
+                        Rifiuta(numeroRiga, Testo(983).arg(p.importo));
+                    importo = *v;
                 }
-                data = ultimaDataArchivio;
+                QByteArrayView data = dataZero;
+                if (p.data) {
+                    const QByteArray testoData = CampoRiga(campi, p.data).toByteArray();
+                    auto letta = dateLette.constFind(testoData);
+                    if (letta == dateLette.cend()) {
+                        const std::optional<QDate> v =
+                            LeggiData(QString::fromUtf8(testoData), r.lingua, r.oggi);
+                        if (!v)
+                            Rifiuta(numeroRiga, Testo(984).arg(p.data));
+                        // A file of all different dates keeps no more than a few.
+                        if (dateLette.size() >= 512)
+                            dateLette.clear();
+                        letta = dateLette.insert(testoData, DataArchivio::Testo(*v).toUtf8());
+                    }
+                    data = *letta;
+                }
+                righe.Intero(r.elenco);
+                righe.Intero(ordinale);
+                righe.Intero(importo);
+                righe.TestoUtf8(data);
+                righe.TestoUtf8(Limitato(CampoRiga(campi, p.citta), 30, 174, numeroRiga));
+                righe.TestoUtf8(Limitato(CampoRiga(campi, p.intestazione), 50, 175, numeroRiga));
+                if (p.firma)
+                    righe.TestoUtf8(Limitato(CampoRiga(campi, p.firma), 30, 176, numeroRiga));
+                else
+                    righe.Nullo();
+                if (p.causa)
+                    righe.TestoUtf8(Limitato(CampoRiga(campi, p.causa), 20, 177, numeroRiga));
+                else
+                    righe.Nullo();
+                righe.FineRiga(numeroRiga);
+                ++ordinale;
+                ++aggiunti;
             }
-            const QString citta = Limitato(CampoRiga(campi, p.citta), 30, 174, numeroRiga);
-            const QString intestazione =
-                Limitato(CampoRiga(campi, p.intestazione), 50, 175, numeroRiga);
-            const QVariant firma =
-                p.firma ? QVariant(Limitato(CampoRiga(campi, p.firma), 30, 176, numeroRiga))
-                        : QVariant();
-            const QVariant causa =
-                p.causa ? QVariant(Limitato(CampoRiga(campi, p.causa), 20, 177, numeroRiga))
-                        : QVariant();
-            lotto.Aggiungi(numeroRiga,
-                           {r.elenco, ordinale, importo, data, citta, intestazione, firma, causa});
-            ++ordinale;
-            ++aggiunti;
+            if (avanzamento)
+                avanzamento(scarto + inizio, lunghezza);
         }
-        if (avanzamento)
-            avanzamento(scarto + inizio, lunghezza);
+        righe.Completa();
+    } catch (const ErroreRigaInserita& e) {
+        throw ErroreImportazione(Testo(195), Testo(980).arg(e.etichetta).arg(e.Messaggio()));
     }
 
     t.Conferma();

@@ -3,8 +3,10 @@
 #include "DialoghiScriptati.h"
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
+#include "archive/InserimentoRighe.h"
 #include "archive/LettoreRighe.h"
 #include "archive/Schema.h"
+#include "archive/Transazione.h"
 #include "archive/Valori.h"
 #include "base/Programma.h"
 
@@ -225,6 +227,52 @@ TEST_F(Archivio, FailingWritesAreRefusedAndStoreNothing) {
     EXPECT_EQ(letto.Testo("Data"), "2026-12-20 00:00:00");
     NuovoAssegno();
     EXPECT_TRUE(db.Query("SELECT * FROM DettaglioElenco WHERE Firma IS NULL").RecordCount() == 1);
+}
+
+// Rows written many to a statement: a refused row is named by its own label whether it falls
+// in a full block or in the last one, and the caller's transaction then keeps none of them.
+TEST_F(Archivio, RowsWrittenInBlocksKeepTheirOrderAndARefusalNamesItsRow) {
+    auto Scrivi = [&](int righe, int rifiutata) -> qint64 {
+        Transazione t(db);
+        InserimentoRighe ins(
+            db, "DettaglioElenco",
+            {"Elenco", "Ordinale", "Importo", "Data", "Città", "Intestazione", "Firma"});
+        try {
+            for (int k = 1; k <= righe; ++k) {
+                ins.Intero(1);
+                ins.Intero(k);
+                ins.Intero(k * 10000);
+                ins.TestoUtf8("2026-12-20 00:00:00");
+                ins.TestoUtf8(k == rifiutata ? QByteArray(31, 'x') : QByteArray("Città"));
+                ins.TestoUtf8(QByteArray::number(k));
+                if (k % 2)
+                    ins.Nullo();
+                else
+                    ins.TestoUtf8("");
+                ins.FineRiga(1000 + k);
+            }
+            ins.Completa();
+        } catch (const ErroreRigaInserita& e) {
+            return e.etichetta;
+        }
+        t.Conferma();
+        return 0;
+    };
+    for (const int rifiutata : {1, 40, 64, 65, 150, 200}) {
+        EXPECT_EQ(Scrivi(200, rifiutata), 1000 + rifiutata) << rifiutata;
+        EXPECT_EQ(db.Query("SELECT * FROM DettaglioElenco").RecordCount(), 0) << rifiutata;
+    }
+    EXPECT_EQ(Scrivi(200, 0), 0);
+    Cursore righe = db.Query("SELECT * FROM DettaglioElenco ORDER BY Indice");
+    ASSERT_EQ(righe.RecordCount(), 200);
+    int k = 0;
+    for (righe.MoveFirst(); !righe.EOF_(); righe.MoveNext()) {
+        ++k;
+        ASSERT_EQ(righe.Valore("Ordinale").toInt(), k);
+        EXPECT_EQ(righe.Testo("Città"), QString::fromUtf8("Città"));
+        EXPECT_EQ(righe.Testo("Intestazione"), QString::number(k));
+        EXPECT_EQ(righe.Null("Firma"), k % 2 == 1) << k;
+    }
 }
 
 TEST_F(Archivio, CursorFlagsEditDeleteAndKeySearch) {

@@ -159,10 +159,19 @@ TEST_F(Importazione, CodePagesAreDecidedPerFile) {
     File("\xEF\xBB\xBF"
          "Citt\xC3\xA0,2\n");
     ASSERT_EQ(ImportaElenco(db, r), 1);
+    // A separator outside ASCII, in either code page.
+    r.separatore = u'§';
+    File("Citt\xE0\xA7"
+         "3\n");
+    ASSERT_EQ(ImportaElenco(db, r), 1);
+    File("Citt\xC3\xA0\xC2\xA7"
+         "4\n");
+    ASSERT_EQ(ImportaElenco(db, r), 1);
     const QList<Assegno> a = AssegniElenco(db, elenco);
-    ASSERT_EQ(a.size(), 2);
-    EXPECT_EQ(a[0].citta, QString::fromUtf8("Città"));
-    EXPECT_EQ(a[1].citta, QString::fromUtf8("Città"));
+    ASSERT_EQ(a.size(), 4);
+    for (const Assegno& assegno : a)
+        EXPECT_EQ(assegno.citta, QString::fromUtf8("Città"));
+    EXPECT_EQ(a[3].importo, 40000);
 }
 
 TEST_F(Importazione, TheNextOrdinaleFollowsTheListsCheques) {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "archive/ErroreArchivio.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Connessione;
+struct sqlite3;
+namespace sqlite {
+class Istruzione;
+}
+
+// A refused row of an InserimentoRighe: `etichetta` is what the caller gave the row.
+class ErroreRigaInserita : public ErroreArchivio {
+public:
+    ErroreRigaInserita(qint64 etichetta, const ErroreArchivio& e)
+        : ErroreArchivio(e.Testo(), e.Dettaglio()), etichetta(etichetta) {}
+    qint64 etichetta;
+};
+
+// Writes many rows into one table, several rows to a statement: the table's checks and its
+// key counter then cost once a block instead of once a row. Values are given cell after cell,
+// text as UTF-8 bytes, so no text is converted on the way. The rows reach the store when a
+// block is full or at Completa(); the caller's transaction keeps them all or none.
+class InserimentoRighe {
+public:
+    InserimentoRighe(const Connessione& db, const QString& tabella, const QStringList& colonne);
+    ~InserimentoRighe();
+    InserimentoRighe(const InserimentoRighe&) = delete;
+    InserimentoRighe& operator=(const InserimentoRighe&) = delete;
+
+    void Intero(qint64 valore);
+    void TestoUtf8(QByteArrayView valore);
+    void Nullo();
+    // Ends the row, which a refusal names by `etichetta`. Raises ErroreRigaInserita for a row
+    // of the block this row completes.
+    void FineRiga(qint64 etichetta);
+    // Writes the rows still held; raises as FineRiga does.
+    void Completa();
+
+private:
+    struct Cella {
+        enum class Tipo : quint8 { Nullo, Intero, Testo } tipo = Tipo::Nullo;
+        qint64 intero = 0; // for text, where it starts in `testi`
+        qsizetype lunghezza = 0;
+    };
+    void Scrivi();
+    void Lega(sqlite::Istruzione& istruzione, qsizetype primaCella, qsizetype celle);
+
+    std::shared_ptr<sqlite3> db;
+    QString tabella;
+    QStringList colonne;
+    std::unique_ptr<sqlite::Istruzione> blocco;
+    std::unique_ptr<sqlite::Istruzione> singola;
+    QList<Cella> celle;
+    QByteArray testi;
+    QList<qint64> etichette;
+};
