@@ -140,6 +140,7 @@ void SuperficieQt::FineLavoro() {
 
 void SuperficieQt::ScartaLavoro() {
     paginaAperta = false;
+    pagine = false; // a preview cut short leaves the printer printing one job per sheet
     if (painter.isActive()) {
         // A job cut short must not reach the printer half drawn.
         if (!file)
@@ -219,9 +220,8 @@ void SuperficieQt::Chiudi() {
         throw *guasto;
     }
     paginaAperta = false;
-    const bool lavoro = painter.isActive();
     pagine = false;
-    if (lavoro)
+    if (painter.isActive())
         FineLavoro();
 }
 

@@ -47,14 +47,14 @@ public:
     QString NomeStampante() const override;
     std::optional<IntervalloFogli> FogliScelti() const override;
 
-    // Until Chiudi, every document is one page of a single job on the printer, whatever file
-    // the printer dialog named: the pages of a print preview.
+    // Until Chiudi (or a failure), every document is one page of a single job on the printer,
+    // whatever file the printer dialog named: the pages of a print preview.
     void PagineInUnLavoro();
 
-    // One-file PDF: ends the last page and puts the file in place. Raises ErroreStampa when
-    // the file could not be written, or when an earlier step of this file failed or was
-    // abandoned; the file named is then as it was and no temporary is left. With nothing
-    // drawn, writes nothing.
+    // Ends the pages of a preview. One-file PDF: ends the last page and puts the file in
+    // place. Raises ErroreStampa when the file could not be written, or when an earlier step
+    // of this file failed or was abandoned; the file named is then as it was and no temporary
+    // is left. With nothing drawn, writes nothing.
     void Chiudi();
     // Whether a file has been put in place (or a job sent to the printer).
     bool Iniziato() const { return iniziato; }
