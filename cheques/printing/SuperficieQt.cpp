@@ -93,7 +93,8 @@ void SuperficieQt::IniziaLavoro() {
     if (!SuFile()) {
         if (!painter.begin(printer.get()))
             throw ErroreStampa(Testo(893) + QStringLiteral(" \"%1\"").arg(printer->printerName()));
-        ++lavori;
+        if (!pagine)
+            ++lavori;
         return;
     }
     const QString destinazione =
@@ -212,6 +213,8 @@ void SuperficieQt::AnnullaDocumento() {
 void SuperficieQt::PagineInUnLavoro() {
     ScartaLavoro();
     pagine = true;
+    // What prints from the preview is a new run: its sheets are named from the first file.
+    lavori = 0;
 }
 
 void SuperficieQt::Chiudi() {

@@ -6,6 +6,7 @@
 #include "base/Testi.h"
 #include "printing/ErroreStampa.h"
 #include "printing/StampaElenco.h"
+#include "printing/StampaFogli.h"
 #include "printing/SuperficieQt.h"
 
 #include <QApplication>
@@ -432,6 +433,40 @@ TEST_F(StampaSuFile, ThePagesOfThePrinterDialogAreSheets) {
     Stampa(s, fogli);
     EXPECT_EQ(s.FogliScelti(), std::nullopt);
     EXPECT_EQ(Pagine(fogli).value(0).count(QLatin1String("Payee 1")), 2);
+}
+
+// A preview's pages are one job; the sheets then printed from it are one job each, named from
+// the first file again.
+TEST_F(StampaSuFile, PreviewPagesAreOneJobAndItsSheetsOneJobEach) {
+    const QString fogli = archivio.cartella.Percorso(QStringLiteral("fogli.pdf"));
+    SuperficieQt s;
+    script.Rispondi(Risposta::OK);
+    Stampa(s, fogli); // a run before: two sheets, two files
+    SuperficieFogli anteprima(s);
+    AnteprimaElencoAssegni(Richiesta(), anteprima);
+    ASSERT_EQ(anteprima.Fogli().size(), 2);
+    const QString pagine = archivio.cartella.Percorso(QStringLiteral("pagine.pdf"));
+    s.Printer().setOutputFileName(pagine);
+    s.PagineInUnLavoro();
+    for (const SuperficieFogli::Foglio& foglio : anteprima.Fogli()) {
+        SuperficieFogli::Ridisegna(foglio, s);
+        s.FineDocumento();
+    }
+    s.Chiudi();
+    EXPECT_EQ(Pagine(pagine).size(), 2);
+    EXPECT_FALSE(QFile::exists(archivio.cartella.Percorso(QStringLiteral("pagine-2.pdf"))));
+
+    s.Printer().setOutputFileName(fogli);
+    QFile::remove(fogli);
+    script.Rispondi(Risposta::OK);
+    StampaFogli(anteprima.Fogli(), s, std::nullopt);
+    EXPECT_EQ(script.Testi(), (QStringList{Testo(69), Testo(69)}));
+    EXPECT_EQ(Pagine(fogli).size(), 1);
+    EXPECT_TRUE(Pagine(fogli).value(0).contains(QLatin1String("Payee 1")));
+    EXPECT_TRUE(Pagine(archivio.cartella.Percorso(QStringLiteral("fogli-2.pdf")))
+                    .value(0)
+                    .contains(QLatin1String("Payee 4")));
+    EXPECT_FALSE(QFile::exists(archivio.cartella.Percorso(QStringLiteral("fogli-3.pdf"))));
 }
 
 TEST_F(StampaSuFile, AFailedSheetStopsTheRunWithoutAskingForANewSheet) {
