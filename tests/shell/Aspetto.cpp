@@ -85,6 +85,17 @@ TEST(Aspetto, WindowsInBothLanguages) {
         });
         f.findChild<QAction*>("mnuStampaAnteprimaAssegni")->trigger();
         EXPECT_TRUE(vista);
+        // Qt's own printer dialog, in the program's language.
+        QString titolo;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            titolo = w->windowTitle();
+            Foto(w, cartellaFoto + "/dialogoStampante-" + suffisso + ".png");
+            w->close();
+        });
+        f.findChild<QAction*>("mnuFileImpostaStampante")->trigger();
+        EXPECT_EQ(titolo, lingua == Lingua::Italiano ? "Stampa" : "Print");
     }
     EXPECT_TRUE(dialoghi.Testi().isEmpty()) << "the demo archive opens without a notice";
 }
