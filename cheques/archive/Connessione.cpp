@@ -281,6 +281,10 @@ Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
     return c;
 }
 
+bool Connessione::InTransazione() const {
+    return db && sqlite3_get_autocommit(db.get()) == 0;
+}
+
 QStringList Connessione::Tabelle() const {
     QStringList nomi;
     Istruzione q(db.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "

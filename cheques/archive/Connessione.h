@@ -51,6 +51,8 @@ public:
     bool Aperta() const { return bool(db); }
     void Chiudi() { db.reset(); }
     const QString& Percorso() const { return percorso; }
+    // Whether a transaction is open on the connection.
+    bool InTransazione() const;
 
     QStringList Tabelle() const;
     void EliminaTabella(const QString& nome);

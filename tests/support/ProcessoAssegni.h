@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 #ifndef ASSEGNI_PROGRAMMA
@@ -20,11 +21,14 @@ struct Esito {
     QString errori;
 };
 
-inline Esito
-Esegui(const QStringList& argomenti,
-       const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment()) {
+// `prepara` may set up the process further before it starts (the user it runs as, say).
+inline Esito Esegui(const QStringList& argomenti,
+                    const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment(),
+                    const std::function<void(QProcess&)>& prepara = {}) {
     QProcess p;
     p.setProcessEnvironment(ambiente);
+    if (prepara)
+        prepara(p);
     p.start(QStringLiteral(ASSEGNI_PROGRAMMA), argomenti);
     EXPECT_TRUE(p.waitForFinished(30000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
