@@ -74,6 +74,10 @@ public:
 
 private:
     friend class IstruzioneRipetuta;
+    // Raises ErroreArchivio when the connection is closed, or when its file has been moved,
+    // removed or replaced since it was opened (another program's doing): its rows would be the
+    // old file's, and its writes would be lost.
+    void Controlla() const;
     std::shared_ptr<sqlite3> db;
     QString percorso;
 };
