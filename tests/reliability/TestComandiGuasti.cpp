@@ -96,6 +96,15 @@ protected:
         ScriviFile(cartella.Percorso("modelli.json"), QJsonDocument(modello).toJson());
         QDir().mkdir(uscita);
         ::chmod(QFile::encodeName(uscita).constData(), 0777);
+        // A copy of the program with its report files where that user can run it: the build
+        // folder may lie under a home the user cannot enter.
+        const QFileInfo originale(QStringLiteral(ASSEGNI_PROGRAMMA));
+        QDir().mkdir(cartella.Percorso("programma"));
+        for (const QString& nome :
+             {originale.fileName(), QStringLiteral("ElAsse.rpt"), QStringLiteral("ElAsseEN.rpt")})
+            ASSERT_TRUE(QFile::copy(originale.dir().filePath(nome),
+                                    cartella.Percorso("programma/" + nome)));
+        programma = cartella.Percorso("programma/" + originale.fileName());
     }
 
     // Runs every task against the fault set up in `guasta`, the archive in it.
@@ -116,8 +125,11 @@ protected:
             QStringList argomenti;
             for (const QString& a : c.argomenti)
                 argomenti << sostituisci(a);
-            const Esito e = Esegui(argomenti, QProcessEnvironment::systemEnvironment(),
-                                   [&](QProcess& p) { ComeUtente(p, utente); });
+            const Esito e =
+                Esegui(argomenti, QProcessEnvironment::systemEnvironment(), [&](QProcess& p) {
+                    p.setProgram(programma);
+                    ComeUtente(p, utente);
+                });
             const bool rifiutato = c.scrive == Scrive::Archivio ||
                                    (c.scrive == Scrive::Cartella && g.cartellaRifiutata);
             if (rifiutato) {
@@ -147,6 +159,7 @@ protected:
     CartellaTemporanea cartella;
     QString demo;
     QString uscita = cartella.Percorso("uscita");
+    QString programma;
 };
 
 TEST_F(ComandiGuasti, AFullDiskRefusesEveryWriteAndReadingStillWorks) {

@@ -21,15 +21,18 @@ struct Esito {
     QString errori;
 };
 
-// `prepara` may set up the process further before it starts (the user it runs as, say).
+// `prepara` may set up the process further before it starts (the user it runs as, another
+// copy of the program).
 inline Esito Esegui(const QStringList& argomenti,
                     const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment(),
                     const std::function<void(QProcess&)>& prepara = {}) {
     QProcess p;
     p.setProcessEnvironment(ambiente);
+    p.setProgram(QStringLiteral(ASSEGNI_PROGRAMMA));
+    p.setArguments(argomenti);
     if (prepara)
         prepara(p);
-    p.start(QStringLiteral(ASSEGNI_PROGRAMMA), argomenti);
+    p.start();
     EXPECT_TRUE(p.waitForFinished(30000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
