@@ -12,6 +12,8 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "lists/CasellaDescrizione.h"
+#include "models/RegoleModello.h"
 #include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
 
@@ -177,6 +179,20 @@ TEST_F(FinestraGuasti, AnArchiveRemovedCutOrReplacedUnderTheWindowGivesAMessageA
     }
 }
 
+// Runs the action on the dialog that opens next, and closes it if the action left it open.
+void AllaProssimaFinestra(std::function<void(QDialog*)> azione) {
+    QTimer::singleShot(0, [azione] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            ADD_FAILURE() << "no dialog opened";
+            return;
+        }
+        azione(d);
+        if (d->isVisible())
+            d->reject();
+    });
+}
+
 TEST_F(FinestraGuasti, AFullDiskRefusesTheWindowsWritesAndKeepsTheArchiveWhole) {
     const QString dir = cartella.Percorso("disco");
     DiscoPiccolo disco(dir, "128k");
@@ -186,15 +202,48 @@ TEST_F(FinestraGuasti, AFullDiskRefusesTheWindowsWritesAndKeepsTheArchiveWhole) 
     auto f = Apri(dir);
     ASSERT_TRUE(RiempiDisco(dir));
     const QByteArray prima = LeggiFile(archivio);
-    for (const char* pulsante : {"cmdCancellaModello", "cmdCancellaElenco"}) {
-        SCOPED_TRACE(pulsante);
+    // The window's writes: two deletes after their question, a list copied, a model saved.
+    const struct {
+        const char* pulsante;
+        bool domanda;
+        std::function<void()> finestra;
+    } comandi[] = {
+        {"cmdCancellaModello", true, {}},
+        {"cmdCancellaElenco", true, {}},
+        {"cmdCopiaElenco", false,
+         [] {
+             AllaProssimaFinestra([](QDialog* copia) {
+                 copia->findChild<CasellaDescrizione*>("txtDescri")->ImpostaTesto("Copia");
+                 copia->findChild<QPushButton*>("cmdConferma")->click();
+             });
+         }},
+        {"cmdNuovoModello", false,
+         [] {
+             AllaProssimaFinestra([](QDialog* nuovo) {
+                 nuovo->findChild<QLineEdit*>("txtDescri")->setText("Modello nuovo");
+                 AllaProssimaFinestra([](QDialog* editor) {
+                     for (int i = 0; i < NumeroCaselle; ++i)
+                         if (CaselleModello[i].messaggioVuota != 0)
+                             editor->findChild<QLineEdit*>(CaselleModello[i].casella)
+                                 ->setText(QString::number(i == 0 ? 2 : 20 + i));
+                     editor->findChild<QPushButton*>("cmdConferma")->click();
+                 });
+                 nuovo->findChild<QPushButton*>("cmdConferma")->click();
+             });
+         }},
+    };
+    for (const auto& c : comandi) {
+        SCOPED_TRACE(c.pulsante);
         dialoghi.mostrati.clear();
-        dialoghi.Rispondi(Risposta::Si);
-        f->findChild<QPushButton*>(pulsante)->click();
-        ASSERT_EQ(dialoghi.mostrati.size(), 2);
-        EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Errore);
-        EXPECT_TRUE(dialoghi.mostrati[1].testo.startsWith(Testo(703) + "\n"))
-            << dialoghi.mostrati[1].testo.toStdString();
+        if (c.domanda)
+            dialoghi.Rispondi(Risposta::Si);
+        if (c.finestra)
+            c.finestra();
+        f->findChild<QPushButton*>(c.pulsante)->click();
+        ASSERT_FALSE(dialoghi.mostrati.isEmpty());
+        EXPECT_EQ(dialoghi.mostrati.last().stile, Stile::Errore);
+        EXPECT_TRUE(dialoghi.mostrati.last().testo.startsWith(Testo(703) + "\n"))
+            << dialoghi.mostrati.last().testo.toStdString();
         EXPECT_EQ(LeggiFile(archivio), prima);
         EXPECT_EQ(Integrita(archivio), "ok");
     }
