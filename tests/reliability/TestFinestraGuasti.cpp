@@ -193,15 +193,13 @@ void AllaProssimaFinestra(std::function<void(QDialog*)> azione) {
     });
 }
 
-TEST_F(FinestraGuasti, AFullDiskRefusesTheWindowsWritesAndKeepsTheArchiveWhole) {
-    const QString dir = cartella.Percorso("disco");
-    DiscoPiccolo disco(dir, "128k");
-    if (!disco.Montato())
-        GTEST_SKIP() << "needs root to mount a small disk";
-    const QString archivio = CreaDimostrazione(dir);
-    auto f = Apri(dir);
-    ASSERT_TRUE(RiempiDisco(dir));
-    const QByteArray prima = LeggiFile(archivio);
+TEST_F(FinestraGuasti, AFullOrReadOnlyDiskRefusesTheWindowsWritesAndKeepsTheArchiveWhole) {
+    // The disk under the archive in use, and the program's text that names it.
+    const struct {
+        const char* nome;
+        bool solaLettura;
+        int testo;
+    } guasti[] = {{"full disk", false, 703}, {"read-only disk", true, 702}};
     // The window's writes: two deletes after their question, a list copied, a model saved.
     const struct {
         const char* pulsante;
@@ -232,23 +230,40 @@ TEST_F(FinestraGuasti, AFullDiskRefusesTheWindowsWritesAndKeepsTheArchiveWhole) 
              });
          }},
     };
-    for (const auto& c : comandi) {
-        SCOPED_TRACE(c.pulsante);
-        dialoghi.mostrati.clear();
-        if (c.domanda)
-            dialoghi.Rispondi(Risposta::Si);
-        if (c.finestra)
-            c.finestra();
-        f->findChild<QPushButton*>(c.pulsante)->click();
-        ASSERT_FALSE(dialoghi.mostrati.isEmpty());
-        EXPECT_EQ(dialoghi.mostrati.last().stile, Stile::Errore);
-        EXPECT_TRUE(dialoghi.mostrati.last().testo.startsWith(Testo(703) + "\n"))
-            << dialoghi.mostrati.last().testo.toStdString();
-        EXPECT_EQ(LeggiFile(archivio), prima);
-        EXPECT_EQ(Integrita(archivio), "ok");
+    for (const auto& g : guasti) {
+        SCOPED_TRACE(g.nome);
+        const QString dir = cartella.Percorso(g.nome);
+        DiscoPiccolo disco(dir, "128k");
+        if (!disco.Montato())
+            GTEST_SKIP() << "needs root to mount a small disk";
+        const QString archivio = CreaDimostrazione(dir);
+        // A disk is made read-only while no file on it is open for writing.
+        if (g.solaLettura) {
+            ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", dir}), 0);
+        }
+        auto f = Apri(dir);
+        if (!g.solaLettura) {
+            ASSERT_TRUE(RiempiDisco(dir));
+        }
+        const QByteArray prima = LeggiFile(archivio);
+        for (const auto& c : comandi) {
+            SCOPED_TRACE(c.pulsante);
+            dialoghi.mostrati.clear();
+            if (c.domanda)
+                dialoghi.Rispondi(Risposta::Si);
+            if (c.finestra)
+                c.finestra();
+            f->findChild<QPushButton*>(c.pulsante)->click();
+            ASSERT_FALSE(dialoghi.mostrati.isEmpty());
+            EXPECT_EQ(dialoghi.mostrati.last().stile, Stile::Errore);
+            EXPECT_TRUE(dialoghi.mostrati.last().testo.startsWith(Testo(g.testo) + "\n"))
+                << dialoghi.mostrati.last().testo.toStdString();
+            EXPECT_EQ(LeggiFile(archivio), prima);
+            EXPECT_EQ(Integrita(archivio), "ok");
+        }
+        f.reset();
+        QDir::setCurrent(cartella.Percorso());
     }
-    f.reset();
-    QDir::setCurrent(cartella.Percorso());
 }
 
 TEST_F(FinestraGuasti, AnIniThatCannotBeWrittenKeepsTheArchiveInUseAndTheChosenFile) {
