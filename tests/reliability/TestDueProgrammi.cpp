@@ -52,7 +52,7 @@ protected:
     QString archivio = cartella.Percorso("condiviso.mdb");
 };
 
-TEST_F(DueProgrammi, EveryConnectionWaitsForAnotherProgramsWrite) {
+TEST_F(DueProgrammi, EveryKindOfConnectionWaitsTwoSecondsForAnotherProgram) {
     CreaArchivioVuoto(archivio);
     NuovoArchivio nuovo(cartella.Percorso("nuovo.mdb"));
     const Vista vista(archivio, QStringLiteral("Elenchi"));
