@@ -255,7 +255,8 @@ QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
 Connessione Connessione::Apri(const QString& percorso) {
     // SQLite would wait on a FIFO and read a device for ever.
     if (!FileRegolare(percorso))
-        throw ErroreArchivio(QFileInfo::exists(percorso)
+        throw ErroreArchivio(Testo(891),
+                             QFileInfo::exists(percorso)
                                  ? QStringLiteral("%1: not a regular file").arg(percorso)
                                  : QStringLiteral("%1: file not found").arg(percorso));
     Connessione c;
@@ -281,7 +282,24 @@ Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
     return c;
 }
 
+bool Connessione::InTransazione() const {
+    return db && sqlite3_get_autocommit(db.get()) == 0;
+}
+
+void Connessione::Controlla() const {
+    if (!db)
+        throw ErroreArchivio(Testo(879));
+    // Checked as a command begins, not at every statement of a transaction, nor at its end.
+    if (InTransazione())
+        return;
+    int spostato = 0;
+    if (sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &spostato) == SQLITE_OK &&
+        spostato)
+        throw ErroreArchivio(Testo(701), percorso);
+}
+
 QStringList Connessione::Tabelle() const {
+    Controlla();
     QStringList nomi;
     Istruzione q(db.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                           "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"));
@@ -331,8 +349,7 @@ bool Connessione::ColonnaTesto(const QString& tabella, const QString& colonna) c
 }
 
 RigheTesto Connessione::Testi(const QString& sql, const QVariantList& valori) const {
-    if (!db)
-        throw ErroreArchivio(Testo(879));
+    Controlla();
     Istruzione q(db.get(), sql);
     q.Lega(valori);
     RigheTesto righe;
@@ -344,8 +361,7 @@ RigheTesto Connessione::Testi(const QString& sql, const QVariantList& valori) co
 }
 
 Cursore Connessione::Query(const QString& sql, const QVariantList& valori) const {
-    if (!db)
-        throw ErroreArchivio(Testo(879));
+    Controlla();
     Istruzione q(db.get(), sql);
     q.Lega(valori);
     Cursore c;
@@ -380,8 +396,7 @@ Cursore Connessione::ApriTabella(const QString& tabella, const QString& condizio
 }
 
 int Connessione::Esegui(const QString& sql, const QVariantList& valori) const {
-    if (!db)
-        throw ErroreArchivio(Testo(879));
+    Controlla();
     Istruzione q(db.get(), sql);
     q.Lega(valori);
     while (q.Passo()) {
@@ -391,8 +406,7 @@ int Connessione::Esegui(const QString& sql, const QVariantList& valori) const {
 
 IstruzioneRipetuta::IstruzioneRipetuta(const Connessione& connessione, const QString& sql)
     : db(connessione.db) {
-    if (!db)
-        throw ErroreArchivio(Testo(879));
+    connessione.Controlla();
     istruzione = std::make_unique<sqlite::Istruzione>(db.get(), sql);
 }
 

@@ -51,6 +51,8 @@ public:
     bool Aperta() const { return bool(db); }
     void Chiudi() { db.reset(); }
     const QString& Percorso() const { return percorso; }
+    // Whether a transaction is open on the connection.
+    bool InTransazione() const;
 
     QStringList Tabelle() const;
     void EliminaTabella(const QString& nome);
@@ -74,6 +76,10 @@ private:
     friend class IstruzioneRipetuta;
     friend class InserimentoRighe;
     friend class LettoreRighe;
+    // Raises ErroreArchivio when the connection is closed, or when its file has been moved,
+    // removed or replaced since it was opened (another program's doing): its rows would be the
+    // old file's, and its writes would be lost.
+    void Controlla() const;
     std::shared_ptr<sqlite3> db;
     QString percorso;
 };

@@ -30,8 +30,7 @@ QString Inserimento(const QString& tabella, const QStringList& colonne, int righ
 InserimentoRighe::InserimentoRighe(const Connessione& connessione, const QString& tabella_,
                                    const QStringList& colonne_)
     : db(connessione.db), tabella(tabella_), colonne(colonne_) {
-    if (!db)
-        throw ErroreArchivio(Testo(879));
+    connessione.Controlla();
     blocco =
         std::make_unique<sqlite::Istruzione>(db.get(), Inserimento(tabella, colonne, RigheBlocco));
     celle.reserve(RigheBlocco * colonne.size());
@@ -118,7 +117,11 @@ void InserimentoRighe::Scrivi() {
                 while (singola->Passo()) {
                 }
             } catch (const ErroreArchivio& e) {
+                // Only the row's own fault names it; a full disk or a lock is the archive's.
+                const bool dellaRiga = (sqlite3_errcode(db.get()) & 0xFF) == SQLITE_CONSTRAINT;
                 singola->Azzera();
+                if (!dellaRiga)
+                    throw;
                 throw ErroreRigaInserita(etichette[r], e);
             }
             singola->Azzera();

@@ -38,7 +38,8 @@ public:
     void TestoUtf8(QByteArrayView valore);
     void Nullo();
     // Ends the row, which a refusal names by `etichetta`. Raises ErroreRigaInserita for a row
-    // of the block this row completes.
+    // of the block this row completes that the table refuses, ErroreArchivio when the archive
+    // fails (a full disk, a lock).
     void FineRiga(qint64 etichetta);
     // Writes the rows still held; raises as FineRiga does.
     void Completa();

@@ -8,8 +8,7 @@
 LettoreRighe::LettoreRighe(const Connessione& connessione, const QString& sql,
                            const QVariantList& valori)
     : db(connessione.db) {
-    if (!db)
-        throw ErroreArchivio(::Testo(879));
+    connessione.Controlla();
     istruzione = std::make_unique<sqlite::Istruzione>(db.get(), sql);
     istruzione->Lega(valori);
     for (int i = 0; i < istruzione->Colonne(); ++i)

@@ -33,7 +33,13 @@ NuovoArchivio::NuovoArchivio(const QString& destinazione_) : destinazione(destin
                                  QStringLiteral("%1: %2").arg(destinazione, riserva.errorString()));
         provvisorio = riserva.fileName();
     }
-    db = Connessione::Crea(provvisorio, QLatin1String(LocaleArchivio));
+    try {
+        db = Connessione::Crea(provvisorio, QLatin1String(LocaleArchivio));
+    } catch (...) {
+        // No destructor runs for an object whose constructor failed.
+        Rimuovi();
+        throw;
+    }
 }
 
 NuovoArchivio::~NuovoArchivio() {

@@ -12,11 +12,34 @@
 
 namespace sqlite {
 
+namespace {
+
+// The program's words for what the engine says: the faults a user can mend are named.
+int TestoErrore(sqlite3* db) {
+    if (!db)
+        return 891;
+    const int codice = sqlite3_extended_errcode(db);
+    switch (codice & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return 700;
+    case SQLITE_READONLY:
+        return codice == SQLITE_READONLY_DBMOVED ? 701 : 702;
+    case SQLITE_FULL:
+        return 703;
+    default:
+        return 891;
+    }
+}
+
+} // namespace
+
 void Errore(sqlite3* db, const QString& contesto) {
     const QString dettaglio = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("?");
     // The user reads the program's words in the chosen language; the engine's follow.
-    throw ErroreArchivio(
-        Testo(891), contesto.isEmpty() ? dettaglio : contesto + QStringLiteral(": ") + dettaglio);
+    throw ErroreArchivio(Testo(TestoErrore(db)), contesto.isEmpty()
+                                                     ? dettaglio
+                                                     : contesto + QStringLiteral(": ") + dettaglio);
 }
 
 QString Identificatore(const QString& nome) {

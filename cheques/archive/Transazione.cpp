@@ -2,9 +2,13 @@
 
 #include "archive/Connessione.h"
 
-// Savepoints rather than BEGIN, so that a builder may run inside a larger transaction.
-Transazione::Transazione(const Connessione& db_) : db(db_) {
-    db.Esegui(QStringLiteral("SAVEPOINT transazione"));
+// The outermost transaction takes the write lock at once: a read followed by a write (the
+// next Ordinale, a description checked then stored) would otherwise let another program
+// write in between, or fail at once instead of waiting. Inner ones are savepoints, so that a
+// builder may run inside a larger transaction.
+Transazione::Transazione(const Connessione& db_) : db(db_), esterna(!db_.InTransazione()) {
+    db.Esegui(esterna ? QStringLiteral("BEGIN IMMEDIATE")
+                      : QStringLiteral("SAVEPOINT transazione"));
     aperta = true;
 }
 
@@ -12,14 +16,18 @@ Transazione::~Transazione() {
     if (!aperta)
         return;
     try {
-        db.Esegui(QStringLiteral("ROLLBACK TO transazione"));
-        db.Esegui(QStringLiteral("RELEASE transazione"));
+        if (esterna) {
+            db.Esegui(QStringLiteral("ROLLBACK"));
+        } else {
+            db.Esegui(QStringLiteral("ROLLBACK TO transazione"));
+            db.Esegui(QStringLiteral("RELEASE transazione"));
+        }
     } catch (...) {
         // A failed commit may have ended the transaction already: nothing is left to undo.
     }
 }
 
 void Transazione::Conferma() {
-    db.Esegui(QStringLiteral("RELEASE transazione"));
+    db.Esegui(esterna ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE transazione"));
     aperta = false;
 }

@@ -413,10 +413,12 @@ Connessione ArchivioDelCompito(const QString& database) {
     return db;
 }
 
-// Writes the file whole or not at all: under a temporary name, renamed once complete.
+// Writes the file whole or not at all: under a temporary name, renamed once complete. The
+// buffer is flushed by hand: commit() would rename a file whose last write failed.
 void ScriviFileIntero(const QString& percorso, const QByteArray& dati) {
     QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.flush() ||
+        !file.commit())
         throw ErroreComando(
             QStringLiteral("assegni: %1: cannot be written: %2").arg(percorso, file.errorString()));
 }

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 #ifndef ASSEGNI_PROGRAMMA
@@ -20,12 +21,18 @@ struct Esito {
     QString errori;
 };
 
-inline Esito
-Esegui(const QStringList& argomenti,
-       const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment()) {
+// `prepara` may set up the process further before it starts (the user it runs as, another
+// copy of the program).
+inline Esito Esegui(const QStringList& argomenti,
+                    const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment(),
+                    const std::function<void(QProcess&)>& prepara = {}) {
     QProcess p;
     p.setProcessEnvironment(ambiente);
-    p.start(QStringLiteral(ASSEGNI_PROGRAMMA), argomenti);
+    p.setProgram(QStringLiteral(ASSEGNI_PROGRAMMA));
+    p.setArguments(argomenti);
+    if (prepara)
+        prepara(p);
+    p.start();
     EXPECT_TRUE(p.waitForFinished(30000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};

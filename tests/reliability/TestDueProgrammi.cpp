@@ -1,0 +1,236 @@
+// Two programs on one archive, as two offices' clerks on a shared folder: each waits for the
+// other's write, no write is lost or said done when it was not, Ordinale stays unique within a
+// list, and a lock held past the time-out is named as the archive being in use.
+#include "CartellaTemporanea.h"
+#include "DialoghiScriptati.h"
+#include "Guasti.h"
+#include "ProcessoAssegni.h"
+#include "archive/Dimostrazione.h"
+#include "archive/Elenchi.h"
+#include "archive/NuovoArchivio.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "models/FileModelli.h"
+#include "shell/FrmAssegni.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The second program, started; its counts read when it ends.
+class Aiutante {
+public:
+    explicit Aiutante(const QStringList& argomenti) { p.start(ASSEGNI_AIUTANTE, argomenti); }
+    struct Conti {
+        int ok = -1, rifiutati = -1, falliti = -1;
+    };
+    Conti Fine() {
+        EXPECT_TRUE(p.waitForFinished(60000));
+        const QString uscita = QString::fromUtf8(p.readAllStandardOutput());
+        const auto numero = [&](const char* nome) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("%1 (\\d+)").arg(nome)).match(uscita);
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        errori = QString::fromUtf8(p.readAllStandardError());
+        return {numero("ok"), numero("refused"), numero("failed")};
+    }
+    QProcess p;
+    QString errori;
+};
+
+class DueProgrammi : public ::testing::Test {
+protected:
+    CartellaTemporanea cartella;
+    QString archivio = cartella.Percorso("condiviso.mdb");
+};
+
+TEST_F(DueProgrammi, EveryKindOfConnectionWaitsTwoSecondsForAnotherProgram) {
+    CreaArchivioVuoto(archivio);
+    NuovoArchivio nuovo(cartella.Percorso("nuovo.mdb"));
+    const Vista vista(archivio, QStringLiteral("Elenchi"));
+    const Connessione aperta = Connessione::Apri(archivio);
+    const struct {
+        const char* nome;
+        const Connessione& db;
+    } connessioni[] = {
+        {"opened", aperta},
+        {"a view's", vista.Database()},
+        {"a new archive's", nuovo.Database()},
+    };
+    for (const auto& c : connessioni)
+        EXPECT_EQ(c.db.Query("PRAGMA busy_timeout").Valore("timeout").toInt(), 2000) << c.nome;
+}
+
+TEST_F(DueProgrammi, ChequesAddedAtOnceToOneListAreAllThereNumberedOnce) {
+    CreaArchivioVuoto(archivio);
+    const qint32 elenco = InserisciElenco(Connessione::Apri(archivio), "Condiviso");
+    constexpr int quanti = 60;
+    Aiutante primo(
+        {"aggiungi-assegni", archivio, QString::number(elenco), QString::number(quanti), "primo"});
+    Aiutante secondo({"aggiungi-assegni", archivio, QString::number(elenco),
+                      QString::number(quanti), "secondo"});
+    for (Aiutante* a : {&primo, &secondo}) {
+        const Aiutante::Conti c = a->Fine();
+        EXPECT_EQ(c.ok, quanti) << a->errori.toStdString();
+        EXPECT_EQ(c.falliti, 0);
+    }
+    const QList<Assegno> assegni = AssegniElenco(Connessione::Apri(archivio), elenco);
+    ASSERT_EQ(assegni.size(), 2 * quanti);
+    QSet<QString> intestazioni;
+    for (int i = 0; i < assegni.size(); ++i) {
+        EXPECT_EQ(assegni[i].ordinale, i + 1);
+        intestazioni << assegni[i].intestazione;
+    }
+    EXPECT_EQ(intestazioni.size(), 2 * quanti);
+    EXPECT_EQ(Integrita(archivio), "ok");
+}
+
+TEST_F(DueProgrammi, ModelsImportedAtOnceAreAllThereEachNameOnce) {
+    archivio = CreaDimostrazione(cartella.Percorso("demo"));
+    constexpr int propri = 30, comuni = 15;
+    Aiutante primo(
+        {"importa-modelli", archivio, "primo", QString::number(propri), QString::number(comuni)});
+    Aiutante secondo(
+        {"importa-modelli", archivio, "secondo", QString::number(propri), QString::number(comuni)});
+    int ok = 0, rifiutati = 0;
+    for (Aiutante* a : {&primo, &secondo}) {
+        const Aiutante::Conti c = a->Fine();
+        EXPECT_EQ(c.falliti, 0) << a->errori.toStdString();
+        ok += c.ok;
+        rifiutati += c.rifiutati;
+    }
+    // Each shared name went in once: the other program was told it was taken.
+    EXPECT_EQ(ok, 2 * propri + comuni);
+    EXPECT_EQ(rifiutati, comuni);
+    const Connessione db = Connessione::Apri(archivio);
+    const auto conta = [&](const QString& like) {
+        return db.Query("SELECT count(*) AS n FROM TipiAssegni WHERE Descrizione LIKE ?", {like})
+            .Valore("n")
+            .toInt();
+    };
+    EXPECT_EQ(conta("primo-%"), propri);
+    EXPECT_EQ(conta("secondo-%"), propri);
+    EXPECT_EQ(conta("Comune-%"), comuni);
+    EXPECT_EQ(db.Query("SELECT count(DISTINCT Descrizione) AS n FROM TipiAssegni").Valore("n"),
+              db.Query("SELECT count(*) AS n FROM TipiAssegni").Valore("n"));
+}
+
+TEST_F(DueProgrammi, ImportsOfTheProgramAtOnceIntoOneListKeepEachFileInOneRun) {
+    CreaArchivioVuoto(archivio);
+    const qint32 elenco = InserisciElenco(Connessione::Apri(archivio), "Condiviso");
+    constexpr int righe = 400, giri = 3;
+    const QStringList sigle{"A", "B"};
+    for (const QString& s : sigle) {
+        QByteArray testo;
+        for (int i = 1; i <= righe; ++i)
+            testo += QStringLiteral("%1-%2;%3,00\n").arg(s).arg(i).arg(i).toUtf8();
+        ScriviFile(cartella.Percorso(s + ".txt"), testo);
+    }
+    for (int giro = 0; giro < giri; ++giro) {
+        std::vector<std::unique_ptr<QProcess>> processi;
+        for (const QString& s : sigle) {
+            processi.push_back(std::make_unique<QProcess>());
+            processi.back()->start(ASSEGNI_PROGRAMMA,
+                                   {"import-list", "--database", archivio, "--list",
+                                    QString::number(elenco), "--file",
+                                    cartella.Percorso(s + ".txt"), "--separator", ";", "--payee",
+                                    "1", "--amount", "2", "--append", "--language", "it"});
+        }
+        for (auto& p : processi) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+            EXPECT_EQ(p->readAllStandardOutput(), QByteArray::number(righe) + " cheques added\n");
+        }
+    }
+    // One transaction a file: its lines follow one another, in their order.
+    const QList<Assegno> assegni = AssegniElenco(Connessione::Apri(archivio), elenco);
+    ASSERT_EQ(assegni.size(), righe * int(sigle.size()) * giri);
+    for (int i = 0; i < assegni.size(); ++i) {
+        EXPECT_EQ(assegni[i].ordinale, i + 1);
+        const QString sigla = assegni[i - i % righe].intestazione.section('-', 0, 0);
+        EXPECT_EQ(assegni[i].intestazione, QStringLiteral("%1-%2").arg(sigla).arg(i % righe + 1));
+    }
+}
+
+TEST_F(DueProgrammi, ALockHeldPastTheTimeOutIsNamedAndNothingIsDone) {
+    archivio = CreaDimostrazione(cartella.Percorso("demo"));
+    ScriviFile(cartella.Percorso("righe.txt"), "Rossi;12,50\n");
+    QJsonObject modello =
+        QJsonDocument::fromJson(EsportaModelli(Connessione::Apri(archivio))).array()[0].toObject();
+    modello["Descrizione"] = "Modello nuovo";
+    ScriviFile(cartella.Percorso("modello.json"), QJsonDocument(modello).toJson());
+    const QByteArray prima = LeggiFile(archivio);
+    const QString report = cartella.Percorso("report.pdf");
+    const QStringList compiti[] = {
+        {"import-list", "--database", archivio, "--list", "1", "--file",
+         cartella.Percorso("righe.txt"), "--separator", ";", "--payee", "1", "--amount", "2",
+         "--append", "--language", "it"},
+        {"import-models", "--database", archivio, cartella.Percorso("modello.json"), "--language",
+         "it"},
+        {"print-report", "--database", archivio, "--list", "1", "--pdf", report, "--language",
+         "it"},
+    };
+    // Another program writing holds the write lock; one in the middle of its commit, every
+    // lock: then reading waits too.
+    const struct {
+        const char* modo;
+        bool letturaBloccata;
+    } blocchi[] = {{"IMMEDIATE", false}, {"EXCLUSIVE", true}};
+    for (const auto& b : blocchi) {
+        SCOPED_TRACE(b.modo);
+        Stato() = StatoProgramma{};
+        Stato().PercorsoDatabase = archivio;
+        DialoghiScriptati dialoghi;
+        FrmAssegni finestra;
+        finestra.MostraModelli(archivio);
+
+        Aiutante blocco({"blocca", archivio, b.modo});
+        ASSERT_TRUE(blocco.p.waitForReadyRead(10000));
+        ASSERT_EQ(blocco.p.readLine(), "locked\n");
+        // The program's tasks all at once, and meanwhile the main window deletes a model.
+        std::vector<std::unique_ptr<QProcess>> processi;
+        for (const QStringList& c : compiti) {
+            processi.push_back(std::make_unique<QProcess>());
+            processi.back()->start(ASSEGNI_PROGRAMMA, c);
+        }
+        finestra.findChild<QComboBox*>("cmbModuloAssegno")->setEditText("Banca Popolare A4");
+        if (!b.letturaBloccata)
+            dialoghi.Rispondi(Risposta::Si);
+        finestra.findChild<QPushButton*>("cmdCancellaModello")->click();
+        ASSERT_FALSE(dialoghi.mostrati.isEmpty());
+        EXPECT_EQ(dialoghi.mostrati.last().stile, Stile::Errore);
+        EXPECT_TRUE(dialoghi.mostrati.last().testo.startsWith(Testo(700) + "\n"))
+            << dialoghi.mostrati.last().testo.toStdString();
+
+        for (std::size_t i = 0; i < processi.size(); ++i) {
+            SCOPED_TRACE(compiti[i][0].toStdString());
+            QProcess& p = *processi[i];
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const QStringList righe = QString::fromUtf8(p.readAllStandardError()).split('\n');
+            if (compiti[i][0] == "print-report" && !b.letturaBloccata) {
+                EXPECT_EQ(p.exitCode(), 0) << righe.join('\n').toStdString();
+                EXPECT_TRUE(QFile::remove(report));
+                continue;
+            }
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_EQ(righe.value(0), "assegni: " + TestoNumero(700));
+            EXPECT_FALSE(righe.value(1).isEmpty());
+            EXPECT_EQ(p.readAllStandardOutput(), "");
+        }
+        EXPECT_FALSE(QFile::exists(report));
+        blocco.p.closeWriteChannel();
+        blocco.Fine();
+        EXPECT_EQ(blocco.p.exitCode(), 0) << blocco.errori.toStdString();
+        EXPECT_EQ(LeggiFile(archivio), prima);
+    }
+}
+
+} // namespace
