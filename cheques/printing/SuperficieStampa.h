@@ -15,6 +15,10 @@ public:
     virtual void DimensioneCarattere(int punti) = 0;
     // Width of a text in millimetres in the current size; an empty text measures 0.
     virtual double LarghezzaTesto(const QString& testo) = 0;
+    // For a text wider than `larghezza` millimetres in the current size: the length of its
+    // longest start that is no wider. A start is never wider than a longer one, so there is
+    // one such length; this one halves the range, a surface may find it faster its own way.
+    virtual qsizetype InizioCheEntra(const QString& testo, double larghezza);
     virtual void PennaX(int millimetri) = 0;
     virtual void PennaY(double millimetri) = 0;
     // Draws the text with its top-left corner at the pen; the pen then moves to the left
@@ -32,6 +36,12 @@ public:
     virtual bool DialogoStampante(bool annullaSegnalato) = 0;
     // Hourglass while a job is prepared; the default pointer otherwise.
     virtual void Clessidra(bool attiva) = 0;
+
+protected:
+    // InizioCheEntra by halving, knowing that a start of length `entra` fits and one of
+    // length `nonEntra` does not.
+    qsizetype InizioTra(const QString& testo, double larghezza, qsizetype entra,
+                        qsizetype nonEntra);
 };
 
 // The program-wide surface; tests install a recording one.
