@@ -8,6 +8,7 @@
 // Run with: bench_stampa [--benchmark_filter=...]; needs no display.
 // bench_stampa --write-archive=FILE [--cheques=N] writes the bench list's archive (list 1,
 // model "Banca") and ends: for measuring the assegni program itself.
+#include "Riepilogo.h"
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
 #include "archive/Schema.h"
@@ -356,16 +357,6 @@ void BM_ImportoInLettere(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportoInLettere);
 
-void Riepilogo(const char* nome, std::vector<double> v, const char* unita) {
-    if (v.empty())
-        return;
-    std::sort(v.begin(), v.end());
-    const double mediana =
-        v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    std::printf("%-28s min %.3f%s  median %.3f%s  max %.3f%s  (%zu rounds)\n", nome, v.front(),
-                unita, mediana, unita, v.back(), unita, v.size());
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -384,10 +375,8 @@ int main(int argc, char** argv) {
         RiempiArchivio(archivio, assegni);
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\n%d cheques to a PDF:\n", Assegni);
+    EseguiBenchmark(argc, argv);
+    std::printf("%d cheques to a PDF:\n", Assegni);
     Riepilogo("print run", tempiStampa, " s");
     Riepilogo("bare QPdfWriter loop", tempiNudo, " s");
     Riepilogo("ratio print run / bare", rapporti, "");

@@ -17,6 +17,8 @@ LettoreRighe::LettoreRighe(const Connessione& connessione, const QString& sql,
 }
 
 LettoreRighe::~LettoreRighe() = default;
+LettoreRighe::LettoreRighe(LettoreRighe&&) noexcept = default;
+LettoreRighe& LettoreRighe::operator=(LettoreRighe&&) noexcept = default;
 
 bool LettoreRighe::Avanza() {
     if (!istruzione)

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -19,6 +21,15 @@ void SoloMessaggiGravi(QtMsgType tipo, const QMessageLogContext& contesto,
                         << Qt::endl;
 }
 
+// The tasks that print need fonts and the printer; the others run without either, on a plain
+// core application that loads no platform plugin.
+bool CompitoCheStampa(const char* compito) {
+    for (const char* nome : {"print-cheques", "print-mask", "print-report"})
+        if (std::strcmp(compito, nome) == 0)
+            return true;
+    return false;
+}
+
 bool SenzaSchermo() {
     return qEnvironmentVariableIsEmpty("DISPLAY") &&
            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -29,9 +40,10 @@ bool SenzaSchermo() {
 
 int main(int argc, char** argv) {
     const bool finestra = argc <= 1;
+    const bool stampa = !finestra && CompitoCheStampa(argv[1]);
     if (!finestra) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen"); // the tasks need no screen
+        if (stampa && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen"); // printing needs no screen
         qInstallMessageHandler(SoloMessaggiGravi);
     }
     if (finestra && SenzaSchermo()) {
@@ -41,17 +53,20 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        finestra ? std::make_unique<QApplication>(argc, argv)
+        : stampa ? std::make_unique<QGuiApplication>(argc, argv)
+                 : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Assegni"));
     QCoreApplication::setApplicationVersion(
         QString::number(FrmInformazioniSu::Versione / 100.0, 'f', 2));
     if (!finestra)
-        return RigaDiComando(app.arguments().mid(1));
+        return RigaDiComando(QCoreApplication::arguments().mid(1));
 
     DialoghiQt dialoghi;
     ImpostaDialoghi(&dialoghi);
     FrmAssegni principale;
     principale.Carica();
     principale.show();
-    return app.exec();
+    return QCoreApplication::exec();
 }
