@@ -31,6 +31,10 @@ bool LettoreRighe::Avanza() {
 }
 
 int LettoreRighe::Colonna(const QString& nome) const {
+    // Callers mostly spell a field as the table does: that is found without folding case.
+    for (int i = 0; i < colonne.size(); ++i)
+        if (colonne[i] == nome)
+            return i;
     for (int i = 0; i < colonne.size(); ++i)
         if (colonne[i].compare(nome, Qt::CaseInsensitive) == 0)
             return i;

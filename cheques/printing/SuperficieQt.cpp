@@ -181,9 +181,22 @@ qsizetype SuperficieQt::InizioCheEntra(const QString& testo, double larghezza) {
     const auto entra = [&](qsizetype lunghezza) {
         return lunghezza == 0 || LarghezzaTesto(testo.left(lunghezza)) <= larghezza;
     };
+    // The start one longer than the guess is seldom drawn: measured without a layout.
+    const auto entraSenzaForma = [&](qsizetype lunghezza) {
+        const QString inizio = testo.left(lunghezza);
+        if (const auto nota = m.larghezze.constFind(inizio); nota != m.larghezze.constEnd())
+            return *nota <= larghezza;
+        const double misura = m.metriche.horizontalAdvance(inizio) / PixelPerMm();
+        if (m.larghezze.size() >= TestiRicordati)
+            m.larghezze.clear();
+        m.larghezze.insert(inizio, misura);
+        return misura <= larghezza;
+    };
     k = std::clamp<qsizetype>(k, 0, n - 1);
     qsizetype passo = 1;
     if (entra(k)) {
+        if (k + 1 < n && !entraSenzaForma(k + 1))
+            return k;
         while (k + passo < n && entra(k + passo)) {
             k += passo;
             passo *= 2;
