@@ -66,7 +66,8 @@ private:
     SuperficieQt& reale;
 };
 
-constexpr int Assegni = 10000;
+// The list printed; --cheques=N changes it, for a profiler that runs slowly.
+int Assegni = 10000;
 
 // Wall time, and the processor time of the process: on a busy machine the second shows the
 // work done without the waits for a processor.
@@ -331,8 +332,7 @@ BENCHMARK(BM_StampaControPdfNudo)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(false);
+    ->Repetitions(15);
 
 void BM_AdattaTesto(benchmark::State& state) {
     static SuperficieQt superficie(QDir::temp().filePath(QStringLiteral("bench-misura.pdf")));
@@ -375,6 +375,7 @@ int main(int argc, char** argv) {
         RiempiArchivio(archivio, assegni);
         return 0;
     }
+    Assegni = assegni;
     EseguiBenchmark(argc, argv);
     std::printf("%d cheques to a PDF:\n", Assegni);
     Riepilogo("print run", tempiStampa, " s");

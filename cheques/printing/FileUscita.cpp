@@ -94,7 +94,7 @@ void FileUscita::Svuota() {
         else
             scritti += n;
     }
-    raccolti.clear();
+    raccolti.truncate(0); // the room stays for the next ones
 }
 
 bool FileUscita::Fallito() {

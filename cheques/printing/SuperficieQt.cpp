@@ -20,7 +20,7 @@ namespace {
 constexpr double MmPerPollice = 25.4;
 // Texts whose width and drawings are remembered at one size before the memory starts again:
 // a list's repeating texts stay, one-off payees do not pile up.
-constexpr qsizetype TestiRicordati = 4096;
+constexpr qsizetype TestiRicordati = 512;
 // Shaped texts kept for drawing, and how often a text is drawn before it is kept shaped.
 constexpr qsizetype FormeRicordate = 256;
 constexpr int DisegniPerForma = 3;
