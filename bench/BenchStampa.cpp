@@ -8,6 +8,7 @@
 // Run with: bench_stampa [--benchmark_filter=...]; needs no display.
 // bench_stampa --write-archive=FILE [--cheques=N] writes the bench list's archive (list 1,
 // model "Banca") and ends: for measuring the assegni program itself.
+#include "Riepilogo.h"
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
 #include "archive/Schema.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -56,12 +58,39 @@ public:
         reale.DimensioneCarattere(punti);
     }
     double LarghezzaTesto(const QString& testo) override { return reale.LarghezzaTesto(testo); }
+    qsizetype InizioCheEntra(const QString& testo, double larghezza) override {
+        return reale.InizioCheEntra(testo, larghezza);
+    }
 
 private:
     SuperficieQt& reale;
 };
 
-constexpr int Assegni = 10000;
+// The list printed; --cheques=N changes it, for a profiler that runs slowly.
+int Assegni = 10000;
+
+// Wall time, and the processor time of the process: on a busy machine the second shows the
+// work done without the waits for a processor.
+struct Tempo {
+    double parete = 0;
+    double cpu = 0;
+};
+
+double Cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+class Cronometro {
+public:
+    Cronometro() : cpu(Cpu()) { parete.start(); }
+    Tempo Fermo() const { return {parete.nsecsElapsed() / 1e9, Cpu() - cpu}; }
+
+private:
+    QElapsedTimer parete;
+    double cpu;
+};
 
 // A list as an office prints it: payees of companies and people, most too long for the
 // counterfoil and all different, amounts with cents, a few cities, dates and signatures.
@@ -161,15 +190,14 @@ Archivio& Dati() {
 }
 
 // The print run as the program runs it, to a PDF.
-double TempoStampa(const Archivio& a) {
+Tempo TempoStampa(const Archivio& a) {
     DialoghiOK dialoghi;
     ImpostaDialoghi(&dialoghi);
-    QElapsedTimer orologio;
-    orologio.start();
+    const Cronometro orologio;
     SuperficieQt superficie(a.pdf);
     StampaElencoAssegni(a.Richiesta(), superficie);
     superficie.Chiudi();
-    const double s = orologio.nsecsElapsed() / 1e9;
+    const Tempo s = orologio.Fermo();
     ImpostaDialoghi(nullptr);
     if (!dialoghi.errori.isEmpty())
         std::abort();
@@ -178,9 +206,8 @@ double TempoStampa(const Archivio& a) {
 
 // The same texts at the same places, drawn straight on a PDF writer at the print run's
 // resolution: one page a sheet, the font set only when its size changes.
-double TempoNudo(const Archivio& a) {
-    QElapsedTimer orologio;
-    orologio.start();
+Tempo TempoNudo(const Archivio& a) {
+    const Cronometro orologio;
     QPdfWriter pdf(a.pdfNudo);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
                                   QPageLayout::Millimeter));
@@ -205,25 +232,98 @@ double TempoNudo(const Archivio& a) {
         p.drawText(QPointF(t.x * k, t.y * k + ascesa), t.testo);
     }
     p.end();
-    return orologio.nsecsElapsed() / 1e9;
+    return orologio.Fermo();
 }
 
-std::vector<double> tempiStampa, tempiNudo, rapporti;
+// The recorded texts drawn again through the print surface, without the run around it: what
+// the surface itself adds to the bare loop.
+Tempo TempoSuperficie(const Archivio& a) {
+    const Cronometro orologio;
+    SuperficieQt superficie(a.pdfNudo);
+    superficie.UnitaMillimetri();
+    int documento = 0;
+    for (const SuperficieRegistrata::TestoStampato& t : a.testi) {
+        if (t.documento != documento) {
+            superficie.FineDocumento();
+            documento = t.documento;
+        }
+        superficie.DimensioneCarattere(t.punti);
+        superficie.PennaX(t.x);
+        superficie.PennaY(t.y);
+        superficie.StampaRiga(t.testo);
+    }
+    superficie.FineDocumento();
+    superficie.Chiudi();
+    return orologio.Fermo();
+}
+
+void BM_SoloSuperficie(benchmark::State& stato) {
+    const Archivio& a = Dati();
+    for (auto _ : stato)
+        stato.SetIterationTime(TempoSuperficie(a).parete);
+}
+BENCHMARK(BM_SoloSuperficie)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+// The print run without drawing: once measuring with the real fonts, once by the recording
+// surface's fixed rule (the run's own work: rows, words, dates).
+void BM_SoloMisure(benchmark::State& stato) {
+    const Archivio& a = Dati();
+    DialoghiOK dialoghi;
+    ImpostaDialoghi(&dialoghi);
+    for (auto _ : stato) {
+        const Cronometro orologio;
+        SuperficieQt misura(a.pdfNudo);
+        std::unique_ptr<SuperficieRegistrata> s =
+            stato.range(0) ? std::make_unique<RegistrataMisuraReale>(misura)
+                           : std::make_unique<SuperficieRegistrata>();
+        StampaElencoAssegni(a.Richiesta(), *s);
+        stato.SetIterationTime(orologio.Fermo().parete);
+    }
+    ImpostaDialoghi(nullptr);
+}
+BENCHMARK(BM_SoloMisure)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+void BM_SoloNudo(benchmark::State& stato) {
+    const Archivio& a = Dati();
+    for (auto _ : stato)
+        stato.SetIterationTime(TempoNudo(a).parete);
+}
+BENCHMARK(BM_SoloNudo)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+std::vector<double> tempiStampa, tempiNudo, rapporti, cpuStampa, cpuNudo, rapportiCpu;
 
 void BM_StampaControPdfNudo(benchmark::State& stato) {
     const Archivio& a = Dati();
     for (auto _ : stato) {
         // Alternated, so that a slow moment of the machine falls on both.
         const bool primaStampa = rapporti.size() % 2 == 0;
-        const double nudo1 = primaStampa ? 0 : TempoNudo(a);
-        const double stampa = TempoStampa(a);
-        const double nudo = primaStampa ? TempoNudo(a) : nudo1;
-        stato.SetIterationTime(stampa);
-        tempiStampa.push_back(stampa);
-        tempiNudo.push_back(nudo);
-        rapporti.push_back(stampa / nudo);
-        stato.counters["bare_s"] = nudo;
-        stato.counters["ratio"] = stampa / nudo;
+        const Tempo nudo1 = primaStampa ? Tempo() : TempoNudo(a);
+        const Tempo stampa = TempoStampa(a);
+        const Tempo nudo = primaStampa ? TempoNudo(a) : nudo1;
+        stato.SetIterationTime(stampa.parete);
+        tempiStampa.push_back(stampa.parete);
+        tempiNudo.push_back(nudo.parete);
+        rapporti.push_back(stampa.parete / nudo.parete);
+        cpuStampa.push_back(stampa.cpu);
+        cpuNudo.push_back(nudo.cpu);
+        rapportiCpu.push_back(stampa.cpu / nudo.cpu);
+        stato.counters["bare_s"] = nudo.parete;
+        stato.counters["ratio"] = stampa.parete / nudo.parete;
+        stato.counters["cpu_ratio"] = stampa.cpu / nudo.cpu;
     }
     stato.counters["cheques_per_second"] =
         benchmark::Counter(double(Assegni), benchmark::Counter::kIsIterationInvariantRate);
@@ -232,8 +332,7 @@ BENCHMARK(BM_StampaControPdfNudo)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(false);
+    ->Repetitions(15);
 
 void BM_AdattaTesto(benchmark::State& state) {
     static SuperficieQt superficie(QDir::temp().filePath(QStringLiteral("bench-misura.pdf")));
@@ -258,16 +357,6 @@ void BM_ImportoInLettere(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportoInLettere);
 
-void Riepilogo(const char* nome, std::vector<double> v, const char* unita) {
-    if (v.empty())
-        return;
-    std::sort(v.begin(), v.end());
-    const double mediana =
-        v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    std::printf("%-28s min %.3f%s  median %.3f%s  max %.3f%s  (%zu rounds)\n", nome, v.front(),
-                unita, mediana, unita, v.back(), unita, v.size());
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -286,12 +375,14 @@ int main(int argc, char** argv) {
         RiempiArchivio(archivio, assegni);
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\n%d cheques to a PDF:\n", Assegni);
+    Assegni = assegni;
+    EseguiBenchmark(argc, argv);
+    std::printf("%d cheques to a PDF:\n", Assegni);
     Riepilogo("print run", tempiStampa, " s");
     Riepilogo("bare QPdfWriter loop", tempiNudo, " s");
     Riepilogo("ratio print run / bare", rapporti, "");
+    Riepilogo("print run, processor time", cpuStampa, " s");
+    Riepilogo("bare loop, processor time", cpuNudo, " s");
+    Riepilogo("ratio of processor times", rapportiCpu, "");
     return 0;
 }

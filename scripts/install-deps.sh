@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev libicu-dev
+  libsqlite3-dev libicu-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dbus dbus-x11 libdbus-1-dev
-  poppler-utils xvfb xauth
+  poppler-utils xvfb xauth time
   qt6-translations-l10n desktop-file-utils
   fonts-dejavu-core fonts-liberation
 )

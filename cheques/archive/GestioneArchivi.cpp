@@ -4,7 +4,6 @@
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Schema.h"
-#include "base/Clessidra.h"
 #include "base/FileSicuri.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
@@ -38,39 +37,28 @@ QString LeggiFileIni(const QString& cartella) {
     return QString::fromUtf8(fine < 0 ? *inizio : inizio->left(fine)).trimmed();
 }
 
-namespace {
+NuovoFileIni::NuovoFileIni(const QString& cartella, const QString& percorso)
+    : file(PercorsoFileIni(cartella)) {
+    // A folder of that name would refuse the file only at the very end.
+    const QFileInfo info(file.fileName());
+    if (info.exists() && !info.isFile())
+        Fallisci(QStringLiteral("not a regular file"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) ||
+        file.write((percorso + QLatin1Char('\n')).toUtf8()) < 0 || !file.flush())
+        Fallisci(file.errorString());
+}
 
-// The new "Assegni.ini", written under a temporary name beside the old one: a folder, a disk
-// or a name that cannot take it is found before the command changes anything else. Nothing
-// replaces the old file until Conferma; dropped unconfirmed, it leaves the old one as it was.
-class NuovoFileIni {
-public:
-    NuovoFileIni(const QString& cartella, const QString& percorso)
-        : file(PercorsoFileIni(cartella)) {
-        // A folder of that name would refuse the file only at the very end.
-        const QFileInfo info(file.fileName());
-        if (info.exists() && !info.isFile())
-            Fallisci(QStringLiteral("not a regular file"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text) ||
-            file.write((percorso + QLatin1Char('\n')).toUtf8()) < 0 || !file.flush())
-            Fallisci(file.errorString());
-    }
+NuovoFileIni::~NuovoFileIni() = default;
 
-    void Conferma() {
-        if (!file.commit())
-            Fallisci(file.errorString());
-    }
+void NuovoFileIni::Conferma() {
+    if (!file.commit())
+        Fallisci(file.errorString());
+}
 
-private:
-    [[noreturn]] void Fallisci(const QString& perche) {
-        file.cancelWriting();
-        throw ErroreArchivio(Testo(895) + QStringLiteral(" \"%1\"").arg(file.fileName()), perche);
-    }
-
-    QSaveFile file;
-};
-
-} // namespace
+void NuovoFileIni::Fallisci(const QString& perche) {
+    file.cancelWriting();
+    throw ErroreArchivio(Testo(895) + QStringLiteral(" \"%1\"").arg(file.fileName()), perche);
+}
 
 void ScriviFileIni(const QString& cartella, const QString& percorso) {
     NuovoFileIni(cartella, percorso).Conferma();
@@ -86,52 +74,6 @@ QString NomeNuovoArchivio(const QString& scelto) {
     if (punto >= inizioNome && punto >= nome.size() - 4)
         nome.truncate(punto);
     return nome + QLatin1String(".mdb");
-}
-
-std::optional<QString> CreaNuoviArchivi() {
-    Stato().CartellaLavoro = QDir::currentPath();
-    const QString inUso = Stato().PercorsoDatabase;
-    const std::optional<QString> scelto = Ui().FileDaSalvare(Testo(29), Testo(19));
-    if (!scelto || scelto->isEmpty() || QFileInfo(*scelto).fileName() == QLatin1String("*.mdb"))
-        return std::nullopt;
-    const QString percorso = QFileInfo(NomeNuovoArchivio(*scelto)).absoluteFilePath();
-
-    Clessidra clessidra;
-    const bool nuovo = !QFileInfo::exists(percorso);
-    if (nuovo) {
-        NuovoFileIni ini(Stato().CartellaLavoro, percorso);
-        CreaArchivioVuoto(percorso);
-        clessidra.Fine();
-        try {
-            ini.Conferma();
-        } catch (...) {
-            // The archive made here is of no use when it cannot be the one in use.
-            QFile::remove(percorso);
-            throw;
-        }
-        return percorso;
-    }
-    if (percorso.compare(inUso, Qt::CaseInsensitive) == 0) {
-        clessidra.Fine();
-        Messaggio(Testo(802), Stile::Errore);
-        return std::nullopt;
-    }
-    clessidra.Fine();
-    const QString domanda =
-        Testo(800) + QLatin1Char(' ') + percorso + QLatin1Char('\n') + Testo(801);
-    if (Messaggio(domanda, Stile::SiNoAvviso) != Risposta::Si)
-        return std::nullopt;
-    // The tables of an existing file are replaced only once the file can become the one in
-    // use.
-    NuovoFileIni ini(Stato().CartellaLavoro, percorso);
-    {
-        Connessione db = Connessione::Apri(percorso);
-        CreaTipiAssegni(db);
-        CreaElenchi(db);
-        CreaDettaglioElenco(db);
-    }
-    ini.Conferma();
-    return percorso;
 }
 
 std::optional<QString> CollegaArchivi() {

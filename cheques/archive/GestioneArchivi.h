@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSaveFile>
 #include <QString>
 #include <optional>
 
@@ -19,6 +20,23 @@ QString LeggiFileIni(const QString& cartella);
 // Replaces the file atomically with one line holding the path: a failure leaves the old
 // file as it was. Raises ErroreArchivio.
 void ScriviFileIni(const QString& cartella, const QString& percorso);
+
+// The new "Assegni.ini", written under a temporary name beside the old one: a folder, a disk
+// or a name that cannot take it is found before the command changes anything else. Nothing
+// replaces the old file until Conferma; dropped unconfirmed, it leaves the old one as it was.
+// Both raise ErroreArchivio.
+class NuovoFileIni {
+public:
+    NuovoFileIni(const QString& cartella, const QString& percorso);
+    ~NuovoFileIni();
+    NuovoFileIni(const NuovoFileIni&) = delete;
+    NuovoFileIni& operator=(const NuovoFileIni&) = delete;
+    void Conferma();
+
+private:
+    [[noreturn]] void Fallisci(const QString& perche);
+    QSaveFile file;
+};
 
 // The name a new archive gets: ".mdb" is added unless it ends in ".mdb" or ".MDB"; an
 // ending of up to three characters is dropped first.

@@ -16,6 +16,8 @@ LettoreRighe::LettoreRighe(const Connessione& connessione, const QString& sql,
 }
 
 LettoreRighe::~LettoreRighe() = default;
+LettoreRighe::LettoreRighe(LettoreRighe&&) noexcept = default;
+LettoreRighe& LettoreRighe::operator=(LettoreRighe&&) noexcept = default;
 
 bool LettoreRighe::Avanza() {
     if (!istruzione)
@@ -28,6 +30,10 @@ bool LettoreRighe::Avanza() {
 }
 
 int LettoreRighe::Colonna(const QString& nome) const {
+    // Callers mostly spell a field as the table does: that is found without folding case.
+    for (int i = 0; i < colonne.size(); ++i)
+        if (colonne[i] == nome)
+            return i;
     for (int i = 0; i < colonne.size(); ++i)
         if (colonne[i].compare(nome, Qt::CaseInsensitive) == 0)
             return i;

@@ -20,8 +20,8 @@ public:
     // Runs the query; ? marks take the values in order. Stands before the first row.
     LettoreRighe(const Connessione& db, const QString& sql, const QVariantList& valori = {});
     ~LettoreRighe();
-    LettoreRighe(const LettoreRighe&) = delete;
-    LettoreRighe& operator=(const LettoreRighe&) = delete;
+    LettoreRighe(LettoreRighe&&) noexcept;
+    LettoreRighe& operator=(LettoreRighe&&) noexcept;
 
     // Moves to the next row; false once past the last. Raises ErroreArchivio.
     bool Avanza();

@@ -92,8 +92,8 @@ RigheTesto CercaCodici(const Connessione& db, const QString& tabella, const QStr
     return db.Testi(sql, valori);
 }
 
-Cursore RigheDove(const Connessione& db, const QString& tabella, const QString& campo,
-                  const QVariant& valore, const QString& ordine) {
+LettoreRighe RigheDove(const Connessione& db, const QString& tabella, const QString& campo,
+                       const QVariant& valore, const QString& ordine) {
     if (!db.Tabelle().contains(tabella))
         throw ErroreArchivio(QStringLiteral("%1: no such table").arg(tabella));
     const QStringList colonne = db.Colonne(tabella);
@@ -105,5 +105,5 @@ Cursore RigheDove(const Connessione& db, const QString& tabella, const QString& 
                            sqlite::Identificatore(ordine));
     if (colonne.contains(QStringLiteral("Indice")) && ordine != QLatin1String("Indice"))
         sql += QStringLiteral(", Indice");
-    return db.Query(sql, {valore});
+    return LettoreRighe(db, sql, {valore});
 }

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "archive/LettoreRighe.h"
+
 class Connessione;
 class Cursore;
 struct RigheTesto;
@@ -40,6 +42,6 @@ RigheTesto CercaCodici(const Connessione& db, const QString& tabella, const QStr
 
 // The rows of `tabella` whose `campo` equals `valore` (bound), sorted by `ordine` and then by
 // the row's Indice. The table and the two fields must be the archive's; anything else raises
-// ErroreArchivio.
-Cursore RigheDove(const Connessione& db, const QString& tabella, const QString& campo,
-                  const QVariant& valore, const QString& ordine);
+// ErroreArchivio. The rows are read as they are asked for.
+LettoreRighe RigheDove(const Connessione& db, const QString& tabella, const QString& campo,
+                       const QVariant& valore, const QString& ordine);

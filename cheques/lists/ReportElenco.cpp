@@ -51,12 +51,12 @@ QString Importo(qint64 decimillesimi, Lingua lingua) {
 }
 
 // A cheque whose amount the archive cannot hold stops the report: its total would be wrong.
-[[noreturn]] void Illeggibile(int testo, const Cursore& riga) {
+[[noreturn]] void Illeggibile(int testo, const LettoreRighe& riga) {
     throw ErroreReport(Testo(testo) + u' ' +
                        QString::number(riga.Valore(QStringLiteral("Ordinale")).toLongLong()));
 }
 
-QString Cella(const Campo& campo, const Cursore& riga, Lingua lingua) {
+QString Cella(const Campo& campo, const LettoreRighe& riga, Lingua lingua) {
     const QVariant v = riga.Valore(campo.nome);
     if (v.isNull())
         return {};
@@ -151,12 +151,10 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
     const std::optional<QString> descrizione = DescrizioneElenco(db, QString::number(elenco));
     if (!descrizione)
         return std::nullopt;
-    Cursore righe = RigheDove(db, selezione.tabella, selezione.campo, selezione.valore, d.ordine);
-    if (righe.Vuoto())
-        return std::nullopt;
-
+    LettoreRighe righe =
+        RigheDove(db, selezione.tabella, selezione.campo, selezione.valore, d.ordine);
     qint64 totale = 0;
-    for (righe.MoveFirst(); !righe.EOF_(); righe.MoveNext()) {
+    while (righe.Avanza()) {
         QStringList celle;
         for (const Campo& campo : campi)
             celle << Cella(campo, righe, lingua);
@@ -171,6 +169,8 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
                 Illeggibile(901, righe);
         }
     }
+    if (c.righe.isEmpty())
+        return std::nullopt;
     c.intestazione =
         Componi(TestoNumero(d.intestazione), {QString::number(elenco), descrizione->simplified()});
     if (d.conteggio)

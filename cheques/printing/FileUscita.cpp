@@ -16,6 +16,9 @@
 
 namespace {
 
+// How much is gathered before it goes to the file.
+constexpr qsizetype Raccolta = 64 * 1024;
+
 QByteArray Nome(const QString& percorso) {
     return QFile::encodeName(percorso);
 }
@@ -66,29 +69,45 @@ void FileUscita::Apri() {
     if (esiste)
         ::fchmod(fd, esistente.st_mode & 07777); // at worst the file stays private
     erroreScrittura = 0;
+    raccolti.reserve(Raccolta + 4096);
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 qint64 FileUscita::writeData(const char* dati, qint64 lunghezza) {
     if (fd < 0 || erroreScrittura)
         return -1;
-    qint64 scritti = 0;
-    while (scritti < lunghezza) {
-        const ssize_t n = ::write(fd, dati + scritti, size_t(lunghezza - scritti));
+    raccolti.append(dati, qsizetype(lunghezza));
+    if (raccolti.size() >= Raccolta)
+        Svuota();
+    return erroreScrittura ? -1 : lunghezza;
+}
+
+void FileUscita::Svuota() {
+    qsizetype scritti = 0;
+    while (scritti < raccolti.size() && !erroreScrittura) {
+        const ssize_t n =
+            ::write(fd, raccolti.constData() + scritti, size_t(raccolti.size() - scritti));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
+        if (n <= 0)
             erroreScrittura = n < 0 ? errno : ENOSPC;
-            return -1;
-        }
-        scritti += n;
+        else
+            scritti += n;
     }
-    return scritti;
+    raccolti.truncate(0); // the room stays for the next ones
+}
+
+bool FileUscita::Fallito() {
+    if (fd >= 0 && !erroreScrittura && !raccolti.isEmpty())
+        Svuota();
+    return erroreScrittura != 0;
 }
 
 void FileUscita::Conferma() {
     if (fd < 0)
         Fallisci(895, EBADF);
+    if (!erroreScrittura)
+        Svuota();
     if (erroreScrittura)
         Fallisci(895, erroreScrittura);
     if (::fsync(fd) != 0)
@@ -111,6 +130,7 @@ void FileUscita::Conferma() {
 }
 
 void FileUscita::Scarta() {
+    raccolti.clear();
     if (fd >= 0) {
         ::close(fd);
         fd = -1;

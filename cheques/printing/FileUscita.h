@@ -8,7 +8,8 @@
 // abandoned write leaves the destination as it was and no temporary behind.
 //
 // Every write is checked here, because the PDF writer ignores short and failed writes: a full
-// disk would otherwise give a file without its end.
+// disk would otherwise give a file without its end. The writer's many small writes are
+// gathered and go to the file some tens of kilobytes at a time.
 class FileUscita : public QIODevice {
 public:
     explicit FileUscita(const QString& destinazione);
@@ -24,8 +25,9 @@ public:
     // Removes the temporary; the destination stays as it was.
     void Scarta();
 
-    // A write has failed: nothing more is written and Conferma will refuse.
-    bool Fallito() const { return erroreScrittura != 0; }
+    // A write has failed: nothing more is written and Conferma will refuse. What is gathered
+    // and not yet written is tried first.
+    bool Fallito();
     const QString& Destinazione() const { return destinazione; }
 
 protected:
@@ -34,10 +36,12 @@ protected:
 
 private:
     [[noreturn]] void Fallisci(int numeroTesto, int codice);
+    void Svuota(); // writes what is gathered; a failure is kept in erroreScrittura
 
     QString destinazione; // as the caller named it
     QString reale;        // the file replaced: a link's target, so that the link stays
     QString provvisorio;
     int fd = -1;
     int erroreScrittura = 0; // errno of the first failed write
+    QByteArray raccolti;     // written by the caller, not yet to the file
 };

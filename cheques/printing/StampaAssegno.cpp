@@ -61,17 +61,8 @@ QString AdattaTesto(SuperficieStampa& s, const QString& testo, double larghezza)
     if (s.LarghezzaTesto(testo) <= larghezza)
         return testo;
     // The longest prefix that fits is the cut that removing one character at a time reaches,
-    // since a prefix is never wider than a longer one; find it by halving.
-    qsizetype entra = 0;               // a prefix of this length fits (the empty one measures 0)
-    qsizetype nonEntra = testo.size(); // this one does not
-    while (nonEntra - entra > 1) {
-        const qsizetype meta = entra + (nonEntra - entra) / 2;
-        if (s.LarghezzaTesto(testo.left(meta)) <= larghezza)
-            entra = meta;
-        else
-            nonEntra = meta;
-    }
-    return testo.left(entra);
+    // since a prefix is never wider than a longer one.
+    return testo.left(s.InizioCheEntra(testo, larghezza));
 }
 
 QString FormaRidotta(qint64 intera, const QString& centesimi, qint64 passo, Lingua lingua) {

@@ -6,7 +6,6 @@
 #include "printing/FileUscita.h"
 
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,10 +14,17 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr double MmPerPollice = 25.4;
+// Texts whose width and drawings are remembered at one size before the memory starts again:
+// a list's repeating texts stay, one-off payees do not pile up.
+constexpr qsizetype TestiRicordati = 512;
+// Shaped texts kept for drawing, and how often a text is drawn before it is kept shaped.
+constexpr qsizetype FormeRicordate = 256;
+constexpr int DisegniPerForma = 3;
 
 // The k-th file of a "print to file" run: a.pdf, a-2.pdf, a-3.pdf... so that one job per
 // sheet never overwrites the sheets already printed.
@@ -62,22 +68,149 @@ bool SuperficieQt::SuFile() const {
            (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty());
 }
 
-double SuperficieQt::PixelPerMm() const {
-    return printer->resolution() / MmPerPollice;
+double SuperficieQt::PixelPerMm() {
+    if (pixelPerMm <= 0)
+        pixelPerMm = printer->resolution() / MmPerPollice;
+    return pixelPerMm;
+}
+
+SuperficieQt::Misure& SuperficieQt::MisureCorrenti() {
+    if (correnti)
+        return *correnti;
+    const int punti = carattere.pointSize();
+    auto trovate = misure.find(punti);
+    if (trovate == misure.end()) {
+        // The PDF writer draws at the printer's resolution, so the printer measures for both.
+        trovate = misure.emplace(punti, QFontMetricsF(carattere, printer.get())).first;
+        trovate->second.caratteri.fill(-1);
+    }
+    correnti = &trovate->second;
+    return *correnti;
+}
+
+QPrinter& SuperficieQt::Printer() {
+    DimenticaMisure();
+    return *printer;
+}
+
+void SuperficieQt::DimenticaMisure() {
+    misure.clear();
+    correnti = nullptr;
+    pixelPerMm = 0;
 }
 
 void SuperficieQt::DimensioneCarattere(int punti) {
-    carattere.setPointSize(punti > 0 ? punti : 1);
+    const int valida = punti > 0 ? punti : 1;
+    if (valida == carattere.pointSize())
+        return;
+    carattere.setPointSize(valida);
+    correnti = nullptr;
     if (painter.isActive())
         painter.setFont(carattere);
+}
+
+void SuperficieQt::Disponi(Forma& forma, const QString& testo) {
+    // One unwrapped line: its advance is the width QFontMetricsF gives, from the same shaping.
+    QTextOption opzioni;
+    opzioni.setWrapMode(QTextOption::NoWrap);
+    forma.riga.setFont(QFont(carattere, printer.get())); // at the printer's resolution
+    forma.riga.setText(testo);
+    forma.riga.setTextOption(opzioni);
+    forma.riga.setCacheEnabled(true);
+    forma.riga.beginLayout();
+    QTextLine riga = forma.riga.createLine();
+    if (riga.isValid())
+        riga.setLineWidth(std::numeric_limits<int>::max() / 256.0);
+    forma.riga.endLayout();
+    const Misure& m = MisureCorrenti();
+    forma.disegnabile =
+        riga.isValid() && riga.textLength() == testo.size() && riga.ascent() == m.metriche.ascent();
+    forma.larghezza = (riga.isValid() && riga.textLength() == testo.size()
+                           ? riga.horizontalAdvance()
+                           : m.metriche.horizontalAdvance(testo)) /
+                      PixelPerMm();
 }
 
 double SuperficieQt::LarghezzaTesto(const QString& testo) {
     if (testo.isEmpty())
         return 0;
-    // The PDF writer draws at the printer's resolution, so the printer measures for both.
-    const QFontMetricsF metriche(carattere, printer.get());
-    return metriche.horizontalAdvance(testo) / PixelPerMm();
+    Misure& m = MisureCorrenti();
+    if (const auto nota = m.larghezze.constFind(testo); nota != m.larghezze.constEnd())
+        return *nota;
+    Forma& forma = m.recenti[m.prossima];
+    m.prossima = (m.prossima + 1) % m.recenti.size();
+    Disponi(forma, testo);
+    if (m.larghezze.size() >= TestiRicordati)
+        m.larghezze.clear();
+    m.larghezze.insert(testo, forma.larghezza);
+    return forma.larghezza;
+}
+
+qsizetype SuperficieQt::InizioCheEntra(const QString& testo, double larghezza) {
+    // A guess, then the true widths of the starts next to it, stepping away by doubling until
+    // a start that fits and a longer one that does not are found, and halving between them.
+    // The guess is where the whole text's own line crosses the width or, without it, where the
+    // characters' advances add up to it: with a good guess two measures suffice.
+    Misure& m = MisureCorrenti();
+    const qsizetype n = testo.size();
+    const double limite = larghezza * PixelPerMm();
+    const Forma* intera = nullptr;
+    for (const Forma& recente : m.recenti)
+        if (recente.riga.text() == testo && recente.riga.lineCount() == 1)
+            intera = &recente;
+    qsizetype k = 0;
+    if (intera) {
+        const QTextLine riga = intera->riga.lineAt(0);
+        qsizetype alto = n; // the whole text is wider
+        while (alto - k > 1) {
+            const qsizetype meta = k + (alto - k) / 2;
+            (riga.cursorToX(int(meta)) <= limite ? k : alto) = meta;
+        }
+    } else {
+        double somma = 0;
+        for (; k < n; ++k) {
+            const char16_t c = testo[k].unicode();
+            double avanzo = c < m.caratteri.size() ? m.caratteri[c] : -1;
+            if (avanzo < 0) {
+                avanzo = m.metriche.horizontalAdvance(testo[k]);
+                if (c < m.caratteri.size())
+                    m.caratteri[c] = avanzo;
+            }
+            somma += avanzo;
+            if (somma > limite)
+                break;
+        }
+    }
+    const auto entra = [&](qsizetype lunghezza) {
+        return lunghezza == 0 || LarghezzaTesto(testo.left(lunghezza)) <= larghezza;
+    };
+    // The start one longer than the guess is seldom drawn: measured without a layout.
+    const auto entraSenzaForma = [&](qsizetype lunghezza) {
+        const QString inizio = testo.left(lunghezza);
+        if (const auto nota = m.larghezze.constFind(inizio); nota != m.larghezze.constEnd())
+            return *nota <= larghezza;
+        const double misura = m.metriche.horizontalAdvance(inizio) / PixelPerMm();
+        if (m.larghezze.size() >= TestiRicordati)
+            m.larghezze.clear();
+        m.larghezze.insert(inizio, misura);
+        return misura <= larghezza;
+    };
+    k = std::clamp<qsizetype>(k, 0, n - 1);
+    qsizetype passo = 1;
+    if (entra(k)) {
+        if (k + 1 < n && !entraSenzaForma(k + 1))
+            return k;
+        while (k + passo < n && entra(k + passo)) {
+            k += passo;
+            passo *= 2;
+        }
+        return InizioTra(testo, larghezza, k, std::min(k + passo, n));
+    }
+    while (k - passo > 0 && !entra(k - passo)) {
+        k -= passo;
+        passo *= 2;
+    }
+    return InizioTra(testo, larghezza, std::max<qsizetype>(k - passo, 0), k);
 }
 
 void SuperficieQt::Fallito(const ErroreStampa& errore) {
@@ -173,14 +306,39 @@ void SuperficieQt::ApriPagina() {
     paginaAperta = true;
 }
 
+const SuperficieQt::Forma* SuperficieQt::FormaDa(Misure& m, const QString& testo) {
+    if (const auto forma = m.forme.constFind(testo); forma != m.forme.constEnd())
+        return forma->get();
+    for (const Forma& recente : m.recenti)
+        if (recente.riga.text() == testo)
+            return &recente;
+    // Laying a text out costs more than drawing it once or twice: only a text that keeps
+    // coming back earns a layout of its own.
+    int& volte = m.disegnati[testo];
+    if (++volte < DisegniPerForma) {
+        if (m.disegnati.size() >= TestiRicordati)
+            m.disegnati.clear();
+        return nullptr;
+    }
+    auto forma = std::make_shared<Forma>();
+    Disponi(*forma, testo);
+    if (m.forme.size() >= FormeRicordate)
+        m.forme.clear();
+    m.forme.insert(testo, forma);
+    return forma.get();
+}
+
 void SuperficieQt::StampaRiga(const QString& testo) {
     ApriPagina();
     const double k = PixelPerMm();
-    const QFontMetricsF metriche(carattere, printer.get());
-    // Qt draws at the baseline; the pen stands at the text's top.
-    painter.drawText(QPointF(x * k, y * k + metriche.ascent()), testo);
+    Misure& m = MisureCorrenti();
+    // Drawn from the shaping it was measured with, or kept from earlier cheques.
+    if (const Forma* forma = FormaDa(m, testo); forma && forma->disegnabile)
+        forma->riga.draw(&painter, QPointF(x * k, y * k));
+    else // Qt draws at the baseline; the pen stands at the text's top.
+        painter.drawText(QPointF(x * k, y * k + m.metriche.ascent()), testo);
     x = 0;
-    y += metriche.lineSpacing() / k;
+    y += m.metriche.lineSpacing() / k;
 }
 
 void SuperficieQt::TracciaLinea(double x1, double y1, double x2, double y2) {
@@ -240,6 +398,7 @@ bool SuperficieQt::DialogoStampante(bool annullaSegnalato) {
     dialogo.setOption(QAbstractPrintDialog::PrintPageRange, annullaSegnalato);
     dialogo.setMinMax(1, 9999);
     const bool accettato = dialogo.exec() == QDialog::Accepted;
+    DimenticaMisure(); // another printer measures otherwise
     lavori = 0;
     return accettato || !annullaSegnalato;
 }

@@ -4,7 +4,12 @@
 #include "printing/SuperficieStampa.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QTextLayout>
+#include <array>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -36,6 +41,7 @@ public:
     void UnitaMillimetri() override {}
     void DimensioneCarattere(int punti) override;
     double LarghezzaTesto(const QString& testo) override;
+    qsizetype InizioCheEntra(const QString& testo, double larghezza) override;
     void PennaX(double millimetri) override { x = millimetri; }
     void PennaY(double millimetri) override { y = millimetri; }
     void StampaRiga(const QString& testo) override;
@@ -58,7 +64,8 @@ public:
     void Chiudi();
     // Whether a file has been put in place (or a job sent to the printer).
     bool Iniziato() const { return iniziato; }
-    QPrinter& Printer() { return *printer; }
+    // The printer; what was measured on it is measured again, as the caller may change it.
+    QPrinter& Printer();
 
 private:
     bool SuFile() const;
@@ -67,13 +74,43 @@ private:
     void FineLavoro();
     void ScartaLavoro();
     [[noreturn]] void Fallito(const ErroreStampa& errore);
-    double PixelPerMm() const;
+    double PixelPerMm();
+
+    // A text laid out on one line: its width, and its glyphs to draw it with. Only a line with
+    // the font's own ascent is drawn from it: drawText would put a taller line elsewhere.
+    struct Forma {
+        QTextLayout riga;
+        double larghezza = 0; // mm
+        bool disegnabile = false;
+    };
+    // What measuring and drawing at one size need, made once per size for the printer in
+    // use: building font metrics and shaping a text cost more than drawing it.
+    struct Misure {
+        explicit Misure(const QFontMetricsF& metriche) : metriche(metriche) {}
+        QFontMetricsF metriche;
+        QHash<QString, double> larghezze;  // mm; texts that repeat (city, date, signature)
+        std::array<double, 256> caratteri; // device units of single characters, <0 unknown
+        // The texts measured last, kept laid out until they are drawn: a cheque measures a few
+        // texts, then draws them.
+        std::array<Forma, 16> recenti;
+        size_t prossima = 0;
+        QHash<QString, int> disegnati; // how often each text met lately was drawn
+        // Texts drawn often (the city, the date, the signature), laid out once.
+        QHash<QString, std::shared_ptr<const Forma>> forme;
+    };
+    Misure& MisureCorrenti();
+    void Disponi(Forma& forma, const QString& testo);
+    const Forma* FormaDa(Misure& misure, const QString& testo);
+    void DimenticaMisure(); // the printer may have changed
 
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<FileUscita> file; // the PDF being written
     std::unique_ptr<QPdfWriter> pdf;
     QPainter painter;
     QFont carattere;
+    std::map<int, Misure> misure; // by point size
+    Misure* correnti = nullptr;   // those of `carattere`
+    double pixelPerMm = 0;        // 0 until asked of the printer
     bool pdfUnico = false;
     bool pagine = false; // documents as pages of one job on the printer
     QString filePdf;

@@ -8,6 +8,23 @@ namespace {
 SuperficieStampa* installata = nullptr;
 }
 
+qsizetype SuperficieStampa::InizioCheEntra(const QString& testo, double larghezza) {
+    // The empty start measures 0; the whole text does not fit.
+    return InizioTra(testo, larghezza, 0, testo.size());
+}
+
+qsizetype SuperficieStampa::InizioTra(const QString& testo, double larghezza, qsizetype entra,
+                                      qsizetype nonEntra) {
+    while (nonEntra - entra > 1) {
+        const qsizetype meta = entra + (nonEntra - entra) / 2;
+        if (LarghezzaTesto(testo.left(meta)) <= larghezza)
+            entra = meta;
+        else
+            nonEntra = meta;
+    }
+    return entra;
+}
+
 SuperficieStampa& Stampante() {
     if (installata)
         return *installata;

@@ -24,6 +24,10 @@ public:
     // Width of a text in millimetres in the current size; an empty text measures 0.
     virtual double LarghezzaTesto(const QString& testo) = 0;
     virtual void PennaX(double millimetri) = 0;
+    // For a text wider than `larghezza` millimetres in the current size: the length of its
+    // longest start that is no wider. A start is never wider than a longer one, so there is
+    // one such length; this one halves the range, a surface may find it faster its own way.
+    virtual qsizetype InizioCheEntra(const QString& testo, double larghezza);
     virtual void PennaY(double millimetri) = 0;
     // Draws the text with its top-left corner at the pen; the pen then moves to the left
     // edge of the next line.
@@ -48,6 +52,12 @@ public:
     // The pages asked for in the last printer dialog shown for printing, which the print run
     // reads as sheets; nothing when every page was asked for.
     virtual std::optional<IntervalloFogli> FogliScelti() const { return std::nullopt; }
+
+protected:
+    // InizioCheEntra by halving, knowing that a start of length `entra` fits and one of
+    // length `nonEntra` does not.
+    qsizetype InizioTra(const QString& testo, double larghezza, qsizetype entra,
+                        qsizetype nonEntra);
 };
 
 // The program-wide surface; tests install a recording one.

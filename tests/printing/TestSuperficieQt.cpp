@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QMap>
 #include <QPrinter>
 #include <QProcess>
@@ -182,6 +183,73 @@ TEST(SuperficieQt, PdfHasOnePagePerDocumentAndEmptyDocumentsAddNone) {
     for (int foglio = 0; foglio < 3; ++foglio)
         EXPECT_EQ(pagine[foglio].trimmed(), QStringLiteral("Foglio %1").arg(foglio));
     EXPECT_EQ(Contenuto(cartella.Percorso()).keys(), QStringList{"a.pdf"});
+}
+
+// The surface keeps what it measured and cuts by its own search: the widths must still be
+// exactly Qt's, the cuts exactly the ones that removing a character at a time reaches, and a
+// text drawn from the shaping it was measured with must stand where drawText puts it.
+TEST(SuperficieQt, WidthsAndCutsAreQtsOwnAndKeptTextsAreDrawnInTheirPlace) {
+    CartellaTemporanea cartella;
+    const QString pdf = cartella.Percorso(QStringLiteral("a.pdf"));
+    SuperficieQt s(pdf);
+    s.UnitaMillimetri();
+    QPrinter misura(QPrinter::HighResolution);
+    QFont carattere;
+    const QStringList testi = {
+        QStringLiteral("Impresa Castellani Giulio & Moretti S.n.c."),
+        QString::fromUtf8("Società Agricola Città di Castello — lavori"),
+        QStringLiteral("AVAVA To Ty Wa yo LT"),
+        QStringLiteral("  spazi ai lati  "),
+        QString::fromUtf8("Żółw ćma ﬁ ligature"),
+        QString(200, u'm'),
+    };
+    for (const int punti : {8, 11}) {
+        s.DimensioneCarattere(punti);
+        carattere.setPointSize(punti);
+        const QFontMetricsF qt(carattere, &misura);
+        const auto larghezzaQt = [&](const QString& t) {
+            return qt.horizontalAdvance(t) / (misura.resolution() / 25.4);
+        };
+        for (const QString& testo : testi) {
+            for (int volta = 0; volta < 2; ++volta) // measured anew, then remembered
+                EXPECT_EQ(s.LarghezzaTesto(testo), larghezzaQt(testo)) << testo.toStdString();
+            for (int mm = 0; mm <= 60; mm += 3) {
+                qsizetype atteso = testo.size();
+                while (atteso > 0 && larghezzaQt(testo.left(atteso)) > mm)
+                    --atteso;
+                if (atteso < testo.size()) {
+                    EXPECT_EQ(s.InizioCheEntra(testo, mm), atteso) << testo.toStdString() << mm;
+                }
+            }
+        }
+    }
+    // Each text drawn three times, so that it is drawn plainly and from its kept shaping.
+    s.DimensioneCarattere(8);
+    for (int volta = 0; volta < 3; ++volta)
+        for (int i = 0; i < 3; ++i) {
+            s.PennaX(10 + 60 * volta);
+            s.PennaY(20 + 10 * i);
+            s.StampaRiga(i == 0 ? QStringLiteral("Bologna") : QStringLiteral("Firma%1").arg(i));
+        }
+    s.FineDocumento();
+    s.Chiudi();
+    for (int i = 0; i < 3; ++i) {
+        const QString parola =
+            i == 0 ? QStringLiteral("Bologna") : QStringLiteral("Firma%1").arg(i);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression forma(
+            QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>%1</word>)re")
+                .arg(parola));
+        QList<double> y;
+        for (auto m = forma.globalMatch(html); m.hasNext();)
+            y << m.next().captured(2).toDouble();
+        ASSERT_EQ(y.size(), 3) << parola.toStdString();
+        EXPECT_EQ(y[1], y[0]) << parola.toStdString();
+        EXPECT_EQ(y[2], y[0]) << parola.toStdString();
+    }
 }
 
 TEST(SuperficieQt, AnUnwritableFileIsAPrinterError) {

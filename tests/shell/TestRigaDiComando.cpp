@@ -69,6 +69,59 @@ TEST(RigaDiComando, DemoMakesAReadyFolder) {
     EXPECT_GE(db.Query("SELECT * FROM DettaglioElenco WHERE Elenco = 1").RecordCount(), 3);
 }
 
+// The tasks that do not print run with no platform plugin at all: one that cannot be loaded
+// and no display. A task that prints loads one and still works.
+TEST(RigaDiComando, TheTasksThatDoNotPrintNeedNoPlatform) {
+    CartellaTemporanea cartella;
+    QProcessEnvironment senza = QProcessEnvironment::systemEnvironment();
+    senza.remove(QStringLiteral("DISPLAY"));
+    senza.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    senza.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nonexistent-platform"));
+    const QString demo = cartella.Percorso("demo");
+    const QString archivio = demo + "/Dimostrazione.mdb";
+    const QString modelli = cartella.Percorso("modelli.json");
+    const QString nuovo = cartella.Percorso("nuovo.mdb");
+    const QString testo = cartella.Percorso("elenco.txt");
+    ScriviFile(testo, "Roma|15/03/2026|Rossi Mario|12,50\n");
+    const QStringList compiti[] = {
+        {"--help"},
+        {"--version"},
+        {"import-list", "--help"},
+        {"create-archive", nuovo},
+        {"--demo", demo},
+        {"export-models", "--database", archivio, "--out", modelli},
+        {"import-models", "--database", nuovo, modelli},
+        {"import-list", "--database", archivio, "--list", "1", "--file", testo, "--separator", "|",
+         "--city", "1", "--date", "2", "--payee", "3", "--amount", "4", "--append"},
+    };
+    for (const QStringList& compito : compiti) {
+        const Esito e = Esegui(compito, senza);
+        EXPECT_EQ(e.stato, 0) << compito.join(' ').toStdString() << ": " << e.errori.toStdString();
+        EXPECT_FALSE(e.uscita.isEmpty() && compito.size() <= 2 && compito[0] != "create-archive")
+            << compito.join(' ').toStdString();
+    }
+    EXPECT_EQ(Connessione::Apri(archivio)
+                  .Query("SELECT * FROM DettaglioElenco WHERE Elenco = 1")
+                  .RecordCount(),
+              6);
+    EXPECT_EQ(Connessione::Apri(nuovo).Query("SELECT * FROM TipiAssegni").RecordCount(), 1);
+    // Printing needs its platform: it fails with that one, and works without a display.
+    const QStringList stampa = {"print-cheques",
+                                "--database",
+                                archivio,
+                                "--list",
+                                "1",
+                                "--model",
+                                "Banca Popolare A4",
+                                "--pdf",
+                                cartella.Percorso("assegni.pdf")};
+    EXPECT_NE(Esegui(stampa, senza).stato, 0);
+    senza.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const Esito stampato = Esegui(stampa, senza);
+    EXPECT_EQ(stampato.stato, 0) << stampato.errori.toStdString();
+    EXPECT_TRUE(TestoPdf(cartella.Percorso("assegni.pdf")).contains("Emiliana"));
+}
+
 TEST(RigaDiComando, EveryTaskAnswersItsHelpNamingEveryOption) {
     struct Caso {
         QStringList argomenti;
