@@ -157,7 +157,9 @@ bool WriteProfileString(const QString& path, const QString& section, const QStri
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray content = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (file.write(content) != content.size()) {
+    // The bytes wait in the file's buffer: a full disk refuses them only when they go out, and
+    // the commit would not say so.
+    if (file.write(content) != content.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

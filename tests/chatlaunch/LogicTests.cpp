@@ -86,6 +86,39 @@ TEST(ProfileFile, WritesReplacingAddingAndCreating) {
     EXPECT_FALSE(WriteProfileString(dir.File("no/such/folder/x.ini"), "Main", "Dde", "X"));
 }
 
+// On a full disk the save is refused and the old file stays as it was.
+TEST(ProfileFile, AFullDiskRefusesTheSaveAndKeepsTheOldFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small disk";
+    ScratchDir dir;
+    const QString disk = dir.File("disk");
+    QDir().mkpath(disk);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
+        GTEST_SKIP() << "cannot mount a small disk";
+    struct Unmount {
+        QString disk;
+        ~Unmount() { QProcess::execute("umount", {"-l", disk}); }
+    } unmount{disk};
+    const QString path = disk + "/velquor.ini";
+    const QByteArray old = "[Main]\nExe=/old\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    {
+        QFile filler(disk + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    EXPECT_FALSE(WriteProfileString(path, "Main", "Exe", QString(8000, 'a')));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+}
+
 TEST(LinkFile, SectionFormWithOnlyAServer) {
     ScratchDir dir;
     const QString path = dir.Write("l.chat", "[nschat]\nserverName=irc.example.net\n");
