@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dbus dbus-x11 libdbus-1-dev
   poppler-utils xvfb xauth
+  clang libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-liberation
 )
 missing=()

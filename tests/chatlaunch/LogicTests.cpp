@@ -86,6 +86,18 @@ TEST(ProfileFile, WritesReplacingAddingAndCreating) {
     EXPECT_FALSE(WriteProfileString(dir.File("no/such/folder/x.ini"), "Main", "Dde", "X"));
 }
 
+TEST(ProfileFile, RefusesALineBreakThatWouldWriteOtherKeys) {
+    ScratchDir dir;
+    const QByteArray before = "[Main]\nExe=/old\nDde=Zandrel\n";
+    const QString path = dir.Write("a.ini", before);
+    for (const char* value : {"/tmp/a\nDde=Other", "/tmp/a\r[Other]", "x\r\n"})
+        EXPECT_FALSE(WriteProfileString(path, "Main", "Exe", value)) << value;
+    EXPECT_FALSE(WriteProfileString(path, "Main\n[Other]", "Exe", "x"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST(LinkFile, SectionFormWithOnlyAServer) {
     ScratchDir dir;
     const QString path = dir.Write("l.chat", "[nschat]\nserverName=irc.example.net\n");
