@@ -125,7 +125,10 @@ bool ParseIrcUrl(const QString& text, LinkRequest& request) {
     QString host = url.host();
     if (host.contains(QLatin1Char(':')))
         host = QLatin1Char('[') + host + QLatin1Char(']');
-    request.server = host.left(kServerSize - 1);
+    // Cut to its field, a server name would name another server (or none at all).
+    if (host.size() > kServerSize - 1)
+        return false;
+    request.server = host;
     request.port = url.port() > 0 ? QString::number(url.port()) : QString();
 
     // "#" starts a fragment in a URL, so irc://host/#chan carries the channel there.

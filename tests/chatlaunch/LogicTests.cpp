@@ -273,6 +273,12 @@ TEST(LinkFile, IrcUrls) {
         LinkRequest request;
         EXPECT_FALSE(ParseIrcUrl(refused, request)) << refused;
     }
+    // A host cut to its field would name another server.
+    const QString labels = QString(49, u'a') + u'.' + QString(49, u'b') + u'.' + QString(49, u'c');
+    LinkRequest longHost;
+    EXPECT_FALSE(ParseIrcUrl("irc://" + labels + u'.' + QString(50, u'd') + "/chan", longHost));
+    ASSERT_TRUE(ParseIrcUrl("irc://" + labels + u'.' + QString(49, u'd') + "/chan", longHost));
+    EXPECT_EQ(longHost.server.size(), kServerSize - 1);
     LinkRequest request;
     ASSERT_TRUE(ParseIrcUrl("irc://irc.example.net/a%0Ab", request));
     EXPECT_TRUE(HasUnsafeField(request));

@@ -143,13 +143,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
 
     const Esito originale = Importa(archivio, r, contenuto);
     if (originale.riuscito) {
-        // A line of blanks alone is no cheque; any other is one.
-        const bool marca =
-            QByteArrayView(contenuto).isValidUtf8() && contenuto.startsWith("\xEF\xBB\xBF");
-        int nonVuote = 0;
-        for (const QByteArray& riga : Righe(marca ? contenuto.mid(3) : contenuto))
-            nonVuote += riga.count(' ') != riga.size();
-        VERIFICA(originale.aggiunti == nonVuote, QString::fromLatin1(contenuto.toHex()));
+        // A line of blanks alone is no cheque; any other is one. A line of byte-order marks and
+        // blanks may be taken for either: the mark is no character a person sees.
+        const bool utf8 = QByteArrayView(contenuto).isValidUtf8();
+        int certe = 0;
+        int forse = 0;
+        for (const QByteArray& riga : Righe(contenuto)) {
+            QByteArray resto = riga;
+            resto.replace(' ', "");
+            if (resto.isEmpty())
+                continue;
+            if (utf8 && resto.replace("\xEF\xBB\xBF", "").isEmpty())
+                ++forse;
+            else
+                ++certe;
+        }
+        VERIFICA(originale.aggiunti >= certe && originale.aggiunti <= certe + forse,
+                 QString::fromLatin1(contenuto.toHex()));
     }
     // One other form of the same file each run, so that a run costs two imports.
     const int forma = scelta / 2 % 5;
