@@ -125,8 +125,11 @@ bool ParseIrcUrl(const QString& text, LinkRequest& request) {
     QString host = url.host();
     if (host.contains(QLatin1Char(':')))
         host = QLatin1Char('[') + host + QLatin1Char(']');
-    // Cut to its field, a server name would name another server (or none at all).
-    if (host.size() > kServerSize - 1)
+    // Cut to its field, a server name would name another server (or none at all). QUrl lets
+    // an IPv6 zone through as written, blanks and controls included: no server has such a name.
+    if (host.size() > kServerSize - 1 || std::any_of(host.begin(), host.end(), [](QChar c) {
+            return c.isSpace() || c.category() == QChar::Other_Control;
+        }))
         return false;
     request.server = host;
     request.port = url.port() > 0 ? QString::number(url.port()) : QString();

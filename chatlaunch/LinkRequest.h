@@ -47,7 +47,8 @@ bool HasUnsafeField(const LinkRequest& request);
 bool IsIrcUrl(const QString& text);
 
 // irc://host[:port]/[channel][,needpass][?key]; false when the text is no such URL, or one we
-// refuse: ircs://, a nick (",isnick"), a flag we do not know or a host longer than its field.
+// refuse: ircs://, a nick (",isnick"), a flag we do not know, or a host longer than its field or
+// holding a blank or a control character.
 bool ParseIrcUrl(const QString& text, LinkRequest& request);
 
 } // namespace velquor

@@ -269,7 +269,8 @@ TEST(LinkFile, IrcUrls) {
          {"http://irc.example.net/chan", "ircs://irc.example.net:6697/chan?key",
           "IRCS://irc.example.net/chan", "irc://irc.example.net/someone,isnick",
           "irc://irc.example.net/chan,needpass,isnick", "irc://irc.example.net/chan,other",
-          "irc://irc.example.net/chan,"}) {
+          "irc://irc.example.net/chan,", "irc://[fe80::1%25a%20b]/chan",
+          "irc://[fe80::1%25a%00b]/chan"}) {
         LinkRequest request;
         EXPECT_FALSE(ParseIrcUrl(refused, request)) << refused;
     }
