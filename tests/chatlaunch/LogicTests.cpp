@@ -250,6 +250,7 @@ TEST(LinkFile, IrcUrls) {
          "open sesame"},
         {"irc://[2001:db8::1]/chan", "[2001:db8::1]", "6667", "#chan", ""},
         {"irc://[2001:db8::1]:6697", "[2001:db8::1]", "6697", "", ""},
+        {"irc://[fe80::1%25eth0]:7000/chan", "[fe80::1%eth0]", "7000", "#chan", ""},
         {"irc://irc.example.net/chan,needpass?key", "irc.example.net", "6667", "#chan", "key"},
         {"irc://irc.example.net/#chan,NeedPass", "irc.example.net", "6667", "#chan", ""},
         {"irc://irc.example.net/%23chan,needpass", "irc.example.net", "6667", "#chan", ""},
@@ -270,7 +271,7 @@ TEST(LinkFile, IrcUrls) {
           "IRCS://irc.example.net/chan", "irc://irc.example.net/someone,isnick",
           "irc://irc.example.net/chan,needpass,isnick", "irc://irc.example.net/chan,other",
           "irc://irc.example.net/chan,", "irc://[fe80::1%25a%20b]/chan",
-          "irc://[fe80::1%25a%00b]/chan"}) {
+          "irc://[fe80::1%25a%00b]/chan", "irc://[fe80::1%25a[b]/chan"}) {
         LinkRequest request;
         EXPECT_FALSE(ParseIrcUrl(refused, request)) << refused;
     }
