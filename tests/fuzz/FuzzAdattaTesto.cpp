@@ -19,18 +19,21 @@ QString Caso(const QString& testo, double larghezza, const QString& risultato) {
 }
 
 void Controlla(SuperficieStampa& superficie, const QString& testo, double larghezza, bool esatta) {
+    // Qt's first measure of a character can differ from later ones, once a fallback font for it
+    // has been loaded: measured once before, the text measures the same from then on.
+    superficie.DimensioneCarattere(8);
+    superficie.LarghezzaTesto(testo);
     const QString r = AdattaTesto(superficie, testo, larghezza);
     VERIFICA(testo.startsWith(r), Caso(testo, larghezza, r));
     superficie.DimensioneCarattere(8);
     const double misura = superficie.LarghezzaTesto(r);
     VERIFICA(misura <= larghezza || r.isEmpty(), Caso(testo, larghezza, r));
-    // Only the recording surface measures a text the same every time: Qt's first measure of a
-    // character can differ from later ones, once a fallback font for it has been loaded.
-    if (!esatta)
-        return;
-    if (superficie.LarghezzaTesto(testo) <= larghezza)
+    if (superficie.LarghezzaTesto(testo) <= larghezza) {
         VERIFICA(r == testo, Caso(testo, larghezza, r));
-    else
+        return;
+    }
+    // Only the recording surface is sure to measure a longer prefix no narrower.
+    if (esatta)
         VERIFICA(superficie.LarghezzaTesto(testo.left(r.size() + 1)) > larghezza,
                  Caso(testo, larghezza, r));
 }
