@@ -28,10 +28,13 @@ for cartella in tests/fuzz/corpus/*/; do
   lavoro="$scratch/$target"
   mkdir -p "$lavoro/corpus" "$lavoro/trovati" "$lavoro/tmp"
   cp "$cartella"* "$lavoro/corpus/"
+  opzioni=(-max_total_time="$secondi" -max_len=4096 -timeout=30 -rss_limit_mb=4096
+           -print_final_stats=1 -artifact_prefix="$lavoro/trovati/")
+  dizionario="$radice/tests/fuzz/dizionari/$target.dict"
+  [ -f "$dizionario" ] && opzioni+=(-dict="$dizionario")
   # The corpus runs first, regression inputs included; then new inputs for the time given.
   if (cd "$lavoro/tmp" && TMPDIR="$lavoro/tmp" "$radice/build-fuzz/tests/fuzz/$target" \
-        -max_total_time="$secondi" -max_len=4096 -timeout=30 -rss_limit_mb=4096 \
-        -print_final_stats=1 -artifact_prefix="$lavoro/trovati/" "$lavoro/corpus") \
+        "${opzioni[@]}" "$lavoro/corpus") \
         >"$lavoro/log" 2>&1; then
     echo "$target: $(grep -E '^stat::number_of_executed_units' "$lavoro/log" | awk '{print $2}') runs, no finding"
   else
