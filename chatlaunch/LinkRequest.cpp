@@ -33,6 +33,19 @@ bool HasCommaOrControl(const QString& text) {
     return text.contains(QLatin1Char(',')) || HasControl(text);
 }
 
+// QUrl lets the zone of an IPv6 address ("fe80::1%eth0") through as written; an interface is
+// named with unreserved characters only.
+bool HasPlainZone(const QString& host) {
+    const qsizetype percent = host.indexOf(QLatin1Char('%'));
+    if (percent < 0)
+        return true;
+    const QStringView zone = QStringView(host).sliced(percent + 1);
+    return !zone.isEmpty() && std::all_of(zone.begin(), zone.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'-' || c == u'.' || c == u'_' || c == u'~';
+    });
+}
+
 } // namespace
 
 void ReadSectionForm(const QString& text, LinkRequest& request) {
@@ -123,9 +136,14 @@ bool ParseIrcUrl(const QString& text, LinkRequest& request) {
         return false;
     // An IPv6 address keeps its brackets, so that server:port still tells the two apart.
     QString host = url.host();
+    if (!HasPlainZone(host))
+        return false;
     if (host.contains(QLatin1Char(':')))
         host = QLatin1Char('[') + host + QLatin1Char(']');
-    request.server = host.left(kServerSize - 1);
+    // Cut to its field, a server name would name another server (or none at all).
+    if (host.size() > kServerSize - 1)
+        return false;
+    request.server = host;
     request.port = url.port() > 0 ? QString::number(url.port()) : QString();
 
     // "#" starts a fragment in a URL, so irc://host/#chan carries the channel there.

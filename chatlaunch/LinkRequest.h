@@ -47,7 +47,8 @@ bool HasUnsafeField(const LinkRequest& request);
 bool IsIrcUrl(const QString& text);
 
 // irc://host[:port]/[channel][,needpass][?key]; false when the text is no such URL, or one we
-// refuse: ircs://, a nick (",isnick") or a flag we do not know.
+// refuse: ircs://, a nick (",isnick"), a flag we do not know, a host longer than its field, or an
+// IPv6 zone of other than unreserved characters.
 bool ParseIrcUrl(const QString& text, LinkRequest& request);
 
 } // namespace velquor

@@ -112,6 +112,11 @@ QString ReadProfileString(const QString& path, const QString& section, const QSt
 
 bool WriteProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value) {
+    // A line break would write lines of its own, which the next read takes for other keys or
+    // another section: such a save cannot be done as asked, so it is refused.
+    for (const QString* text : {&section, &key, &value})
+        if (text->contains(QLatin1Char('\n')) || text->contains(QLatin1Char('\r')))
+            return false;
     // What we could not read is not ours to replace.
     QString text;
     if (QFileInfo::exists(path) && !ReadSmallTextFile(path, text))

@@ -25,8 +25,9 @@ QString ReadProfileString(const QString& path, const QString& section, const QSt
                           const QString& defaultValue, int bufferSize);
 
 // Replaces the key's value or adds the key (and its section) and rewrites the file in one step.
-// Returns false when the file could not be written, or when a file is there that
-// ReadSmallTextFile cannot read, so a lost save is never reported as done.
+// Returns false when the file could not be written, when a file is there that
+// ReadSmallTextFile cannot read, or when the section, key or value holds a line break (it would
+// read back as other lines), so a lost save is never reported as done.
 bool WriteProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value);
 

@@ -10,6 +10,7 @@ packages=(
   dbus dbus-x11 libdbus-1-dev
   poppler-utils xvfb xauth time
   qt6-translations-l10n desktop-file-utils
+  clang libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-liberation
 )
 missing=()

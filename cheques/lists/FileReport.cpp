@@ -44,7 +44,8 @@ DefinizioneReport LeggiTestoReport(const QString& testo, const QString& nome) {
         auto numero = [&](const QString& t, double minimo, double massimo) {
             bool ok = false;
             const double n = t.trimmed().toDouble(&ok);
-            if (!ok || n < minimo || n > massimo)
+            // Written so that "nan", which compares false both ways, is refused too.
+            if (!ok || !(n >= minimo && n <= massimo))
                 Malformato(nome, numeroRiga,
                            QStringLiteral("%1: a number from %2 to %3 expected")
                                .arg(chiave)

@@ -98,7 +98,9 @@ Modello LeggiOggetto(const QJsonObject& o, int numero) {
         if (c.nome == CampoDescrizione) {
             if (vuoto(v))
                 throw rifiuta(c.nome, 924);
-            if (!v.isString())
+            // The archive ends a text at its first NUL, so it would take such a description
+            // for a shorter one, or for none.
+            if (!v.isString() || nome.contains(QChar(0)))
                 throw rifiuta(c.nome, 934);
             if (nome.size() > LunghezzaDescrizione)
                 throw rifiuta(c.nome, 931);

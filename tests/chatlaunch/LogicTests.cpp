@@ -119,6 +119,18 @@ TEST(ProfileFile, AFullDiskRefusesTheSaveAndKeepsTheOldFile) {
     EXPECT_EQ(file.readAll(), old);
 }
 
+TEST(ProfileFile, RefusesALineBreakThatWouldWriteOtherKeys) {
+    ScratchDir dir;
+    const QByteArray before = "[Main]\nExe=/old\nDde=Zandrel\n";
+    const QString path = dir.Write("a.ini", before);
+    for (const char* value : {"/tmp/a\nDde=Other", "/tmp/a\r[Other]", "x\r\n"})
+        EXPECT_FALSE(WriteProfileString(path, "Main", "Exe", value)) << value;
+    EXPECT_FALSE(WriteProfileString(path, "Main\n[Other]", "Exe", "x"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST(LinkFile, SectionFormWithOnlyAServer) {
     ScratchDir dir;
     const QString path = dir.Write("l.chat", "[nschat]\nserverName=irc.example.net\n");
@@ -271,6 +283,7 @@ TEST(LinkFile, IrcUrls) {
          "open sesame"},
         {"irc://[2001:db8::1]/chan", "[2001:db8::1]", "6667", "#chan", ""},
         {"irc://[2001:db8::1]:6697", "[2001:db8::1]", "6697", "", ""},
+        {"irc://[fe80::1%25eth0]:7000/chan", "[fe80::1%eth0]", "7000", "#chan", ""},
         {"irc://irc.example.net/chan,needpass?key", "irc.example.net", "6667", "#chan", "key"},
         {"irc://irc.example.net/#chan,NeedPass", "irc.example.net", "6667", "#chan", ""},
         {"irc://irc.example.net/%23chan,needpass", "irc.example.net", "6667", "#chan", ""},
@@ -290,10 +303,17 @@ TEST(LinkFile, IrcUrls) {
          {"http://irc.example.net/chan", "ircs://irc.example.net:6697/chan?key",
           "IRCS://irc.example.net/chan", "irc://irc.example.net/someone,isnick",
           "irc://irc.example.net/chan,needpass,isnick", "irc://irc.example.net/chan,other",
-          "irc://irc.example.net/chan,"}) {
+          "irc://irc.example.net/chan,", "irc://[fe80::1%25a%20b]/chan",
+          "irc://[fe80::1%25a%00b]/chan", "irc://[fe80::1%25a[b]/chan"}) {
         LinkRequest request;
         EXPECT_FALSE(ParseIrcUrl(refused, request)) << refused;
     }
+    // A host cut to its field would name another server.
+    const QString labels = QString(49, u'a') + u'.' + QString(49, u'b') + u'.' + QString(49, u'c');
+    LinkRequest longHost;
+    EXPECT_FALSE(ParseIrcUrl("irc://" + labels + u'.' + QString(50, u'd') + "/chan", longHost));
+    ASSERT_TRUE(ParseIrcUrl("irc://" + labels + u'.' + QString(49, u'd') + "/chan", longHost));
+    EXPECT_EQ(longHost.server.size(), kServerSize - 1);
     LinkRequest request;
     ASSERT_TRUE(ParseIrcUrl("irc://irc.example.net/a%0Ab", request));
     EXPECT_TRUE(HasUnsafeField(request));

@@ -145,6 +145,8 @@ TEST(FileReport, MalformedFilesAreRefusedNamingTheLine) {
         {"too wide", buono + "colonna = Firma | 77 | 30 | sinistra\n", "mm wide"},
         {"no heading", QString(buono).replace("intestazione = 960", ""), "intestazione is missing"},
         {"bad page", QString(buono).replace("A4 verticale", "A3"), "pagina"},
+        {"margin not a number", QString(buono).replace("margini = 10", "margini = nan"),
+         "a number from 0 to 50"},
     };
     for (const Caso& c : casi) {
         try {

@@ -1,0 +1,93 @@
+// Velquor's link files, in the section form and the line form: every field stays within its
+// buffer, the request written back as a link file reads again to the same request, and the
+// tidied request is well formed and stays so when tidied again.
+#include "Fuzz.h"
+#include "LinkRequest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace velquor;
+
+namespace {
+
+QString Descrivi(const LinkRequest& r) {
+    return QStringLiteral("server \"%1\" port \"%2\" channel \"%3\" confirm \"%4\" password \"%5\"")
+        .arg(r.server, r.port, r.channel, r.confirm, r.password);
+}
+
+bool Uguali(const LinkRequest& a, const LinkRequest& b) {
+    return a.server == b.server && a.port == b.port && a.channel == b.channel &&
+           a.confirm == b.confirm && a.password == b.password;
+}
+
+LinkRequest Leggi(const QString& percorso, const QByteArray& byte) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(byte) != byte.size())
+        std::abort();
+    f.close();
+    LinkRequest r;
+    VERIFICA(ReadLinkFile(percorso, r), QString::fromLatin1(byte.toHex()));
+    return r;
+}
+
+QString Virgolette(const QString& valore) {
+    return u'"' + valore + u'"';
+}
+
+// The request as a link file: the section form when it says all, else the line form for the
+// fields that only that form carries.
+QString Scrivi(const LinkRequest& r) {
+    QStringList righe{QStringLiteral("[nschat]"), QStringLiteral("port=") + Virgolette(r.port),
+                      QStringLiteral("confirmPrompt=") + Virgolette(r.confirm)};
+    if (r.NamesServerOrChannel() && r.password.isEmpty()) {
+        righe << QStringLiteral("serverName=") + Virgolette(r.server)
+              << QStringLiteral("channelName=") + Virgolette(r.channel);
+    } else {
+        if (!r.server.isEmpty())
+            righe << QStringLiteral("server ") + r.server;
+        if (!r.channel.isEmpty())
+            righe << QStringLiteral("channel ") + r.channel;
+        if (!r.password.isEmpty())
+            righe << QStringLiteral("password ") + r.password;
+    }
+    return righe.join(u'\n') + u'\n';
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
+    static QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("link.txt"));
+    const QByteArray byte(reinterpret_cast<const char*>(dati), qsizetype(n));
+    const LinkRequest letta = Leggi(percorso, byte);
+    const QString caso = QString::fromLatin1(byte.toHex()) + u'\n' + Descrivi(letta);
+
+    VERIFICA(letta.server.size() < kServerSize && letta.port.size() < kPortSize &&
+                 letta.channel.size() < kChannelSize && letta.confirm.size() < kConfirmSize &&
+                 letta.password.size() < kPasswordSize,
+             caso);
+
+    const QString scritto = Scrivi(letta);
+    const LinkRequest riletta = Leggi(percorso, scritto.toUtf8());
+    VERIFICA(Uguali(letta, riletta), caso + u'\n' + scritto + u'\n' + Descrivi(riletta));
+
+    LinkRequest ordinata = letta;
+    TidyRequest(ordinata);
+    const QString casoOrdinato = caso + u'\n' + Descrivi(ordinata);
+    VERIFICA(!ordinata.port.isEmpty(), casoOrdinato);
+    for (const QString* campo : {&ordinata.server, &ordinata.port, &ordinata.channel})
+        VERIFICA(!campo->contains(u' '), casoOrdinato);
+    VERIFICA(ordinata.channel.isEmpty() || ordinata.channel.startsWith(u'#'), casoOrdinato);
+    VERIFICA(ordinata.channel.size() < kChannelSize, casoOrdinato);
+    LinkRequest ancora = ordinata;
+    TidyRequest(ancora);
+    VERIFICA(Uguali(ancora, ordinata), casoOrdinato + u'\n' + Descrivi(ancora));
+    // A request let through cannot shift the fields of the connect text.
+    if (!HasUnsafeField(ordinata))
+        for (const QString* campo : {&ordinata.server, &ordinata.port, &ordinata.channel})
+            VERIFICA(!campo->contains(u',') && !campo->contains(u'\n') && !campo->contains(u'\r') &&
+                         !campo->contains(QChar(0)),
+                     casoOrdinato);
+    return 0;
+}

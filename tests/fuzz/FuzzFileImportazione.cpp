@@ -1,0 +1,180 @@
+// Whole import files into a real archive: the same lines with LF, CR LF or CR ends, with a
+// byte-order mark or in Windows-1252, store the same cheques or are refused with the same
+// message; a refused file leaves the list as it was, an accepted one adds one cheque a line.
+#include "Fuzz.h"
+#include "archive/Connessione.h"
+#include "archive/Dimostrazione.h"
+#include "archive/Elenchi.h"
+#include "base/Errore.h"
+#include "base/Programma.h"
+#include "lists/ImportaElenco.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Archivio {
+    Archivio() {
+        Stato().LinguaCorrente = Lingua::Italiano;
+        CreaArchivioVuoto(cartella.filePath(QStringLiteral("archivio.mdb")));
+        db = Connessione::Apri(cartella.filePath(QStringLiteral("archivio.mdb")));
+        // Durability is not what is looked at here; speed is.
+        db.Esegui(QStringLiteral("PRAGMA synchronous = OFF"));
+        db.Query(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        elenco = InserisciElenco(db, QStringLiteral("Fuzz"));
+        Assegno primo;
+        primo.elenco = elenco;
+        primo.importo = 12345;
+        primo.data = QDate(2026, 1, 2);
+        primo.citta = QStringLiteral("Roma");
+        primo.intestazione = QStringLiteral("Primo");
+        AggiungiAssegno(db, primo);
+        prima = AssegniElenco(db, elenco);
+    }
+    QTemporaryDir cartella;
+    Connessione db;
+    qint32 elenco = 0;
+    QList<Assegno> prima;
+};
+
+struct Esito {
+    bool riuscito = false;
+    int aggiunti = 0;
+    QString messaggio;
+    QStringList righe; // the cheques added, Indice left out
+};
+
+QString Riga(const Assegno& a) {
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(a.ordinale)
+        .arg(a.importo)
+        .arg(a.data.toString(Qt::ISODate), a.citta, a.intestazione,
+             a.firma ? u'+' + *a.firma : QStringLiteral("null"),
+             a.causa ? u'+' + *a.causa : QStringLiteral("null"));
+}
+
+bool Uguali(const QList<Assegno>& a, const QList<Assegno>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].indice != b[i].indice || Riga(a[i]) != Riga(b[i]))
+            return false;
+    return true;
+}
+
+Esito Importa(Archivio& archivio, RichiestaImportazione r, const QByteArray& contenuto) {
+    r.file = archivio.cartella.filePath(QStringLiteral("elenco.txt"));
+    {
+        QFile f(r.file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            f.write(contenuto) != contenuto.size())
+            std::abort();
+    }
+    Esito e;
+    try {
+        e.aggiunti = ImportaElenco(archivio.db, r);
+        e.riuscito = true;
+    } catch (const ErroreImportazione& errore) {
+        e.messaggio = errore.Messaggio();
+    }
+    const QList<Assegno> dopo = AssegniElenco(archivio.db, archivio.elenco);
+    const QString caso = QString::fromLatin1(contenuto.toHex()) + u'\n' + e.messaggio;
+    if (!e.riuscito) {
+        // All or nothing: a refused file leaves the list exactly as it was.
+        VERIFICA(Uguali(dopo, archivio.prima), caso);
+        return e;
+    }
+    VERIFICA(dopo.size() == archivio.prima.size() + e.aggiunti, caso);
+    VERIFICA(Uguali(dopo.mid(0, archivio.prima.size()), archivio.prima), caso);
+    for (qsizetype i = archivio.prima.size(); i < dopo.size(); ++i) {
+        VERIFICA(dopo[i].ordinale == i + 1, caso);
+        e.righe << Riga(dopo[i]);
+    }
+    archivio.db.Esegui(QStringLiteral("DELETE FROM DettaglioElenco WHERE Elenco = ? AND "
+                                      "Ordinale > ?"),
+                       {archivio.elenco, qint32(archivio.prima.size())});
+    return e;
+}
+
+void Stesso(const Esito& a, const Esito& b, const QString& come, const QByteArray& contenuto) {
+    const QString caso = come + u' ' + QString::fromLatin1(contenuto.toHex()) + u'\n' +
+                         a.messaggio + u'\n' + b.messaggio;
+    VERIFICA(a.riuscito == b.riuscito, caso);
+    VERIFICA(a.messaggio == b.messaggio, caso);
+    VERIFICA(a.righe == b.righe,
+             caso + u'\n' + a.righe.join(u'\n') + QStringLiteral("\n--\n") + b.righe.join(u'\n'));
+}
+
+// The text in Windows-1252, when every character has a byte there.
+std::optional<QByteArray> In1252(const QString& testo) {
+    QByteArray byte;
+    for (const QChar c : testo) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            byte += char(u);
+            continue;
+        }
+        const char16_t* trovato = std::find(std::begin(Alti1252), std::end(Alti1252), u);
+        if (trovato == std::end(Alti1252))
+            return std::nullopt;
+        byte += char(0x80 + (trovato - Alti1252));
+    }
+    return byte;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
+    static Archivio archivio;
+    LettoreFuzz lettore(dati, n);
+    static const char16_t separatori[] = {u',', u';', u'\t', u'|'};
+    RichiestaImportazione r;
+    r.elenco = archivio.elenco;
+    r.separatore = QChar(separatori[lettore.Byte() % 4]);
+    int* posizioni[] = {&r.posizioni.importo,      &r.posizioni.data,  &r.posizioni.citta,
+                        &r.posizioni.intestazione, &r.posizioni.firma, &r.posizioni.causa};
+    for (int* p : posizioni)
+        *p = lettore.Byte() % 8;
+    const uint8_t scelta = lettore.Byte();
+    r.lingua = scelta & 1 ? Lingua::Inglese : Lingua::Italiano;
+    r.oggi = QDate(2026, 6, 15);
+    const QByteArray contenuto = lettore.Resto();
+
+    const Esito originale = Importa(archivio, r, contenuto);
+    if (originale.riuscito) {
+        // A line of blanks alone is no cheque; any other is one. A line of byte-order marks and
+        // blanks may be taken for either: the mark is no character a person sees.
+        const bool utf8 = QByteArrayView(contenuto).isValidUtf8();
+        int certe = 0;
+        int forse = 0;
+        for (const QByteArray& riga : Righe(contenuto)) {
+            QByteArray resto = riga;
+            resto.replace(' ', "");
+            if (resto.isEmpty())
+                continue;
+            if (utf8 && resto.replace("\xEF\xBB\xBF", "").isEmpty())
+                ++forse;
+            else
+                ++certe;
+        }
+        VERIFICA(originale.aggiunti >= certe && originale.aggiunti <= certe + forse,
+                 QString::fromLatin1(contenuto.toHex()));
+    }
+    // One other form of the same file each run, so that a run costs two imports.
+    const int forma = scelta / 2 % 5;
+    if (forma < 3) {
+        const char* fine = forma == 0 ? "\n" : forma == 1 ? "\r\n" : "\r";
+        Stesso(originale, Importa(archivio, r, Righe(contenuto).join(fine)),
+               QString::fromLatin1(fine), contenuto);
+    } else if (QByteArrayView(contenuto).isValidUtf8() && !contenuto.startsWith("\xEF\xBB\xBF")) {
+        if (forma == 3) {
+            Stesso(originale, Importa(archivio, r, "\xEF\xBB\xBF" + contenuto),
+                   QStringLiteral("BOM"), contenuto);
+        } else if (const std::optional<QByteArray> cp1252 = In1252(QString::fromUtf8(contenuto));
+                   cp1252 && !QByteArrayView(*cp1252).isValidUtf8()) {
+            Stesso(originale, Importa(archivio, r, *cp1252), QStringLiteral("1252"), contenuto);
+        }
+    }
+    return 0;
+}
