@@ -107,9 +107,10 @@ bool ReadLinkFile(const QString& path, LinkRequest& request) {
 void TidyRequest(LinkRequest& request) {
     CutAtFirstBlank(request.server);
     CutAtFirstBlank(request.channel);
+    // Cut first: a port of blanks alone ("port=\" \"") is no port either.
+    CutAtFirstBlank(request.port);
     if (request.port.isEmpty())
         request.port = kDefaultPort;
-    CutAtFirstBlank(request.port);
     if (!request.channel.isEmpty() && !request.channel.startsWith(QLatin1Char('#')))
         request.channel = QLatin1Char('#') + request.channel;
     request.channel.truncate(kChannelSize - 1);

@@ -133,13 +133,17 @@ TEST(ProfileFile, RefusesALineBreakThatWouldWriteOtherKeys) {
 
 TEST(LinkFile, SectionFormWithOnlyAServer) {
     ScratchDir dir;
-    const QString path = dir.Write("l.chat", "[nschat]\nserverName=irc.example.net\n");
-    LinkRequest request;
-    ASSERT_TRUE(ReadLinkFile(path, request));
-    TidyRequest(request);
-    EXPECT_EQ(Str(request.server), "irc.example.net");
-    EXPECT_EQ(Str(request.port), "6667");
-    EXPECT_EQ(Str(request.channel), "");
+    // A port of a quoted blank is no port: the default stands.
+    for (const char* text : {"[nschat]\nserverName=irc.example.net\n",
+                             "[nschat]\nserverName=irc.example.net\nport=\" \"\n"}) {
+        const QString path = dir.Write("l.chat", text);
+        LinkRequest request;
+        ASSERT_TRUE(ReadLinkFile(path, request));
+        TidyRequest(request);
+        EXPECT_EQ(Str(request.server), "irc.example.net") << text;
+        EXPECT_EQ(Str(request.port), "6667") << text;
+        EXPECT_EQ(Str(request.channel), "") << text;
+    }
 }
 
 TEST(LinkFile, SectionFormCutsValuesToTheFieldSizes) {
