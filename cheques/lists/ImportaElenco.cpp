@@ -250,6 +250,10 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
             if (!utf8) {
                 Utf8Da1252(riga, convertita);
                 riga = convertita;
+            } else if (riga.startsWith("\xEF\xBB\xBF")) {
+                // Files joined one after another keep each one's byte-order mark at the start
+                // of a line: it is no part of the line's first field.
+                riga = riga.sliced(3);
             }
             Dividi(riga, QByteArrayView(separatoreUtf8), campi);
             if (!campi.isEmpty()) {

@@ -159,6 +159,11 @@ TEST_F(Importazione, CodePagesAreDecidedPerFile) {
     File("\xEF\xBB\xBF"
          "Citt\xC3\xA0,2\n");
     ASSERT_EQ(ImportaElenco(db, r), 1);
+    // Two files joined: the second one's mark starts a line and is dropped there too.
+    File("\xEF\xBB\xBF"
+         "Citt\xC3\xA0,5\n\xEF\xBB\xBF"
+         "Citt\xC3\xA0,6\n");
+    ASSERT_EQ(ImportaElenco(db, r), 2);
     // A separator outside ASCII, in either code page.
     r.separatore = u'§';
     File("Citt\xE0\xA7"
@@ -168,10 +173,11 @@ TEST_F(Importazione, CodePagesAreDecidedPerFile) {
          "4\n");
     ASSERT_EQ(ImportaElenco(db, r), 1);
     const QList<Assegno> a = AssegniElenco(db, elenco);
-    ASSERT_EQ(a.size(), 4);
+    ASSERT_EQ(a.size(), 6);
     for (const Assegno& assegno : a)
         EXPECT_EQ(assegno.citta, QString::fromUtf8("Città"));
-    EXPECT_EQ(a[3].importo, 40000);
+    EXPECT_EQ(a[3].importo, 60000);
+    EXPECT_EQ(a[5].importo, 40000);
 }
 
 TEST_F(Importazione, TheNextOrdinaleFollowsTheListsCheques) {
