@@ -141,6 +141,15 @@ public:
         throw ErroreComando(QStringLiteral("assegni: ") + testo + u'\n' + uso);
     }
 
+    // The number that --list gave; a text that is no whole number is refused.
+    qint32 NumeroElenco(const QString& testo) const {
+        bool numero = false;
+        const qint32 elenco = testo.trimmed().toInt(&numero);
+        if (!numero)
+            Rifiuta(QStringLiteral("--list takes a list number"));
+        return elenco;
+    }
+
     // For the tasks that take options only: a stray word is refused like an unknown option.
     void NessunArgomento() const {
         if (!parser.positionalArguments().isEmpty())
@@ -285,10 +294,7 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
     if (!modello)
         throw ErroreComando(Testo(57));
     if (assegni) {
-        bool numero = false;
-        elenco.trimmed().toInt(&numero);
-        if (!numero)
-            l.Rifiuta(QStringLiteral("--list takes a list number"));
+        l.NumeroElenco(elenco);
         if (!DescrizioneElenco(db, elenco))
             throw ErroreComando(Testo(13));
     }
@@ -352,10 +358,7 @@ int StampaReport(const QStringList& argomenti) {
     const QString testoElenco = l.Obbligatorio(QStringLiteral("list"));
     const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
     ImpostaLingua(l);
-    bool numero = false;
-    const qint32 elenco = testoElenco.trimmed().toInt(&numero);
-    if (!numero)
-        l.Rifiuta(QStringLiteral("--list takes a list number"));
+    const qint32 elenco = l.NumeroElenco(testoElenco);
 
     if (!QFileInfo::exists(database))
         throw ErroreComando(QStringLiteral("assegni: %1: no such archive").arg(database));
@@ -569,10 +572,7 @@ int ImportaElencoCompito(const QStringList& argomenti) {
     if (!qualcuno)
         l.Rifiuta(QStringLiteral("give the position of at least one field"));
     ImpostaLingua(l);
-    bool numero = false;
-    r.elenco = testoElenco.trimmed().toInt(&numero);
-    if (!numero)
-        l.Rifiuta(QStringLiteral("--list takes a list number"));
+    r.elenco = l.NumeroElenco(testoElenco);
     if (!QFileInfo::exists(r.file))
         throw ErroreComando(QStringLiteral("assegni: %1: no such file").arg(r.file));
     const Connessione db = ArchivioDelCompito(database);
