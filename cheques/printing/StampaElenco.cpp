@@ -12,48 +12,75 @@
 #include "printing/StampaFogli.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QTime>
 #include <limits>
 #include <optional>
 
 namespace {
 
+// Where the fields a cheque prints stand in the rows read: found once for a whole run.
+struct ColonneAssegno {
+    explicit ColonneAssegno(const LettoreRighe& righe)
+        : ordinale(righe.Colonna(QStringLiteral("Ordinale"))),
+          importo(righe.Colonna(QStringLiteral("Importo"))),
+          data(righe.Colonna(QStringLiteral("Data"))),
+          citta(righe.Colonna(QString::fromUtf8("Città"))),
+          intestazione(righe.Colonna(QStringLiteral("Intestazione"))),
+          firma(righe.Colonna(QStringLiteral("Firma"))),
+          causa(righe.Colonna(QStringLiteral("Causa"))) {}
+    int ordinale, importo, data, citta, intestazione, firma, causa;
+};
+
 // A list with a cheque the words or the dates cannot state is refused before anything is
 // printed; the message names the field at fault and the cheque's Ordinale.
-QString MessaggioRifiuto(int testo, const LettoreRighe& riga) {
-    return Testo(testo) + u' ' +
-           QString::number(riga.Valore(QStringLiteral("Ordinale")).toLongLong());
+QString MessaggioRifiuto(int testo, const LettoreRighe& riga, const ColonneAssegno& c) {
+    return Testo(testo) + u' ' + QString::number(riga.Valore(c.ordinale).toLongLong());
 }
 
-// The date of a stored "YYYY-MM-DD HH:MM:SS" text; nothing for any other value.
+// The date of a stored "YYYY-MM-DD HH:MM:SS" text; nothing for any other value. A line end
+// after the seconds is let through, as it always was.
 std::optional<QDate> DataLeggibile(const QVariant& valore) {
     if (valore.typeId() != QMetaType::QString)
         return std::nullopt;
-    static const QRegularExpression forma(
-        QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})$"));
-    const QRegularExpressionMatch m = forma.match(valore.toString());
-    if (!m.hasMatch())
+    const QString testo = valore.toString();
+    constexpr qsizetype Lunghezza = 19;
+    if (testo.size() != Lunghezza && !(testo.size() == Lunghezza + 1 && testo.back() == u'\n'))
         return std::nullopt;
-    auto n = [&](int i) { return m.captured(i).toInt(); };
-    const QDate data(n(1), n(2), n(3));
-    if (!data.isValid() || !QTime::isValid(n(4), n(5), n(6)))
+    bool forma = true;
+    auto numero = [&](qsizetype da, qsizetype cifre) {
+        int n = 0;
+        for (qsizetype i = da; i < da + cifre; ++i) {
+            const char16_t c = testo[i].unicode();
+            forma = forma && c >= u'0' && c <= u'9';
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int anno = numero(0, 4), mese = numero(5, 2), giorno = numero(8, 2);
+    const int ore = numero(11, 2), minuti = numero(14, 2), secondi = numero(17, 2);
+    const auto segno = [&](qsizetype i, char16_t c) { return testo[i].unicode() == c; };
+    forma = forma && segno(4, u'-') && segno(7, u'-') && segno(10, u' ') && segno(13, u':') &&
+            segno(16, u':');
+    if (!forma)
+        return std::nullopt;
+    const QDate data(anno, mese, giorno);
+    if (!data.isValid() || !QTime::isValid(ore, minuti, secondi))
         return std::nullopt;
     return data;
 }
 
 // What is wrong with a cheque, or nothing. The amount must be whole ten-thousandths, as the
 // archive stores it, not negative and within what the words can state; the date must be one.
-std::optional<QString> Rifiuto(const LettoreRighe& riga) {
-    const QVariant importo = riga.Valore(QStringLiteral("Importo"));
+std::optional<QString> Rifiuto(const LettoreRighe& riga, const ColonneAssegno& c) {
+    const QVariant importo = riga.Valore(c.importo);
     if (importo.typeId() != QMetaType::LongLong)
-        return MessaggioRifiuto(900, riga);
+        return MessaggioRifiuto(900, riga, c);
     if (importo.toLongLong() < 0)
-        return MessaggioRifiuto(890, riga);
+        return MessaggioRifiuto(890, riga, c);
     if (importo.toLongLong() > MassimoInLettere)
-        return MessaggioRifiuto(901, riga);
-    if (!DataLeggibile(riga.Valore(QStringLiteral("Data"))))
-        return MessaggioRifiuto(902, riga);
+        return MessaggioRifiuto(901, riga, c);
+    if (!DataLeggibile(riga.Valore(c.data)))
+        return MessaggioRifiuto(902, riga, c);
     return std::nullopt;
 }
 
@@ -73,17 +100,27 @@ QString DataBreve(const QDate& data, Lingua lingua) {
                                                    : QStringLiteral("dd/MM/yyyy"));
 }
 
-TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const LayoutAssegno& layout,
-                         int tipoAnno, bool stampaData) {
+// The short form of the date printed last: a list's cheques mostly share a few dates.
+struct UltimaData {
+    QDate data;
+    QString breve;
+};
+
+TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const ColonneAssegno& c,
+                         const LayoutAssegno& layout, int tipoAnno, bool stampaData,
+                         UltimaData& ultima) {
     using namespace CampoAssegno;
     auto larghezza = [&](int campo) { return double(layout.campi[campo].larghezza); };
+    auto testo = [&](int colonna) { return riga.Valore(colonna).toString(); };
     TestiAssegno t;
-    t[Citta] = AdattaTesto(s, riga.Testo(QString::fromUtf8("Città")), larghezza(Citta));
+    t[Citta] = AdattaTesto(s, testo(c.citta), larghezza(Citta));
 
     // The zero date is what a cheque imported without a date holds: it has none.
-    const QDate data = DataLeggibile(riga.Valore(QStringLiteral("Data"))).value_or(QDate());
+    const QDate data = DataLeggibile(riga.Valore(c.data)).value_or(QDate());
     if (data.isValid() && data != DataArchivio::Zero) {
-        const QString breve = DataBreve(data, Stato().LinguaCorrente);
+        if (data != ultima.data || ultima.breve.isEmpty())
+            ultima = {data, DataBreve(data, Stato().LinguaCorrente)};
+        const QString& breve = ultima.breve;
         if (stampaData)
             t[Data] = breve.left(5);
         t[Anno] = u' ' + QString::number(data.year());
@@ -92,7 +129,7 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const La
     if (tipoAnno == 2)
         t[Anno] = t[Anno].right(2);
 
-    const qint64 importo = riga.Valore(QStringLiteral("Importo")).toLongLong();
+    const qint64 importo = riga.Valore(c.importo).toLongLong();
     const QString importoTesto = Valuta::Testo(
         importo, Stato().LinguaCorrente == Lingua::Inglese ? QChar(u'.') : QChar(u','));
     t[Importo] = importoTesto;
@@ -100,16 +137,16 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const La
     // amount in figures on the cheque.
     t[BisImporto] = importoTesto;
 
-    const QString intestazione = riga.Testo(QStringLiteral("Intestazione"));
+    const QString intestazione = testo(c.intestazione);
     t[Intestazione] = AdattaTesto(s, intestazione, larghezza(Intestazione));
     t[BisIntestazione] = AdattaTesto(s, intestazione, larghezza(BisIntestazione));
     t[ImportoLettere] = ImportoInLettere(s, Decimillesimi{importo}, larghezza(ImportoLettere),
                                          Stato().LinguaCorrente);
 
-    const QString firma = riga.Testo(QStringLiteral("Firma"));
+    const QString firma = testo(c.firma);
     if (!firma.isEmpty())
         t[Firma] = AdattaTesto(s, firma, larghezza(Firma));
-    const QString causa = riga.Testo(QStringLiteral("Causa"));
+    const QString causa = testo(c.causa);
     if (!causa.isEmpty())
         t[BisCausa] = AdattaTesto(s, causa, larghezza(BisCausa));
     return t;
@@ -168,9 +205,11 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
         QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale, Indice");
     int assegni = 0;
     if (numero) {
-        for (LettoreRighe controllo(db, sqlRighe, {elenco}); controllo.Avanza();) {
+        LettoreRighe controllo(db, sqlRighe, {elenco});
+        const ColonneAssegno colonne(controllo);
+        while (controllo.Avanza()) {
             ++assegni;
-            if (const std::optional<QString> rifiuto = Rifiuto(controllo)) {
+            if (const std::optional<QString> rifiuto = Rifiuto(controllo, colonne)) {
                 s.Clessidra(false);
                 Messaggio(*rifiuto, Stile::Avviso);
                 return FuocoStampa::Nessuno;
@@ -201,12 +240,15 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
     int capacita = 0;
     int foglio = 1;
     int assegno = 0;
-    for (LettoreRighe righe(db, sqlRighe, {elenco}); righe.Avanza();) {
+    LettoreRighe righe(db, sqlRighe, {elenco});
+    const ColonneAssegno colonne(righe);
+    UltimaData ultimaData;
+    while (righe.Avanza()) {
         if (piano.FoglioDi(++assegno) > scelti.ultimo)
             break;
         TestiAssegno testi;
         if (stampato(piano.FoglioDi(assegno)))
-            testi = TestiCheque(s, righe, layout, tipoAnno, r.stampaData);
+            testi = TestiCheque(s, righe, colonne, layout, tipoAnno, r.stampaData, ultimaData);
         if (layout.posizione == 1 && primoFoglioDaApplicare) {
             capacita = capacitaPrimo;
             primoFoglioDaApplicare = false;

@@ -81,7 +81,7 @@ SuperficieQt::Misure& SuperficieQt::MisureCorrenti() {
     auto trovate = misure.find(punti);
     if (trovate == misure.end()) {
         // The PDF writer draws at the printer's resolution, so the printer measures for both.
-        trovate = misure.emplace(punti, QFontMetricsF(carattere, printer.get())).first;
+        trovate = misure.try_emplace(punti, carattere, printer.get()).first;
         trovate->second.caratteri.fill(-1);
     }
     correnti = &trovate->second;
@@ -113,7 +113,9 @@ void SuperficieQt::Disponi(Forma& forma, const QString& testo) {
     // One unwrapped line: its advance is the width QFontMetricsF gives, from the same shaping.
     QTextOption opzioni;
     opzioni.setWrapMode(QTextOption::NoWrap);
-    forma.riga.setFont(QFont(carattere, printer.get())); // at the printer's resolution
+    const Misure& m = MisureCorrenti();
+    forma.testo = testo;
+    forma.riga.setFont(m.carattere);
     forma.riga.setText(testo);
     forma.riga.setTextOption(opzioni);
     forma.riga.setCacheEnabled(true);
@@ -122,7 +124,6 @@ void SuperficieQt::Disponi(Forma& forma, const QString& testo) {
     if (riga.isValid())
         riga.setLineWidth(std::numeric_limits<int>::max() / 256.0);
     forma.riga.endLayout();
-    const Misure& m = MisureCorrenti();
     forma.disegnabile =
         riga.isValid() && riga.textLength() == testo.size() && riga.ascent() == m.metriche.ascent();
     forma.larghezza = (riga.isValid() && riga.textLength() == testo.size()
@@ -156,7 +157,7 @@ qsizetype SuperficieQt::InizioCheEntra(const QString& testo, double larghezza) {
     const double limite = larghezza * PixelPerMm();
     const Forma* intera = nullptr;
     for (const Forma& recente : m.recenti)
-        if (recente.riga.text() == testo && recente.riga.lineCount() == 1)
+        if (recente.testo == testo && recente.riga.lineCount() == 1)
             intera = &recente;
     qsizetype k = 0;
     if (intera) {
@@ -310,7 +311,7 @@ const SuperficieQt::Forma* SuperficieQt::FormaDa(Misure& m, const QString& testo
     if (const auto forma = m.forme.constFind(testo); forma != m.forme.constEnd())
         return forma->get();
     for (const Forma& recente : m.recenti)
-        if (recente.riga.text() == testo)
+        if (recente.testo == testo)
             return &recente;
     // Laying a text out costs more than drawing it once or twice: only a text that keeps
     // coming back earns a layout of its own.

@@ -79,6 +79,7 @@ private:
     // A text laid out on one line: its width, and its glyphs to draw it with. Only a line with
     // the font's own ascent is drawn from it: drawText would put a taller line elsewhere.
     struct Forma {
+        QString testo; // kept apart: the layout's own copy is slower to compare with
         QTextLayout riga;
         double larghezza = 0; // mm
         bool disegnabile = false;
@@ -86,7 +87,9 @@ private:
     // What measuring and drawing at one size need, made once per size for the printer in
     // use: building font metrics and shaping a text cost more than drawing it.
     struct Misure {
-        explicit Misure(const QFontMetricsF& metriche) : metriche(metriche) {}
+        Misure(const QFont& carattere, QPaintDevice* dispositivo)
+            : carattere(carattere, dispositivo), metriche(carattere, dispositivo) {}
+        QFont carattere; // at the device's resolution
         QFontMetricsF metriche;
         QHash<QString, double> larghezze;  // mm; texts that repeat (city, date, signature)
         std::array<double, 256> caratteri; // device units of single characters, <0 unknown

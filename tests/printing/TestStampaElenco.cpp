@@ -514,6 +514,13 @@ TEST_F(StampaElenco, ForbiddenValuesAreRefusedBeforeAnythingPrints) {
         {"date without time", "Data", QStringLiteral("2024-03-15"), "text", 902},
         {"date in another order", "Data", QStringLiteral("15/03/2024 00:00:00"), "text", 902},
         {"hour that does not exist", "Data", QStringLiteral("2024-03-15 25:00:00"), "text", 902},
+        {"month of one figure", "Data", QStringLiteral("2024-3-15 00:00:00"), "text", 902},
+        {"text after the time", "Data", QStringLiteral("2024-03-15 00:00:00Z"), "text", 902},
+        {"figures that are not ASCII", "Data",
+         QString::fromUtf8("\xef\xbc\x92"
+                           "024-03-15 00:00:00"),
+         "text", 902},
+        {"blank for a dash", "Data", QStringLiteral("2024 03-15 00:00:00"), "text", 902},
         {"date as a number", "Data", QVariant(qlonglong(45366)), "integer", 902},
         {"date as a blob", "Data", QByteArray("2024-03-15 00:00:00"), "blob", 902},
         // Null last: planting it rebuilds the table without its NOT NULL rules.
