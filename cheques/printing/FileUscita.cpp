@@ -97,12 +97,6 @@ void FileUscita::Svuota() {
     raccolti.truncate(0); // the room stays for the next ones
 }
 
-bool FileUscita::Fallito() {
-    if (fd >= 0 && !erroreScrittura && !raccolti.isEmpty())
-        Svuota();
-    return erroreScrittura != 0;
-}
-
 void FileUscita::Conferma() {
     if (fd < 0)
         Fallisci(895, EBADF);

@@ -26,8 +26,9 @@ public:
     void Scarta();
 
     // A write has failed: nothing more is written and Conferma will refuse. What is gathered
-    // and not yet written is tried first.
-    bool Fallito();
+    // goes out in steps of 64 KB, so a failure shows at most that much later than the bytes
+    // that met it: a write per page would cost more than drawing it.
+    bool Fallito() const { return erroreScrittura != 0; }
     const QString& Destinazione() const { return destinazione; }
 
 protected:

@@ -12,6 +12,7 @@
 #include "printing/StampaFogli.h"
 
 #include <QDate>
+#include <QHash>
 #include <QTime>
 #include <limits>
 #include <optional>
@@ -100,15 +101,21 @@ QString DataBreve(const QDate& data, Lingua lingua) {
                                                    : QStringLiteral("dd/MM/yyyy"));
 }
 
-// The short form of the date printed last: a list's cheques mostly share a few dates.
-struct UltimaData {
-    QDate data;
-    QString breve;
+// The short forms of the dates printed lately: a list's cheques mostly share a few dates.
+struct DateBrevi {
+    const QString& Di(const QDate& data) {
+        if (const auto nota = brevi.constFind(data); nota != brevi.constEnd())
+            return *nota;
+        if (brevi.size() >= 64)
+            brevi.clear();
+        return *brevi.insert(data, DataBreve(data, Stato().LinguaCorrente));
+    }
+    QHash<QDate, QString> brevi;
 };
 
 TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const ColonneAssegno& c,
                          const LayoutAssegno& layout, int tipoAnno, bool stampaData,
-                         UltimaData& ultima) {
+                         DateBrevi& date) {
     using namespace CampoAssegno;
     auto larghezza = [&](int campo) { return double(layout.campi[campo].larghezza); };
     auto testo = [&](int colonna) { return riga.Valore(colonna).toString(); };
@@ -118,9 +125,7 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const Co
     // The zero date is what a cheque imported without a date holds: it has none.
     const QDate data = DataLeggibile(riga.Valore(c.data)).value_or(QDate());
     if (data.isValid() && data != DataArchivio::Zero) {
-        if (data != ultima.data || ultima.breve.isEmpty())
-            ultima = {data, DataBreve(data, Stato().LinguaCorrente)};
-        const QString& breve = ultima.breve;
+        const QString& breve = date.Di(data);
         if (stampaData)
             t[Data] = breve.left(5);
         t[Anno] = u' ' + QString::number(data.year());
@@ -242,13 +247,13 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
     int assegno = 0;
     LettoreRighe righe(db, sqlRighe, {elenco});
     const ColonneAssegno colonne(righe);
-    UltimaData ultimaData;
+    DateBrevi date;
     while (righe.Avanza()) {
         if (piano.FoglioDi(++assegno) > scelti.ultimo)
             break;
         TestiAssegno testi;
         if (stampato(piano.FoglioDi(assegno)))
-            testi = TestiCheque(s, righe, colonne, layout, tipoAnno, r.stampaData, ultimaData);
+            testi = TestiCheque(s, righe, colonne, layout, tipoAnno, r.stampaData, date);
         if (layout.posizione == 1 && primoFoglioDaApplicare) {
             capacita = capacitaPrimo;
             primoFoglioDaApplicare = false;

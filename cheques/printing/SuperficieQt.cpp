@@ -298,7 +298,7 @@ void SuperficieQt::ApriPagina() {
     } else if (pdfUnico) {
         if (!pdf->newPage())
             Fallito(ErroreStampa(Testo(894)));
-        // The pages written so far have just gone out: stop at the first failed write.
+        // The pages written so far are going out: stop at the first failed write.
         if (file->Fallito())
             Fallito(ErroreStampa(Testo(895) + QStringLiteral(" \"%1\"").arg(file->Destinazione())));
     }
@@ -308,11 +308,12 @@ void SuperficieQt::ApriPagina() {
 }
 
 const SuperficieQt::Forma* SuperficieQt::FormaDa(Misure& m, const QString& testo) {
-    if (const auto forma = m.forme.constFind(testo); forma != m.forme.constEnd())
-        return forma->get();
+    // The texts just measured first: most of a cheque's own texts are among them.
     for (const Forma& recente : m.recenti)
         if (recente.testo == testo)
             return &recente;
+    if (const auto forma = m.forme.constFind(testo); forma != m.forme.constEnd())
+        return forma->get();
     // Laying a text out costs more than drawing it once or twice: only a text that keeps
     // coming back earns a layout of its own.
     int& volte = m.disegnati[testo];
