@@ -1,16 +1,28 @@
 #pragma once
 
-// Shows a window and ends the application once the window is on the screen and painted.
+// Shows a window and ends the application once the window is on the screen and painted: the
+// first paint the window system asks for, which start-up pays, and nothing after it.
 #include <QCoreApplication>
-#include <QTimer>
+#include <QEvent>
+#include <QObject>
 #include <QWidget>
-#include <QWindow>
 
 inline int FinoAlDisegno(QWidget& finestra) {
+    // Notes the window's paint; its children are painted in the same pass, before the events
+    // in hand are done.
+    class Disegno : public QObject {
+    public:
+        bool eventFilter(QObject*, QEvent* evento) override {
+            dipinta = dipinta || evento->type() == QEvent::Paint;
+            return false;
+        }
+        bool dipinta = false;
+    } disegno;
+    finestra.installEventFilter(&disegno);
     finestra.show();
-    while (!finestra.windowHandle() || !finestra.windowHandle()->isExposed())
+    while (!disegno.dipinta)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    finestra.repaint();
     QCoreApplication::processEvents();
+    finestra.removeEventFilter(&disegno);
     return 0;
 }

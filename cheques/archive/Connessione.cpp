@@ -429,7 +429,11 @@ Vista::Vista(const QString& percorso, const QString& sorgente_, const QVariantLi
 }
 
 void Vista::Lega(const QString& percorso) {
-    connessione = Connessione::Apri(percorso);
+    Lega(Connessione::Apri(percorso));
+}
+
+void Vista::Lega(const Connessione& aperta) {
+    connessione = aperta;
     cursore = Cursore();
 }
 

@@ -111,6 +111,8 @@ public:
 
     bool Legata() const { return connessione.Aperta(); }
     void Lega(const QString& percorso);
+    // Binds to a connection already open on the archive.
+    void Lega(const Connessione& aperta);
     void Sorgente(const QString& sorgente, const QVariantList& valori = {});
     // Re-runs the source.
     void Refresh();

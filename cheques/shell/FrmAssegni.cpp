@@ -80,7 +80,13 @@ QPushButton* PulsanteStampa(QWidget* genitore, const char* nome, int x, int y, i
 FrmAssegni::FrmAssegni() {
     setObjectName(QStringLiteral("frmAssegni"));
     setFont(CarattereFinestre());
+    // A line edit lays its empty text out in the application's font before it takes the
+    // window's: with the window's font as the application's meanwhile, start-up loads one
+    // face instead of two.
+    const QFont applicazione = QApplication::font();
+    QApplication::setFont(font());
     CostruisciControlli();
+    QApplication::setFont(applicazione);
     CostruisciMenu();
     CollegaComandi();
 }
@@ -283,19 +289,20 @@ void FrmAssegni::Carica() {
         Stato().PercorsoDatabase = LeggiFileIni(QDir::currentPath());
         if (Stato().PercorsoDatabase.isEmpty())
             throw ErroreArchivio(QStringLiteral("Assegni.ini: empty"));
-        if (!TabellaMancante(Connessione::Apri(Stato().PercorsoDatabase)).isEmpty()) {
+        const Connessione archivio = Connessione::Apri(Stato().PercorsoDatabase);
+        if (!TabellaMancante(archivio).isEmpty()) {
             MostraAvviso(51);
             return;
         }
-        MostraModelli(Stato().PercorsoDatabase);
+        MostraModelli(archivio);
     } catch (const ErroreArchivio&) {
         MostraAvviso(17);
         Stato().PercorsoDatabase.clear();
     }
 }
 
-void FrmAssegni::MostraModelli(const QString& percorso) {
-    vistaPrincipale.Lega(percorso);
+void FrmAssegni::MostraModelli(const Connessione& archivio) {
+    vistaPrincipale.Lega(archivio);
     const QStringList modelli = DescrizioniModelli(vistaPrincipale.Database());
     cmbModuloAssegno->clear();
     cmbModuloAssegno->addItems(modelli);
@@ -471,14 +478,14 @@ void FrmAssegni::cmdStampaElenco_Click() {
 void FrmAssegni::mnuFileCrea_Click() {
     if (const std::optional<QString> percorso = CreaNuoviArchivi()) {
         Stato().PercorsoDatabase = *percorso;
-        MostraModelli(*percorso);
+        MostraModelli(Connessione::Apri(*percorso));
     }
 }
 
 void FrmAssegni::mnuFileCollega_Click() {
     if (const std::optional<QString> percorso = CollegaArchivi()) {
         Stato().PercorsoDatabase = *percorso;
-        MostraModelli(*percorso);
+        MostraModelli(Connessione::Apri(*percorso));
     }
 }
 

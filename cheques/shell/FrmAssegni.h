@@ -31,7 +31,7 @@ public:
     // The captions and Qt's own texts in the current language.
     void CambiaLingua();
     // Binds the main view to the archive and fills the model list from it.
-    void MostraModelli(const QString& percorso);
+    void MostraModelli(const Connessione& archivio);
 
     qint32 IndiceModello = 0;
     Vista& VistaPrincipale() { return vistaPrincipale; }

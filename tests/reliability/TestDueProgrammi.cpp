@@ -190,7 +190,7 @@ TEST_F(DueProgrammi, ALockHeldPastTheTimeOutIsNamedAndNothingIsDone) {
         Stato().PercorsoDatabase = archivio;
         DialoghiScriptati dialoghi;
         FrmAssegni finestra;
-        finestra.MostraModelli(archivio);
+        finestra.MostraModelli(Connessione::Apri(archivio));
 
         Aiutante blocco({"blocca", archivio, b.modo});
         ASSERT_TRUE(blocco.p.waitForReadyRead(10000));
