@@ -5,17 +5,13 @@
 // when first opened, so they cost nothing here.
 //
 // Run with: bench_avvio [--benchmark_filter=...]; needs no display (offscreen).
-// bench_avvio --show-main-window starts as the program starts its main window, in the current
-// folder, and ends once it is painted; bench_avvio_nudo does the same for the bare window.
-#include "AvvioFinestra.h"
+// bench_avvio_principale starts as the program starts its main window, in the current folder,
+// and ends once it is painted; bench_avvio_nudo does the same for the bare window.
 #include "Riepilogo.h"
 #include "archive/Dimostrazione.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
-#include "shell/FrmAssegni.h"
-#include "widgets/DialoghiQt.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,21 +21,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
-
-// What main() does for the main window, up to its first paint.
-int MostraFinestraPrincipale(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Assegni"));
-    DialoghiQt dialoghi;
-    ImpostaDialoghi(&dialoghi);
-    FrmAssegni principale;
-    principale.Carica();
-    return FinoAlDisegno(principale);
-}
 
 QString cartellaDemo;
 QProcessEnvironment ambiente;
@@ -60,7 +44,7 @@ double Avvio(const QString& programma, const QStringList& argomenti) {
 }
 
 double Principale() {
-    return Avvio(QCoreApplication::applicationFilePath(), {QStringLiteral("--show-main-window")});
+    return Avvio(QStringLiteral(BENCH_AVVIO_PRINCIPALE), {});
 }
 
 double Nuda() {
@@ -92,9 +76,6 @@ BENCHMARK(BM_FinestraPrincipaleControNuda)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 1 && std::strcmp(argv[1], "--show-main-window") == 0)
-        return MostraFinestraPrincipale(argc, argv);
-
     QCoreApplication app(argc, argv);
     QTemporaryDir cartella;
     // The language is chosen already, as on every start but the first.
