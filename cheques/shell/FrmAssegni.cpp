@@ -75,18 +75,30 @@ QPushButton* PulsanteStampa(QWidget* genitore, const char* nome, int x, int y, i
     return b;
 }
 
+// The application's font for as long as it lives, then the one before it.
+class CarattereApplicazione {
+public:
+    explicit CarattereApplicazione(const QFont& carattere) { QApplication::setFont(carattere); }
+    ~CarattereApplicazione() { QApplication::setFont(prima); }
+    CarattereApplicazione(const CarattereApplicazione&) = delete;
+    CarattereApplicazione& operator=(const CarattereApplicazione&) = delete;
+
+private:
+    const QFont prima = QApplication::font();
+};
+
 } // namespace
 
 FrmAssegni::FrmAssegni() {
     setObjectName(QStringLiteral("frmAssegni"));
     setFont(CarattereFinestre());
-    // A line edit lays its empty text out in the application's font before it takes the
-    // window's: with the window's font as the application's meanwhile, start-up loads one
-    // face instead of two.
-    const QFont applicazione = QApplication::font();
-    QApplication::setFont(font());
-    CostruisciControlli();
-    QApplication::setFont(applicazione);
+    {
+        // A line edit lays its empty text out in the application's font before it takes the
+        // window's: with the window's font as the application's meanwhile, start-up loads one
+        // face instead of two.
+        const CarattereApplicazione carattere(font());
+        CostruisciControlli();
+    }
     CostruisciMenu();
     CollegaComandi();
 }

@@ -149,6 +149,21 @@ TEST_F(Finestre, StartUpOpensTheArchiveAndListsItsModels) {
     EXPECT_EQ(Controllo<QComboBox>(vuoto.get(), "cmbModuloAssegno")->count(), 0);
 }
 
+// The window's font serves as the application's only while the window is built: message
+// boxes and the other windows keep the application's own, the controls take the window's.
+TEST_F(Finestre, TheWindowsFontStaysTheWindows) {
+    const QFont applicazione = QApplication::font();
+    ASSERT_NE(applicazione.family(), CarattereFinestre().family());
+    auto f = Avvia();
+    EXPECT_EQ(QApplication::font(), applicazione);
+    auto* cmb = Controllo<QComboBox>(f.get(), "cmbModuloAssegno");
+    ASSERT_TRUE(cmb->lineEdit());
+    EXPECT_EQ(cmb->lineEdit()->font().family(), CarattereFinestre().family());
+    EXPECT_EQ(Controllo<QLineEdit>(f.get(), "txtElencoAssegni")->font(), f->font());
+    QMessageBox box;
+    EXPECT_EQ(box.font().family(), applicazione.family());
+}
+
 TEST_F(Finestre, StartUpWithATableMissingShowsText51AndKeepsThePath) {
     const QString percorso = cartella.Percorso("parziale.mdb");
     CreaArchivio(percorso, {"Modello"}, {"DettaglioElenco"});
