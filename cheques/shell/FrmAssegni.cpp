@@ -46,7 +46,7 @@ QLabel* Etichetta(QWidget* genitore, const char* nome, int x, int y, int w, int 
     return l;
 }
 
-QIcon IconaStampante() {
+QPixmap FiguraStampante() {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -61,15 +61,17 @@ QIcon IconaStampante() {
     p.setPen(QPen(QColor(0, 0, 128), 1));
     p.drawLine(QPointF(11, 24), QPointF(21, 24));
     p.drawLine(QPointF(11, 26.5), QPointF(18, 26.5));
-    return QIcon(pixmap);
+    p.end();
+    return pixmap;
 }
 
-QPushButton* PulsanteStampa(QWidget* genitore, const char* nome, int x, int y, int w, int h) {
+QPushButton* PulsanteStampa(QWidget* genitore, const char* nome, int x, int y, int w, int h,
+                            const QPixmap& stampante) {
     auto* b = CreaControllo<QPushButton>(genitore, nome, x, y, w, h);
     // The picture sits at the left; the caption stays centred and its leading blanks keep
     // the text clear of the picture.
     auto* figura = new QLabel(b);
-    figura->setPixmap(IconaStampante().pixmap(32, 32));
+    figura->setPixmap(stampante);
     figura->setAttribute(Qt::WA_TransparentForMouseEvents);
     figura->setGeometry(6, (b->height() - 32) / 2, 32, 32);
     return b;
@@ -198,9 +200,10 @@ void FrmAssegni::CostruisciControlli() {
     cmdCancellaElenco =
         CreaControllo<QPushButton>(fraElenco, "cmdCancellaElenco", 360, 1800, 1455, 255);
 
-    cmdStampaMaschera = PulsanteStampa(f, "cmdStampaMaschera", 360, 2520, 2295, 855);
-    cmdStampaElenco = PulsanteStampa(f, "cmdStampaElenco", 2880, 2520, 1935, 855);
-    cmdStampa = PulsanteStampa(f, "cmdStampa", 5040, 2520, 1935, 855);
+    const QPixmap stampante = FiguraStampante(); // drawn once for the three buttons
+    cmdStampaMaschera = PulsanteStampa(f, "cmdStampaMaschera", 360, 2520, 2295, 855, stampante);
+    cmdStampaElenco = PulsanteStampa(f, "cmdStampaElenco", 2880, 2520, 1935, 855, stampante);
+    cmdStampa = PulsanteStampa(f, "cmdStampa", 5040, 2520, 1935, 855, stampante);
     cmdEsci = CreaControllo<QPushButton>(f, "cmdEsci", 7320, 2640, 1695, 735);
     cmdEsci->setFont(grassetto);
 
