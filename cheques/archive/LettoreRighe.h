@@ -33,7 +33,8 @@ public:
     // current row raises ErroreArchivio.
     QVariant Valore(int colonna) const;
     QVariant Valore(const QString& colonna) const { return Valore(Colonna(colonna)); }
-    QString Testo(const QString& colonna) const { return Valore(colonna).toString(); }
+    QString Testo(int colonna) const { return Valore(colonna).toString(); }
+    QString Testo(const QString& colonna) const { return Testo(Colonna(colonna)); }
 
 private:
     std::shared_ptr<sqlite3> db; // kept open while the statement lives

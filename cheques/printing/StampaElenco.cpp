@@ -118,9 +118,8 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const Co
                          DateBrevi& date) {
     using namespace CampoAssegno;
     auto larghezza = [&](int campo) { return double(layout.campi[campo].larghezza); };
-    auto testo = [&](int colonna) { return riga.Valore(colonna).toString(); };
     TestiAssegno t;
-    t[Citta] = AdattaTesto(s, testo(c.citta), larghezza(Citta));
+    t[Citta] = AdattaTesto(s, riga.Testo(c.citta), larghezza(Citta));
 
     // The zero date is what a cheque imported without a date holds: it has none.
     const QDate data = DataLeggibile(riga.Valore(c.data)).value_or(QDate());
@@ -142,16 +141,16 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const Co
     // amount in figures on the cheque.
     t[BisImporto] = importoTesto;
 
-    const QString intestazione = testo(c.intestazione);
+    const QString intestazione = riga.Testo(c.intestazione);
     t[Intestazione] = AdattaTesto(s, intestazione, larghezza(Intestazione));
     t[BisIntestazione] = AdattaTesto(s, intestazione, larghezza(BisIntestazione));
     t[ImportoLettere] = ImportoInLettere(s, Decimillesimi{importo}, larghezza(ImportoLettere),
                                          Stato().LinguaCorrente);
 
-    const QString firma = testo(c.firma);
+    const QString firma = riga.Testo(c.firma);
     if (!firma.isEmpty())
         t[Firma] = AdattaTesto(s, firma, larghezza(Firma));
-    const QString causa = testo(c.causa);
+    const QString causa = riga.Testo(c.causa);
     if (!causa.isEmpty())
         t[BisCausa] = AdattaTesto(s, causa, larghezza(BisCausa));
     return t;
