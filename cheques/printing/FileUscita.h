@@ -27,7 +27,7 @@ public:
 
     // A write has failed: nothing more is written and Conferma will refuse. What is gathered
     // goes out in steps of 64 KB, so a failure shows at most that much later than the bytes
-    // that met it: a write per page would cost more than drawing it.
+    // that met it, and a run of small pages makes a system call every 64 KB, not every page.
     bool Fallito() const { return erroreScrittura != 0; }
     const QString& Destinazione() const { return destinazione; }
 
