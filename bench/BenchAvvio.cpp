@@ -1,12 +1,18 @@
 // Start-up of the main window on the demo archive beside a bare Qt window holding one combo
 // box: each is a whole process, timed from its start until its window is on the screen and
-// painted and the process has ended, alternated round by round. The end prints both times and
+// painted and the process has ended, taking turns round by round. The end prints the times and
 // their ratio as min / median / max over the rounds. Windows other than the main one are built
 // when first opened, so they cost nothing here.
 //
+// A third process shows a copy of the main window made of Qt's widgets alone (no archive, none
+// of the program's code): its ratio to the bare window is what Qt itself costs to start that
+// window, and the rest of the main window's ratio is the program's own. The bench checks first
+// that the copy paints the very pixels the main window paints.
+//
 // Run with: bench_avvio [--benchmark_filter=...]; needs no display (offscreen).
 // bench_avvio_principale starts as the program starts its main window, in the current folder,
-// and ends once it is painted; bench_avvio_nudo does the same for the bare window.
+// and ends once it is painted; bench_avvio_nudo and bench_avvio_copia do the same for the bare
+// window and the copy.
 #include "Riepilogo.h"
 #include "archive/Dimostrazione.h"
 #include "base/Impostazioni.h"
@@ -16,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -51,18 +58,37 @@ double Nuda() {
     return Avvio(QStringLiteral(BENCH_AVVIO_NUDO), {});
 }
 
-std::vector<double> principale, nuda, rapporti;
+double Copia() {
+    return Avvio(QStringLiteral(BENCH_AVVIO_COPIA), {});
+}
+
+// The window a program paints first, as an image.
+QImage Immagine(const QString& programma, const QString& file) {
+    const QString prima = ambiente.value(QStringLiteral("BENCH_AVVIO_IMMAGINE"));
+    ambiente.insert(QStringLiteral("BENCH_AVVIO_IMMAGINE"), file);
+    Avvio(programma, {});
+    ambiente.remove(QStringLiteral("BENCH_AVVIO_IMMAGINE"));
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<double> principale, nuda, copia, rapporti, rapportiCopia;
 
 void BM_FinestraPrincipaleControNuda(benchmark::State& stato) {
     for (auto _ : stato) {
-        const bool prima = principale.size() % 2 == 0;
-        const double n1 = prima ? Nuda() : 0;
-        const double p = Principale();
-        const double n = prima ? n1 : Nuda();
-        stato.SetIterationTime(p);
-        principale.push_back(p);
-        nuda.push_back(n);
-        rapporti.push_back(p / n);
+        // Each takes each place in turn, so that a slow moment of the machine falls on all.
+        double t[3] = {};
+        double (*const programmi[3])() = {Nuda, Principale, Copia};
+        const size_t giro = principale.size();
+        for (size_t i = 0; i < 3; ++i) {
+            const size_t k = (giro + i) % 3;
+            t[k] = programmi[k]();
+        }
+        stato.SetIterationTime(t[1]);
+        nuda.push_back(t[0]);
+        principale.push_back(t[1]);
+        copia.push_back(t[2]);
+        rapporti.push_back(t[1] / t[0]);
+        rapportiCopia.push_back(t[2] / t[0]);
     }
 }
 BENCHMARK(BM_FinestraPrincipaleControNuda)
@@ -87,9 +113,18 @@ int main(int argc, char** argv) {
     // The first start of each loads the libraries and the fonts into the system's caches.
     Nuda();
     Principale();
+    Copia();
+    const bool uguali =
+        Immagine(QStringLiteral(BENCH_AVVIO_PRINCIPALE),
+                 cartella.filePath(QStringLiteral("p.png"))) ==
+        Immagine(QStringLiteral(BENCH_AVVIO_COPIA), cartella.filePath(QStringLiteral("c.png")));
     EseguiBenchmark(argc, argv);
+    std::printf("%s\n", uguali ? "the copy paints the main window's pixels"
+                               : "THE COPY NO LONGER PAINTS THE MAIN WINDOW'S PIXELS");
     Riepilogo("main window on the demo", principale, " s");
     Riepilogo("bare window with a combo box", nuda, " s");
+    Riepilogo("copy in Qt's widgets alone", copia, " s");
     Riepilogo("ratio main / bare", rapporti, "");
+    Riepilogo("ratio copy / bare", rapportiCopia, "");
     return 0;
 }
