@@ -35,38 +35,29 @@ namespace {
 QString cartellaDemo;
 QProcessEnvironment ambiente;
 
-double Avvio(const QString& programma, const QStringList& argomenti) {
+// The three programs, in the order of their times in a round.
+const char* const Programmi[] = {BENCH_AVVIO_NUDO, BENCH_AVVIO_PRINCIPALE, BENCH_AVVIO_COPIA};
+enum { Nuda, Principale, Copia };
+
+double Avvio(const char* programma) {
     QProcess p;
     p.setProcessEnvironment(ambiente);
     p.setWorkingDirectory(cartellaDemo);
     QElapsedTimer t;
     t.start();
-    p.start(programma, argomenti);
+    p.start(QString::fromUtf8(programma), {});
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s did not start: %s\n", qPrintable(programma),
+        std::fprintf(stderr, "%s did not start: %s\n", programma,
                      p.readAllStandardError().constData());
         std::exit(1);
     }
     return t.nsecsElapsed() / 1e9;
 }
 
-double Principale() {
-    return Avvio(QStringLiteral(BENCH_AVVIO_PRINCIPALE), {});
-}
-
-double Nuda() {
-    return Avvio(QStringLiteral(BENCH_AVVIO_NUDO), {});
-}
-
-double Copia() {
-    return Avvio(QStringLiteral(BENCH_AVVIO_COPIA), {});
-}
-
 // The window a program paints first, as an image.
-QImage Immagine(const QString& programma, const QString& file) {
-    const QString prima = ambiente.value(QStringLiteral("BENCH_AVVIO_IMMAGINE"));
+QImage Immagine(const char* programma, const QString& file) {
     ambiente.insert(QStringLiteral("BENCH_AVVIO_IMMAGINE"), file);
-    Avvio(programma, {});
+    Avvio(programma);
     ambiente.remove(QStringLiteral("BENCH_AVVIO_IMMAGINE"));
     return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
@@ -77,18 +68,17 @@ void BM_FinestraPrincipaleControNuda(benchmark::State& stato) {
     for (auto _ : stato) {
         // Each takes each place in turn, so that a slow moment of the machine falls on all.
         double t[3] = {};
-        double (*const programmi[3])() = {Nuda, Principale, Copia};
         const size_t giro = principale.size();
         for (size_t i = 0; i < 3; ++i) {
             const size_t k = (giro + i) % 3;
-            t[k] = programmi[k]();
+            t[k] = Avvio(Programmi[k]);
         }
-        stato.SetIterationTime(t[1]);
-        nuda.push_back(t[0]);
-        principale.push_back(t[1]);
-        copia.push_back(t[2]);
-        rapporti.push_back(t[1] / t[0]);
-        rapportiCopia.push_back(t[2] / t[0]);
+        stato.SetIterationTime(t[Principale]);
+        nuda.push_back(t[Nuda]);
+        principale.push_back(t[Principale]);
+        copia.push_back(t[Copia]);
+        rapporti.push_back(t[Principale] / t[Nuda]);
+        rapportiCopia.push_back(t[Copia] / t[Nuda]);
     }
 }
 BENCHMARK(BM_FinestraPrincipaleControNuda)
@@ -111,13 +101,11 @@ int main(int argc, char** argv) {
     ScriviLinguaCorrente(Lingua::Italiano);
     cartellaDemo = QFileInfo(CreaDimostrazione(cartella.filePath(QStringLiteral("demo")))).path();
     // The first start of each loads the libraries and the fonts into the system's caches.
-    Nuda();
-    Principale();
-    Copia();
+    for (const char* programma : Programmi)
+        Avvio(programma);
     const bool uguali =
-        Immagine(QStringLiteral(BENCH_AVVIO_PRINCIPALE),
-                 cartella.filePath(QStringLiteral("p.png"))) ==
-        Immagine(QStringLiteral(BENCH_AVVIO_COPIA), cartella.filePath(QStringLiteral("c.png")));
+        Immagine(Programmi[Principale], cartella.filePath(QStringLiteral("p.png"))) ==
+        Immagine(Programmi[Copia], cartella.filePath(QStringLiteral("c.png")));
     EseguiBenchmark(argc, argv);
     std::printf("%s\n", uguali ? "the copy paints the main window's pixels"
                                : "THE COPY NO LONGER PAINTS THE MAIN WINDOW'S PIXELS");
