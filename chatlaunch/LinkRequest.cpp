@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace velquor {
 namespace {
@@ -22,15 +23,35 @@ void CutAtFirstBlank(QString& text) {
         text.truncate(blank);
 }
 
+// Unicode's line and paragraph separators may end a line as a line end does; the marks that
+// turn the direction of text (and the old ones that shape it) make a channel read as another.
+bool IsLineOrDirectionMark(QChar c) {
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph ||
+           u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x206F);
+}
+
 // C0, DEL and C1: a line end would start another command to the server, a NUL would cut the
 // text short.
 bool HasControl(const QString& text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.category() == QChar::Other_Control; });
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || IsLineOrDirectionMark(c);
+    });
 }
 
 bool HasCommaOrControl(const QString& text) {
     return text.contains(QLatin1Char(',')) || HasControl(text);
+}
+
+bool IsAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// An international host name in its ASCII form, which cannot pass for another server as its
+// letters can; empty when it has none.
+QString AsciiHost(const QString& host) {
+    return IsAscii(host) ? host : QString::fromLatin1(QUrl::toAce(host));
 }
 
 // QUrl lets the zone of an IPv6 address ("fe80::1%eth0") through as written; an interface is
@@ -114,12 +135,18 @@ void TidyRequest(LinkRequest& request) {
     if (!request.channel.isEmpty() && !request.channel.startsWith(QLatin1Char('#')))
         request.channel = QLatin1Char('#') + request.channel;
     request.channel.truncate(kChannelSize - 1);
+    // A name without an ASCII form, or with one too long for its field, stays as it is and is
+    // refused.
+    const QString ascii = AsciiHost(request.server);
+    if (!ascii.isEmpty() && ascii.size() < kServerSize)
+        request.server = ascii;
 }
 
 bool HasUnsafeField(const LinkRequest& request) {
     // The password comes last before ",1", so a comma in it shifts nothing.
-    return HasCommaOrControl(request.server) || HasCommaOrControl(request.port) ||
-           HasCommaOrControl(request.channel) || HasControl(request.password);
+    return !IsAscii(request.server) || HasCommaOrControl(request.server) ||
+           HasCommaOrControl(request.port) || HasCommaOrControl(request.channel) ||
+           HasControl(request.password);
 }
 
 bool IsIrcUrl(const QString& text) {
@@ -136,8 +163,8 @@ bool ParseIrcUrl(const QString& text, LinkRequest& request) {
     if (!url.isValid())
         return false;
     // An IPv6 address keeps its brackets, so that server:port still tells the two apart.
-    QString host = url.host();
-    if (!HasPlainZone(host))
+    QString host = AsciiHost(url.host());
+    if (host.isEmpty() != url.host().isEmpty() || !HasPlainZone(host))
         return false;
     if (host.contains(QLatin1Char(':')))
         host = QLatin1Char('[') + host + QLatin1Char(']');
@@ -147,14 +174,24 @@ bool ParseIrcUrl(const QString& text, LinkRequest& request) {
     request.server = host;
     request.port = url.port() > 0 ? QString::number(url.port()) : QString();
 
-    // "#" starts a fragment in a URL, so irc://host/#chan carries the channel there.
+    // "#" starts a fragment in a URL, so irc://host/#chan carries the channel there, and a "?"
+    // after it, which in a fragment is no query, still starts the channel's key.
     QString target = url.path(QUrl::FullyDecoded);
     while (target.startsWith(QLatin1Char('/')))
         target.remove(0, 1);
-    if (target.isEmpty() && url.hasFragment())
-        target = QLatin1Char('#') + url.fragment(QUrl::FullyDecoded);
+    std::optional<QString> key;
+    if (url.hasQuery())
+        key = url.query(QUrl::FullyDecoded);
+    if (target.isEmpty() && url.hasFragment()) {
+        // Split before decoding, so that an encoded "?" stays in the channel's name.
+        const QString fragment = url.fragment(QUrl::FullyEncoded);
+        const qsizetype question = fragment.indexOf(QLatin1Char('?'));
+        target = QLatin1Char('#') + QUrl::fromPercentEncoding(fragment.left(question).toUtf8());
+        if (question >= 0)
+            key = QUrl::fromPercentEncoding(fragment.mid(question + 1).toUtf8());
+    }
 
-    // Flags follow the target after commas. "needpass" says a key is wanted: the query has it
+    // Flags follow the target after commas. "needpass" says a key is wanted: the link has it
     // or there is none, and nothing more is asked. "isnick" names a person, not a channel; that
     // and any flag we do not know refuse the link.
     QStringList flags = target.split(QLatin1Char(','));
@@ -166,8 +203,7 @@ bool ParseIrcUrl(const QString& text, LinkRequest& request) {
         channel.prepend(QLatin1Char('#'));
     request.channel = channel.left(kChannelSize - 1);
 
-    request.password =
-        url.hasQuery() ? url.query(QUrl::FullyDecoded).left(kPasswordSize - 1) : QString();
+    request.password = key ? key->left(kPasswordSize - 1) : QString();
     request.confirm.clear();
     return true;
 }

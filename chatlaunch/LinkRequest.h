@@ -36,19 +36,23 @@ void ReadLineForm(const QString& text, LinkRequest& request);
 // that names neither a server nor a channel. False when the file cannot be read.
 bool ReadLinkFile(const QString& path, LinkRequest& request);
 
+// Cuts server, channel and port at their first blank, gives an empty port the default, puts "#"
+// before a channel, and writes an international server name in its ASCII form.
 void TidyRequest(LinkRequest& request);
 
 // A comma or a control character in server, port or channel would shift the fields of the
 // connect text the client parses, and a control character in the password would end it early or
-// add a line to it, so such a request is refused.
+// add a line to it, so such a request is refused; so is one with a line separator or a
+// direction mark in any field, or a server not in ASCII.
 bool HasUnsafeField(const LinkRequest& request);
 
 // irc:// or ircs://: a link the helper is asked to handle.
 bool IsIrcUrl(const QString& text);
 
-// irc://host[:port]/[channel][,needpass][?key]; false when the text is no such URL, or one we
-// refuse: ircs://, a nick (",isnick"), a flag we do not know, a host longer than its field, or an
-// IPv6 zone of other than unreserved characters.
+// irc://host[:port]/[channel][,needpass][?key], the channel also as a fragment (#channel?key);
+// the host in its ASCII form. False when the text is no such URL, or one we refuse: ircs://, a
+// nick (",isnick"), a flag we do not know, a host longer than its field, or an IPv6 zone of other
+// than unreserved characters.
 bool ParseIrcUrl(const QString& text, LinkRequest& request);
 
 } // namespace velquor

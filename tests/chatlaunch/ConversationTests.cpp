@@ -218,6 +218,11 @@ TEST_F(ConversationTest, ARequestThatWouldBreakTheConnectTextIsRefused) {
         "irc://s.net/c?a%00b",
         "ircs://s.net:6697/c?key",
         "irc://s.net/someone,isnick",
+        // A line separator or a direction mark, as a control character.
+        "irc://s.net/c%E2%80%A8x",
+        "irc://s.net:6668/#c?k%E2%80%AEy",
+        dir.Write("marks.chat", "server s.net\nchannel a\xe2\x80\xae"
+                                "b\n"),
         dir.Write("big.chat", "server s.net\nchannel c\n" + QByteArray(64 * 1024, '\n')),
     };
     for (const QString& commandLine : commandLines) {
@@ -241,6 +246,9 @@ TEST_F(ConversationTest, AnIrcUrlIsARequestToo) {
         {"irc://s.net:6668/%23c?pw", "s.net,6668,#c pw,1"},
         {"irc://s.net/c,needpass?pw", "s.net,6667,#c pw,1"},
         {"irc://[2001:db8::1]:6668/c", "[2001:db8::1],6668,#c,1"},
+        {"irc://s.net:6668/#canale?segreto", "s.net,6668,#canale segreto,1"},
+        {"irc://xn--80ak6aa92e.com/c", "xn--80ak6aa92e.com,6667,#c,1"},
+        {"irc://\u0430\u0440\u0440\u04cf\u0435.com/c?k", "xn--80ak6aa92e.com,6667,#c k,1"},
     };
     for (const auto& c : cases) {
         FakeIrcClient client(service, {kVersion, kNotConnected});
@@ -252,11 +260,25 @@ TEST_F(ConversationTest, AnIrcUrlIsARequestToo) {
     }
 }
 
-TEST_F(ConversationTest, AnIPv6ServerReachesAStartedClientInBrackets) {
-    Velquor helper(dir.Path());
-    helper.Run({"irc://[2001:db8::1]/c"});
-    EXPECT_EQ(helper.LastResult(), 1);
-    EXPECT_EQ(program.Arguments(), QStringList({"-i" + clientIni, "-s[2001:db8::1]:6667", "-j#c"}));
+// An IPv6 server keeps its brackets, a key travels as -p and a host in its ASCII form.
+TEST_F(ConversationTest, AnIrcUrlReachesAStartedClientSwitchBySwitch) {
+    const struct {
+        const char* url;
+        QStringList arguments;
+    } cases[] = {
+        {"irc://[2001:db8::1]/c", {"-s[2001:db8::1]:6667", "-j#c"}},
+        {"irc://s.net:6668/#canale?segreto", {"-ss.net:6668", "-j#canale", "-psegreto"}},
+        {"irc://xn--80ak6aa92e.com/c", {"-sxn--80ak6aa92e.com:6667", "-j#c"}},
+        {"irc://\u0430\u0440\u0440\u04cf\u0435.com/#c?k",
+         {"-sxn--80ak6aa92e.com:6667", "-j#c", "-pk"}},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(program.Path() + ".args");
+        Velquor helper(dir.Path());
+        helper.Run({c.url});
+        EXPECT_EQ(helper.LastResult(), 1) << c.url;
+        EXPECT_EQ(program.Arguments(), QStringList{"-i" + clientIni} + c.arguments) << c.url;
+    }
 }
 
 } // namespace

@@ -176,6 +176,10 @@ TEST(LinkFile, LineFormThenTidying) {
         {" \t server \t  a.net b.net\r\n", "a.net", "6667", "", ""},
         {"server first\nserver second\n", "second", "6667", "", ""},
         {"server\nchannel   \nport\t\nnick me\nchannel c\n", "", "6667", "#c", ""},
+        // An international server name reaches the client in its ASCII form.
+        {"server \xd0\xb0\xd1\x80\xd1\x80\xd3\x8f\xd0\xb5.com\nchannel c\n", "xn--80ak6aa92e.com",
+         "6667", "#c", ""},
+        {"server xn--80ak6aa92e.com\n", "xn--80ak6aa92e.com", "6667", "", ""},
     };
     ScratchDir dir;
     for (const Case& c : cases) {
@@ -263,6 +267,20 @@ TEST(LinkFile, CommasAndControlCharactersAreRefused) {
         {Request("irc.net", "6667", "#chan", QString("a") + QChar(0) + "b"), true},
         {Request("irc.net", "6667", "#chan", "pw\t"), true},
         {Request("irc.net", "6667", "#chan", QString::fromUtf8("caf\u00e9 pw")), false},
+        // Line separators and direction marks, in a channel or a key, as control characters.
+        {Request("irc.net", "6667", QString("#a") + QChar(0x2028) + "b"), true},
+        {Request("irc.net", "6667", "#chan", QString("pw") + QChar(0x2029)), true},
+        {Request("irc.net", "6667", QString("#ab") + QChar(0x202e) + "cd"), true},
+        {Request("irc.net", "6667", QString("#") + QChar(0x202a) + "a"), true},
+        {Request("irc.net", "6667", "#chan", QString(QChar(0x2066)) + "pw" + QChar(0x2069)), true},
+        {Request("irc.net", "6667", QString("#a") + QChar(0x200f)), true},
+        {Request("irc.net", "6667", "#chan", QString("p") + QChar(0x200e) + "w"), true},
+        {Request("irc.net", "6667", QString("#a") + QChar(0x061c)), true},
+        {Request("irc.net", "6667", QString("#a") + QChar(0x206e)), true},
+        {Request("irc.net", "6667", QString::fromUtf8("#\u05e9\u05dc\u05d5\u05dd")), false},
+        // A server that could not be written in ASCII could pass for another.
+        {Request(QString::fromUtf8("\u0430\u0440\u0440\u04cf\u0435.com"), "6667", "#c"), true},
+        {Request("xn--80ak6aa92e.com", "6667", "#c"), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HasUnsafeField(c.request), c.unsafe)
@@ -291,6 +309,24 @@ TEST(LinkFile, IrcUrls) {
         {"irc://irc.example.net/chan,needpass?key", "irc.example.net", "6667", "#chan", "key"},
         {"irc://irc.example.net/#chan,NeedPass", "irc.example.net", "6667", "#chan", ""},
         {"irc://irc.example.net/%23chan,needpass", "irc.example.net", "6667", "#chan", ""},
+        // In a fragment "?" is no query, yet it still starts the key.
+        {"irc://irc.example.net:6668/#canale?segreto", "irc.example.net", "6668", "#canale",
+         "segreto"},
+        {"irc://irc.example.net/#chan,needpass?key", "irc.example.net", "6667", "#chan", "key"},
+        {"irc://irc.example.net/#a?b?c", "irc.example.net", "6667", "#a", "b?c"},
+        {"irc://irc.example.net/#chan?", "irc.example.net", "6667", "#chan", ""},
+        {"irc://irc.example.net/#caf%C3%A9?k%C3%A9%20y", "irc.example.net", "6667", "#caf\u00e9",
+         "k\u00e9 y"},
+        // An encoded "?" is part of the name.
+        {"irc://irc.example.net/#can%3Fale?seg%3Freto", "irc.example.net", "6667", "#can?ale",
+         "seg?reto"},
+        {"irc://irc.example.net/can%3Fale", "irc.example.net", "6667", "#can?ale", ""},
+        // The host in its ASCII form, however the link writes it.
+        {"irc://xn--80ak6aa92e.com/c", "xn--80ak6aa92e.com", "6667", "#c", ""},
+        {"irc://XN--80AK6AA92E.COM/c", "xn--80ak6aa92e.com", "6667", "#c", ""},
+        {"irc://\u0430\u0440\u0440\u04cf\u0435.com:6668/c", "xn--80ak6aa92e.com", "6668", "#c", ""},
+        {"irc://caf%C3%A9.example/c", "xn--caf-dma.example", "6667", "#c", ""},
+        {"irc:///c", "", "6667", "#c", ""},
     };
     for (const Case& c : cases) {
         LinkRequest request;

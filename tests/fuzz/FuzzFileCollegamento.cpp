@@ -92,11 +92,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
     LinkRequest ancora = ordinata;
     TidyRequest(ancora);
     VERIFICA(Uguali(ancora, ordinata), casoOrdinato + u'\n' + Descrivi(ancora));
-    // A request let through cannot shift the fields of the connect text.
-    if (!HasUnsafeField(ordinata))
+    // A request let through cannot shift the fields of the connect text, holds no line
+    // separator nor direction mark, and names its server in ASCII.
+    if (!HasUnsafeField(ordinata)) {
         for (const QString* campo : {&ordinata.server, &ordinata.port, &ordinata.channel})
             VERIFICA(!campo->contains(u',') && !campo->contains(u'\n') && !campo->contains(u'\r') &&
                          !campo->contains(QChar(0)),
                      casoOrdinato);
+        for (const QString* campo :
+             {&ordinata.server, &ordinata.port, &ordinata.channel, &ordinata.password})
+            for (const QChar c : *campo)
+                VERIFICA(c.category() != QChar::Separator_Line &&
+                             c.category() != QChar::Separator_Paragraph &&
+                             !(c.unicode() >= 0x202a && c.unicode() <= 0x202e) &&
+                             !(c.unicode() >= 0x2066 && c.unicode() <= 0x2069),
+                         casoOrdinato);
+        for (const QChar c : ordinata.server)
+            VERIFICA(c.unicode() < 0x80, casoOrdinato);
+    }
     return 0;
 }

@@ -47,8 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
     }
     VERIFICA(r.channel.isEmpty() || (r.channel.startsWith(u'#') && !r.channel.contains(u',')),
              caso);
+    // The host in its ASCII form: decoded letters could pass for another server's.
     for (const QChar c : r.server)
-        VERIFICA(!c.isSpace() && c != u'/' && c != u'?' && c != u'#' && c != u'@', caso);
+        VERIFICA(c.unicode() < 0x80 && !c.isSpace() && c != u'/' && c != u'?' && c != u'#' &&
+                     c != u'@',
+                 caso);
     // An IPv6 address keeps its brackets, so that server:port still tells the two apart.
     if (r.server.contains(u':'))
         VERIFICA(r.server.startsWith(u'[') && r.server.endsWith(u']') &&
