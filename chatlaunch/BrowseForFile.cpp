@@ -1,5 +1,6 @@
 #include "BrowseForFile.h"
 
+#include "ProgramIcon.h"
 #include "WindowPlacement.h"
 
 #include <QEvent>
@@ -37,6 +38,7 @@ bool BrowseForFile(QWidget* owner, BrowseMode mode, QString& fieldText) {
     const bool program = mode == BrowseMode::Program;
     QFileDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("1536"));
+    dialog.setWindowIcon(ProgramIcon());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

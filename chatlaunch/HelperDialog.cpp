@@ -10,9 +10,15 @@
 #include <QShowEvent>
 
 namespace velquor {
+namespace {
+
+constexpr int kPaintedIconSize = 32;
+
+} // namespace
 
 HelperDialog::HelperDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowIcon(ProgramIcon());
 }
 
 QLabel* HelperDialog::AddLabel(const QString& text, const QString& control,
@@ -64,7 +70,8 @@ void HelperDialog::paintEvent(QPaintEvent* event) {
     if (iconPoint.x() < 0)
         return;
     QPainter painter(this);
-    painter.drawPixmap(DialogPoint(this, iconPoint.x(), iconPoint.y()), ProgramIconPixmap());
+    painter.drawPixmap(DialogPoint(this, iconPoint.x(), iconPoint.y()),
+                       windowIcon().pixmap(kPaintedIconSize));
 }
 
 } // namespace velquor

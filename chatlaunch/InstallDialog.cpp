@@ -128,6 +128,7 @@ void InstallDialog::Accept() {
                             .arg(QDir::toNativeSeparators(store.WritePath())),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("SaveFailed"));
+        box.setWindowIcon(windowIcon());
         box.exec();
         return;
     }

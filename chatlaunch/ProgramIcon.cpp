@@ -1,35 +1,28 @@
 #include "ProgramIcon.h"
 
-#include <QFont>
 #include <QPainter>
-#include <QPainterPath>
+#include <QSvgRenderer>
 
 namespace velquor {
+namespace {
 
-QPixmap ProgramIconPixmap() {
-    QPixmap pixmap(32, 32);
+QPixmap Drawn(int size) {
+    QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
+    QSvgRenderer picture(QStringLiteral(":/velquor/velquor.svg"));
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath bubble;
-    bubble.addRoundedRect(QRectF(2, 3, 28, 20), 6, 6);
-    bubble.moveTo(8, 22);
-    bubble.lineTo(6, 30);
-    bubble.lineTo(15, 22);
-    painter.setPen(QPen(QColor(0x1d, 0x3f, 0x77), 1.5));
-    painter.setBrush(QColor(0x4a, 0x86, 0xd8));
-    painter.drawPath(bubble.simplified());
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(16);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(2, 3, 28, 20), Qt::AlignCenter, QStringLiteral("#"));
+    picture.render(&painter);
     return pixmap;
 }
 
+} // namespace
+
 QIcon ProgramIcon() {
-    return QIcon(ProgramIconPixmap());
+    // Drawn at the sizes title bars, task bars and switchers ask for, so none is scaled.
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(Drawn(size));
+    return icon;
 }
 
 } // namespace velquor

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QIcon>
-#include <QPixmap>
 
 namespace velquor {
 
-// The program's icon: a speech bubble with a channel sign.
-QPixmap ProgramIconPixmap();
+// The program's icon, drawn from the same picture the desktop shows for it (velquor.svg): a
+// speech bubble with a channel sign.
 QIcon ProgramIcon();
 
 } // namespace velquor

@@ -20,9 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -223,6 +225,81 @@ TEST_F(WindowTest, AskDialogsOpenWithTheFirstChoice) {
     EXPECT_FALSE(withoutChannel.findChild<QRadioButton*>("118")->isVisible());
     EXPECT_FALSE(withoutChannel.findChild<QRadioButton*>("118")->isEnabled());
     EXPECT_EQ(ControlText(&withoutChannel, "117").toStdString(), "&Change to the new server");
+}
+
+// The picture the desktop shows for the program, drawn at a window icon's size.
+QImage InstalledIcon(int size) {
+    QSvgRenderer picture(QStringLiteral(VELQUOR_ICON_FILE));
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    picture.render(&painter);
+    return image;
+}
+
+bool CarriesTheInstalledIcon(const QWidget* window) {
+    for (const int size : {16, 32, 64})
+        if (window->windowIcon().pixmap(size).toImage().convertToFormat(
+                QImage::Format_ARGB32_Premultiplied) != InstalledIcon(size))
+            return false;
+    return true;
+}
+
+TEST_F(WindowTest, EveryWindowCarriesTheInstalledIcon) {
+    QStringList without;
+    const auto check = [&](QWidget* window) {
+        if (!CarriesTheInstalledIcon(window))
+            without << window->objectName();
+    };
+    const auto checkAnd = [&](const char* control) {
+        return [&, control](QDialog* d) {
+            check(d);
+            Click(d, control);
+        };
+    };
+
+    // The set-up window, the hidden window behind it, the file dialog and the failed save.
+    ASSERT_TRUE(QDir().mkpath(dir.File("velquor.ini")));
+    dialogs.Expect("INSTALL_DLG", [&](QDialog* d) {
+        check(d);
+        check(d->parentWidget());
+        Click(d, "112");
+        Click(d, "1");
+        Click(d, "2");
+    });
+    dialogs.Expect("1536", [&](QDialog* d) {
+        check(d);
+        d->reject();
+    });
+    dialogs.Expect("SaveFailed", [&](QDialog* d) {
+        check(d);
+        d->accept();
+    });
+    Run({});
+    ASSERT_TRUE(QDir(dir.File("velquor.ini")).removeRecursively());
+
+    // The confirmation and the version warning.
+    {
+        FakeIrcClient client(service, {"VERSION=Zandrel v4.5 16bit"});
+        ASSERT_TRUE(client.Ready());
+        UseSettings("");
+        dialogs.Expect("LINK_DLG", checkAnd("1"));
+        dialogs.Expect("WARN_DLG", checkAnd("1"));
+        Run({dir.Write("link.chat", "server s.net\nchannel c\nconfirm 1\n")});
+    }
+    // What to do when the client is connected elsewhere, with and without a channel.
+    for (const QByteArray link : {"server s.net\nchannel c\n", "server s.net\n"}) {
+        FakeIrcClient client(service, {"VERSION=Zandrel v4.6", "CONNECTED=Connected",
+                                       "SERVERPORT=irc.current.net:6667"});
+        ASSERT_TRUE(client.Ready());
+        dialogs.Expect(link.contains("channel") ? "ASK_DLG" : "ASK2_DLG", checkAnd("2"));
+        Run({dir.Write("link.chat", link)});
+    }
+
+    EXPECT_EQ(dialogs.Shown(), QStringList({"INSTALL_DLG", "1536", "SaveFailed", "LINK_DLG",
+                                            "WARN_DLG", "ASK_DLG", "ASK2_DLG"}));
+    EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+    EXPECT_EQ(without.join(u' ').toStdString(), "");
 }
 
 // Pictures of every dialog for a person to look at, kept in the folder VELQUOR_SHOTS names
