@@ -14,8 +14,7 @@ namespace {
 const QString Formato = QStringLiteral("assegni-report 1");
 
 [[noreturn]] void Malformato(const QString& nome, int riga, const QString& perche) {
-    throw ErroreReport(Testo(965) + u' ' + nome,
-                       QStringLiteral("line %1: %2").arg(riga).arg(perche));
+    throw ErroreReport(Testo(965) + u' ' + nome, Testo(340).arg(riga).arg(perche));
 }
 
 } // namespace
@@ -36,32 +35,30 @@ DefinizioneReport LeggiTestoReport(const QString& testo, const QString& nome) {
             continue;
         const qsizetype uguale = riga.indexOf(u'=');
         if (uguale <= 0)
-            Malformato(nome, numeroRiga, QStringLiteral("expected key = value"));
+            Malformato(nome, numeroRiga, Testo(341));
         const QString chiave = riga.left(uguale).trimmed();
         const QString valore = riga.mid(uguale + 1).trimmed();
         if (!formato && chiave != QLatin1String("formato"))
-            Malformato(nome, numeroRiga, QStringLiteral("the first setting must be formato"));
+            Malformato(nome, numeroRiga, Testo(342));
         auto numero = [&](const QString& t, double minimo, double massimo) {
             bool ok = false;
             const double n = t.trimmed().toDouble(&ok);
             // Written so that "nan", which compares false both ways, is refused too.
             if (!ok || !(n >= minimo && n <= massimo))
-                Malformato(nome, numeroRiga,
-                           QStringLiteral("%1: a number from %2 to %3 expected")
-                               .arg(chiave)
-                               .arg(minimo)
-                               .arg(massimo));
+                Malformato(
+                    nome, numeroRiga,
+                    Testo(348).arg(chiave, QString::number(minimo), QString::number(massimo)));
             return n;
         };
         auto numeroTesto = [&](const QString& t) {
             const int n = int(numero(t, 2, 1999));
             if (TestoNumero(n).isEmpty())
-                Malformato(nome, numeroRiga, QStringLiteral("no text number %1").arg(n));
+                Malformato(nome, numeroRiga, Testo(349).arg(n));
             return n;
         };
         if (chiave == QLatin1String("formato")) {
             if (valore != Formato)
-                Malformato(nome, numeroRiga, QStringLiteral("formato must be ") + Formato);
+                Malformato(nome, numeroRiga, Testo(343).arg(chiave, Formato));
             formato = true;
         } else if (chiave == QLatin1String("tabella")) {
             d.tabella = valore;
@@ -76,17 +73,17 @@ DefinizioneReport LeggiTestoReport(const QString& testo, const QString& nome) {
                 d.orizzontale = true;
             else
                 Malformato(nome, numeroRiga,
-                           QStringLiteral("pagina: A4 verticale or A4 orizzontale"));
+                           Testo(343).arg(chiave, QStringLiteral("A4 verticale | A4 orizzontale")));
         } else if (chiave == QLatin1String("margini")) {
             const QStringList m = valore.split(u' ', Qt::SkipEmptyParts);
             if (m.size() != 4)
-                Malformato(nome, numeroRiga, QStringLiteral("margini: four numbers"));
+                Malformato(nome, numeroRiga, Testo(344));
             for (int i = 0; i < 4; ++i)
                 d.margini[i] = numero(m[i], 0, 50);
         } else if (chiave == QLatin1String("carattere")) {
             const qsizetype spazio = valore.lastIndexOf(u' ');
             if (spazio <= 0)
-                Malformato(nome, numeroRiga, QStringLiteral("carattere: a face and a size"));
+                Malformato(nome, numeroRiga, Testo(345));
             d.carattere = valore.left(spazio).trimmed();
             d.punti = numero(valore.mid(spazio + 1), 5, 20);
         } else if (chiave == QLatin1String("intestazione")) {
@@ -94,12 +91,11 @@ DefinizioneReport LeggiTestoReport(const QString& testo, const QString& nome) {
         } else if (chiave == QLatin1String("colonna")) {
             const QStringList p = valore.split(u'|');
             if (p.size() != 4)
-                Malformato(nome, numeroRiga,
-                           QStringLiteral("colonna: field | text | width | alignment"));
+                Malformato(nome, numeroRiga, Testo(346));
             ColonnaReport c;
             c.campo = p[0].trimmed();
             if (c.campo.isEmpty())
-                Malformato(nome, numeroRiga, QStringLiteral("colonna: no field"));
+                Malformato(nome, numeroRiga, Testo(346));
             c.testo = numeroTesto(p[1]);
             c.larghezza = numero(p[2], 1, 400);
             const QString a = p[3].trimmed();
@@ -110,24 +106,25 @@ DefinizioneReport LeggiTestoReport(const QString& testo, const QString& nome) {
             else if (a == QLatin1String("destra"))
                 c.allineamento = Allineamento::Destra;
             else
-                Malformato(nome, numeroRiga, QStringLiteral("colonna: sinistra, centro or destra"));
+                Malformato(nome, numeroRiga,
+                           Testo(343).arg(chiave, QStringLiteral("sinistra | centro | destra")));
             d.colonne << c;
         } else if (chiave == QLatin1String("conteggio")) {
             d.conteggio = numeroTesto(valore);
         } else if (chiave == QLatin1String("totale")) {
             const QStringList p = valore.split(u'|');
             if (p.size() != 2 || p[0].trimmed().isEmpty())
-                Malformato(nome, numeroRiga, QStringLiteral("totale: field | text"));
+                Malformato(nome, numeroRiga, Testo(347));
             d.campoTotale = p[0].trimmed();
             d.testoTotale = numeroTesto(p[1]);
         } else if (chiave == QLatin1String("pagine")) {
             d.pagine = numeroTesto(valore);
         } else {
-            Malformato(nome, numeroRiga, QStringLiteral("unknown setting ") + chiave);
+            Malformato(nome, numeroRiga, Testo(350).arg(chiave));
         }
     }
     if (!formato)
-        Malformato(nome, numeroRiga, QStringLiteral("empty file"));
+        Malformato(nome, numeroRiga, Testo(351));
     const struct {
         bool manca;
         const char* chiave;
@@ -136,26 +133,26 @@ DefinizioneReport LeggiTestoReport(const QString& testo, const QString& nome) {
                        {d.colonne.isEmpty(), "colonna"}, {d.pagine == 0, "pagine"}};
     for (const auto& o : obbligatori)
         if (o.manca)
-            Malformato(nome, numeroRiga, QStringLiteral("%1 is missing").arg(o.chiave));
+            Malformato(nome, numeroRiga, Testo(352).arg(QLatin1String(o.chiave)));
     double larghezza = 0;
     for (const ColonnaReport& c : d.colonne)
         larghezza += c.larghezza;
     const double pagina = (d.orizzontale ? 297 : 210) - d.margini[0] - d.margini[2];
     if (larghezza > pagina + 1e-9)
-        Malformato(nome, numeroRiga,
-                   QStringLiteral("the columns are %1 mm wide, the page %2 mm")
-                       .arg(larghezza)
-                       .arg(pagina));
+        Malformato(nome, numeroRiga, Testo(353).arg(larghezza).arg(pagina));
     return d;
 }
 
 DefinizioneReport LeggiFileReport(const QString& percorso) {
+    // Qt's own account of a failed open or read is in English: the message says it alone.
     QFile f(percorso);
-    if (!QFileInfo(percorso).isFile() || !f.open(QIODevice::ReadOnly))
-        throw ErroreReport(Testo(964) + u' ' + percorso, f.errorString());
+    if (!QFileInfo(percorso).isFile())
+        throw ErroreReport(Testo(964) + u' ' + percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroreReport(Testo(358) + u' ' + percorso);
     const QByteArray dati = f.read(1 << 20);
     if (f.error() != QFileDevice::NoError)
-        throw ErroreReport(Testo(964) + u' ' + percorso, f.errorString());
+        throw ErroreReport(Testo(358) + u' ' + percorso);
     return LeggiTestoReport(QString::fromUtf8(dati), percorso);
 }
 

@@ -2,6 +2,7 @@
 
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
+#include "archive/Valori.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
@@ -72,8 +73,9 @@ std::variant<Assegno, RifiutoAssegno> ConvalidaAssegno(const TestiAssegno& testi
 }
 
 TestiAssegno TestiAssegnoDi(const Assegno& a, Lingua lingua) {
+    // The zero date is what a cheque imported without a date holds: it has none.
     return {a.citta,
-            MostraData(a.data, lingua),
+            a.data == DataArchivio::Zero ? QString() : MostraData(a.data, lingua),
             a.intestazione,
             MostraImporto(a.importo, lingua),
             a.causa.value_or(QString()),

@@ -10,6 +10,7 @@
 #include "base/FileSicuri.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "base/ValoriDigitati.h"
 #include "printing/ErroreStampa.h"
 #include "printing/FileUscita.h"
 #include "printing/SuperficieQt.h"
@@ -21,7 +22,8 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <cmath>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace {
 
@@ -42,14 +44,6 @@ std::optional<Campo> CampoSchema(const DefinizioneTabella& tabella, const QStrin
     return std::nullopt;
 }
 
-QChar SeparatoreDecimale(Lingua lingua) {
-    return lingua == Lingua::Inglese ? QChar(u'.') : QChar(u',');
-}
-
-QString Importo(qint64 decimillesimi, Lingua lingua) {
-    return FormattaImporto(Valuta::Testo(decimillesimi, SeparatoreDecimale(lingua)), lingua);
-}
-
 // A cheque whose amount the archive cannot hold stops the report: its total would be wrong.
 [[noreturn]] void Illeggibile(int testo, const LettoreRighe& riga) {
     throw ErroreReport(Testo(testo) + u' ' +
@@ -64,25 +58,32 @@ QString Cella(const Campo& campo, const LettoreRighe& riga, Lingua lingua) {
     case TipoCampo::Valuta:
         if (v.typeId() != QMetaType::LongLong)
             Illeggibile(900, riga);
-        return Importo(v.toLongLong(), lingua);
+        return MostraImporto(v.toLongLong(), lingua);
     case TipoCampo::Data: {
         const QDate data = DataArchivio::Data(v);
         // The zero date is what a cheque imported without a date holds: it has none.
         if (!data.isValid() || data == DataArchivio::Zero)
             return data.isValid() ? QString() : v.toString();
-        return data.toString(lingua == Lingua::Inglese ? QStringLiteral("MM/dd/yyyy")
-                                                       : QStringLiteral("dd/MM/yyyy"));
+        return MostraData(data, lingua);
     }
     default:
         return v.toString();
     }
 }
 
-// A text of the report file with %1, %2... replaced; a text without them is left as it is.
+// A text of the report file with %1 to %9 replaced by the values, in one pass: a "%1" inside
+// a value (a list's description) stays as it is. A placeholder without a value is kept.
 QString Componi(const QString& testo, const QStringList& valori) {
-    QString risultato = testo;
-    for (qsizetype i = valori.size(); i > 0; --i)
-        risultato.replace(QStringLiteral("%%1").arg(i), valori[i - 1]);
+    QString risultato;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const int n = testo[i] == u'%' && i + 1 < testo.size() ? testo[i + 1].digitValue() : -1;
+        if (n >= 1 && n <= valori.size()) {
+            risultato += valori[n - 1];
+            ++i;
+        } else {
+            risultato += testo[i];
+        }
+    }
     return risultato;
 }
 
@@ -91,15 +92,35 @@ double Scala(const QPaintDevice& d) {
     return d.logicalDpiY() / 25.4;
 }
 
-void Cella(QPainter& p, const QRectF& r, const QString& testo, Allineamento a, double spazio) {
-    const QRectF dentro = r.adjusted(spazio, 0, -spazio, 0);
-    const QString visibile =
-        p.fontMetrics().elidedText(testo, Qt::ElideRight, int(std::floor(dentro.width())));
-    const Qt::Alignment orizzontale = a == Allineamento::Destra   ? Qt::AlignRight
-                                      : a == Allineamento::Centro ? Qt::AlignHCenter
-                                                                  : Qt::AlignLeft;
-    p.drawText(dentro, int(orizzontale | Qt::AlignVCenter), visibile);
-}
+// A text laid out in lines no wider than `larghezza`: a number on one line (its column is
+// made wide enough), any other text broken at blanks, and a word wider than the column
+// anywhere. Nothing is ever left out.
+class TestoCella {
+public:
+    TestoCella(const QString& testo, const QFont& carattere, QPaintDevice& dispositivo,
+               double larghezza, Allineamento a, bool numero)
+        : impaginato(testo, carattere, &dispositivo) {
+        QTextOption opzione(a == Allineamento::Destra   ? Qt::AlignRight
+                            : a == Allineamento::Centro ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft);
+        opzione.setWrapMode(numero ? QTextOption::NoWrap
+                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        impaginato.setTextOption(opzione);
+        impaginato.beginLayout();
+        for (QTextLine l = impaginato.createLine(); l.isValid(); l = impaginato.createLine()) {
+            l.setLineWidth(larghezza);
+            l.setPosition(QPointF(0, altezza));
+            altezza += l.height();
+        }
+        impaginato.endLayout();
+    }
+    double Altezza() const { return altezza; }
+    void Disegna(QPainter& p, const QPointF& origine) const { impaginato.draw(&p, origine); }
+
+private:
+    QTextLayout impaginato;
+    double altezza = 0;
+};
 
 } // namespace
 
@@ -125,27 +146,27 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
     if (!tabella || selezione.tabella != d.tabella || !CampoSchema(*tabella, selezione.campo))
         throw ErroreReport(Testo(967),
                            QStringLiteral("{%1.%2}").arg(selezione.tabella, selezione.campo));
+    auto malformato = [&](int testo, const QString& campo) {
+        return ErroreReport(Testo(965) + u' ' + percorso,
+                            Testo(testo).arg(d.tabella + u'.' + campo));
+    };
     QList<Campo> campi;
     for (const ColonnaReport& colonna : d.colonne) {
         const std::optional<Campo> campo = CampoSchema(*tabella, colonna.campo);
         if (!campo)
-            throw ErroreReport(
-                Testo(965) + u' ' + percorso,
-                QStringLiteral("%1.%2: no such field").arg(d.tabella, colonna.campo));
+            throw malformato(354, colonna.campo);
         campi << *campo;
         c.titoli << TestoNumero(colonna.testo);
+        c.numeri << (campo->tipo != TipoCampo::Testo);
     }
     std::optional<Campo> campoTotale;
     if (!d.campoTotale.isEmpty()) {
         campoTotale = CampoSchema(*tabella, d.campoTotale);
         if (!campoTotale || campoTotale->tipo != TipoCampo::Valuta)
-            throw ErroreReport(
-                Testo(965) + u' ' + percorso,
-                QStringLiteral("%1.%2: not an amount").arg(d.tabella, d.campoTotale));
+            throw malformato(355, d.campoTotale);
     }
     if (!CampoSchema(*tabella, d.ordine))
-        throw ErroreReport(Testo(965) + u' ' + percorso,
-                           QStringLiteral("%1.%2: no such field").arg(d.tabella, d.ordine));
+        throw malformato(354, d.ordine);
 
     const Connessione db = Connessione::Apri(database);
     const std::optional<QString> descrizione = DescrizioneElenco(db, QString::number(elenco));
@@ -177,7 +198,7 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
         c.conteggio = Componi(TestoNumero(d.conteggio), {QString::number(c.righe.size())});
     if (campoTotale) {
         c.etichettaTotale = TestoNumero(d.testoTotale);
-        c.totale = Importo(totale, lingua);
+        c.totale = MostraImporto(totale, lingua);
         for (int i = 0; i < d.colonne.size(); ++i)
             if (d.colonne[i].campo == d.campoTotale)
                 c.colonnaTotale = i;
@@ -185,17 +206,24 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
     return c;
 }
 
-QList<int> Impagina(int righe, int capienza, int riepilogo) {
-    if (capienza < riepilogo + 1)
-        throw ErroreStampa(Testo(968), QStringLiteral("the page holds no row"));
-    QList<int> pagine;
-    int restanti = righe;
-    while (restanti > capienza) {
-        pagine << capienza;
-        restanti -= capienza;
+QList<int> Impagina(const QList<double>& altezze, double capienza, double riepilogo) {
+    // A hair of slack: heights are sums of font metrics.
+    const double margine = 1e-6 * std::max(1.0, capienza);
+    const double piuAlta =
+        altezze.isEmpty() ? 0 : *std::max_element(altezze.begin(), altezze.end());
+    if (riepilogo > capienza + margine || piuAlta > capienza + margine)
+        throw ErroreStampa(Testo(968), Testo(356));
+    QList<int> pagine{0};
+    double usata = 0;
+    for (double altezza : altezze) {
+        if (pagine.last() > 0 && usata + altezza > capienza + margine) {
+            pagine << 0;
+            usata = 0;
+        }
+        ++pagine.last();
+        usata += altezza;
     }
-    pagine << restanti;
-    if (restanti + riepilogo > capienza)
+    if (usata + riepilogo > capienza + margine)
         pagine << 0;
     return pagine;
 }
@@ -206,10 +234,7 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
         QPageSize(QPageSize::A4), d.orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
         QMarginsF(d.margini[0], d.margini[1], d.margini[2], d.margini[3]), QPageLayout::Millimeter);
     if (!dispositivo.setPageLayout(pagina))
-        throw ErroreStampa(Testo(968), QStringLiteral("the page cannot be set up"));
-    QPainter p;
-    if (!p.begin(&dispositivo))
-        throw ErroreStampa(Testo(968), QStringLiteral("the printer cannot be opened"));
+        throw ErroreStampa(Testo(968), Testo(357));
 
     const double mm = Scala(dispositivo);
     const QRectF area(QPointF(0, 0), pagina.paintRect(QPageLayout::Millimeter).size() * mm);
@@ -221,43 +246,107 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
     QFont titolo = grassetto;
     titolo.setPointSizeF(d.punti * 4 / 3);
 
-    const double riga = QFontMetricsF(normale, &dispositivo).height() * 1.4;
-    const double altezzaTitolo = QFontMetricsF(titolo, &dispositivo).height() * 1.8;
+    const double altezzaTesto = QFontMetricsF(normale, &dispositivo).height();
+    const double riga = altezzaTesto * 1.4;
+    const double sopra = (riga - altezzaTesto) / 2; // above and below the lines of a row
     const double piede = riga * 1.5;
     const double spazio = 1.2 * mm;
-    const int capienza = int((area.height() - altezzaTitolo - riga - piede) / riga);
-    const QList<int> pagine = Impagina(int(c.righe.size()), capienza, 3);
+    const int colonne = int(d.colonne.size());
 
+    // Each column of numbers as wide as its widest value of the whole list; the text
+    // columns give up what the page then lacks, in proportion to their widths.
+    QList<double> larghezze;
+    double numeri = 0, testi = 0;
+    {
+        const QFontMetricsF misura(normale, &dispositivo);
+        const QFontMetricsF misuraGrassetto(grassetto, &dispositivo);
+        for (int i = 0; i < colonne; ++i) {
+            double l = d.colonne[i].larghezza * mm;
+            if (c.numeri.value(i)) {
+                double piuLargo =
+                    i == c.colonnaTotale ? misuraGrassetto.horizontalAdvance(c.totale) : 0.0;
+                for (const QStringList& r : c.righe)
+                    piuLargo = std::max(piuLargo, misura.horizontalAdvance(r.value(i)));
+                l = std::max(l, piuLargo + 2 * spazio + 0.2 * mm);
+                numeri += l;
+            } else {
+                testi += l;
+            }
+            larghezze << l;
+        }
+    }
+    if (numeri + testi > area.width()) {
+        const double resta = area.width() - numeri;
+        const int quanteTesto = int(std::count(c.numeri.begin(), c.numeri.end(), false));
+        // Each text column keeps at least a few millimetres for its letters.
+        if (resta < quanteTesto * (2 * spazio + 3 * mm))
+            throw ErroreStampa(Testo(968), Testo(353)
+                                               .arg(QString::number((numeri + testi) / mm, 'f', 0))
+                                               .arg(QString::number(area.width() / mm, 'f', 0)));
+        for (int i = 0; i < colonne; ++i)
+            if (!c.numeri.value(i))
+                larghezze[i] *= resta / testi;
+    }
     QList<double> x{0};
-    for (const ColonnaReport& colonna : d.colonne)
-        x << x.last() + colonna.larghezza * mm;
-    auto rettangolo = [&](int i, double y) { return QRectF(x[i], y, x[i + 1] - x[i], riga); };
+    for (double l : larghezze)
+        x << x.last() + l;
+
+    auto testoCella = [&](int i, const QString& testo, const QFont& carattere, bool numero) {
+        return TestoCella(testo, carattere, dispositivo, x[i + 1] - x[i] - 2 * spazio,
+                          d.colonne[i].allineamento, numero);
+    };
+    // How tall a row of these cells is: its tallest cell, never less than one line.
+    auto altezzaRiga = [&](const QStringList& celle, const QFont& carattere, bool numeri) {
+        double piuAlta = altezzaTesto;
+        for (int i = 0; i < colonne; ++i)
+            piuAlta = std::max(
+                piuAlta,
+                testoCella(i, celle.value(i), carattere, numeri && c.numeri.value(i)).Altezza());
+        return piuAlta + 2 * sopra;
+    };
+    auto disegnaRiga = [&](QPainter& p, const QStringList& celle, double y, bool numeri) {
+        for (int i = 0; i < colonne; ++i)
+            testoCella(i, celle.value(i), p.font(), numeri && c.numeri.value(i))
+                .Disegna(p, QPointF(x[i] + spazio, y + sopra));
+    };
+
+    const TestoCella testata(c.intestazione, titolo, dispositivo, area.width(),
+                             Allineamento::Sinistra, false);
+    const double altezzaTitolo =
+        testata.Altezza() + QFontMetricsF(titolo, &dispositivo).height() * 0.8;
+    const double altezzaTitoli = altezzaRiga(c.titoli, grassetto, false);
+    QList<double> altezze;
+    altezze.reserve(c.righe.size());
+    for (const QStringList& r : c.righe)
+        altezze << altezzaRiga(r, normale, true);
+    const QList<int> pagine =
+        Impagina(altezze, area.height() - altezzaTitolo - altezzaTitoli - piede, 3 * riga);
+
+    QPainter p;
+    if (!p.begin(&dispositivo))
+        throw ErroreStampa(Testo(968), Testo(892));
     const QPen linea(QColor(90, 90, 90), 0.2 * mm);
     const QPen sottile(QColor(190, 190, 190), 0.1 * mm);
 
     qsizetype prossima = 0;
     for (int n = 0; n < pagine.size(); ++n) {
         if (n > 0 && !dispositivo.newPage())
-            throw ErroreStampa(Testo(968), QStringLiteral("no new page"));
+            throw ErroreStampa(Testo(968), Testo(894));
         p.setPen(Qt::black);
         p.setFont(titolo);
-        p.drawText(QRectF(0, 0, area.width(), altezzaTitolo), Qt::AlignLeft | Qt::AlignTop,
-                   c.intestazione);
+        testata.Disegna(p, QPointF(0, 0));
         double y = altezzaTitolo;
-        p.fillRect(QRectF(0, y, x.last(), riga), QColor(230, 230, 230));
+        p.fillRect(QRectF(0, y, x.last(), altezzaTitoli), QColor(230, 230, 230));
         p.setFont(grassetto);
-        for (int i = 0; i < d.colonne.size(); ++i)
-            Cella(p, rettangolo(i, y), c.titoli[i], d.colonne[i].allineamento, spazio);
-        y += riga;
+        disegnaRiga(p, c.titoli, y, false);
+        y += altezzaTitoli;
         p.setPen(linea);
         p.drawLine(QPointF(0, y), QPointF(x.last(), y));
         p.setFont(normale);
         for (int r = 0; r < pagine[n]; ++r, ++prossima) {
             p.setPen(Qt::black);
-            for (int i = 0; i < d.colonne.size(); ++i)
-                Cella(p, rettangolo(i, y), c.righe[prossima].value(i), d.colonne[i].allineamento,
-                      spazio);
-            y += riga;
+            disegnaRiga(p, c.righe[prossima], y, true);
+            y += altezze[prossima];
             p.setPen(sottile);
             p.drawLine(QPointF(0, y), QPointF(x.last(), y));
         }
@@ -270,10 +359,11 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
             p.drawText(QRectF(spazio, y, area.width(), riga), Qt::AlignLeft | Qt::AlignVCenter,
                        c.conteggio);
             if (c.colonnaTotale >= 0) {
-                const QRectF sotto = rettangolo(c.colonnaTotale, y + riga);
-                Cella(p, sotto, c.totale, Allineamento::Destra, spazio);
-                p.drawText(QRectF(0, sotto.top(), sotto.left() - spazio, riga),
-                           Qt::AlignRight | Qt::AlignVCenter, c.etichettaTotale);
+                const int t = c.colonnaTotale;
+                const QRectF sotto(x[t] + spazio, y + riga, x[t + 1] - x[t] - 2 * spazio, riga);
+                p.drawText(sotto, Qt::AlignRight | Qt::AlignVCenter, c.totale);
+                p.drawText(QRectF(0, sotto.top(), x[t], riga), Qt::AlignRight | Qt::AlignVCenter,
+                           c.etichettaTotale);
             }
         }
         p.setPen(Qt::black);
@@ -283,7 +373,7 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
                            {QString::number(n + 1), QString::number(pagine.size())}));
     }
     if (!p.end())
-        throw ErroreStampa(Testo(968), QStringLiteral("the document could not be finished"));
+        throw ErroreStampa(Testo(968), Testo(892));
     return int(pagine.size());
 }
 

@@ -21,6 +21,7 @@ struct ContenutoReport {
     QString intestazione;     // the heading of every page
     QStringList titoli;       // the column headers
     QList<QStringList> righe; // one per cheque, one cell per column
+    QList<bool> numeri;       // per column: it holds numbers, which are never cut nor wrapped
     QString conteggio;        // the count of cheques, as printed
     QString etichettaTotale;
     QString totale;         // the sum of the total's field, as printed
@@ -38,15 +39,18 @@ QString NomeFileReport(Lingua lingua);
 std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint32 elenco,
                                                    Lingua lingua);
 
-// How many rows each page holds: full pages of `capienza` rows, the last one with room for
-// the `riepilogo` lines of the summary below its rows (a page of its own when they do not
-// fit). At least one page.
-QList<int> Impagina(int righe, int capienza, int riepilogo);
+// How many rows each page holds, given each row's height: as many as fit in `capienza`, the
+// last page with room for the `riepilogo` height of the summary below its rows (a page of its
+// own when it does not fit). At least one page. Raises ErroreStampa when a row or the summary
+// is taller than a page.
+QList<int> Impagina(const QList<double>& altezze, double capienza, double riepilogo);
 
 // Draws the report page after page on a printer or a PDF writer, the heading and the column
 // headers on every page, "page N of M" at the foot of each, the count and the total after the
-// last row. Returns the number of pages. Raises ErroreStampa when the device cannot be drawn
-// on.
+// last row. A column of numbers is widened to its widest value of the whole list (the total
+// included), the text columns narrowed to leave it room on the page; a text wider than its
+// column goes on in the lines below, within its row. Returns the number of pages. Raises
+// ErroreStampa when the device cannot be drawn on or the numbers do not fit the page.
 int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& contenuto);
 
 // Writes the report as one PDF file, whole or not at all. Raises ErroreStampa.

@@ -15,6 +15,7 @@
 #include "lists/FrmCopiaElenco.h"
 #include "lists/FrmModificaElencoAssegni.h"
 #include "lists/FrmNuovoElencoAssegni.h"
+#include "lists/ReportElenco.h"
 #include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
 #include "widgets/DialoghiQt.h"
@@ -757,6 +758,59 @@ TEST_F(Catalogo, TheImportWindowGetsTheNewNumberAndNoCompilationWindow) {
     });
     Premi("cmdNuovoElenco");
     EXPECT_TRUE(compilazione);
+}
+
+// Every cell of the list report as the grid shows it: the same amounts, the same dates, and
+// no date for a cheque imported without one (the zero date), in the grid, in the box and in
+// the report.
+TEST_F(Elenchi, TheGridAndTheReportShowTheSameCells) {
+    for (const char* f : {"ElAsse.rpt", "ElAsseEN.rpt"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ASSEGNI_REPORT "/") + f, cartella.Percorso(f)));
+    const qint32 e = InserisciElenco(db, "Importato");
+    const struct {
+        qint64 importo;
+        const char* data;
+        const char* intestazione;
+    } righe[] = {
+        {12500000, "2026-12-18 00:00:00", "Tipografia Emiliana"},
+        {3855000, "1899-12-30 00:00:00", "Senza data"}, // as the import stores no date
+        {9999999999991234, "2026-01-02 00:00:00", "Dodici cifre"},
+        {964000, "2026-12-19 00:00:00", "Cartoleria"},
+    };
+    int ordinale = 0;
+    for (const auto& r : righe)
+        db.Esegui(QString::fromUtf8("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, "
+                                    "Città, Intestazione, Causa, Firma) VALUES (?, ?, ?, ?, "
+                                    "'Parma', ?, 'Fattura', 'Il tesoriere')"),
+                  {e, ++ordinale, r.importo, r.data, r.intestazione});
+    for (::Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
+        Lingua(l);
+        const bool it = l == Lingua::Italiano;
+        QList<QStringList> griglia;
+        QString dataScelta = "non letta";
+        Compila(e, [&](QWidget* w, QTableWidget* g) {
+            for (int r = 0; r < g->rowCount(); ++r) {
+                QStringList celle;
+                for (int k = 0; k < 7; ++k)
+                    celle << g->item(r, k)->text();
+                griglia << celle;
+            }
+            ClicRiga(g, 1);
+            dataScelta = Casella(w, "txtData");
+        });
+        ASSERT_EQ(griglia.size(), 4);
+        EXPECT_EQ(griglia[0][4], it ? "1.250,00" : "1,250.00");
+        EXPECT_EQ(griglia[1][4], it ? "385,50" : "385.50");
+        EXPECT_EQ(griglia[2][4], it ? "999.999.999.999,1234" : "999,999,999,999.1234");
+        EXPECT_EQ(griglia[0][2], it ? "18/12/2026" : "12/18/2026");
+        EXPECT_EQ(griglia[1][2], "");
+        EXPECT_EQ(dataScelta, "");
+        const std::optional<ContenutoReport> c = PreparaReportElenco(percorso, e, l);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->righe, griglia);
+        EXPECT_EQ(c->totale, it ? "1.000.000.001.731,0234" : "1,000,000,001,731.0234");
+    }
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
 }
 
 // ---- looks ----

@@ -9,6 +9,7 @@
 #include "base/Testi.h"
 #include "lists/FileReport.h"
 #include "lists/ReportElenco.h"
+#include "printing/ErroreStampa.h"
 #include "shell/FrmAssegni.h"
 
 #include <QAction>
@@ -127,53 +128,102 @@ TEST(FileReport, TheShippedFilesReadAndCaptionTheGridsColumns) {
     }
 }
 
-TEST(FileReport, MalformedFilesAreRefusedNamingTheLine) {
+TEST(FileReport, MalformedFilesAreRefusedNamingTheLineInTheUsersLanguage) {
     const QString buono = LeggiTesto(Sorgenti + "/ElAsse.rpt");
+    const int dopo = int(buono.count(u'\n')) + 1; // the line added after the good file
     struct Caso {
         const char* nome;
         QString testo;
-        const char* dettaglio;
+        int riga;
+        int dettaglio; // its text, completed by `valori`
+        QStringList valori;
     } casi[] = {
-        {"empty", "", "empty file"},
-        {"no format first", "tabella = DettaglioElenco\n", "line 1"},
-        {"other format", "formato = assegni-report 2\n", "formato must be"},
-        {"unknown key", buono + "colore = rosso\n", "unknown setting colore"},
-        {"no equals", buono + "colonna\n", "expected key = value"},
-        {"column parts", buono + "colonna = Firma | 77 | 10\n", "field | text | width"},
-        {"unknown text", buono + "colonna = Firma | 1999 | 10 | sinistra\n", "no text number"},
-        {"bad alignment", buono + "colonna = Firma | 77 | 10 | alto\n", "sinistra, centro"},
-        {"too wide", buono + "colonna = Firma | 77 | 30 | sinistra\n", "mm wide"},
-        {"no heading", QString(buono).replace("intestazione = 960", ""), "intestazione is missing"},
-        {"bad page", QString(buono).replace("A4 verticale", "A3"), "pagina"},
-        {"margin not a number", QString(buono).replace("margini = 10", "margini = nan"),
-         "a number from 0 to 50"},
+        {"empty", "", 1, 351, {}},
+        {"no format first", "tabella = DettaglioElenco\n", 1, 342, {}},
+        {"other format", "formato = assegni-report 2\n", 1, 343, {"formato", "assegni-report 1"}},
+        {"unknown key", buono + "colore = rosso\n", dopo, 350, {"colore"}},
+        {"no equals", buono + "colonna\n", dopo, 341, {}},
+        {"column parts", buono + "colonna = Firma | 77 | 10\n", dopo, 346, {}},
+        {"column without field", buono + "colonna = | 77 | 10 | sinistra\n", dopo, 346, {}},
+        {"unknown text", buono + "colonna = Firma | 1999 | 10 | sinistra\n", dopo, 349, {"1999"}},
+        {"bad alignment",
+         buono + "colonna = Firma | 77 | 10 | alto\n",
+         dopo,
+         343,
+         {"colonna", "sinistra | centro | destra"}},
+        {"too wide",
+         buono + "colonna = Firma | 77 | 30 | sinistra\n",
+         dopo + 1,
+         353,
+         {"220", "190"}},
+        {"no heading",
+         QString(buono).replace("intestazione = 960", ""),
+         dopo,
+         352,
+         {"intestazione"}},
+        {"bad page",
+         QString(buono).replace("A4 verticale", "A3"),
+         7,
+         343,
+         {"pagina", "A4 verticale | A4 orizzontale"}},
+        {"margins", QString(buono).replace("margini = 10 12 10 12", "margini = 10"), 8, 344, {}},
+        {"margin not a number",
+         QString(buono).replace("margini = 10", "margini = nan"),
+         8,
+         348,
+         {"margini", "0", "50"}},
+        {"font", QString(buono).replace("Liberation Sans 9", "9"), 9, 345, {}},
+        {"total",
+         QString(buono).replace("totale = Importo | 962", "totale = Importo"),
+         25,
+         347,
+         {}},
     };
-    for (const Caso& c : casi) {
-        try {
-            LeggiTestoReport(c.testo, "prova.rpt");
-            ADD_FAILURE() << c.nome << " was accepted";
-        } catch (const ErroreReport& e) {
-            EXPECT_EQ(e.Testo(), Testo(965) + " prova.rpt") << c.nome;
-            EXPECT_TRUE(e.Dettaglio().contains(c.dettaglio))
-                << c.nome << ": " << e.Dettaglio().toStdString();
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        Stato().LinguaCorrente = lingua;
+        for (const Caso& c : casi) {
+            QString atteso = Testo(c.dettaglio);
+            for (const QString& v : c.valori)
+                atteso = atteso.arg(v);
+            try {
+                LeggiTestoReport(c.testo, "prova.rpt");
+                ADD_FAILURE() << c.nome << " was accepted";
+            } catch (const ErroreReport& e) {
+                EXPECT_EQ(e.Testo(), Testo(965) + " prova.rpt") << c.nome;
+                EXPECT_EQ(e.Dettaglio(), Testo(340).arg(c.riga).arg(atteso)) << c.nome;
+            }
         }
     }
+    Stato().LinguaCorrente = Lingua::Italiano;
     EXPECT_NO_THROW(LeggiTestoReport(buono, "prova.rpt"));
 }
 
-TEST(Impagina, FullPagesAndRoomForTheSummary) {
+TEST(Impagina, RowsOfAnyHeightAndRoomForTheSummary) {
+    auto uguali = [](int n) { return QList<double>(n, 1.0); };
     struct Caso {
-        int righe, capienza;
+        QList<double> altezze;
         QList<int> pagine;
     } casi[] = {
-        {0, 10, {0}},          {1, 10, {1}},
-        {7, 10, {7}},          {8, 10, {8}},
-        {9, 10, {9, 0}},       {10, 10, {10, 0}},
-        {11, 10, {10, 1}},     {25, 10, {10, 10, 5}},
-        {28, 10, {10, 10, 8}}, {29, 10, {10, 10, 9, 0}},
+        {uguali(0), {0}},
+        {uguali(1), {1}},
+        {uguali(7), {7}},
+        {uguali(8), {8}},
+        {uguali(9), {9, 0}},
+        {uguali(10), {10, 0}},
+        {uguali(11), {10, 1}},
+        {uguali(25), {10, 10, 5}},
+        {uguali(28), {10, 10, 8}},
+        {uguali(29), {10, 10, 9, 0}},
+        // Rows of wrapped text are taller: a page holds fewer of them.
+        {{3, 3, 3, 3}, {3, 1}},
+        {{1, 9, 1}, {2, 1}},
+        {{2.5, 2.5, 2.5, 2.5}, {4, 0}},
     };
     for (const Caso& c : casi)
-        EXPECT_EQ(Impagina(c.righe, c.capienza, 2), c.pagine) << c.righe;
+        EXPECT_EQ(Impagina(c.altezze, 10, 2), c.pagine) << c.altezze.size();
+    // A row or a summary taller than the page: no page can hold it.
+    EXPECT_THROW(Impagina({1, 11}, 10, 2), ErroreStampa);
+    EXPECT_THROW(Impagina({1}, 10, 11), ErroreStampa);
 }
 
 // A real archive with the report files in the working folder.
