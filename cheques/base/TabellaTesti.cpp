@@ -192,6 +192,8 @@ const VoceTesto TabellaTesti[] = {
     {217, "Stampa elenco assegni"},
     {218, "Elenco assegni"},
     {221, "Stampa assegni"},
+    {320, "Spostamento non valido: indicare i millimetri da -30,0 a 30,0 con al più un decimale, "
+          "dopo la virgola o il punto."},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -466,6 +468,8 @@ const VoceTesto TabellaTesti[] = {
     {1217, "Print checks list"},
     {1218, "Checks list"},
     {1221, "Checks management"},
+    {1320, "Invalid offset: enter millimetres from -30.0 to 30.0 with at most one decimal, after "
+           "a point or a comma."},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},
