@@ -895,6 +895,71 @@ TEST_F(Calibrazioni, TheOffsetBoxesTakeEitherDecimalMarkAndRefuseAnythingElse) {
     EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Ufficio")), prima);
 }
 
+// The preview is drawn for the printer used last; printing from it to another printer, or to
+// a file, puts every sheet where printing there at once puts it, that printer's calibration
+// and no other.
+TEST_F(Calibrazioni, PrintingFromThePreviewMovesTheSheetsByThePrinterChosenThere) {
+    Scegli();
+    ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Ufficio"), {15, -7}));
+    ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Magazzino"), {-23, 41}));
+    // Every text and line drawn, sheet by sheet, at its place; the blank a sheet begins with
+    // stands wherever the pen was.
+    auto disegno = [&] {
+        QStringList d;
+        for (const SuperficieRegistrata::TestoStampato& t : superficie.testi)
+            if (!t.testo.trimmed().isEmpty())
+                d << QStringLiteral("%1: %2 %3 %4")
+                         .arg(t.documento)
+                         .arg(t.x, 0, 'f', 3)
+                         .arg(t.y, 0, 'f', 3)
+                         .arg(t.testo);
+        for (const SuperficieRegistrata::LineaTracciata& l : superficie.linee)
+            d << QStringLiteral("%1: %2 %3 %4 %5")
+                     .arg(l.documento)
+                     .arg(l.x1, 0, 'f', 3)
+                     .arg(l.y1, 0, 'f', 3)
+                     .arg(l.x2, 0, 'f', 3)
+                     .arg(l.y2, 0, 'f', 3);
+        return d;
+    };
+    const struct {
+        const char* voce;
+        const char* pulsante;
+        int fogli;
+    } casi[] = {{"mnuStampaAnteprimaAssegni", "cmdStampa", 2},
+                {"mnuStampaAnteprimaMaschera", "cmdStampaMaschera", 1}};
+    for (const auto& c : casi) {
+        for (const QString& scelta :
+             {QStringLiteral("Magazzino"), QString(), QStringLiteral("Ufficio")}) {
+            const std::string caso = std::string(c.voce) + " → " + scelta.toStdString();
+            superficie = SuperficieRegistrata();
+            superficie.nomeStampante = scelta;
+            for (int i = 1; i < c.fogli; ++i)
+                dialoghi.Rispondi(Risposta::OK);
+            QTest::mouseClick(Controllo<QPushButton>(f.get(), c.pulsante), Qt::LeftButton);
+            const QStringList subito = disegno();
+            ASSERT_EQ(superficie.documentiChiusi, c.fogli) << caso;
+
+            superficie = SuperficieRegistrata();
+            superficie.nomeStampante = QStringLiteral("Ufficio");
+            AllaProssimaFinestra([&](QWidget* w) {
+                auto* pagina = w->findChild<QPrintPreviewWidget*>();
+                ASSERT_NE(pagina, nullptr);
+                // The preview's printer dialog chose this printer, then its print button.
+                superficie.nomeStampante = scelta;
+                pagina->print();
+                qobject_cast<QDialog*>(w)->accept();
+            });
+            for (int i = 1; i < c.fogli; ++i)
+                dialoghi.Rispondi(Risposta::OK);
+            Controllo<QAction>(f.get(), c.voce)->trigger();
+            EXPECT_EQ(superficie.documentiChiusi, c.fogli) << caso;
+            EXPECT_EQ(disegno(), subito) << caso;
+            EXPECT_EQ(dialoghi.RisposteRimaste(), 0) << caso;
+        }
+    }
+}
+
 // Amount protection is a check mark of the menu, kept in the settings, off at first.
 TEST_F(FinestraDaUtente, AmountProtectionIsAMenuChoiceKeptInTheSettings) {
     auto* voce = Controllo<QAction>(f.get(), "mnuStampaProteggiImporti");
