@@ -53,6 +53,13 @@ std::optional<int> DecimiDiMillimetro(const QString& testo) {
     return m.captured(1) == QLatin1String("-") ? -decimi : decimi;
 }
 
+QString MostraDecimiDiMillimetro(int decimi, Lingua lingua) {
+    QString testo = Millimetri(decimi);
+    if (lingua == Lingua::Italiano)
+        testo.replace(u'.', u',');
+    return testo;
+}
+
 Calibrazione LeggiCalibrazione(const QString& stampante) {
     if (stampante.isEmpty())
         return {};

@@ -24,6 +24,9 @@ struct Calibrazione {
 // Millimetres with at most one decimal ("1.5", "-0,3", "+2") in tenths; nothing for any
 // other text or a value beyond ±30.0.
 std::optional<int> DecimiDiMillimetro(const QString& testo);
+// Tenths of a millimetre as the windows show them: one decimal after the language's decimal
+// mark ("1,5", "-0.7"), which DecimiDiMillimetro reads back.
+QString MostraDecimiDiMillimetro(int decimi, Lingua lingua);
 
 // The calibration of a printer by its name (section "Calibrazione"); 0, 0 when none is
 // stored or what is stored is out of range.

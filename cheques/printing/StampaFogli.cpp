@@ -33,6 +33,8 @@ void StampaFogli(const QList<SuperficieFogli::Foglio>& fogli, SuperficieStampa& 
             return FuocoStampa::Nessuno;
         }
         const IntervalloFogli scelti = intervallo.value_or(tutti);
+        // The printer these sheets go to, whatever printer they were drawn for.
+        const Calibrazione calibrazione = LeggiCalibrazione(s.NomeStampante());
         s.Clessidra(true);
         for (int foglio = scelti.primo; foglio <= scelti.ultimo; ++foglio) {
             if (foglio > scelti.primo) {
@@ -41,7 +43,7 @@ void StampaFogli(const QList<SuperficieFogli::Foglio>& fogli, SuperficieStampa& 
                     return FuocoStampa::Nessuno;
                 s.Clessidra(true);
             }
-            SuperficieFogli::Ridisegna(fogli[foglio - 1], s);
+            SuperficieFogli::Ridisegna(fogli[foglio - 1], s, calibrazione);
             s.FineDocumento();
         }
         s.Clessidra(false);

@@ -24,8 +24,9 @@ struct PianoFogli {
 // The message refusing sheets that the run does not fill; nothing when they are all there.
 std::optional<QString> RifiutoIntervallo(const IntervalloFogli& intervallo, int fogli);
 
-// Prints sheets drawn ahead (a preview's), each its own job, asking for a new sheet between
-// two; only those of the range when one is given, a range past the last sheet refused
-// before anything prints. A failure of the printer ends with the stop-icon message.
+// Prints sheets drawn ahead (a preview's), each its own job moved by the calibration of the
+// surface's printer, asking for a new sheet between two; only those of the range when one is given,
+// a range past the last sheet refused before anything prints. A failure of the printer ends with
+// the stop-icon message.
 void StampaFogli(const QList<SuperficieFogli::Foglio>& fogli, SuperficieStampa& superficie,
                  std::optional<IntervalloFogli> intervallo);

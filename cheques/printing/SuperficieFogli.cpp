@@ -45,7 +45,10 @@ bool SuperficieFogli::Vuoto(const Foglio& foglio) {
     });
 }
 
-void SuperficieFogli::Ridisegna(const Foglio& foglio, SuperficieStampa& s) {
+void SuperficieFogli::Ridisegna(const Foglio& foglio, SuperficieStampa& s,
+                                const Calibrazione& calibrazione) {
+    const double dx = calibrazione.decimiX / 10.0;
+    const double dy = calibrazione.decimiY / 10.0;
     for (const Passo& p : foglio) {
         switch (p.tipo) {
         case Passo::Millimetri:
@@ -55,16 +58,16 @@ void SuperficieFogli::Ridisegna(const Foglio& foglio, SuperficieStampa& s) {
             s.DimensioneCarattere(int(p.a));
             break;
         case Passo::PennaX:
-            s.PennaX(p.a);
+            s.PennaX(p.a + dx);
             break;
         case Passo::PennaY:
-            s.PennaY(p.a);
+            s.PennaY(p.a + dy);
             break;
         case Passo::Riga:
             s.StampaRiga(p.testo);
             break;
         case Passo::Linea:
-            s.TracciaLinea(p.a, p.b, p.c, p.d);
+            s.TracciaLinea(p.a + dx, p.b + dy, p.c + dx, p.d + dy);
             break;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Impostazioni.h"
 #include "printing/SuperficieStampa.h"
 
 #include <QList>
@@ -8,6 +9,10 @@
 // from it prints. Every drawing is kept, sheet by sheet, and text is measured on another
 // surface (the printer that will print), so the cuts are the printer's. Asks nothing: the
 // printer dialog reports OK.
+//
+// The sheets are for no printer yet (a preview may send them to another): a run draws them
+// without calibration, and each is moved by the calibration of the printer it goes to when it
+// is drawn again.
 class SuperficieFogli : public SuperficieStampa {
 public:
     explicit SuperficieFogli(SuperficieStampa& misura) : misura(misura) {}
@@ -31,15 +36,17 @@ public:
     void AnnullaDocumento() override;
     bool DialogoStampante(bool) override { return true; }
     void Clessidra(bool attiva) override { misura.Clessidra(attiva); }
-    QString NomeStampante() const override { return misura.NomeStampante(); }
+    QString NomeStampante() const override { return {}; }
 
     // Every sheet ended so far; a run that was refused or failed ends none.
     const QList<Foglio>& Fogli() const { return fogli; }
 
     // Whether nothing is drawn on the sheet (it may still have measured).
     static bool Vuoto(const Foglio& foglio);
-    // Draws one sheet again on a surface, without ending it.
-    static void Ridisegna(const Foglio& foglio, SuperficieStampa& superficie);
+    // Draws one sheet again on a surface, without ending it, every position moved by the
+    // calibration given (that of the surface's printer).
+    static void Ridisegna(const Foglio& foglio, SuperficieStampa& superficie,
+                          const Calibrazione& calibrazione);
 
 private:
     SuperficieStampa& misura;

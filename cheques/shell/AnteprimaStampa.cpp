@@ -1,5 +1,6 @@
 #include "shell/AnteprimaStampa.h"
 
+#include "base/Impostazioni.h"
 #include "base/Testi.h"
 #include "printing/ErroreStampa.h"
 #include "printing/StampaFogli.h"
@@ -34,13 +35,15 @@ void MostraAnteprima(const QList<SuperficieFogli::Foglio>& fogli, QWidget* genit
             return;
         }
         try {
+            // Shown where the printer that will print them puts them.
+            const Calibrazione calibrazione = LeggiCalibrazione(stampante.NomeStampante());
             qt->PagineInUnLavoro();
             for (const SuperficieFogli::Foglio& foglio : fogli) {
                 // An empty sheet (no cheque on the first) still has its page, so that the
                 // pages the preview's printer dialog asks for are the run's sheets.
                 if (SuperficieFogli::Vuoto(foglio))
                     qt->StampaRiga(QString());
-                SuperficieFogli::Ridisegna(foglio, *qt);
+                SuperficieFogli::Ridisegna(foglio, *qt, calibrazione);
                 qt->FineDocumento();
             }
             qt->Chiudi();

@@ -7,33 +7,21 @@
 #include "widgets/Costruzione.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
 const QColor BluScuro(0, 0, 128);
 
-QDoubleSpinBox* Millimetri(QWidget* genitore, const char* nome, int x, int y) {
-    auto* casella = CreaControllo<QDoubleSpinBox>(genitore, nome, x, y, 1215, 315);
-    casella->setDecimals(1);
-    casella->setSingleStep(0.1);
-    casella->setRange(-Calibrazione::Massimo / 10.0, Calibrazione::Massimo / 10.0);
+QLineEdit* Millimetri(QWidget* genitore, const char* nome, int x, int y) {
+    auto* casella = CreaControllo<QLineEdit>(genitore, nome, x, y, 1215, 315);
     casella->setAlignment(Qt::AlignRight);
-    // The decimal mark of the program's language, whatever the system's.
-    casella->setLocale(Stato().LinguaCorrente == Lingua::Italiano
-                           ? QLocale(QLocale::Italian, QLocale::Italy)
-                           : QLocale(QLocale::English, QLocale::UnitedStates));
     return casella;
-}
-
-int Decimi(const QDoubleSpinBox* casella) {
-    return int(std::lround(casella->value() * 10));
 }
 
 } // namespace
@@ -94,8 +82,8 @@ void FrmCalibrazione::Avvia() {
 
 void FrmCalibrazione::MostraStampante() {
     const Calibrazione c = LeggiCalibrazione(cmbStampante->currentText().trimmed());
-    txtScostamentoX->setValue(c.decimiX / 10.0);
-    txtScostamentoY->setValue(c.decimiY / 10.0);
+    txtScostamentoX->setText(MostraDecimiDiMillimetro(c.decimiX, Stato().LinguaCorrente));
+    txtScostamentoY->setText(MostraDecimiDiMillimetro(c.decimiY, Stato().LinguaCorrente));
 }
 
 void FrmCalibrazione::cmdOK_Click() {
@@ -105,10 +93,19 @@ void FrmCalibrazione::cmdOK_Click() {
         cmbStampante->setFocus();
         return;
     }
-    // A value typed but not yet taken by the box counts as typed.
-    txtScostamentoX->interpretText();
-    txtScostamentoY->interpretText();
-    if (!ScriviCalibrazione(stampante, {Decimi(txtScostamentoX), Decimi(txtScostamentoY)})) {
+    Calibrazione calibrazione;
+    for (const auto& [casella, decimi] : {std::pair{txtScostamentoX, &calibrazione.decimiX},
+                                          std::pair{txtScostamentoY, &calibrazione.decimiY}}) {
+        const std::optional<int> valore = DecimiDiMillimetro(casella->text());
+        if (!valore) {
+            MostraAvviso(320);
+            casella->setFocus();
+            casella->selectAll();
+            return;
+        }
+        *decimi = *valore;
+    }
+    if (!ScriviCalibrazione(stampante, calibrazione)) {
         Messaggio(Testo(741), Stile::Errore);
         return;
     }

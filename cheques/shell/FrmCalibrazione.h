@@ -3,13 +3,13 @@
 #include <QDialog>
 
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // The calibration of the printers: for the printer named, how far right and down everything
 // the cheques and the mask print is moved, in tenths of a millimetre, kept in the per-user
-// settings.
+// settings. Either decimal mark is taken in either language: the numeric keypad types ".".
 class FrmCalibrazione : public QDialog {
     Q_OBJECT
 public:
@@ -26,9 +26,9 @@ private:
     QLabel* lblStampante;
     QComboBox* cmbStampante;
     QLabel* lblScostamentoX;
-    QDoubleSpinBox* txtScostamentoX;
+    QLineEdit* txtScostamentoX;
     QLabel* lblScostamentoY;
-    QDoubleSpinBox* txtScostamentoY;
+    QLineEdit* txtScostamentoY;
     QLabel* lblNota;
     QPushButton* cmdOK;
     QPushButton* cmdAnnulla;

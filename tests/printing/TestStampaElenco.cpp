@@ -213,7 +213,9 @@ TEST_F(StampaElenco, PreviewPagesAreThePrintedPages) {
 
     for (const std::optional<IntervalloFogli>& fogli :
          {std::optional<IntervalloFogli>(), std::optional(IntervalloFogli{2, 3})}) {
+        // Sent to the printer the sheets were drawn for, they are moved by its calibration.
         s = SuperficieRegistrata();
+        s.nomeStampante = QStringLiteral("Ufficio");
         script.mostrati.clear();
         script.Rispondi(Risposta::OK);
         if (!fogli)

@@ -517,7 +517,7 @@ TEST_F(StampaSuFile, PreviewPagesAreOneJobAndItsSheetsOneJobEach) {
     s.Printer().setOutputFileName(pagine);
     s.PagineInUnLavoro();
     for (const SuperficieFogli::Foglio& foglio : anteprima.Fogli()) {
-        SuperficieFogli::Ridisegna(foglio, s);
+        SuperficieFogli::Ridisegna(foglio, s, {});
         s.FineDocumento();
     }
     s.Chiudi();

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -738,45 +737,61 @@ TEST_F(FinestraDaUtente, ThePreviewShowsTheSheetsAndPrintsThem) {
     }
 }
 
+// The calibration window, opened from the main window's menu, with a box typed in as a user
+// types.
+class Calibrazioni : public FinestraDaUtente {
+protected:
+    void Calibra(std::function<void(QWidget*)> azione) {
+        AllaProssimaFinestra([azione](QWidget* w) {
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            azione(w);
+        });
+        Controllo<QAction>(f.get(), "mnuStampaCalibrazione")->trigger();
+    }
+    static QLineEdit* Casella(QWidget* w, const char* nome) {
+        auto* casella = w->findChild<QLineEdit*>(QLatin1String(nome));
+        EXPECT_NE(casella, nullptr) << nome;
+        return casella;
+    }
+    static void ScriviCasella(QWidget* w, const char* nome, const QString& testo) {
+        QLineEdit* casella = Casella(w, nome);
+        ASSERT_NE(casella, nullptr);
+        QTest::mouseClick(casella, Qt::LeftButton);
+        casella->selectAll();
+        QTest::keyClick(casella, Qt::Key_Delete);
+        QTest::keyClicks(casella, testo);
+    }
+};
+
 // The calibration window keeps each printer's offsets; the calibration print uses them.
-TEST_F(FinestraDaUtente, CalibrationIsKeptPerPrinterAndMovesTheCalibrationPrint) {
+TEST_F(Calibrazioni, CalibrationIsKeptPerPrinterAndMovesTheCalibrationPrint) {
     Scegli();
     superficie.nomeStampante = QStringLiteral("Ufficio");
     ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Magazzino"), {5, 5}));
-    auto calibra = [&](std::function<void(QWidget*)> azione) {
-        AllaProssimaFinestra(azione);
-        Controllo<QAction>(f.get(), "mnuStampaCalibrazione")->trigger();
-    };
-    auto scrivi = [](QWidget* w, const char* nome, const QString& testo) {
-        auto* casella = w->findChild<QDoubleSpinBox*>(QLatin1String(nome));
-        ASSERT_NE(casella, nullptr) << nome;
-        casella->setFocus();
-        casella->selectAll();
-        QTest::keyClicks(casella, testo);
-    };
-    calibra([&](QWidget* w) {
+    Calibra([&](QWidget* w) {
         EXPECT_EQ(w->objectName(), "frmCalibrazione");
         EXPECT_EQ(w->windowTitle(), Testo(733));
         auto* cmb = w->findChild<QComboBox*>("cmbStampante");
         EXPECT_EQ(cmb->currentText(), "Ufficio");
         EXPECT_NE(cmb->findText("Magazzino"), -1);
-        EXPECT_EQ(w->findChild<QDoubleSpinBox*>("txtScostamentoX")->value(), 0);
-        scrivi(w, "txtScostamentoX", QStringLiteral("1,5"));
-        scrivi(w, "txtScostamentoY", QStringLiteral("-0,7"));
+        EXPECT_EQ(Casella(w, "txtScostamentoX")->text(), "0,0");
+        ScriviCasella(w, "txtScostamentoX", QStringLiteral("1,5"));
+        ScriviCasella(w, "txtScostamentoY", QStringLiteral("-0,7"));
         QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     });
     EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Ufficio")), (Calibrazione{15, -7}));
     EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Magazzino")), (Calibrazione{5, 5}));
-    calibra([&](QWidget* w) {
+    Calibra([&](QWidget* w) {
         auto* cmb = w->findChild<QComboBox*>("cmbStampante");
-        EXPECT_EQ(w->findChild<QDoubleSpinBox*>("txtScostamentoX")->text(), "1,5");
+        EXPECT_EQ(Casella(w, "txtScostamentoX")->text(), "1,5");
         cmb->setCurrentText("Magazzino");
-        EXPECT_EQ(w->findChild<QDoubleSpinBox*>("txtScostamentoY")->value(), 0.5);
-        scrivi(w, "txtScostamentoY", QStringLiteral("9"));
+        EXPECT_EQ(Casella(w, "txtScostamentoY")->text(), "0,5");
+        ScriviCasella(w, "txtScostamentoY", QStringLiteral("9"));
         QTest::mouseClick(w->findChild<QPushButton*>("cmdAnnulla"), Qt::LeftButton);
     });
     EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Magazzino")), (Calibrazione{5, 5}));
-    calibra([&](QWidget* w) {
+    Calibra([&](QWidget* w) {
         w->findChild<QComboBox*>("cmbStampante")->setCurrentText("  ");
         QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
         EXPECT_TRUE(w->isVisible());
@@ -790,6 +805,159 @@ TEST_F(FinestraDaUtente, CalibrationIsKeptPerPrinterAndMovesTheCalibrationPrint)
     ASSERT_FALSE(superficie.linee.isEmpty());
     EXPECT_EQ(superficie.linee.first().x1, 1.5);
     EXPECT_EQ(superficie.linee.first().y1, -0.7);
+}
+
+// In either language both "." (what the numeric keypad types) and "," are the decimal mark,
+// never a thousands mark; one decimal at most, within 30.0 mm either way. Anything else is
+// refused, the focus back in its box and nothing stored.
+TEST_F(Calibrazioni, TheOffsetBoxesTakeEitherDecimalMarkAndRefuseAnythingElse) {
+    superficie.nomeStampante = QStringLiteral("Ufficio");
+    const Calibrazione prima{12, -34};
+    const struct {
+        const char* x;
+        const char* y;
+        std::optional<Calibrazione> salvata; // nothing when refused
+        const char* rifiutata = nullptr;     // the box refused
+    } casi[] = {
+        {"1.5", "-0,7", Calibrazione{15, -7}},
+        {"1,5", "-0.7", Calibrazione{15, -7}},
+        {"+30.0", " -30 ", Calibrazione{300, -300}},
+        {"2", "0,0", Calibrazione{20, 0}},
+        {"1.55", "0", std::nullopt, "txtScostamentoX"},
+        {"1,234", "0", std::nullopt, "txtScostamentoX"},
+        {"1.5.0", "0", std::nullopt, "txtScostamentoX"},
+        {"0", "30,1", std::nullopt, "txtScostamentoY"},
+        {"0", "-100", std::nullopt, "txtScostamentoY"},
+        {"0", ",5", std::nullopt, "txtScostamentoY"},
+        {"0", "1.", std::nullopt, "txtScostamentoY"},
+        {"0", "1 5", std::nullopt, "txtScostamentoY"},
+        {"0", "", std::nullopt, "txtScostamentoY"},
+        {"mezzo", "1,0,0", std::nullopt, "txtScostamentoX"},
+    };
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        Stato().LinguaCorrente = lingua;
+        for (const auto& c : casi) {
+            const std::string caso = std::string(c.x) + " / " + c.y;
+            ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Ufficio"), prima));
+            dialoghi.mostrati.clear();
+            bool aperta = true;
+            QWidget* fuoco = nullptr;
+            Calibra([&](QWidget* w) {
+                ScriviCasella(w, "txtScostamentoX", QString::fromUtf8(c.x));
+                ScriviCasella(w, "txtScostamentoY", QString::fromUtf8(c.y));
+                QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+                aperta = w->isVisible();
+                fuoco = QApplication::focusWidget();
+                if (c.rifiutata) {
+                    EXPECT_EQ(fuoco, Casella(w, c.rifiutata)) << caso;
+                    w->close();
+                }
+            });
+            EXPECT_EQ(aperta, c.rifiutata != nullptr) << caso;
+            EXPECT_EQ(dialoghi.Testi(), c.rifiutata ? QStringList{Testo(320)} : QStringList())
+                << caso;
+            EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Ufficio")), c.salvata.value_or(prima))
+                << caso;
+        }
+    }
+    EXPECT_EQ(dialoghi.mostrati.value(0).stile, 48);
+
+    // What is stored is shown with the language's mark, and taken back as it is.
+    for (const auto& [lingua, testo] :
+         {std::pair{Lingua::Italiano, "-3,4"}, std::pair{Lingua::Inglese, "-3.4"}}) {
+        Stato().LinguaCorrente = lingua;
+        Calibra([&](QWidget* w) {
+            EXPECT_EQ(Casella(w, "txtScostamentoY")->text(), testo);
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Ufficio")), prima);
+    }
+
+    // The real message box: once it is answered the focus is in the box at fault.
+    Stato().LinguaCorrente = Lingua::Italiano;
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    BoxQt persona;
+    persona.Rispondi(BoxQt::Tasto(Qt::Key_Return));
+    Calibra([&](QWidget* w) {
+        ScriviCasella(w, "txtScostamentoX", QStringLiteral("1.25"));
+        QTest::keyClick(Casella(w, "txtScostamentoX"), Qt::Key_Return);
+        EXPECT_TRUE(w->isVisible());
+        // Offscreen, the window is not made active again: its own focus is what it gets back.
+        EXPECT_EQ(w->focusWidget(), Casella(w, "txtScostamentoX"));
+        EXPECT_EQ(Casella(w, "txtScostamentoX")->text(), "1.25");
+        w->close();
+    });
+    ImpostaDialoghi(&dialoghi);
+    ASSERT_EQ(persona.visti.size(), 1);
+    EXPECT_EQ(persona.visti[0].testo, Testo(320));
+    EXPECT_EQ(persona.visti[0].icona, QMessageBox::Warning);
+    EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Ufficio")), prima);
+}
+
+// The preview is drawn for the printer used last; printing from it to another printer, or to
+// a file, puts every sheet where printing there at once puts it, that printer's calibration
+// and no other.
+TEST_F(Calibrazioni, PrintingFromThePreviewMovesTheSheetsByThePrinterChosenThere) {
+    Scegli();
+    ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Ufficio"), {15, -7}));
+    ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Magazzino"), {-23, 41}));
+    // Every text and line drawn, sheet by sheet, at its place; the blank a sheet begins with
+    // stands wherever the pen was.
+    auto disegno = [&] {
+        QStringList d;
+        for (const SuperficieRegistrata::TestoStampato& t : superficie.testi)
+            if (!t.testo.trimmed().isEmpty())
+                d << QStringLiteral("%1: %2 %3 %4")
+                         .arg(t.documento)
+                         .arg(t.x, 0, 'f', 3)
+                         .arg(t.y, 0, 'f', 3)
+                         .arg(t.testo);
+        for (const SuperficieRegistrata::LineaTracciata& l : superficie.linee)
+            d << QStringLiteral("%1: %2 %3 %4 %5")
+                     .arg(l.documento)
+                     .arg(l.x1, 0, 'f', 3)
+                     .arg(l.y1, 0, 'f', 3)
+                     .arg(l.x2, 0, 'f', 3)
+                     .arg(l.y2, 0, 'f', 3);
+        return d;
+    };
+    const struct {
+        const char* voce;
+        const char* pulsante;
+        int fogli;
+    } casi[] = {{"mnuStampaAnteprimaAssegni", "cmdStampa", 2},
+                {"mnuStampaAnteprimaMaschera", "cmdStampaMaschera", 1}};
+    for (const auto& c : casi) {
+        for (const QString& scelta :
+             {QStringLiteral("Magazzino"), QString(), QStringLiteral("Ufficio")}) {
+            const std::string caso = std::string(c.voce) + " → " + scelta.toStdString();
+            superficie = SuperficieRegistrata();
+            superficie.nomeStampante = scelta;
+            for (int i = 1; i < c.fogli; ++i)
+                dialoghi.Rispondi(Risposta::OK);
+            QTest::mouseClick(Controllo<QPushButton>(f.get(), c.pulsante), Qt::LeftButton);
+            const QStringList subito = disegno();
+            ASSERT_EQ(superficie.documentiChiusi, c.fogli) << caso;
+
+            superficie = SuperficieRegistrata();
+            superficie.nomeStampante = QStringLiteral("Ufficio");
+            AllaProssimaFinestra([&](QWidget* w) {
+                auto* pagina = w->findChild<QPrintPreviewWidget*>();
+                ASSERT_NE(pagina, nullptr);
+                // The preview's printer dialog chose this printer, then its print button.
+                superficie.nomeStampante = scelta;
+                pagina->print();
+                qobject_cast<QDialog*>(w)->accept();
+            });
+            for (int i = 1; i < c.fogli; ++i)
+                dialoghi.Rispondi(Risposta::OK);
+            Controllo<QAction>(f.get(), c.voce)->trigger();
+            EXPECT_EQ(superficie.documentiChiusi, c.fogli) << caso;
+            EXPECT_EQ(disegno(), subito) << caso;
+            EXPECT_EQ(dialoghi.RisposteRimaste(), 0) << caso;
+        }
+    }
 }
 
 // Amount protection is a check mark of the menu, kept in the settings, off at first.
