@@ -305,6 +305,40 @@ TEST_F(Report, A120ChequeListOnPdf) {
     }
 }
 
+// Rows of wrapped payees are taller: the pages hold fewer of them, every row stays whole on
+// one page and each footer counts the pages there are.
+TEST_F(Report, WrappedRowsOverSeveralPages) {
+    QList<AssegnoProva> assegni;
+    for (int i = 1; i <= 90; ++i) {
+        AssegnoProva a;
+        a.intestazione = QStringLiteral("Cooperativa Agricola Produttori Latte numero %1")
+                             .arg(i, 3, 10, QChar(u'0')); // 50 characters
+        assegni << a;
+    }
+    const qint32 elenco = archivio.AggiungiElenco(assegni, "Soci");
+    const std::optional<ContenutoReport> c =
+        PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+    ASSERT_TRUE(c);
+    const QString pdf = archivio.cartella.Percorso("lunghi.pdf");
+    ReportSuPdf(*c, pdf);
+    const QStringList pagine = Pagine(pdf);
+    // One line a row would fit on two pages.
+    ASSERT_GE(pagine.size(), 3);
+    QString tutto;
+    for (int n = 0; n < pagine.size(); ++n) {
+        EXPECT_TRUE(pagine[n].contains(QString("Pagina %1 di %2").arg(n + 1).arg(pagine.size())))
+            << n;
+        tutto += pagine[n];
+    }
+    EXPECT_FALSE(tutto.contains(QString::fromUtf8("…")));
+    for (int i = 1; i <= 90; ++i) {
+        const QString numero = QStringLiteral("numero %1").arg(i, 3, 10, QChar(u'0'));
+        EXPECT_EQ(tutto.count(numero), 1) << numero.toStdString();
+    }
+    EXPECT_EQ(tutto.count("Cooperativa Agricola"), 90);
+    EXPECT_TRUE(pagine.last().contains("Numero assegni: 90"));
+}
+
 TEST_F(Report, EmptyOrMissingListsGiveNothing) {
     const qint32 vuoto = archivio.AggiungiElenco(0);
     EXPECT_FALSE(PreparaReportElenco(archivio.percorso, vuoto, Lingua::Italiano));
