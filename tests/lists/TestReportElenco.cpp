@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -424,6 +425,34 @@ TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
     ImpostaStampanteReport(nullptr);
     EXPECT_EQ(dialoghi.mostrati.size(), 2);
     EXPECT_TRUE(Pagine(file).value(0).contains("Payee 2"));
+}
+
+// Numbers too wide for the page together: the stop message says so, in the user's
+// language, and nothing is printed.
+TEST_F(Report, NumbersWiderThanThePage) {
+    AssegnoProva a;
+    a.importo = 9999999999990000;
+    a.intestazione = "Rossi";
+    const qint32 elenco = archivio.AggiungiElenco({a});
+    QString file = LeggiTesto(Sorgenti + "/ElAsse.rpt")
+                       .replace("margini = 10 12 10 12", "margini = 50 12 50 12");
+    file.remove(QRegularExpression("colonna = [^\n]*\n"));
+    file += "colonna = Importo | 75 | 30 | destra\ncolonna = Importo | 75 | 30 | destra\n"
+            "colonna = Importo | 75 | 30 | destra\ncolonna = Data | 73 | 19 | centro\n";
+    Scrivi(archivio.cartella.Percorso("ElAsse.rpt"), file);
+    QPrinter stampante(QPrinter::HighResolution);
+    const QString pdf = archivio.cartella.Percorso("stretto.pdf");
+    stampante.setOutputFileName(pdf);
+    ImpostaStampanteReport(&stampante);
+    dialoghi.Rispondi(Risposta::OK);
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    ImpostaStampanteReport(nullptr);
+    ASSERT_EQ(dialoghi.mostrati.size(), 1);
+    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
+    EXPECT_TRUE(dialoghi.mostrati[0].testo.startsWith(Testo(968) + "\nle colonne sono larghe "))
+        << dialoghi.mostrati[0].testo.toStdString();
+    EXPECT_TRUE(dialoghi.mostrati[0].testo.endsWith(" mm, la pagina 110 mm"));
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(Report, TheWorkingFoldersFileComesFirst) {
