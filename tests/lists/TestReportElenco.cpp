@@ -248,6 +248,22 @@ protected:
         }
         return archivio.AggiungiElenco(assegni, "Fornitori di marzo");
     }
+    // Prints the list on a printer that writes `pdf`, where a stop message is expected: the
+    // only message shown, and no file written.
+    QString MessaggioStampando(qint32 elenco, const QString& pdf) {
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFileName(pdf);
+        ImpostaStampanteReport(&stampante);
+        dialoghi.Rispondi(Risposta::OK);
+        EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+        ImpostaStampanteReport(nullptr);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(dialoghi.mostrati.size(), 1);
+        if (dialoghi.mostrati.size() != 1)
+            return {};
+        EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
+        return dialoghi.mostrati[0].testo;
+    }
     ArchivioProva archivio;
     DialoghiScriptati dialoghi;
 };
@@ -378,17 +394,8 @@ TEST_F(Report, ReportFilesAndFormulasThatCannotRun) {
     }
     // No report file anywhere: the stop message, nothing printed.
     QFile::remove(file);
-    QPrinter stampante(QPrinter::HighResolution);
-    const QString pdf = archivio.cartella.Percorso("stampante.pdf");
-    stampante.setOutputFileName(pdf);
-    ImpostaStampanteReport(&stampante);
-    dialoghi.Rispondi(Risposta::OK);
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
-    ImpostaStampanteReport(nullptr);
-    ASSERT_EQ(dialoghi.mostrati.size(), 1);
-    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(964) + " ElAsse.rpt");
-    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
-    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(MessaggioStampando(elenco, archivio.cartella.Percorso("stampante.pdf")),
+              Testo(964) + " ElAsse.rpt");
 }
 
 TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
@@ -440,19 +447,10 @@ TEST_F(Report, NumbersWiderThanThePage) {
     file += "colonna = Importo | 75 | 30 | destra\ncolonna = Importo | 75 | 30 | destra\n"
             "colonna = Importo | 75 | 30 | destra\ncolonna = Data | 73 | 19 | centro\n";
     Scrivi(archivio.cartella.Percorso("ElAsse.rpt"), file);
-    QPrinter stampante(QPrinter::HighResolution);
-    const QString pdf = archivio.cartella.Percorso("stretto.pdf");
-    stampante.setOutputFileName(pdf);
-    ImpostaStampanteReport(&stampante);
-    dialoghi.Rispondi(Risposta::OK);
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
-    ImpostaStampanteReport(nullptr);
-    ASSERT_EQ(dialoghi.mostrati.size(), 1);
-    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
-    EXPECT_TRUE(dialoghi.mostrati[0].testo.startsWith(Testo(968) + "\nle colonne sono larghe "))
-        << dialoghi.mostrati[0].testo.toStdString();
-    EXPECT_TRUE(dialoghi.mostrati[0].testo.endsWith(" mm, la pagina 110 mm"));
-    EXPECT_FALSE(QFile::exists(pdf));
+    const QString messaggio = MessaggioStampando(elenco, archivio.cartella.Percorso("stretto.pdf"));
+    EXPECT_TRUE(messaggio.startsWith(Testo(968) + "\nle colonne sono larghe "))
+        << messaggio.toStdString();
+    EXPECT_TRUE(messaggio.endsWith(" mm, la pagina 110 mm")) << messaggio.toStdString();
 }
 
 TEST_F(Report, TheWorkingFoldersFileComesFirst) {
