@@ -362,8 +362,10 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
                 const int t = c.colonnaTotale;
                 const QRectF sotto(x[t] + spazio, y + riga, x[t + 1] - x[t] - 2 * spazio, riga);
                 p.drawText(sotto, Qt::AlignRight | Qt::AlignVCenter, c.totale);
-                p.drawText(QRectF(0, sotto.top(), x[t], riga), Qt::AlignRight | Qt::AlignVCenter,
-                           c.etichettaTotale);
+                // The label just before the sum, however wide the column has grown.
+                const double inizio = sotto.right() - p.fontMetrics().horizontalAdvance(c.totale);
+                p.drawText(QRectF(0, sotto.top(), inizio - 2 * spazio, riga),
+                           Qt::AlignRight | Qt::AlignVCenter, c.etichettaTotale);
             }
         }
         p.setPen(Qt::black);

@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -247,6 +248,22 @@ protected:
         }
         return archivio.AggiungiElenco(assegni, "Fornitori di marzo");
     }
+    // Prints the list on a printer that writes `pdf`, where a stop message is expected: the
+    // only message shown, and no file written.
+    QString MessaggioStampando(qint32 elenco, const QString& pdf) {
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFileName(pdf);
+        ImpostaStampanteReport(&stampante);
+        dialoghi.Rispondi(Risposta::OK);
+        EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+        ImpostaStampanteReport(nullptr);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(dialoghi.mostrati.size(), 1);
+        if (dialoghi.mostrati.size() != 1)
+            return {};
+        EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
+        return dialoghi.mostrati[0].testo;
+    }
     ArchivioProva archivio;
     DialoghiScriptati dialoghi;
 };
@@ -305,6 +322,40 @@ TEST_F(Report, A120ChequeListOnPdf) {
     }
 }
 
+// Rows of wrapped payees are taller: the pages hold fewer of them, every row stays whole on
+// one page and each footer counts the pages there are.
+TEST_F(Report, WrappedRowsOverSeveralPages) {
+    QList<AssegnoProva> assegni;
+    for (int i = 1; i <= 90; ++i) {
+        AssegnoProva a;
+        a.intestazione = QStringLiteral("Cooperativa Agricola Produttori Latte numero %1")
+                             .arg(i, 3, 10, QChar(u'0')); // 50 characters
+        assegni << a;
+    }
+    const qint32 elenco = archivio.AggiungiElenco(assegni, "Soci");
+    const std::optional<ContenutoReport> c =
+        PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+    ASSERT_TRUE(c);
+    const QString pdf = archivio.cartella.Percorso("lunghi.pdf");
+    ReportSuPdf(*c, pdf);
+    const QStringList pagine = Pagine(pdf);
+    // One line a row would fit on two pages.
+    ASSERT_GE(pagine.size(), 3);
+    QString tutto;
+    for (int n = 0; n < pagine.size(); ++n) {
+        EXPECT_TRUE(pagine[n].contains(QString("Pagina %1 di %2").arg(n + 1).arg(pagine.size())))
+            << n;
+        tutto += pagine[n];
+    }
+    EXPECT_FALSE(tutto.contains(QString::fromUtf8("…")));
+    for (int i = 1; i <= 90; ++i) {
+        const QString numero = QStringLiteral("numero %1").arg(i, 3, 10, QChar(u'0'));
+        EXPECT_EQ(tutto.count(numero), 1) << numero.toStdString();
+    }
+    EXPECT_EQ(tutto.count("Cooperativa Agricola"), 90);
+    EXPECT_TRUE(pagine.last().contains("Numero assegni: 90"));
+}
+
 TEST_F(Report, EmptyOrMissingListsGiveNothing) {
     const qint32 vuoto = archivio.AggiungiElenco(0);
     EXPECT_FALSE(PreparaReportElenco(archivio.percorso, vuoto, Lingua::Italiano));
@@ -343,17 +394,8 @@ TEST_F(Report, ReportFilesAndFormulasThatCannotRun) {
     }
     // No report file anywhere: the stop message, nothing printed.
     QFile::remove(file);
-    QPrinter stampante(QPrinter::HighResolution);
-    const QString pdf = archivio.cartella.Percorso("stampante.pdf");
-    stampante.setOutputFileName(pdf);
-    ImpostaStampanteReport(&stampante);
-    dialoghi.Rispondi(Risposta::OK);
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
-    ImpostaStampanteReport(nullptr);
-    ASSERT_EQ(dialoghi.mostrati.size(), 1);
-    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(964) + " ElAsse.rpt");
-    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
-    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(MessaggioStampando(elenco, archivio.cartella.Percorso("stampante.pdf")),
+              Testo(964) + " ElAsse.rpt");
 }
 
 TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
@@ -390,6 +432,25 @@ TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
     ImpostaStampanteReport(nullptr);
     EXPECT_EQ(dialoghi.mostrati.size(), 2);
     EXPECT_TRUE(Pagine(file).value(0).contains("Payee 2"));
+}
+
+// Numbers too wide for the page together: the stop message says so, in the user's
+// language, and nothing is printed.
+TEST_F(Report, NumbersWiderThanThePage) {
+    AssegnoProva a;
+    a.importo = 9999999999990000;
+    a.intestazione = "Rossi";
+    const qint32 elenco = archivio.AggiungiElenco({a});
+    QString file = LeggiTesto(Sorgenti + "/ElAsse.rpt")
+                       .replace("margini = 10 12 10 12", "margini = 50 12 50 12");
+    file.remove(QRegularExpression("colonna = [^\n]*\n"));
+    file += "colonna = Importo | 75 | 30 | destra\ncolonna = Importo | 75 | 30 | destra\n"
+            "colonna = Importo | 75 | 30 | destra\ncolonna = Data | 73 | 19 | centro\n";
+    Scrivi(archivio.cartella.Percorso("ElAsse.rpt"), file);
+    const QString messaggio = MessaggioStampando(elenco, archivio.cartella.Percorso("stretto.pdf"));
+    EXPECT_TRUE(messaggio.startsWith(Testo(968) + "\nle colonne sono larghe "))
+        << messaggio.toStdString();
+    EXPECT_TRUE(messaggio.endsWith(" mm, la pagina 110 mm")) << messaggio.toStdString();
 }
 
 TEST_F(Report, TheWorkingFoldersFileComesFirst) {
