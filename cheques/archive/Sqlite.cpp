@@ -24,6 +24,10 @@ int TestoErrore(sqlite3* db) {
     case SQLITE_LOCKED:
         return 700;
     case SQLITE_READONLY:
+        // A write cut short left its journal, which only a program that may change the
+        // file can roll back: until then the archive cannot even be read.
+        if (codice == SQLITE_READONLY_ROLLBACK || codice == SQLITE_READONLY_RECOVERY)
+            return 400;
         return codice == SQLITE_READONLY_DBMOVED ? 701 : 702;
     case SQLITE_FULL:
         return 703;

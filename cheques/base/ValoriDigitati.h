@@ -19,6 +19,12 @@ inline constexpr qint64 ImportoMassimo = 9'999'999'999'999'999;
 // ImportoMassimo. Nothing for any other text: "12.50" is no Italian amount.
 std::optional<qint64> LeggiImporto(const QString& testo, Lingua lingua);
 
+// An amount that LeggiImporto reads but no cheque may state. Zero is refused wherever a
+// negative amount is (the grid, the import, the print run), each with a message of its own.
+inline constexpr bool ImportoNullo(qint64 decimillesimi) {
+    return decimillesimi == 0;
+}
+
 // The amount as the windows show it: thousands marks, the decimal mark and two to four
 // decimals ("385,50", "1.000,00", "0,1234"). LeggiImporto reads it back.
 QString MostraImporto(qint64 decimillesimi, Lingua lingua);

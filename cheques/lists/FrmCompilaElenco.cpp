@@ -428,9 +428,12 @@ bool FrmCompilaElenco::txtData_LostFocus() {
 
 bool FrmCompilaElenco::txtImporto_LostFocus() {
     const QString testo = txtImporto->text().trimmed();
-    if (testo.isEmpty() || VersoAbbandono() || LeggiImporto(testo, LinguaInUso()))
+    if (testo.isEmpty() || VersoAbbandono())
         return true;
-    MostraAvviso(25);
+    const std::optional<qint64> importo = LeggiImporto(testo, LinguaInUso());
+    if (importo && !ImportoNullo(*importo))
+        return true;
+    MostraAvviso(importo ? 395 : 25);
     return false;
 }
 

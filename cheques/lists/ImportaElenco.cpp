@@ -270,6 +270,8 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                         LeggiImporto(QString::fromUtf8(CampoRiga(campi, p.importo)), r.lingua);
                     if (!v)
                         Rifiuta(numeroRiga, Testo(983).arg(p.importo));
+                    if (ImportoNullo(*v))
+                        Rifiuta(numeroRiga, Testo(396).arg(p.importo));
                     importo = *v;
                 }
                 QByteArrayView data = dataZero;

@@ -52,6 +52,8 @@ std::variant<Assegno, RifiutoAssegno> ConvalidaAssegno(const TestiAssegno& testi
     const std::optional<qint64> importo = LeggiImporto(testi.importo, lingua);
     if (!importo)
         return RifiutoAssegno{CampoAssegno::Importo, 25};
+    if (ImportoNullo(*importo))
+        return RifiutoAssegno{CampoAssegno::Importo, 395};
     const std::optional<QDate> data = LeggiData(testi.data.trimmed(), lingua, oggi);
     if (!data)
         return RifiutoAssegno{CampoAssegno::Data, 25};

@@ -1,6 +1,8 @@
 #include "models/ArchivioModelli.h"
 
 #include "archive/Connessione.h"
+#include "archive/Ricerche.h"
+#include "archive/Transazione.h"
 
 namespace {
 
@@ -46,6 +48,15 @@ qint32 AggiungiModello(const Connessione& db, const Modello& modello) {
     c.Imposta(QStringLiteral("Descrizione"), modello.descrizione.trimmed());
     ImpostaLayout(c, modello);
     return qint32(c.Update());
+}
+
+std::optional<qint32> AggiungiModelloNuovo(const Connessione& db, const Modello& modello) {
+    Transazione transazione(db);
+    if (CercaModello(db, modello.descrizione))
+        return std::nullopt;
+    const qint32 indice = AggiungiModello(db, modello);
+    transazione.Conferma();
+    return indice;
 }
 
 bool RinominaModello(const Connessione& db, qint32 indice, const QString& descrizione) {

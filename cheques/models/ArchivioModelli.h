@@ -18,6 +18,11 @@ bool AggiornaModello(const Connessione& db, qint32 indice, const Modello& modell
 // Adds the model as a new row, description included; gives its Indice.
 qint32 AggiungiModello(const Connessione& db, const Modello& modello);
 
+// The same, unless a model with its description (trimmed, letter case ignored) is there
+// already: then nothing is added. The look and the add are one transaction, so that no other
+// program can store the description in between. Gives the new Indice, or nothing.
+std::optional<qint32> AggiungiModelloNuovo(const Connessione& db, const Modello& modello);
+
 // Sets the description of the row with this Indice; false when there is none.
 bool RinominaModello(const Connessione& db, qint32 indice, const QString& descrizione);
 

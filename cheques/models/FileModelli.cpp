@@ -78,7 +78,12 @@ Modello LeggiOggetto(const QJsonObject& o, int numero) {
     const QString nome = o.value(CampoDescrizione).isString()
                              ? o.value(CampoDescrizione).toString().trimmed()
                              : QString();
+    // A description that a NUL would cut short, or a line break split, cannot name its model:
+    // its place in the file does.
+    const bool nomeLeggibile = !DescrizioneConControlli(nome);
     const auto rifiuta = [&](const QString& campo, int motivo) {
+        if (!nomeLeggibile)
+            return ErroreFileModelli(Testo(390).arg(numero).arg(campo, Testo(motivo)));
         return ErroreFileModelli(
             Testo(922).arg(numero).arg(nome.isEmpty() ? Testo(923) : nome, campo, Testo(motivo)));
     };
@@ -98,10 +103,11 @@ Modello LeggiOggetto(const QJsonObject& o, int numero) {
         if (c.nome == CampoDescrizione) {
             if (vuoto(v))
                 throw rifiuta(c.nome, 924);
-            // The archive ends a text at its first NUL, so it would take such a description
-            // for a shorter one, or for none.
-            if (!v.isString() || nome.contains(QChar(0)))
+            if (!v.isString())
                 throw rifiuta(c.nome, 934);
+            // The editor's box never holds one; the archive would end a text at a NUL.
+            if (!nomeLeggibile)
+                throw rifiuta(c.nome, 392);
             if (nome.size() > LunghezzaDescrizione)
                 throw rifiuta(c.nome, 931);
             m.descrizione = nome;
@@ -129,6 +135,9 @@ Modello LeggiOggetto(const QJsonObject& o, int numero) {
             }
             if (casella == CasellaNumeroAssegni && valore == 0)
                 throw rifiuta(c.nome, 930);
+            // The editor writes a year of two digits or four, nothing else.
+            if (c.nome == CampoTipoAnno && !TipoAnnoValido(valore))
+                throw rifiuta(c.nome, 391);
             if (casella >= 0)
                 m.valori[casella] = valore;
             else
@@ -160,10 +169,13 @@ int ImportaModelli(const Connessione& db, const QByteArray& json) {
     for (const QJsonValue& v : oggetti) {
         const Modello m = LeggiOggetto(v.toObject(), ++numero);
         // Looked up with the archive's own text equality, the models of this file included.
-        if (const std::optional<qint32> gia = CercaModello(db, m.descrizione))
-            throw ErroreFileModelli(Testo(922).arg(numero).arg(
-                m.descrizione, CampoDescrizione, Testo(aggiunti.contains(*gia) ? 928 : 927)));
-        aggiunti << AggiungiModello(db, m);
+        const std::optional<qint32> nuovo = AggiungiModelloNuovo(db, m);
+        if (!nuovo) {
+            const bool nelFile = aggiunti.contains(CercaModello(db, m.descrizione).value_or(0));
+            throw ErroreFileModelli(Testo(922).arg(numero).arg(m.descrizione, CampoDescrizione,
+                                                               Testo(nelFile ? 928 : 927)));
+        }
+        aggiunti << *nuovo;
     }
     transazione.Conferma();
     return numero;

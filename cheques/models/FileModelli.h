@@ -24,8 +24,10 @@ QByteArray EsportaModelli(const Connessione& db, const std::optional<QString>& d
 
 // Adds the models of a model file (one object or an array) in one transaction, after the
 // checks of the editor's save: a needed field missing or empty, a value that is not a whole
-// number from 0 to 32767, a count of 0 cheques a sheet, a UnitàMisura other than "0" or "1",
-// a description already in the archive or twice in the file, an unknown field. Any of them
+// number from 0 to 32767, a count of 0 cheques a sheet, a TipoAnno other than 2 or 4, a
+// UnitàMisura other than "0" or "1", a description holding a control character (the model is
+// then named by its place in the file alone), already in the archive or twice in the file, an
+// unknown field. Any of them
 // refuses the whole file and nothing is stored. Optional fields left out are 0, TipoAnno 4.
 // Gives how many models were added.
 int ImportaModelli(const Connessione& db, const QByteArray& json);

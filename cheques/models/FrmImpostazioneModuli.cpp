@@ -421,7 +421,11 @@ void FrmImpostazioneModuli::cmdConferma_Click() {
                 return;
             }
         } else {
-            AggiungiModello(db, modello);
+            // Another program may have stored the description since the dialog looked.
+            if (!AggiungiModelloNuovo(db, modello)) {
+                MostraAvviso(213);
+                return;
+            }
             RicaricaModelli(modelli, db, false);
         }
     }

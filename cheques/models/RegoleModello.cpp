@@ -2,6 +2,8 @@
 
 #include "base/Aiuti.h"
 
+#include <algorithm>
+
 const std::array<CasellaModello, NumeroCaselle> CaselleModello{{
     {"txtNumeroAssegni", "NumeroAssegni", false, 133},
     {"txtaltezzaAssegno", "AltezzaAssegno", true, 134},
@@ -123,4 +125,16 @@ TestiCaselle CaselleDaModello(const Modello& modello) {
 
 QString CodiceUnita(Unita unita) {
     return unita == Unita::Millimetri ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+bool TipoAnnoValido(qint32 tipoAnno) {
+    return tipoAnno == 2 || tipoAnno == 4;
+}
+
+bool DescrizioneConControlli(const QString& descrizione) {
+    return std::any_of(descrizione.begin(), descrizione.end(), [](QChar c) {
+        const QChar::Category categoria = c.category();
+        return categoria == QChar::Other_Control || categoria == QChar::Separator_Line ||
+               categoria == QChar::Separator_Paragraph;
+    });
 }

@@ -77,3 +77,10 @@ TestiCaselle CaselleDaModello(const Modello& modello);
 
 // "0" or "1", as UnitàMisura stores it.
 QString CodiceUnita(Unita unita);
+
+// The year forms the editor writes into TipoAnno: two digits or four.
+bool TipoAnnoValido(qint32 tipoAnno);
+
+// Whether a description holds a line break or another control character (a NUL, a Tab, a
+// line or paragraph separator): such a text is no description a box could show or print.
+bool DescrizioneConControlli(const QString& descrizione);

@@ -6,6 +6,7 @@
 #include "archive/Valori.h"
 #include "base/Aiuti.h"
 #include "base/Programma.h"
+#include "base/ValoriDigitati.h"
 #include "printing/EsecuzioneStampa.h"
 #include "printing/ImportoLettere.h"
 #include "printing/StampaAssegno.h"
@@ -71,13 +72,15 @@ std::optional<QDate> DataLeggibile(const QVariant& valore) {
 }
 
 // What is wrong with a cheque, or nothing. The amount must be whole ten-thousandths, as the
-// archive stores it, not negative and within what the words can state; the date must be one.
+// archive stores it, above zero and within what the words can state; the date must be one.
 std::optional<QString> Rifiuto(const LettoreRighe& riga, const ColonneAssegno& c) {
     const QVariant importo = riga.Valore(c.importo);
     if (importo.typeId() != QMetaType::LongLong)
         return MessaggioRifiuto(900, riga, c);
     if (importo.toLongLong() < 0)
         return MessaggioRifiuto(890, riga, c);
+    if (ImportoNullo(importo.toLongLong()))
+        return MessaggioRifiuto(397, riga, c);
     if (importo.toLongLong() > MassimoInLettere)
         return MessaggioRifiuto(901, riga, c);
     if (!DataLeggibile(riga.Valore(c.data)))
@@ -238,6 +241,13 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
         }
     }
     const IntervalloFogli scelti = intervallo.value_or(IntervalloFogli{1, piano.Fogli(assegni)});
+    // Every sheet from the first cheque's on holds one: sheets that end before it hold none
+    // (the empty first sheet alone), and a run that would print nothing is refused.
+    if (piano.FoglioDi(1) > scelti.ultimo) {
+        s.Clessidra(false);
+        Messaggio(Testo(398), Stile::Avviso);
+        return FuocoStampa::Nessuno;
+    }
     auto stampato = [&](int f) { return f >= scelti.primo && f <= scelti.ultimo; };
 
     bool primoFoglioDaApplicare = true;
@@ -258,8 +268,11 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
             primoFoglioDaApplicare = false;
         }
         if (layout.posizione > capacita) {
-            if (stampato(foglio))
+            if (stampato(foglio)) {
+                if (layout.posizione == 1) // no cheque was placed on it
+                    s.FoglioVuoto();
                 s.FineDocumento();
+            }
             ++foglio;
             // The question comes between two sheets that print.
             if (stampato(foglio - 1) && stampato(foglio)) {

@@ -362,6 +362,13 @@ void SuperficieQt::FineDocumento() {
     FineLavoro();
 }
 
+void SuperficieQt::FoglioVuoto() {
+    // A printer is fed no blank sheet; the one file keeps a page for it, so that its page k
+    // is the run's sheet k.
+    if (pdfUnico)
+        ApriPagina();
+}
+
 void SuperficieQt::AnnullaDocumento() {
     if (!painter.isActive())
         return;

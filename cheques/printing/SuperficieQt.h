@@ -47,6 +47,7 @@ public:
     void StampaRiga(const QString& testo) override;
     void TracciaLinea(double x1, double y1, double x2, double y2) override;
     void FineDocumento() override;
+    void FoglioVuoto() override;
     void AnnullaDocumento() override;
     bool DialogoStampante(bool annullaSegnalato) override;
     void Clessidra(bool attiva) override;

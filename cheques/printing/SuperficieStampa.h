@@ -37,6 +37,9 @@ public:
     // Closes the job: its page goes to the printer. The next drawing opens a new job.
     // Ending a document with nothing drawn on it is allowed.
     virtual void FineDocumento() = 0;
+    // The sheet about to end holds nothing (no cheque on the first sheet): a surface whose
+    // pages must be the run's sheets keeps one for it.
+    virtual void FoglioVuoto() {}
     // A print command failed part-way: the document being drawn is thrown away, so that
     // nothing of it reaches the printer or the file.
     virtual void AnnullaDocumento() {}

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -223,8 +224,9 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
         l.Interruttore(QStringLiteral("print-date"),
                        QStringLiteral("Print the day and month on the cheques."));
         l.Valore(QStringLiteral("sheets"), QStringLiteral("K[-M]"),
-                 QStringLiteral("Only sheet K, or sheets K to M, of the run (a reprint); every "
-                                "sheet when not given."));
+                 QStringLiteral("Only sheet K, or sheets K to M, of the run (a reprint), counted "
+                                "as the\npages of the whole run: with --first-sheet 0 the empty "
+                                "first sheet is sheet 1;\nevery sheet when not given."));
         l.Interruttore(QStringLiteral("protect-amounts"),
                        QStringLiteral("Fill what is left of each amount's field with asterisks."));
     } else {
@@ -331,6 +333,9 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
             dialoghi.messaggi << e.Messaggio();
         }
     }
+    // A run that wrote no file printed nothing: that is no success.
+    if (dialoghi.messaggi.isEmpty() && !superficie.Iniziato())
+        dialoghi.messaggi << Testo(398);
     if (!dialoghi.messaggi.isEmpty())
         throw ErroreComando(dialoghi.messaggi.join(u'\n'));
     return 0;
@@ -427,10 +432,16 @@ Connessione ArchivioDelCompito(const QString& database) {
 // buffer is flushed by hand: commit() would rename a file whose last write failed.
 void ScriviFileIntero(const QString& percorso, const QByteArray& dati) {
     QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.flush() ||
-        !file.commit())
-        throw ErroreComando(
-            QStringLiteral("assegni: %1: cannot be written: %2").arg(percorso, file.errorString()));
+    if (file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size() && file.flush() &&
+        file.commit())
+        return;
+    // The system's words are English: a full disk, which the user can mend, is said in the
+    // program's own.
+    const int codice = errno;
+    const bool pieno = codice == ENOSPC || codice == EDQUOT;
+    throw ErroreComando(QStringLiteral("assegni: ") + Testo(895) +
+                        QStringLiteral(" \"%1\"\n").arg(percorso) +
+                        (pieno ? Testo(399) : file.errorString()));
 }
 
 const QString UsoEsporta = QStringLiteral(
@@ -499,7 +510,7 @@ int ImportaModelliCompito(const QStringList& argomenti) {
         throw ErroreComando(QStringLiteral("assegni: %1: larger than 16 MiB").arg(ingresso));
     const Connessione db = ArchivioDelCompito(database);
     const int aggiunti = ImportaModelli(db, *json);
-    Scrivi(stdout, QStringLiteral("%1 models added").arg(aggiunti));
+    Scrivi(stdout, Testo(aggiunti == 1 ? 393 : 394).arg(aggiunti));
     return 0;
 }
 

@@ -329,6 +329,18 @@ TEST_F(Elenchi, AddingThroughTheKeysChecksAmountAndDate) {
         EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)});
         EXPECT_TRUE(Trova<QWidget>(w, "txtImporto")->hasFocus());
         EXPECT_EQ(Contenuto(e).size(), 5) << "nothing stored";
+        // No cheque is of nothing: refused as a negative one is, with its own message, on
+        // leaving the box and on confirming.
+        for (const char* zero : {"0", "0,00", "000"}) {
+            for (const char* dove : {"txtFirma", "cmdConferma"}) {
+                dialoghi.mostrati.clear();
+                Scrivi(w, "txtImporto", zero);
+                Clic(w, dove);
+                EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(395)}) << zero << " " << dove;
+                EXPECT_TRUE(Trova<QWidget>(w, "txtImporto")->hasFocus()) << zero;
+                EXPECT_EQ(Contenuto(e).size(), 5) << "nothing stored";
+            }
+        }
         Scrivi(w, "txtImporto", "1.234,5");
         Scrivi(w, "txtFirma", "Il tesoriere");
         Clic(w, "cmdConferma");

@@ -201,6 +201,9 @@ struct CasoErrore {
 TEST_F(Importazione, AFaultAtLineFiftyStoresNothingAndNamesTheLine) {
     const CasoErrore casi[] = {
         {"Rossi,abc", {2, 0, 0, 1, 0, 0}, 983},
+        {"Rossi,-1", {2, 0, 0, 1, 0, 0}, 983},
+        {"Rossi,0", {2, 0, 0, 1, 0, 0}, 396},
+        {"Rossi,0000", {2, 0, 0, 1, 0, 0}, 396},
         // A position past the end of a short line is empty: no amount.
         {"Rossi", {2, 0, 0, 1, 0, 0}, 983},
         {"Rossi,1,1/1", {2, 3, 0, 1, 0, 0}, 984},

@@ -138,6 +138,9 @@ TEST_F(FileModelli, AnyFaultRefusesTheWholeFileNamingTheModelAndTheField) {
          925},
         {"a year past 32767", [&](QJsonObject& o) { o.insert("TipoAnno", 40000); }, "TipoAnno",
          925},
+        {"a year of three digits", [&](QJsonObject& o) { o.insert("TipoAnno", 3); }, "TipoAnno",
+         391},
+        {"a year of none", [&](QJsonObject& o) { o.insert("TipoAnno", 0); }, "TipoAnno", 391},
         {"zero cheques a sheet", [&](QJsonObject& o) { o.insert("NumeroAssegni", 0); },
          "NumeroAssegni", 930},
         {"unit 2", [&](QJsonObject& o) { o.insert(unita, "2"); }, unita, 926},
@@ -148,9 +151,6 @@ TEST_F(FileModelli, AnyFaultRefusesTheWholeFileNamingTheModelAndTheField) {
          "Descrizione", 924},
         {"description a number", [&](QJsonObject& o) { o.insert("Descrizione", 5); }, "Descrizione",
          934},
-        {"description with a NUL",
-         [&](QJsonObject& o) { o.insert("Descrizione", QString::fromUtf8("\0\0Banca", 7)); },
-         "Descrizione", 934},
         {"description of 101", [&](QJsonObject& o) { o.insert("Descrizione", QString(101, 'd')); },
          "Descrizione", 931},
         {"already in the archive, other case",
@@ -175,6 +175,39 @@ TEST_F(FileModelli, AnyFaultRefusesTheWholeFileNamingTheModelAndTheField) {
                 << c.nome << ": " << e.Messaggio().toStdString();
             EXPECT_TRUE(e.Messaggio().endsWith(", campo " + c.campo + ": " + Testo(c.motivo)))
                 << c.nome << ": " << e.Messaggio().toStdString();
+        }
+        EXPECT_EQ(Righe(b).size(), 1) << c.nome << ": nothing stored";
+    }
+
+    // A description the editor's box could never hold: a NUL would cut the message short and a
+    // line break split it, so the model is named by its place in the file alone.
+    const struct {
+        const char* nome;
+        QString descrizione;
+        const char* altroCampo; // a field also wrong, met before the description
+        QString campo;
+        int motivo;
+    } controlli[] = {
+        {"a NUL", QString::fromUtf8("\0\0Banca", 7), nullptr, "Descrizione", 392},
+        {"a line break", "Banca\nRoma", nullptr, "Descrizione", 392},
+        {"a Tab", "Banca\tRoma", nullptr, "Descrizione", 392},
+        {"a carriage return", "Banca\rRoma", nullptr, "Descrizione", 392},
+        {"a line separator", QString::fromUtf8("Banca\u2028Roma"), nullptr, "Descrizione", 392},
+        {"a NUL beside an unknown field", QString::fromUtf8("Banca\0Roma", 10), "CittaX", "CittaX",
+         929},
+    };
+    for (const auto& c : controlli) {
+        QJsonObject primo = buono, secondo = buono;
+        primo.insert("Descrizione", "Primo");
+        secondo.insert("Descrizione", c.descrizione);
+        if (c.altroCampo)
+            secondo.insert(c.altroCampo, 1);
+        try {
+            ImportaModelli(b, QJsonDocument(QJsonArray{primo, secondo}).toJson());
+            ADD_FAILURE() << c.nome << ": accepted";
+        } catch (const ErroreFileModelli& e) {
+            EXPECT_EQ(e.Messaggio(), "Modello n. 2, campo " + c.campo + ": " + Testo(c.motivo))
+                << c.nome;
         }
         EXPECT_EQ(Righe(b).size(), 1) << c.nome << ": nothing stored";
     }

@@ -511,6 +511,7 @@ TEST_F(StampaElenco, ForbiddenValuesAreRefusedBeforeAnythingPrints) {
         {"largest 64-bit amount", "Importo", QVariant(qlonglong(9223372036854775807LL)), "integer",
          901},
         {"negative amount", "Importo", QVariant(qlonglong(-1)), "integer", 890},
+        {"zero amount", "Importo", QVariant(qlonglong(0)), "integer", 397},
         {"date as words", "Data", QStringLiteral("quindici marzo 2024"), "text", 902},
         {"date that does not exist", "Data", QStringLiteral("2024-02-30 00:00:00"), "text", 902},
         {"date without time", "Data", QStringLiteral("2024-03-15"), "text", 902},
@@ -569,7 +570,7 @@ TEST_F(StampaElenco, AmountsPrintExactlyUpToTheLargestTheWordsCanState) {
         {MassimoInLettere, "999.999.999.999,9999",
          "novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantamila9999/9999"},
         {5000, "0,5", "zero/50"},
-        {0, "0", ""},
+        {1, "0,0001", "zero/0001"},
     };
     const qint32 m = archivio.AggiungiModello(modello);
     for (const Caso& c : casi) {

@@ -6,6 +6,7 @@
 #include "Guasti.h"
 #include "ProcessoAssegni.h"
 #include "archive/Dimostrazione.h"
+#include "base/Lingua.h"
 #include "base/Testi.h"
 
 #include <QJsonArray>
@@ -188,6 +189,69 @@ TEST_F(ComandiGuasti, AReadOnlyArchiveOrFolderRefusesEveryWriteAndReadingStillWo
         ::chmod(QFile::encodeName(guasta).constData(), g.modoCartella);
         Verifica(g, guasta);
         ::chmod(QFile::encodeName(guasta).constData(), 0755); // for the clean-up
+    }
+}
+
+// What the user reads when the disk fills under an export: the
+// program's own words in the language chosen, saying what to do.
+TEST_F(ComandiGuasti, AFullDiskDuringAnExportIsSaidInTheChosenLanguage) {
+    const QString guasta = cartella.Percorso("disco");
+    DiscoPiccolo disco(guasta, "256k");
+    if (!disco.Montato())
+        GTEST_SKIP() << "needs root to mount a small disk";
+    const QString archivio = guasta + "/Dimostrazione.mdb";
+    ASSERT_TRUE(QFile::copy(demo, archivio));
+    ASSERT_TRUE(RiempiDisco(guasta));
+    const QString json = guasta + "/modelli.json";
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        const Esito e = Esegui({"export-models", "--database", archivio, "--out", json,
+                                "--language", lingua == Lingua::Italiano ? "it" : "en"});
+        EXPECT_EQ(e.stato, 1);
+        EXPECT_EQ(e.errori, "assegni: " + TestoNumero(895 + int(lingua)) + " \"" + json + "\"\n" +
+                                TestoNumero(399 + int(lingua)) + "\n");
+        EXPECT_FALSE(QFile::exists(json));
+    }
+}
+
+TEST_F(ComandiGuasti, AnInterruptedWriteOnAReadOnlyDiskSaysToOpenTheArchiveWhereItCanBeWritten) {
+    const QString guasta = cartella.Percorso("disco");
+    DiscoPiccolo disco(guasta, "4m");
+    if (!disco.Montato())
+        GTEST_SKIP() << "needs root to mount a small disk";
+    const QString archivio = guasta + "/Dimostrazione.mdb";
+    // A write cut short: its journal synced and the archive half written, as a killed program
+    // leaves them. On a disk that is then only read, no program may roll it back.
+    {
+        const QString copia = cartella.Percorso("scrittura.mdb");
+        ASSERT_TRUE(QFile::copy(demo, copia));
+        const Connessione db = Connessione::Apri(copia);
+        db.Esegui("PRAGMA cache_size = 1");
+        db.Esegui("BEGIN IMMEDIATE");
+        db.Esegui("UPDATE TipiAssegni SET NumeroAssegni = NumeroAssegni + 1");
+        db.Esegui("CREATE TABLE Zavorra (x)");
+        db.Esegui("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                  "INSERT INTO Zavorra SELECT randomblob(1000) FROM n");
+        ASSERT_NE(LeggiFile(copia + "-journal").left(8), QByteArray(8, '\0')) << "not synced";
+        ASSERT_TRUE(QFile::copy(copia, archivio));
+        ASSERT_TRUE(QFile::copy(copia + "-journal", archivio + "-journal"));
+        db.Esegui("ROLLBACK");
+    }
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", guasta}), 0);
+    const QString uscitaJson = uscita + "/modelli.json";
+    const QStringList lettori[] = {
+        {"export-models", "--database", archivio, "--out", uscitaJson},
+        {"print-report", "--database", archivio, "--list", "1", "--pdf", uscita + "/report.pdf"},
+    };
+    for (const QStringList& compito : lettori) {
+        for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+            SCOPED_TRACE(compito[0].toStdString());
+            const Esito e = Esegui(QStringList(compito)
+                                   << "--language" << (lingua == Lingua::Italiano ? "it" : "en"));
+            EXPECT_EQ(e.stato, 1);
+            EXPECT_TRUE(e.errori.startsWith("assegni: " + TestoNumero(400 + int(lingua)) + "\n"))
+                << e.errori.toStdString();
+            EXPECT_EQ(Contenuto(uscita), QStringList());
+        }
     }
 }
 

@@ -5,20 +5,27 @@
 #include "DialoghiScriptati.h"
 #include "Guasti.h"
 #include "ProcessoAssegni.h"
+#include "ProssimaFinestra.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"
 #include "archive/NuovoArchivio.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "models/FileModelli.h"
+#include "models/RegoleModello.h"
 #include "shell/FrmAssegni.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -121,6 +128,47 @@ TEST_F(DueProgrammi, ModelsImportedAtOnceAreAllThereEachNameOnce) {
     EXPECT_EQ(conta("Comune-%"), comuni);
     EXPECT_EQ(db.Query("SELECT count(DISTINCT Descrizione) AS n FROM TipiAssegni").Valore("n"),
               db.Query("SELECT count(*) AS n FROM TipiAssegni").Valore("n"));
+}
+
+// The new-model dialog found the description free; while its editor was open, the program
+// run by another clerk stored it. The editor's save looks again as it stores, and refuses.
+TEST_F(DueProgrammi, AModelDescriptionStoredMeanwhileByAnotherProgramIsNotStoredTwice) {
+    archivio = CreaDimostrazione(cartella.Percorso("demo"));
+    QJsonObject modello =
+        QJsonDocument::fromJson(EsportaModelli(Connessione::Apri(archivio))).array()[0].toObject();
+    modello["Descrizione"] = QString::fromUtf8("MODELLO CITTÀ");
+    ScriviFile(cartella.Percorso("modello.json"), QJsonDocument(modello).toJson());
+    Stato() = StatoProgramma{};
+    Stato().PercorsoDatabase = archivio;
+    DialoghiScriptati dialoghi;
+    FrmAssegni finestra;
+    finestra.MostraModelli(Connessione::Apri(archivio));
+    bool salvato = false;
+    AllaProssimaFinestra([&](QDialog* nuovo) {
+        nuovo->findChild<QLineEdit*>("txtDescri")->setText(QString::fromUtf8("Modello città"));
+        AllaProssimaFinestra([&](QDialog* editor) {
+            for (int i = 0; i < NumeroCaselle; ++i)
+                if (CaselleModello[i].messaggioVuota != 0)
+                    editor->findChild<QLineEdit*>(CaselleModello[i].casella)
+                        ->setText(QString::number(i == 0 ? 2 : 20 + i));
+            const Esito altro = Esegui({"import-models", "--database", archivio,
+                                        cartella.Percorso("modello.json"), "--language", "it"});
+            EXPECT_EQ(altro.stato, 0) << altro.errori.toStdString();
+            dialoghi.mostrati.clear();
+            editor->findChild<QPushButton*>("cmdConferma")->click();
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(213)});
+            salvato = !editor->isVisible();
+        });
+        nuovo->findChild<QPushButton*>("cmdConferma")->click();
+    });
+    finestra.findChild<QPushButton*>("cmdNuovoModello")->click();
+    EXPECT_FALSE(salvato) << "the editor stays open";
+    const Connessione db = Connessione::Apri(archivio);
+    EXPECT_EQ(db.Query("SELECT count(*) AS n FROM TipiAssegni WHERE Descrizione = ?",
+                       {QString::fromUtf8("modello città")})
+                  .Valore("n")
+                  .toInt(),
+              1);
 }
 
 TEST_F(DueProgrammi, ImportsOfTheProgramAtOnceIntoOneListKeepEachFileInOneRun) {

@@ -6,6 +6,7 @@
 #include "DiscoPiccolo.h"
 #include "Guasti.h"
 #include "ProcessoAssegni.h"
+#include "ProssimaFinestra.h"
 #include "archive/Dimostrazione.h"
 #include "archive/GestioneArchivi.h"
 #include "archive/Ricerche.h"
@@ -177,20 +178,6 @@ TEST_F(FinestraGuasti, AnArchiveRemovedCutOrReplacedUnderTheWindowGivesAMessageA
         EXPECT_EQ(Voci(f->findChild<QComboBox*>("cmbModuloAssegno")), modelli);
         EXPECT_TRUE(f->isVisible());
     }
-}
-
-// Runs the action on the dialog that opens next, and closes it if the action left it open.
-void AllaProssimaFinestra(std::function<void(QDialog*)> azione) {
-    QTimer::singleShot(0, [azione] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) {
-            ADD_FAILURE() << "no dialog opened";
-            return;
-        }
-        azione(d);
-        if (d->isVisible())
-            d->reject();
-    });
 }
 
 TEST_F(FinestraGuasti, AFullOrReadOnlyDiskRefusesTheWindowsWritesAndKeepsTheArchiveWhole) {

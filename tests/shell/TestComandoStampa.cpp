@@ -44,6 +44,16 @@ QList<Parola> Parole(const QString& pdf) {
     return parole;
 }
 
+// How many pages the PDF has.
+int Pagine(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 // The word on the page nearest to where it is expected (payees are printed twice).
 const Parola* Trova(const QList<Parola>& parole, int pagina, const QString& testo, double x,
                     double y) {
@@ -261,6 +271,53 @@ TEST_F(Comando, SheetsReprintOnlyTheSheetsAsked) {
             Esegui(QStringList(a) << QStringLiteral("--sheets") << QString::fromLatin1(sbagliato));
         EXPECT_EQ(e.codice, 1) << sbagliato;
         EXPECT_TRUE(e.errore.startsWith(QStringLiteral("assegni: --sheets takes"))) << sbagliato;
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+// No cheque on the first sheet: that empty sheet is sheet 1 and page 1, for --sheets as in
+// the file; sheets that hold nothing print nothing, and that is a refusal.
+TEST_F(Comando, AnEmptyFirstSheetKeepsItsPageAndPrintingItAloneIsRefused) {
+    QList<AssegnoProva> cinque(5);
+    for (int i = 0; i < 5; ++i)
+        cinque[i].intestazione = QStringLiteral("Cliente%1").arg(i + 1);
+    QStringList a = Base(QStringLiteral("print-cheques"));
+    a.last() = QString::number(archivio.AggiungiElenco(cinque));
+    a << QStringLiteral("--first-sheet") << QStringLiteral("0");
+    const auto pagine = [&] {
+        QList<QStringList> pagine(Pagine(pdf));
+        for (const Parola& p : Parole(pdf))
+            if (p.testo.startsWith(QLatin1String("Cliente")) &&
+                std::fabs(p.x - modello.campi[CampoAssegno::Intestazione].x) < 1)
+                pagine[p.pagina] << p.testo;
+        return pagine;
+    };
+    const struct {
+        const char* fogli; // nothing: every sheet
+        QList<QStringList> pagine;
+    } casi[] = {
+        {nullptr, {{}, {"Cliente1", "Cliente2", "Cliente3"}, {"Cliente4", "Cliente5"}}},
+        {"1-2", {{}, {"Cliente1", "Cliente2", "Cliente3"}}},
+        {"2", {{"Cliente1", "Cliente2", "Cliente3"}}},
+        {"3", {{"Cliente4", "Cliente5"}}},
+    };
+    for (const auto& c : casi) {
+        QFile::remove(pdf);
+        QStringList argomenti = a;
+        if (c.fogli)
+            argomenti << QStringLiteral("--sheets") << QString::fromLatin1(c.fogli);
+        const Esito e = Esegui(argomenti);
+        EXPECT_EQ(e.codice, 0) << c.fogli;
+        EXPECT_EQ(e.errore, QString()) << c.fogli;
+        EXPECT_EQ(pagine(), c.pagine) << (c.fogli ? c.fogli : "every sheet");
+    }
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        QFile::remove(pdf);
+        const Esito e = Esegui(QStringList(a) << QStringLiteral("--sheets") << QStringLiteral("1")
+                                              << QStringLiteral("--language")
+                                              << (lingua == Lingua::Inglese ? "en" : "it"));
+        EXPECT_EQ(e.codice, 1);
+        EXPECT_EQ(e.errore, TestoNumero(398 + int(lingua)));
         EXPECT_FALSE(QFile::exists(pdf));
     }
 }

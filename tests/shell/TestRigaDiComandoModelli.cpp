@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,7 +49,8 @@ TEST_F(ComandiModelli, ExportThenImportIntoAnEmptyArchive) {
     const Esito importa = Esegui({"import-models", "--database", cartella.Percorso("vuoto.mdb"),
                                   cartella.Percorso("m.json")});
     ASSERT_EQ(importa.stato, 0) << importa.errori.toStdString();
-    EXPECT_EQ(importa.uscita, QStringLiteral("%1 models added\n").arg(modelli.size()));
+    ASSERT_EQ(modelli.size(), 1);
+    EXPECT_EQ(importa.uscita, QStringLiteral("1 modello aggiunto\n"));
     EXPECT_EQ(Modelli("vuoto.mdb"), modelli.size());
     ASSERT_EQ(Esegui({"export-models", "--database", cartella.Percorso("vuoto.mdb"), "--out",
                       cartella.Percorso("n.json")})
@@ -71,6 +73,76 @@ TEST_F(ComandiModelli, ExportThenImportIntoAnEmptyArchive) {
     EXPECT_EQ(doppio.errori, "assegni: Form no. 1 (" + nome +
                                  "), field Descrizione: description already in the archive\n");
     EXPECT_EQ(Modelli("vuoto.mdb"), modelli.size());
+}
+
+// What import-models says, in the language chosen: the count in the singular or the plural,
+// and a refused model named so that the whole message reaches the user.
+TEST_F(ComandiModelli, ImportSpeaksTheChosenLanguage) {
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    ASSERT_EQ(
+        Esegui({"export-models", "--database", demo, "--out", cartella.Percorso("m.json")}).stato,
+        0);
+    const QJsonObject modello = QJsonDocument::fromJson(Leggi("m.json")).array()[0].toObject();
+    const auto file = [&](const QString& nome, const QStringList& descrizioni,
+                          const std::function<void(QJsonObject&)>& cambiaUltimo = {}) {
+        QJsonArray modelli;
+        for (const QString& d : descrizioni) {
+            QJsonObject o = modello;
+            o["Descrizione"] = d;
+            modelli.append(o);
+        }
+        if (cambiaUltimo) {
+            QJsonObject o = modelli.last().toObject();
+            cambiaUltimo(o);
+            modelli.replace(modelli.size() - 1, o);
+        }
+        Scrivi(nome, QJsonDocument(modelli).toJson());
+        return cartella.Percorso(nome);
+    };
+    const struct {
+        const char* lingua;
+        QStringList descrizioni;
+        const char* uscita;
+    } conti[] = {
+        {"it", {"Uno"}, "1 modello aggiunto\n"},
+        {"it", {"Due", "Tre"}, "2 modelli aggiunti\n"},
+        {"en", {"Four"}, "1 form added\n"},
+        {"en", {"Five", "Six"}, "2 forms added\n"},
+    };
+    for (const auto& c : conti) {
+        const Esito e = Esegui({"import-models", "--database", demo, "--language", c.lingua,
+                                file(QStringLiteral("conto.json"), c.descrizioni)});
+        EXPECT_EQ(e.stato, 0) << e.errori.toStdString();
+        EXPECT_EQ(e.uscita, QString::fromUtf8(c.uscita));
+    }
+
+    const int prima = Modelli("demo/Dimostrazione.mdb");
+    const struct {
+        const char* nome;
+        std::function<void(QJsonObject&)> cambia;
+        const char* errore;
+    } rifiuti[] = {
+        {"a year the editor never writes", [](QJsonObject& o) { o["TipoAnno"] = 3; },
+         "assegni: Modello n. 2 (Ultimo), campo TipoAnno: deve essere 2 (anno di due cifre) o 4 "
+         "(anno di quattro cifre)\n"},
+        {"a NUL in the description",
+         [](QJsonObject& o) { o["Descrizione"] = QString::fromUtf8("Banca\0Roma", 10); },
+         "assegni: Modello n. 2, campo Descrizione: contiene un a capo o un altro carattere di "
+         "controllo\n"},
+        {"a line break in the description",
+         [](QJsonObject& o) { o["Descrizione"] = "Banca\nRoma"; },
+         "assegni: Modello n. 2, campo Descrizione: contiene un a capo o un altro carattere di "
+         "controllo\n"},
+    };
+    for (const auto& r : rifiuti) {
+        const Esito e =
+            Esegui({"import-models", "--database", demo, "--language", "it",
+                    file(QStringLiteral("rifiuto.json"), {"Primo", "Ultimo"}, r.cambia)});
+        EXPECT_EQ(e.stato, 1) << r.nome;
+        EXPECT_EQ(e.errori, QString::fromUtf8(r.errore)) << r.nome;
+        EXPECT_EQ(e.uscita, QString()) << r.nome;
+        EXPECT_EQ(Modelli("demo/Dimostrazione.mdb"), prima) << r.nome;
+    }
 }
 
 TEST_F(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
