@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +47,19 @@ template <class Controllo> Controllo* ColoriNormali(Controllo* c) {
 
 QString SenzaSpazi(const QString& testo) {
     return testo.trimmed();
+}
+
+// The controls of a frame start below its caption, whose height is the style's and the
+// font's: all of them move down together, as far as the first one would cover the caption.
+void SottoIlTitolo(QGroupBox* cornice) {
+    const QList<QWidget*> dentro = cornice->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    int primo = cornice->height();
+    for (const QWidget* c : dentro)
+        primo = std::min(primo, c->y());
+    const int scarto = cornice->contentsRect().top() - primo;
+    if (scarto > 0)
+        for (QWidget* c : dentro)
+            c->move(c->x(), c->y() + scarto);
 }
 
 } // namespace
@@ -110,6 +124,8 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
         campi << CampoFile{scelta, posizione, v.mancante, v.stile};
     }
 
+    chkSaltaPrimaRiga = CreaControllo<QCheckBox>(this, "chkSaltaPrimaRiga", 240, 4080, 2535, 375);
+
     lblStato = CreaControllo<QLabel>(this, "lblStato", 120, 4920, 2295, 375);
     Gauge1 = CreaControllo<QProgressBar>(this, "Gauge1", 2520, 4920, 3015, 375);
     Gauge1->setRange(0, 100);
@@ -136,6 +152,9 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
     fraDati->setTitle(Testo(171));
     for (int i = 0; i < campi.size(); ++i)
         campi[i].scelta->setText(Testo(172 + i));
+    chkSaltaPrimaRiga->setText(Testo(360));
+    SottoIlTitolo(fraSeparatore);
+    SottoIlTitolo(fraDati);
     lblStato->setText(Testo(181));
     cmdConferma->setText(Testo(4));
     cmdAnnulla->setText(Testo(5));
@@ -159,7 +178,8 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
     setTabOrder(optTab, optPipe);
     setTabOrder(optPipe, optAltro);
     setTabOrder(optAltro, txtAltro);
-    QWidget* prima = txtAltro;
+    setTabOrder(txtAltro, chkSaltaPrimaRiga);
+    QWidget* prima = chkSaltaPrimaRiga;
     for (const CampoFile& c : campi) {
         setTabOrder(prima, c.scelta);
         setTabOrder(c.scelta, c.posizione);
@@ -282,8 +302,11 @@ bool FrmImportaElenco::ControlloCompletezza() {
 }
 
 void FrmImportaElenco::cmdSfoglia_Click() {
-    const QString filtro =
-        Testo(198) + QStringLiteral("  *.txt|*.txt|") + Testo(197) + QStringLiteral("  *.*|*.*");
+    // Spreadsheets save their exports as .csv or .txt: the first filter shows both.
+    const QString filtro = Testo(361) + QStringLiteral("  *.txt *.csv|*.txt *.csv|") + Testo(198) +
+                           QStringLiteral("  *.txt|*.txt|") + Testo(362) +
+                           QStringLiteral("  *.csv|*.csv|") + Testo(197) +
+                           QStringLiteral("  *.*|*.*");
     txtPercorso->setText(Ui().FileDaAprire(Testo(196), filtro).value_or(QString()));
     RipristinaCartella();
 }
@@ -319,6 +342,7 @@ void FrmImportaElenco::cmdConferma_Click() {
     for (int i = 0; i < campi.size(); ++i)
         if (campi[i].scelta->isChecked())
             *posizioni[i] = SenzaSpazi(campi[i].posizione->text()).toInt();
+    r.saltaPrimaRiga = chkSaltaPrimaRiga->isChecked();
     r.lingua = Stato().LinguaCorrente;
     r.oggi = Oggi();
 

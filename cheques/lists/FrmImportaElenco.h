@@ -69,6 +69,7 @@ private:
     QLineEdit* txtAltro;
     QGroupBox* fraDati;
     QList<CampoFile> campi; // Importo, Data, Città, Intestazione, Firma, Causale
+    QCheckBox* chkSaltaPrimaRiga;
     QLabel* lblStato;
     QProgressBar* Gauge1;
     QPushButton* cmdConferma;

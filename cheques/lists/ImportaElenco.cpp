@@ -5,14 +5,19 @@
 #include "archive/InserimentoRighe.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
-#include "base/FileSicuri.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QHash>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,16 +26,6 @@ constexpr char16_t Cp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026,
                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString Da1252(QByteArrayView byte) {
-    QString testo(byte.size(), Qt::Uninitialized);
-    QChar* c = testo.data();
-    for (const char b : byte) {
-        const auto u = static_cast<unsigned char>(b);
-        *c++ = QChar(u >= 0x80 && u < 0xA0 ? Cp1252[u - 0x80] : char16_t(u));
-    }
-    return testo;
-}
 
 // A Windows-1252 line as UTF-8, in `utf8` (kept from line to line, so that it allocates once).
 void Utf8Da1252(QByteArrayView byte, QByteArray& utf8) {
@@ -65,37 +60,300 @@ template <typename Vista> Vista SenzaSpazi(Vista testo) {
     return testo.sliced(inizio, fine - inizio);
 }
 
+// Where the field that starts at `inizio` may next be cut: past its closing quote when it
+// opens with one (the end of the line when it never closes), else at its start.
+template <typename Vista>
+qsizetype FineVirgolette(Vista testo, Vista separatore, qsizetype inizio) {
+    qsizetype i = inizio;
+    while (i < testo.size() && testo[i] == ' ')
+        ++i;
+    if (i == testo.size() || testo[i] != '"' || (separatore.size() == 1 && separatore[0] == '"'))
+        return inizio;
+    const auto taglia = [&](qsizetype j) {
+        return j == testo.size() || testo.sliced(j).startsWith(separatore);
+    };
+    for (qsizetype k = i + 1; k < testo.size(); ++k) {
+        if (testo[k] != '"')
+            continue;
+        if (k + 1 < testo.size() && testo[k + 1] == '"') {
+            ++k;
+            continue;
+        }
+        qsizetype j = k + 1;
+        if (taglia(j))
+            return j;
+        while (j < testo.size() && testo[j] == ' ')
+            ++j;
+        if (taglia(j))
+            return j;
+    }
+    return testo.size();
+}
+
 // The fields of a line as views into it, in `campi` (emptied first): no copies.
 template <typename Vista> void Dividi(Vista riga, Vista separatore, QList<Vista>& campi) {
     campi.clear();
     const Vista testo = SenzaSpazi(riga);
     if (testo.isEmpty())
         return;
-    qsizetype inizio = 0;
-    for (qsizetype i; (i = testo.indexOf(separatore, inizio)) >= 0; inizio = i + separatore.size())
+    for (qsizetype inizio = 0;;) {
+        const qsizetype i = testo.indexOf(separatore, FineVirgolette(testo, separatore, inizio));
+        if (i < 0) {
+            campi << SenzaSpazi(testo.sliced(inizio));
+            return;
+        }
         campi << SenzaSpazi(testo.sliced(inizio, i - inizio));
-    campi << SenzaSpazi(testo.sliced(inizio));
+        inizio = i + separatore.size();
+    }
 }
 
-template <typename Vista> bool Spaiate(Vista campo) {
-    const bool apre = campo.startsWith('"');
-    const bool chiude = campo.size() > 1 && campo.endsWith('"');
-    return apre != chiude;
+// Whether a field's quotes pair (see TogliVirgolette).
+template <typename Vista> bool Virgolette(Vista campo) {
+    if (!campo.startsWith('"'))
+        return !campo.endsWith('"');
+    for (qsizetype k = 1; k < campo.size(); ++k)
+        if (campo[k] == '"') {
+            if (k + 1 == campo.size())
+                return true;
+            if (campo[k + 1] == '"')
+                ++k;
+        }
+    return false;
 }
 
-template <typename Vista> Vista SenzaVirgolette(Vista campo) {
-    return campo.size() > 1 && campo.startsWith('"') ? campo.sliced(1, campo.size() - 2) : campo;
+// The value of a field (see TogliVirgolette): a view into the field, or, when it holds
+// doubled quotes, into `spazio`.
+template <typename Vista, typename Testo>
+std::optional<Vista> Valore(Vista campo, std::optional<Testo>& spazio) {
+    if (!campo.startsWith('"'))
+        return campo.endsWith('"') ? std::nullopt : std::optional<Vista>(campo);
+    bool doppie = false;
+    for (qsizetype k = 1; k < campo.size(); ++k) {
+        if (campo[k] != '"')
+            continue;
+        if (k + 1 < campo.size() && campo[k + 1] == '"') {
+            doppie = true;
+            ++k;
+        } else if (k + 1 == campo.size()) {
+            const Vista dentro = campo.sliced(1, k - 1);
+            if (!doppie)
+                return dentro;
+            Testo& t = spazio.emplace();
+            t.reserve(dentro.size());
+            for (qsizetype j = 0; j < dentro.size(); ++j) {
+                t.append(dentro[j]);
+                if (dentro[j] == '"' && j + 1 < dentro.size() && dentro[j + 1] == '"')
+                    ++j;
+            }
+            return Vista(t);
+        }
+    }
+    return std::nullopt;
 }
 
 [[noreturn]] void Rifiuta(qint64 riga, const QString& perche) {
     throw ErroreImportazione(Testo(195), Testo(980).arg(riga).arg(perche));
 }
 
-// The bytes of a field, its quotes taken off; empty when the line does not hold it.
-QByteArrayView CampoRiga(const QList<QByteArrayView>& campi, int posizione) {
+// Whether UTF-8 bytes hold a control character other than Tab: C0, DEL or C1.
+bool Controllo(QByteArrayView utf8) {
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if ((b < 0x20 && b != '\t') || b == 0x7F)
+            return true;
+        if (b == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0)
+            return true;
+    }
+    return false;
+}
+
+// The lines of a file, read in blocks from `leggi` (which gives 0 at the end, -1 on a
+// failure), each as UTF-8: a file that starts with a UTF-16 byte-order mark is UTF-16
+// throughout, any other is decided line by line (UTF-8 when valid, else Windows-1252).
+class RigheFile {
+public:
+    using Sorgente = std::function<qint64(char* dove, qint64 quanti)>;
+    enum class Esito { Riga, NonValida, Fine };
+
+    explicit RigheFile(Sorgente leggi) : leggi(std::move(leggi)) {
+        while (byte.size() < 3 && Riempi()) {
+        }
+        if (byte.startsWith("\xFF\xFE"))
+            unita = 2, grande = false;
+        else if (byte.startsWith("\xFE\xFF"))
+            unita = 2, grande = true;
+        pos = unita == 2 ? 2 : byte.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    }
+
+    // The next line in `riga`, valid until the next call; NonValida for a line of UTF-16 that
+    // is not valid, Fine past the last line.
+    Esito Prossima(QByteArrayView& riga) {
+        qsizetype cercato = pos; // no line ends before it
+        for (;;) {
+            while (cercato + unita <= byte.size() && Unita(cercato) != '\n' &&
+                   Unita(cercato) != '\r')
+                cercato += unita;
+            // A CR may be the first half of CR LF: the unit after it must be there too.
+            const bool decisa = cercato + unita <= byte.size() &&
+                                (Unita(cercato) == '\n' || cercato + 2 * unita <= byte.size());
+            if (decisa || finito)
+                break;
+            const qsizetype tolti = pos;
+            Riempi();
+            cercato -= tolti;
+        }
+        const bool fine = cercato + unita <= byte.size();
+        if (!fine && pos == byte.size())
+            return Esito::Fine;
+        const qsizetype ultimo = fine ? cercato : byte.size();
+        const QByteArrayView grezza = QByteArrayView(byte).sliced(pos, ultimo - pos);
+        pos = ultimo;
+        if (fine) {
+            pos += unita;
+            if (Unita(ultimo) == '\r' && pos + unita <= byte.size() && Unita(pos) == '\n')
+                pos += unita;
+        }
+        return Converti(grezza, riga) ? Esito::Riga : Esito::NonValida;
+    }
+
+    // The bytes of the file up to the end of the line last given.
+    qint64 Letti() const { return prima + pos; }
+
+private:
+    char16_t Unita(qsizetype i) const {
+        if (unita == 1)
+            return char16_t(static_cast<unsigned char>(byte[i]));
+        const auto a = static_cast<unsigned char>(byte[i]);
+        const auto b = static_cast<unsigned char>(byte[i + 1]);
+        return grande ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+    }
+
+    // One more block after what is still to read; false at the end of the file.
+    bool Riempi() {
+        if (finito)
+            return false;
+        if (pos > 0) {
+            byte.remove(0, pos);
+            prima += pos;
+            pos = 0;
+        }
+        constexpr qint64 Blocco = 1 << 20;
+        const qsizetype n = byte.size();
+        byte.resize(n + Blocco);
+        const qint64 letti = leggi(byte.data() + n, Blocco);
+        byte.resize(n + std::max<qint64>(letti, 0));
+        finito = letti <= 0;
+        return !finito;
+    }
+
+    bool Converti(QByteArrayView grezza, QByteArrayView& riga) {
+        if (unita == 1) {
+            if (!grezza.isValidUtf8()) {
+                Utf8Da1252(grezza, convertita);
+                riga = convertita;
+            } else {
+                // Files joined one after another keep each one's byte-order mark at the start
+                // of a line: it is no part of the line's first field.
+                riga = grezza.startsWith("\xEF\xBB\xBF") ? grezza.sliced(3) : grezza;
+            }
+            return true;
+        }
+        if (grezza.size() % 2)
+            return false;
+        QString testo(grezza.size() / 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < testo.size(); ++i) {
+            const auto a = static_cast<unsigned char>(grezza[2 * i]);
+            const auto b = static_cast<unsigned char>(grezza[2 * i + 1]);
+            testo[i] = QChar(grande ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
+        }
+        for (qsizetype i = 0; i < testo.size(); ++i) {
+            if (testo[i].isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())
+                ++i;
+            else if (testo[i].isSurrogate())
+                return false;
+        }
+        if (testo.startsWith(QChar(0xFEFF)))
+            testo.remove(0, 1);
+        convertita = testo.toUtf8();
+        riga = convertita;
+        return true;
+    }
+
+    Sorgente leggi;
+    QByteArray byte;
+    qsizetype pos = 0; // where the next line starts in `byte`
+    qint64 prima = 0;  // the file's bytes before `byte`
+    bool finito = false;
+    int unita = 1;       // bytes of a code unit
+    bool grande = false; // UTF-16 big endian
+    QByteArray convertita;
+};
+
+// The import file, open for reading: what it was when opened is what it must be at the end.
+class FileImportato {
+public:
+    explicit FileImportato(const QString& percorso) : percorso(percorso) {
+        // Without waiting: a FIFO could block the opening itself.
+        fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 || ::fstat(fd, &inizio) != 0 || !S_ISREG(inizio.st_mode))
+            NonLeggibile();
+    }
+    ~FileImportato() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileImportato(const FileImportato&) = delete;
+    FileImportato& operator=(const FileImportato&) = delete;
+
+    qint64 Lunghezza() const { return inizio.st_size; }
+
+    // Read, not mapped: a file cut short under a mapping kills the program.
+    qint64 Leggi(char* dove, qint64 quanti) {
+        qint64 n;
+        do
+            n = ::read(fd, dove, size_t(quanti));
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            NonLeggibile();
+        letti += n;
+        if (letti > Lunghezza() || (n == 0 && letti != Lunghezza()))
+            Cambiato();
+        return n;
+    }
+
+    // After the last line: the file still has the length and the time of change it had.
+    void ControllaFine() const {
+        struct stat ora {};
+        if (::fstat(fd, &ora) != 0)
+            NonLeggibile();
+        if (letti != Lunghezza() || ora.st_size != inizio.st_size ||
+            ora.st_mtim.tv_sec != inizio.st_mtim.tv_sec ||
+            ora.st_mtim.tv_nsec != inizio.st_mtim.tv_nsec)
+            Cambiato();
+    }
+
+private:
+    [[noreturn]] void NonLeggibile() const {
+        throw ErroreImportazione(Testo(195), Testo(987) + u' ' + percorso);
+    }
+    [[noreturn]] void Cambiato() const {
+        throw ErroreImportazione(Testo(195),
+                                 Testo(987) + u' ' + percorso + QStringLiteral(": ") + Testo(365));
+    }
+
+    QString percorso;
+    int fd = -1;
+    struct stat inizio {};
+    qint64 letti = 0;
+};
+
+// The value of a field, its quotes taken off; empty when the line does not hold it. Nothing
+// when its quotes do not pair.
+std::optional<QByteArrayView> CampoRiga(const QList<QByteArrayView>& campi, int posizione,
+                                        std::optional<QByteArray>& spazio) {
     if (posizione <= 0 || posizione > campi.size())
-        return {};
-    return SenzaVirgolette(campi[posizione - 1]);
+        return QByteArrayView();
+    return Valore(campi[posizione - 1], spazio);
 }
 
 // Characters, as the store counts them, of UTF-8 bytes.
@@ -149,19 +407,29 @@ QStringList SeparaCampi(QStringView riga, QChar separatore) {
 }
 
 std::optional<QString> TogliVirgolette(const QString& campo) {
-    if (Spaiate(QStringView(campo)))
+    std::optional<QString> spazio;
+    const std::optional<QStringView> v = Valore(QStringView(campo), spazio);
+    if (!v)
         return std::nullopt;
-    return SenzaVirgolette(QStringView(campo)).toString();
+    return v->toString();
 }
 
-QString DecodificaTesto(const QByteArray& byte) {
-    QByteArrayView v(byte);
-    if (v.isValidUtf8()) {
-        if (v.startsWith("\xEF\xBB\xBF"))
-            v = v.sliced(3);
-        return QString::fromUtf8(v);
+std::optional<QStringList> LeggiRighe(const QByteArray& byte) {
+    qsizetype dato = 0;
+    RigheFile righe([&](char* dove, qint64 quanti) {
+        const qint64 n = std::min<qint64>(quanti, byte.size() - dato);
+        std::memcpy(dove, byte.constData() + dato, size_t(n));
+        dato += n;
+        return n;
+    });
+    QStringList testo;
+    QByteArrayView riga;
+    for (RigheFile::Esito e; (e = righe.Prossima(riga)) != RigheFile::Esito::Fine;) {
+        if (e == RigheFile::Esito::NonValida)
+            return std::nullopt;
+        testo << QString::fromUtf8(riga);
     }
-    return Da1252(v);
+    return testo;
 }
 
 std::optional<int> PassiIndicatore::Passo(qint64 letti, qint64 totale) {
@@ -180,28 +448,8 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                   const AvanzamentoImportazione& avanzamento) {
     const PosizioniCampi& p = r.posizioni;
     ControllaPosizioni(p);
-    // A folder, a FIFO or a device could block the read or never end it.
-    QFile file(r.file);
-    if (!FileRegolare(r.file) || !file.open(QIODevice::ReadOnly))
-        throw ErroreImportazione(Testo(195), Testo(987) + u' ' + r.file);
-    // Mapped rather than read: the file costs no memory of its own, whatever its size.
-    const qint64 lunghezza = file.size();
-    QByteArray letto;
-    QByteArrayView byte;
-    if (lunghezza > 0) {
-        if (const uchar* mappa = file.map(0, lunghezza))
-            byte = QByteArrayView(mappa, lunghezza);
-        else {
-            letto = file.readAll();
-            if (letto.size() != lunghezza)
-                throw ErroreImportazione(Testo(195), Testo(987) + u' ' + r.file);
-            byte = letto;
-        }
-    }
-    const bool utf8 = byte.isValidUtf8();
-    if (utf8 && byte.startsWith("\xEF\xBB\xBF"))
-        byte = byte.sliced(3);
-    const qint64 scarto = lunghezza - byte.size();
+    FileImportato file(r.file);
+    const qint64 lunghezza = file.Lunghezza();
 
     Transazione t(db);
     // Checked again here: the list may have gone since its box was left.
@@ -210,7 +458,8 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
     const Cursore ultimo = db.Query(
         QStringLiteral("SELECT max(Ordinale) AS Ultimo FROM DettaglioElenco WHERE Elenco = ?"),
         {r.elenco});
-    qint64 ordinale = ultimo.Valore(QStringLiteral("Ultimo")).toLongLong() + 1;
+    const qint64 primo = ultimo.Valore(QStringLiteral("Ultimo")).toLongLong() + 1;
+    qint64 ordinale = primo;
     if (r.soloElencoVuoto && ordinale > 1)
         throw ErroreImportazione(Testo(185));
     InserimentoRighe righe(db, QStringLiteral("DettaglioElenco"),
@@ -222,52 +471,48 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
     const QString separatore(r.separatore);
     const QByteArray separatoreUtf8 = separatore.toUtf8();
 
-    // The line as UTF-8: a view into the file, or its conversion from Windows-1252.
-    QByteArray convertita;
+    RigheFile testo([&file](char* dove, qint64 quanti) { return file.Leggi(dove, quanti); });
+    QByteArrayView riga;
     QList<QByteArrayView> campi;
+    // Where the value of a field with doubled quotes is written, one a field.
+    std::optional<QByteArray> spazi[6];
     // Lines of one file mostly share a few dates: each is read once.
     QHash<QByteArray, QByteArray> dateLette;
     int aggiunti = 0;
     qint64 numeroRiga = 0;
-    qsizetype inizio = 0;
     try {
-        while (inizio < byte.size()) {
-            // A line ends at LF, CR LF or a lone CR.
-            qsizetype fine = inizio;
-            while (fine < byte.size() && byte[fine] != '\n' && byte[fine] != '\r')
-                ++fine;
-            QByteArrayView riga = byte.sliced(inizio, fine - inizio);
-            inizio = fine;
-            if (inizio < byte.size() && byte[inizio] == '\r')
-                ++inizio;
-            if (fine < byte.size() && byte[fine] == '\r' && inizio < byte.size() &&
-                byte[inizio] == '\n')
-                ++inizio;
-            else if (fine < byte.size() && byte[fine] == '\n')
-                ++inizio;
+        for (RigheFile::Esito e; (e = testo.Prossima(riga)) != RigheFile::Esito::Fine;) {
             ++numeroRiga;
-
-            if (!utf8) {
-                Utf8Da1252(riga, convertita);
-                riga = convertita;
-            } else if (riga.startsWith("\xEF\xBB\xBF")) {
-                // Files joined one after another keep each one's byte-order mark at the start
-                // of a line: it is no part of the line's first field.
-                riga = riga.sliced(3);
-            }
-            Dividi(riga, QByteArrayView(separatoreUtf8), campi);
+            if (numeroRiga == 1 && r.saltaPrimaRiga)
+                campi.clear();
+            else if (e == RigheFile::Esito::NonValida)
+                Rifiuta(numeroRiga, Testo(364));
+            else
+                Dividi(riga, QByteArrayView(separatoreUtf8), campi);
             if (!campi.isEmpty()) {
                 if (campi.size() > CampiMassimi)
                     Rifiuta(numeroRiga, Testo(981));
-                for (qsizetype i = 0; i < campi.size(); ++i)
-                    if (Spaiate(campi[i]))
-                        Rifiuta(numeroRiga, Testo(982).arg(i + 1));
                 if (ordinale > 32767)
                     Rifiuta(numeroRiga, Testo(986));
+                // Every field's quotes pair, whether it is stored or not.
+                for (qsizetype i = 0; i < campi.size(); ++i)
+                    if (!Virgolette(campi[i]))
+                        Rifiuta(numeroRiga, Testo(982).arg(i + 1));
+                const auto campo = [&](int posizione, int quale) {
+                    return CampoRiga(campi, posizione, spazi[quale]).value_or(QByteArrayView());
+                };
+                // The text fields, as they are stored.
+                const int testi[] = {p.citta, p.intestazione, p.firma, p.causa};
+                QByteArrayView valori[4];
+                for (int k = 0; k < 4; ++k) {
+                    valori[k] = campo(testi[k], k);
+                    if (testi[k] && Controllo(valori[k]))
+                        Rifiuta(numeroRiga, Testo(363).arg(testi[k]));
+                }
                 qint64 importo = 0;
                 if (p.importo) {
                     const std::optional<qint64> v =
-                        LeggiImporto(QString::fromUtf8(CampoRiga(campi, p.importo)), r.lingua);
+                        LeggiImporto(QString::fromUtf8(campo(p.importo, 4)), r.lingua);
                     if (!v)
                         Rifiuta(numeroRiga, Testo(983).arg(p.importo));
                     if (ImportoNullo(*v))
@@ -276,7 +521,7 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                 }
                 QByteArrayView data = dataZero;
                 if (p.data) {
-                    const QByteArray testoData = CampoRiga(campi, p.data).toByteArray();
+                    const QByteArray testoData = campo(p.data, 5).toByteArray();
                     auto letta = dateLette.constFind(testoData);
                     if (letta == dateLette.cend()) {
                         const std::optional<QDate> v =
@@ -294,14 +539,14 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                 righe.Intero(ordinale);
                 righe.Intero(importo);
                 righe.TestoUtf8(data);
-                righe.TestoUtf8(Limitato(CampoRiga(campi, p.citta), 30, 174, numeroRiga));
-                righe.TestoUtf8(Limitato(CampoRiga(campi, p.intestazione), 50, 175, numeroRiga));
+                righe.TestoUtf8(Limitato(valori[0], 30, 174, numeroRiga));
+                righe.TestoUtf8(Limitato(valori[1], 50, 175, numeroRiga));
                 if (p.firma)
-                    righe.TestoUtf8(Limitato(CampoRiga(campi, p.firma), 30, 176, numeroRiga));
+                    righe.TestoUtf8(Limitato(valori[2], 30, 176, numeroRiga));
                 else
                     righe.Nullo();
                 if (p.causa)
-                    righe.TestoUtf8(Limitato(CampoRiga(campi, p.causa), 20, 177, numeroRiga));
+                    righe.TestoUtf8(Limitato(valori[3], 20, 177, numeroRiga));
                 else
                     righe.Nullo();
                 righe.FineRiga(numeroRiga);
@@ -309,13 +554,24 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                 ++aggiunti;
             }
             if (avanzamento)
-                avanzamento(scarto + inizio, lunghezza);
+                avanzamento(testo.Letti(), lunghezza);
         }
         righe.Completa();
     } catch (const ErroreRigaInserita& e) {
         throw ErroreImportazione(Testo(195), Testo(980).arg(e.etichetta).arg(e.Messaggio()));
     }
+    file.ControllaFine();
 
+    // What the list holds now, not what was sent: a trigger or a rule of the archive may have
+    // kept some rows out.
+    const qint64 scritti =
+        db.Query(QStringLiteral("SELECT count(*) AS Scritti FROM DettaglioElenco WHERE Elenco = "
+                                "? AND Ordinale >= ?"),
+                 {r.elenco, primo})
+            .Valore(QStringLiteral("Scritti"))
+            .toLongLong();
+    if (scritti != aggiunti)
+        throw ErroreImportazione(Testo(195), Testo(366).arg(scritti).arg(aggiunti));
     t.Conferma();
-    return aggiunti;
+    return int(scritti);
 }

@@ -27,17 +27,23 @@ inline constexpr int CampiMassimi = 20;
 bool EsisteChiave(const QString& percorso, const QString& tabella, const QString& chiave);
 
 // The fields of one line split at `separatore`: the line and each field without blanks (the
-// space character only) at their ends. A separator in the last place closes the last field
-// and opens an empty one. An empty line gives no field.
+// space character only) at their ends. A field whose first character is a double quote runs
+// to its closing quote, the one that is not doubled and is followed, past blanks, by a
+// separator or the end of the line: a separator inside the quotes belongs to the field. A
+// quote that opens and never closes takes the rest of the line. A separator in the last place
+// closes the last field and opens an empty one. An empty line gives no field.
 QStringList SeparaCampi(QStringView riga, QChar separatore);
 
-// The field without one double quote at its start and one at its end. Nothing when only one
-// end has a quote: the field was cut at a separator inside quotes.
+// The value of a field as SeparaCampi gives it: one written between double quotes loses them
+// and each doubled quote inside becomes one; any other field stays as it is. Nothing when the
+// quotes do not pair: only one end has one.
 std::optional<QString> TogliVirgolette(const QString& campo);
 
-// The file's text: UTF-8 when the whole file is valid UTF-8 (a byte-order mark dropped),
-// else Windows-1252.
-QString DecodificaTesto(const QByteArray& byte);
+// The lines of a file's bytes as the import reads them: UTF-16 (little or big endian) when the
+// file starts with its byte-order mark; else each line on its own UTF-8 when it is valid UTF-8
+// (a byte-order mark at its start dropped), Windows-1252 when it is not. Nothing when the
+// UTF-16 is not valid.
+std::optional<QStringList> LeggiRighe(const QByteArray& byte);
 
 // Where each field comes from: its position on the line (1 to CampiMassimi), or 0 when the
 // file does not hold it.
@@ -59,6 +65,8 @@ struct RichiestaImportazione {
     QDate oggi; // two-digit years take the century nearest to it
     // Refuses (text 185) a list that already holds cheques.
     bool soloElencoVuoto = false;
+    // The file's first line names its columns: it is no cheque.
+    bool saltaPrimaRiga = false;
 };
 
 // A refusal of the import: the text says the line and what is wrong with it.
@@ -70,8 +78,10 @@ public:
 // Reports the bytes read so far out of the file's length, once a line.
 using AvanzamentoImportazione = std::function<void(qint64 letti, qint64 totale)>;
 
-// Imports the file into the list; returns the number of cheques added. Raises
-// ErroreImportazione (or ErroreArchivio when the store fails), storing nothing.
+// Imports the file into the list; returns the number of cheques the list holds after the
+// write beyond those it held before, which must be the number of lines written. Raises
+// ErroreImportazione (or ErroreArchivio when the store fails), storing nothing; so too when the
+// file changes while it is read.
 int ImportaElenco(const Connessione& db, const RichiestaImportazione& richiesta,
                   const AvanzamentoImportazione& avanzamento = {});
 

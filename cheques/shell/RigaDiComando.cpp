@@ -517,7 +517,7 @@ int ImportaModelliCompito(const QStringList& argomenti) {
 const QString UsoImportaElenco = QStringLiteral(
     "usage: assegni import-list --database FILE --list N --file IN --separator C [--city K] "
     "[--date K]\n       [--payee K] [--amount K] [--reason K] [--signature K] [--append] "
-    "[--language it|en]");
+    "[--skip-first-line] [--language it|en]");
 
 // The cheques of a delimited text file added to a list, as the import window adds them.
 int ImportaElencoCompito(const QStringList& argomenti) {
@@ -525,8 +525,11 @@ int ImportaElencoCompito(const QStringList& argomenti) {
               QStringLiteral("Adds the lines of a delimited text file to a list, one cheque a "
                              "non-blank line,\nnumbered after the cheques already in it, in one "
                              "transaction: a fault in any\nline refuses the whole file, names "
-                             "the line, and nothing is stored.\nA file that is valid UTF-8 is "
-                             "read as UTF-8, any other as Windows-1252.\nDates and amounts are "
+                             "the line, and nothing is stored.\nA file that starts with a "
+                             "UTF-16 byte-order mark is read as UTF-16; in any other\na line "
+                             "that is valid UTF-8 is read as UTF-8, another as Windows-1252.\n"
+                             "A field between double quotes may hold the separator; a doubled "
+                             "quote in it\nis one quote.\nDates and amounts are "
                              "read by the rules of the language (Italian 15/03/2026\nand "
                              "1.234,50; English 03/15/2026 and 1,234.50)."),
               UsoImportaElenco);
@@ -551,6 +554,8 @@ int ImportaElencoCompito(const QStringList& argomenti) {
         l.Valore(QString::fromLatin1(c.nome), QStringLiteral("K"), QString::fromLatin1(c.aiuto));
     l.Interruttore(QStringLiteral("append"),
                    QStringLiteral("Add to a list that already holds cheques."));
+    l.Interruttore(QStringLiteral("skip-first-line"),
+                   QStringLiteral("The first line names the columns: it is no cheque."));
     l.Valore(QStringLiteral("language"), QStringLiteral("it|en"),
              QStringLiteral("The language of the messages, dates and amounts; the user's "
                             "choice when not given."));
@@ -592,8 +597,9 @@ int ImportaElencoCompito(const QStringList& argomenti) {
     r.lingua = Stato().LinguaCorrente;
     r.oggi = Oggi();
     r.soloElencoVuoto = !l.parser.isSet(QStringLiteral("append"));
+    r.saltaPrimaRiga = l.parser.isSet(QStringLiteral("skip-first-line"));
     const int aggiunti = ImportaElenco(db, r);
-    Scrivi(stdout, QStringLiteral("%1 cheques added").arg(aggiunti));
+    Scrivi(stdout, Testo(aggiunti == 1 ? 367 : 368).arg(aggiunti));
     return 0;
 }
 

@@ -1,35 +1,58 @@
-// The pieces of the import: the code page of a file, the fields of a line and their quotes.
+// The pieces of the import: the code page of each line, the fields of a line and their quotes.
 #include "Fuzz.h"
 #include "lists/ImportaElenco.h"
 
-#include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
-QByteArray SenzaMarche(QByteArray byte) {
-    while (byte.startsWith("\xEF\xBB\xBF"))
-        byte.remove(0, 3);
-    return byte;
+QString Da1252(const QByteArray& byte) {
+    QString testo;
+    for (const char c : byte) {
+        const auto b = static_cast<unsigned char>(c);
+        testo += QChar(b >= 0x80 && b < 0xA0 ? Alti1252[b - 0x80] : char16_t(b));
+    }
+    return testo;
 }
 
 void Decodifica(const QByteArray& byte) {
-    const QString testo = DecodificaTesto(byte);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString comeUtf8 = utf8.decode(byte);
-    if (!utf8.hasError()) {
-        // Valid UTF-8 reads as UTF-8, byte-order marks at the start dropped.
-        VERIFICA(SenzaMarche(testo.toUtf8()) == SenzaMarche(byte),
-                 QString::fromLatin1(byte.toHex()));
+    const std::optional<QStringList> righe = LeggiRighe(byte);
+    const QString caso = QString::fromLatin1(byte.toHex());
+    if (byte.startsWith("\xFF\xFE") || byte.startsWith("\xFE\xFF")) {
+        // UTF-16: lines never hold a line end, and an odd byte count is never valid.
+        VERIFICA(!righe || byte.size() % 2 == 0, caso);
+        if (righe)
+            for (const QString& riga : *righe)
+                VERIFICA(!riga.contains(u'\n') && !riga.contains(u'\r'), caso);
         return;
     }
-    VERIFICA(testo.size() == byte.size(), QString::fromLatin1(byte.toHex()));
-    for (qsizetype i = 0; i < byte.size(); ++i) {
-        const auto b = static_cast<unsigned char>(byte[i]);
-        const char16_t atteso = b >= 0x80 && b < 0xA0 ? Alti1252[b - 0x80] : char16_t(b);
-        VERIFICA(testo[i] == QChar(atteso), QString::fromLatin1(byte.toHex()));
+    VERIFICA(righe.has_value(), caso);
+    // Each line on its own: valid UTF-8 reads as UTF-8 less one byte-order mark at its start
+    // (the file's own mark dropped first), any other line as Windows-1252.
+    QByteArray resto = byte;
+    if (resto.startsWith("\xEF\xBB\xBF"))
+        resto.remove(0, 3);
+    QStringList attese;
+    for (QByteArray riga : Righe(resto)) {
+        if (QByteArrayView(riga).isValidUtf8()) {
+            if (riga.startsWith("\xEF\xBB\xBF"))
+                riga.remove(0, 3);
+            attese << QString::fromUtf8(riga);
+        } else {
+            attese << Da1252(riga);
+        }
     }
-    // What was read, saved as UTF-8, reads the same.
-    VERIFICA(DecodificaTesto(testo.toUtf8()) == testo, QString::fromLatin1(byte.toHex()));
+    // The text after a last line end is no line when it is empty.
+    if (!attese.isEmpty() && attese.constLast().isEmpty() && Righe(resto).constLast().isEmpty())
+        attese.removeLast();
+    VERIFICA(*righe == attese, caso + u'\n' + righe->join(u'|') + u'\n' + attese.join(u'|'));
+}
+
+// A field written between quotes, as a spreadsheet writes it.
+QString Tra(const QString& campo) {
+    QString dentro = campo;
+    dentro.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + dentro + u'"';
 }
 
 QString SenzaSpaziEsterni(const QString& s) {
@@ -51,7 +74,12 @@ void Riga(const QString& riga, QChar separatore) {
         VERIFICA(campi.isEmpty(), caso);
         return;
     }
-    VERIFICA(campi.size() == interna.count(separatore) + 1, caso);
+    const bool virgolette = separatore != u'"';
+    const bool tuttiSemplici = std::none_of(campi.begin(), campi.end(), [&](const QString& c) {
+        return virgolette && c.startsWith(u'"');
+    });
+    if (tuttiSemplici)
+        VERIFICA(campi.size() == interna.count(separatore) + 1, caso);
     QString senzaSpazi = riga;
     senzaSpazi.remove(u' ');
     QString unite = campi.join(separatore);
@@ -59,19 +87,24 @@ void Riga(const QString& riga, QChar separatore) {
     unite.remove(u' ');
     // Fields only lose the blanks at their ends.
     VERIFICA(unite == senzaSpazi, caso);
+    QStringList tra;
     for (const QString& campo : campi) {
-        VERIFICA(!campo.contains(separatore), caso);
+        const bool quotato = virgolette && campo.startsWith(u'"');
+        if (!quotato)
+            VERIFICA(!campo.contains(separatore), caso);
         VERIFICA(!campo.startsWith(u' ') && !campo.endsWith(u' '), caso);
         const std::optional<QString> tolto = TogliVirgolette(campo);
-        const bool apre = campo.startsWith(u'"');
-        const bool chiude = campo.size() > 1 && campo.endsWith(u'"');
-        VERIFICA(tolto.has_value() == (apre == chiude), campo);
-        if (tolto && apre)
-            VERIFICA(u'"' + *tolto + u'"' == campo, campo);
+        if (!campo.startsWith(u'"'))
+            VERIFICA(tolto == (campo.endsWith(u'"') ? std::nullopt : std::optional(campo)), campo);
         else if (tolto)
-            VERIFICA(*tolto == campo, campo);
-        VERIFICA(TogliVirgolette(u'"' + campo + u'"') == campo, campo);
+            VERIFICA(TogliVirgolette(Tra(*tolto)) == tolto, campo);
+        // Any text written between quotes reads back as it was.
+        VERIFICA(TogliVirgolette(Tra(campo)) == campo, campo);
+        tra << Tra(campo);
     }
+    // Each field between quotes stays one field, whatever separators it holds.
+    if (virgolette && separatore != u' ')
+        VERIFICA(SeparaCampi(tra.join(separatore), separatore) == tra, caso);
 }
 
 } // namespace
@@ -84,8 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
         scelta < 240 ? QChar(separatori[scelta % 6]) : QChar(char16_t(lettore.Intero(2)));
     const QByteArray byte = lettore.Resto();
     Decodifica(byte);
-    const QString testo = DecodificaTesto(byte);
-    for (const QString& riga : DividiRighe(testo))
+    for (const QString& riga : LeggiRighe(byte).value_or(QStringList()))
         Riga(riga, separatore);
     return 0;
 }

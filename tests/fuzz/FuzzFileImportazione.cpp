@@ -1,6 +1,7 @@
 // Whole import files into a real archive: the same lines with LF, CR LF or CR ends, with a
-// byte-order mark or in Windows-1252, store the same cheques or are refused with the same
-// message; a refused file leaves the list as it was, an accepted one adds one cheque a line.
+// byte-order mark, in Windows-1252 or in UTF-16, store the same cheques or are refused with
+// the same message; a refused file leaves the list as it was, an accepted one adds one cheque
+// a line.
 #include "Fuzz.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
@@ -142,39 +143,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
     const QByteArray contenuto = lettore.Resto();
 
     const Esito originale = Importa(archivio, r, contenuto);
+    const bool utf16 = contenuto.startsWith("\xFF\xFE") || contenuto.startsWith("\xFE\xFF");
     if (originale.riuscito) {
-        // A line of blanks alone is no cheque; any other is one. A line of byte-order marks and
-        // blanks may be taken for either: the mark is no character a person sees.
-        const bool utf8 = QByteArrayView(contenuto).isValidUtf8();
-        int certe = 0;
-        int forse = 0;
-        for (const QByteArray& riga : Righe(contenuto)) {
-            QByteArray resto = riga;
-            resto.replace(' ', "");
-            if (resto.isEmpty())
-                continue;
-            if (utf8 && resto.replace("\xEF\xBB\xBF", "").isEmpty())
-                ++forse;
-            else
-                ++certe;
-        }
-        VERIFICA(originale.aggiunti >= certe && originale.aggiunti <= certe + forse,
-                 QString::fromLatin1(contenuto.toHex()));
+        // A line of blanks alone is no cheque; any other is one.
+        int piene = 0;
+        for (const QString& riga : LeggiRighe(contenuto).value_or(QStringList()))
+            piene += !QString(riga).remove(u' ').isEmpty();
+        VERIFICA(originale.aggiunti == piene, QString::fromLatin1(contenuto.toHex()));
     }
     // One other form of the same file each run, so that a run costs two imports.
-    const int forma = scelta / 2 % 5;
-    if (forma < 3) {
+    const int forma = scelta / 2 % 6;
+    const bool utf8 =
+        QByteArrayView(contenuto).isValidUtf8() && !contenuto.startsWith("\xEF\xBB\xBF");
+    if (forma < 3 && !utf16) {
         const char* fine = forma == 0 ? "\n" : forma == 1 ? "\r\n" : "\r";
         Stesso(originale, Importa(archivio, r, Righe(contenuto).join(fine)),
                QString::fromLatin1(fine), contenuto);
-    } else if (QByteArrayView(contenuto).isValidUtf8() && !contenuto.startsWith("\xEF\xBB\xBF")) {
-        if (forma == 3) {
-            Stesso(originale, Importa(archivio, r, "\xEF\xBB\xBF" + contenuto),
-                   QStringLiteral("BOM"), contenuto);
-        } else if (const std::optional<QByteArray> cp1252 = In1252(QString::fromUtf8(contenuto));
-                   cp1252 && !QByteArrayView(*cp1252).isValidUtf8()) {
-            Stesso(originale, Importa(archivio, r, *cp1252), QStringLiteral("1252"), contenuto);
+    } else if (forma == 3 && utf8) {
+        Stesso(originale, Importa(archivio, r, "\xEF\xBB\xBF" + contenuto), QStringLiteral("BOM"),
+               contenuto);
+    } else if (forma == 4 && utf8) {
+        // Each line in Windows-1252, where that is not also valid UTF-8 of other characters.
+        QList<QByteArray> righe;
+        for (const QByteArray& riga : Righe(contenuto)) {
+            const std::optional<QByteArray> cp1252 = In1252(QString::fromUtf8(riga));
+            if (!cp1252 || (*cp1252 != riga && QByteArrayView(*cp1252).isValidUtf8()))
+                return 0;
+            righe << *cp1252;
         }
+        const QByteArray cp1252 = righe.join('\n');
+        if (!cp1252.startsWith("\xFF\xFE") && !cp1252.startsWith("\xFE\xFF"))
+            Stesso(originale, Importa(archivio, r, cp1252), QStringLiteral("1252"), contenuto);
+    } else if (forma == 5 && utf8) {
+        // The same text in UTF-16, either byte order, behind its mark.
+        const bool grande = scelta & 0x80;
+        QByteArray byte = grande ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const QChar c : QString::fromUtf8(contenuto)) {
+            const char alto = char(c.unicode() >> 8), basso = char(c.unicode() & 0xFF);
+            byte += grande ? alto : basso;
+            byte += grande ? basso : alto;
+        }
+        Stesso(originale, Importa(archivio, r, byte), QStringLiteral("UTF-16"), contenuto);
     }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -141,7 +142,10 @@ TEST_F(ImportaFinestra, ImportsEndToEndWithTheGaugeReachingItsEnd) {
     ASSERT_EQ(dialoghi.mostrati.size(), 2);
     EXPECT_EQ(dialoghi.mostrati[0].tipo, DialoghiScriptati::Mostrato::Apri);
     EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(196));
-    EXPECT_EQ(dialoghi.mostrati[0].filtro, "Files di testo  *.txt|*.txt|Tutti i files  *.*|*.*");
+    // Text and CSV files first, then each alone, then all.
+    EXPECT_EQ(dialoghi.mostrati[0].filtro,
+              "Files di testo e CSV  *.txt *.csv|*.txt *.csv|Files di testo  *.txt|*.txt|"
+              "Files CSV  *.csv|*.csv|Tutti i files  *.*|*.*");
     EXPECT_EQ(dialoghi.mostrati[1].testo, Testo(194));
     EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Informazione);
     EXPECT_EQ(passi, (QList<int>{5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
@@ -167,6 +171,64 @@ TEST_F(ImportaFinestra, AFaultStoresNothingAndNamesTheLine) {
               Testo(195) + "\n" + Testo(980).arg(50).arg(Testo(983).arg(2)));
     EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Errore);
     EXPECT_TRUE(Contenuto().isEmpty());
+}
+
+TEST_F(ImportaFinestra, AFileCutShortDuringTheImportGivesTheReadErrorAndStoresNothing) {
+    // Read in several blocks: the cut comes while most of it is still to read.
+    QByteArray testo;
+    for (int k = 1; k <= 30000; ++k)
+        testo +=
+            QStringLiteral("Beneficiario dal nome lungo numero %1,%2\n").arg(k).arg(k).toUtf8();
+    File(testo);
+    bool tagliato = false;
+    Apri([&](QWidget* w) {
+        QObject::connect(Trova<QProgressBar>(w, "Gauge1"), &QProgressBar::valueChanged, [&](int v) {
+            if (v == 10 && !tagliato)
+                tagliato = QFile::resize(file, 0);
+        });
+        Compila(w);
+        dialoghi.Rispondi(Risposta::OK);
+        Clic(w, "cmdConferma");
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_TRUE(tagliato);
+    ASSERT_EQ(dialoghi.mostrati.size(), 2);
+    EXPECT_EQ(dialoghi.mostrati[1].testo,
+              Testo(195) + "\n" + Testo(987) + " " + file + ": " + Testo(365));
+    EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Errore);
+    EXPECT_TRUE(Contenuto().isEmpty());
+}
+
+TEST_F(ImportaFinestra, TheFirstLineOfColumnNamesCanBeSkipped) {
+    File("Intestazione,Importo\nRossi,10\nBianchi,2\n");
+    Apri([&](QWidget* w) {
+        auto* salta = Trova<QCheckBox>(w, "chkSaltaPrimaRiga");
+        EXPECT_FALSE(salta->isChecked());
+        EXPECT_EQ(salta->text(), Testo(360));
+        Compila(w);
+        Clic(w, "chkSaltaPrimaRiga");
+        EXPECT_TRUE(salta->isChecked());
+        dialoghi.Rispondi(Risposta::OK);
+        Clic(w, "cmdConferma");
+    });
+    EXPECT_EQ(dialoghi.Testi().constLast(), Testo(194));
+    EXPECT_EQ(Contenuto(), (QStringList{"1 Rossi 100000", "2 Bianchi 20000"}));
+}
+
+TEST_F(ImportaFinestra, TheControlsOfAFrameStayBelowItsCaption) {
+    for (Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
+        Stato().LinguaCorrente = l;
+        Apri([&](QWidget* w) {
+            for (const char* nome : {"fraSeparatore", "fraDati"}) {
+                auto* cornice = Trova<QGroupBox>(w, nome);
+                const QRect dentro = cornice->contentsRect();
+                for (QWidget* c : cornice->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    EXPECT_TRUE(dentro.contains(c->geometry()))
+                        << nome << ": " << c->objectName().toStdString();
+            }
+            NienteTagliato(w);
+        });
+    }
 }
 
 TEST_F(ImportaFinestra, PositionBoxesOnlyWhileTheirFieldIsChecked) {

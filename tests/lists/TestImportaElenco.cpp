@@ -11,8 +11,11 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
+
+using namespace std::string_view_literals;
 
 struct CasoRiga {
     const char* riga;
@@ -33,9 +36,18 @@ TEST(SeparaCampi, ATableOfLines) {
         {"solo", u',', {"solo"}},
         {"   ", u',', {}},
         {"", u',', {}},
-        // A separator inside quotes still cuts.
-        {"\"Rossi, Mario\",100", u',', {"\"Rossi", "Mario\"", "100"}},
+        // A separator inside quotes belongs to the field; blanks inside them stay.
+        {"\"Rossi, Mario\",100", u',', {"\"Rossi, Mario\"", "100"}},
         {"x|\"y\"|z", u'|', {"x", "\"y\"", "z"}},
+        {"\"Ditta \"\"Il Gallo\"\" S.n.c.\" , \" 1,5 \"",
+         u',',
+         {"\"Ditta \"\"Il Gallo\"\" S.n.c.\"", "\" 1,5 \""}},
+        {"\"a;\"b\";c", u';', {"\"a;\"b\"", "c"}},
+        // A quote that never closes takes the rest of the line.
+        {"a,\"b,c", u',', {"a", "\"b,c"}},
+        // A field that does not start with a quote is cut as ever.
+        {"a\"b,c\",d", u',', {"a\"b", "c\"", "d"}},
+        {"a\"b\"c", u'"', {"a", "b", "c"}},
     };
     for (const CasoRiga& c : casi)
         EXPECT_EQ(SeparaCampi(QString::fromUtf8(c.riga), QChar(c.separatore)), c.campi) << c.riga;
@@ -50,8 +62,11 @@ TEST(TogliVirgolette, QuotesComeOffBothEndsOnly) {
         {"abc", QStringLiteral("abc")},
         {"\"abc\"", QStringLiteral("abc")},
         {"\"\"", QString()},
-        // Doubled quotes inside are kept as they are.
-        {"\"a\"\"b\"", QStringLiteral("a\"\"b")},
+        // A doubled quote inside is one; a lone one stays.
+        {"\"a\"\"b\"", QStringLiteral("a\"b")},
+        {"\"\"\"Il Gallo\"\"\"", QStringLiteral("\"Il Gallo\"")},
+        {"\"a\"b\"", QStringLiteral("a\"b")},
+        {"\"a\"\"", std::nullopt},
         {"a\"b", QStringLiteral("a\"b")},
         {"\"Rossi", std::nullopt},
         {"Mario\"", std::nullopt},
@@ -61,12 +76,31 @@ TEST(TogliVirgolette, QuotesComeOffBothEndsOnly) {
         EXPECT_EQ(TogliVirgolette(QString::fromUtf8(c.campo)), c.risultato) << c.campo;
 }
 
-TEST(DecodificaTesto, Utf8WithOrWithoutMarkElseWindows1252) {
-    EXPECT_EQ(DecodificaTesto("\xEF\xBB\xBF"
-                              "Citt\xC3\xA0"),
-              QString::fromUtf8("Città"));
-    EXPECT_EQ(DecodificaTesto("Citt\xC3\xA0"), QString::fromUtf8("Città"));
-    EXPECT_EQ(DecodificaTesto("Citt\xE0 \x80"), QString::fromUtf8("Città €"));
+QByteArray Utf16(const QString& testo, bool grande) {
+    QByteArray byte = grande ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : testo) {
+        const char alto = char(c.unicode() >> 8), basso = char(c.unicode() & 0xFF);
+        byte += grande ? alto : basso;
+        byte += grande ? basso : alto;
+    }
+    return byte;
+}
+
+TEST(LeggiRighe, CodePageOfEachLineOrUtf16ByItsMark) {
+    const QStringList citta{QString::fromUtf8("Città"), QString::fromUtf8("Città €"),
+                            QString::fromUtf8("Città")};
+    EXPECT_EQ(LeggiRighe("\xEF\xBB\xBF"
+                         "Citt\xC3\xA0\r\nCitt\xE0 \x80\r\xEF\xBB\xBF"
+                         "Citt\xC3\xA0"),
+              citta);
+    const QString testo = QString::fromUtf8("Città\r\nCittà €\rCittà 😀");
+    QStringList attese = citta;
+    attese[2] += QString::fromUtf8(" 😀");
+    EXPECT_EQ(LeggiRighe(Utf16(testo, false)), attese);
+    EXPECT_EQ(LeggiRighe(Utf16(testo, true)), attese);
+    // A surrogate alone, or an odd byte at the end.
+    EXPECT_EQ(LeggiRighe(Utf16(QString(QChar(0xD800)), false)), std::nullopt);
+    EXPECT_EQ(LeggiRighe(Utf16(QStringLiteral("ab"), true) + "c"), std::nullopt);
 }
 
 TEST(PassiIndicatore, FiveThenTensUpToTheEnd) {
@@ -152,10 +186,11 @@ TEST_F(Importazione, AllFieldsByTheLanguagesRules) {
     EXPECT_EQ(a[1].causa, QString("Rent"));
 }
 
-TEST_F(Importazione, CodePagesAreDecidedPerFile) {
+TEST_F(Importazione, CodePagesAreDecidedPerLine) {
     r.posizioni = {2, 0, 1, 0, 0, 0};
-    File("Citt\xE0,1\n");
-    ASSERT_EQ(ImportaElenco(db, r), 1);
+    // One Windows-1252 byte on the last line garbles no other line.
+    File("Citt\xC3\xA0,1\nCitt\xE0,1\n");
+    ASSERT_EQ(ImportaElenco(db, r), 2);
     File("\xEF\xBB\xBF"
          "Citt\xC3\xA0,2\n");
     ASSERT_EQ(ImportaElenco(db, r), 1);
@@ -173,11 +208,133 @@ TEST_F(Importazione, CodePagesAreDecidedPerFile) {
          "4\n");
     ASSERT_EQ(ImportaElenco(db, r), 1);
     const QList<Assegno> a = AssegniElenco(db, elenco);
-    ASSERT_EQ(a.size(), 6);
+    ASSERT_EQ(a.size(), 7);
     for (const Assegno& assegno : a)
         EXPECT_EQ(assegno.citta, QString::fromUtf8("Città"));
-    EXPECT_EQ(a[3].importo, 60000);
-    EXPECT_EQ(a[5].importo, 40000);
+    EXPECT_EQ(a[4].importo, 60000);
+    EXPECT_EQ(a[6].importo, 40000);
+}
+
+TEST_F(Importazione, Utf16ByItsMarkAsASpreadsheetSavesUnicodeText) {
+    r.separatore = u'\t';
+    r.posizioni = {3, 0, 2, 1, 0, 0};
+    for (const bool grande : {false, true}) {
+        SCOPED_TRACE(grande);
+        db.Esegui("DELETE FROM DettaglioElenco");
+        File(Utf16(QString::fromUtf8("Società «Il Gallo» 😀\tCittà\t1.234,50\r\nRossi\tRoma\t2\r\n"),
+                   grande));
+        ASSERT_EQ(ImportaElenco(db, r), 2);
+        const QList<Assegno> a = AssegniElenco(db, elenco);
+        ASSERT_EQ(a.size(), 2);
+        EXPECT_EQ(a[0].intestazione, QString::fromUtf8("Società «Il Gallo» 😀"));
+        EXPECT_EQ(a[0].citta, QString::fromUtf8("Città"));
+        EXPECT_EQ(a[0].importo, 12345000);
+        EXPECT_EQ(a[1].intestazione, "Rossi");
+    }
+    // Not valid UTF-16 on its second line: refused, naming it.
+    File(Utf16(QStringLiteral("Rossi\t\t1\r\nBianchi") + QChar(0xDC00) + "\t\t2\r\n", false));
+    try {
+        ImportaElenco(db, r);
+        ADD_FAILURE() << "imported";
+    } catch (const ErroreImportazione& e) {
+        EXPECT_EQ(e.Dettaglio(), Testo(980).arg(2).arg(Testo(364)));
+    }
+}
+
+TEST_F(Importazione, QuotedFieldsAsSpreadsheetsWriteThem) {
+    r.lingua = Lingua::Inglese;
+    r.posizioni = {2, 0, 3, 1, 0, 4};
+    File("\"Ditta \"\"Il Gallo\"\" S.n.c.\",\"1,234.56\",\"Roma, centro\",\"\"\"Q1\"\"\"\n"
+         "Rossi , 7 , Bari , a\"b\n");
+    ASSERT_EQ(ImportaElenco(db, r), 2);
+    const QList<Assegno> a = AssegniElenco(db, elenco);
+    ASSERT_EQ(a.size(), 2);
+    EXPECT_EQ(a[0].intestazione, "Ditta \"Il Gallo\" S.n.c.");
+    EXPECT_EQ(a[0].importo, 12345600);
+    EXPECT_EQ(a[0].citta, "Roma, centro");
+    EXPECT_EQ(a[0].causa, QString("\"Q1\""));
+    EXPECT_EQ(a[1].citta, "Bari");
+    EXPECT_EQ(a[1].causa, QString("a\"b"));
+}
+
+TEST_F(Importazione, TheFirstLineSkippedStillCountsInMessages) {
+    r.saltaPrimaRiga = true;
+    File("Intestazione,Importo\nRossi,10\n");
+    ASSERT_EQ(ImportaElenco(db, r), 1);
+    EXPECT_EQ(Contenuto(), QStringList{"1 Rossi 100000"});
+    File("Intestazione,Importo\nBianchi,1\nVerdi,dieci\n");
+    try {
+        ImportaElenco(db, r);
+        ADD_FAILURE() << "imported";
+    } catch (const ErroreImportazione& e) {
+        EXPECT_EQ(e.Dettaglio(), Testo(980).arg(3).arg(Testo(983).arg(2)));
+    }
+    EXPECT_EQ(Contenuto().size(), 1);
+}
+
+TEST_F(Importazione, AFileChangedWhileReadIsRefusedAndStoresNothing) {
+    // Large enough to be read in several blocks.
+    QByteArray testo;
+    for (int k = 1; k <= 30000; ++k)
+        testo += QByteArray("Beneficiario dal nome lungo numero ") + QByteArray::number(k) + ",1\n";
+    const struct {
+        const char* come;
+        std::function<void(QFile&)> cambia;
+    } casi[] = {
+        {"cut to nothing", [](QFile& f) { ASSERT_TRUE(f.resize(0)); }},
+        {"cut by half", [&](QFile& f) { ASSERT_TRUE(f.resize(testo.size() / 2)); }},
+        {"grown", [](QFile& f) { ASSERT_TRUE(f.seek(f.size()) && f.write("Rossi,1\n") == 8); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.come);
+        File(testo);
+        bool cambiato = false;
+        const auto avanza = [&](qint64 letti, qint64) {
+            if (cambiato || letti < 100000)
+                return;
+            cambiato = true;
+            QFile f(r.file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            c.cambia(f);
+        };
+        try {
+            ImportaElenco(db, r, avanza);
+            ADD_FAILURE() << "imported";
+        } catch (const ErroreImportazione& e) {
+            EXPECT_EQ(e.Testo(), Testo(195));
+            EXPECT_EQ(e.Dettaglio(), Testo(987) + " " + r.file + ": " + Testo(365));
+        }
+        EXPECT_TRUE(cambiato);
+        EXPECT_TRUE(Contenuto().isEmpty());
+    }
+}
+
+TEST_F(Importazione, TheCountIsWhatTheListHoldsAfterTheWrite) {
+    File("Rossi,1\nSparito,2\nBianchi,3\n");
+    const struct {
+        const char* trigger;
+        int tenuti;
+    } casi[] = {
+        {"CREATE TRIGGER Via AFTER INSERT ON DettaglioElenco BEGIN DELETE FROM DettaglioElenco "
+         "WHERE Indice = NEW.Indice; END",
+         0},
+        {"CREATE TRIGGER Via AFTER INSERT ON DettaglioElenco WHEN NEW.Intestazione = 'Sparito' "
+         "BEGIN DELETE FROM DettaglioElenco WHERE Indice = NEW.Indice; END",
+         2},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.trigger);
+        db.Esegui(c.trigger);
+        try {
+            ImportaElenco(db, r);
+            ADD_FAILURE() << "imported";
+        } catch (const ErroreImportazione& e) {
+            EXPECT_EQ(e.Dettaglio(), Testo(366).arg(c.tenuti).arg(3));
+        }
+        EXPECT_TRUE(Contenuto().isEmpty());
+        db.Esegui("DROP TRIGGER Via");
+    }
+    EXPECT_EQ(ImportaElenco(db, r), 3);
 }
 
 TEST_F(Importazione, TheNextOrdinaleFollowsTheListsCheques) {
@@ -193,7 +350,7 @@ TEST_F(Importazione, TheNextOrdinaleFollowsTheListsCheques) {
 }
 
 struct CasoErrore {
-    const char* riga;
+    std::string_view riga;
     PosizioniCampi posizioni;
     int testo;
 };
@@ -208,7 +365,14 @@ TEST_F(Importazione, AFaultAtLineFiftyStoresNothingAndNamesTheLine) {
         {"Rossi", {2, 0, 0, 1, 0, 0}, 983},
         {"Rossi,1,1/1", {2, 3, 0, 1, 0, 0}, 984},
         {"Rossi,1,31/02/2026", {2, 3, 0, 1, 0, 0}, 984},
-        {"\"Rossi, Mario\",100", {2, 0, 0, 1, 0, 0}, 982},
+        {"\"Rossi, Mario,100", {2, 0, 0, 1, 0, 0}, 982},
+        {"Rossi,\"1\"\"", {2, 0, 0, 1, 0, 0}, 982},
+        // A control character other than Tab in a text that is stored.
+        {"Ros\0si,1"sv, {2, 0, 0, 1, 0, 0}, 363},
+        {"Rossi,1,\x1B", {2, 0, 0, 1, 0, 3}, 363},
+        {"Rossi,1,Roma\x7F", {2, 0, 3, 1, 0, 0}, 363},
+        {"Rossi,1,\"Anna\xC2\x85\"", {2, 0, 0, 1, 3, 0}, 363},
+        {"Rossi,1,Anna\x81", {2, 0, 0, 1, 3, 0}, 363},
         {"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u", {0, 0, 0, 1, 0, 0}, 981},
         {"Una citta dal nome molto lungo davvero,1", {2, 0, 1, 0, 0, 0}, 985},
     };
@@ -217,7 +381,7 @@ TEST_F(Importazione, AFaultAtLineFiftyStoresNothingAndNamesTheLine) {
         QByteArray testo;
         for (int k = 1; k < 50; ++k)
             testo += "Rossi,1,01/01/2026\n";
-        File(testo + c.riga + "\nBianchi,2\n");
+        File(testo + QByteArray(c.riga.data(), qsizetype(c.riga.size())) + "\nBianchi,2\n");
         r.posizioni = c.posizioni;
         try {
             ImportaElenco(db, r);

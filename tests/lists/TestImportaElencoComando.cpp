@@ -40,9 +40,10 @@ TEST_F(ImportaElencoComando, ReadsDatesAndAmountsByTheLanguage) {
     const struct {
         const char* lingua;
         const char* riga;
+        const char* conto;
     } casi[] = {
-        {"it", "Rossi|15/03/2026|1.234,50\n"},
-        {"en", "Rossi|03/15/2026|1,234.50\n"},
+        {"it", "Rossi|15/03/2026|1.234,50\n", "1 assegno aggiunto\n"},
+        {"en", "Rossi|03/15/2026|1,234.50\n", "1 cheque added\n"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.lingua);
@@ -50,7 +51,7 @@ TEST_F(ImportaElencoComando, ReadsDatesAndAmountsByTheLanguage) {
         const Esito e = Esegui(Argomenti({"--separator", "|", "--payee", "1", "--date", "2",
                                           "--amount", "3", "--language", c.lingua, "--append"}));
         EXPECT_EQ(e.stato, 0) << e.errori.toStdString();
-        EXPECT_EQ(e.uscita, "1 cheques added\n");
+        EXPECT_EQ(e.uscita, c.conto);
         const Assegno a = Assegni().constLast();
         EXPECT_EQ(a.intestazione, "Rossi");
         EXPECT_EQ(a.data, QDate(2026, 3, 15));
@@ -66,7 +67,7 @@ TEST_F(ImportaElencoComando, TabSeparatorAndEveryField) {
         Argomenti({"--separator", "tab", "--city", "1", "--date", "2", "--payee", "3", "--amount",
                    "4", "--reason", "5", "--signature", "6", "--language", "it"}));
     ASSERT_EQ(e.stato, 0) << e.errori.toStdString();
-    EXPECT_EQ(e.uscita, "2 cheques added\n");
+    EXPECT_EQ(e.uscita, "2 assegni aggiunti\n");
     const QList<Assegno> a = Assegni();
     ASSERT_EQ(a.size(), 2);
     EXPECT_EQ(a[0].causa, QString("Affitto"));
@@ -77,15 +78,51 @@ TEST_F(ImportaElencoComando, TabSeparatorAndEveryField) {
 }
 
 TEST_F(ImportaElencoComando, AFaultStoresNothingAndNamesTheLine) {
-    File("Rossi,10\nBianchi,dieci\n");
-    const Esito e = Esegui(
-        Argomenti({"--separator", ",", "--payee", "1", "--amount", "2", "--language", "en"}));
-    EXPECT_EQ(e.stato, 1);
-    EXPECT_EQ(e.uscita, "");
-    EXPECT_TRUE(e.errori.contains("Error on loading!")) << e.errori.toStdString();
-    EXPECT_TRUE(e.errori.contains("Line 2: the amount in field 2 is not valid"))
-        << e.errori.toStdString();
-    EXPECT_TRUE(Assegni().isEmpty());
+    const struct {
+        const char* trigger;
+        const char* righe;
+        const char* errore;
+    } casi[] = {
+        {nullptr, "Rossi,10\nBianchi,dieci\n", "Line 2: the amount in field 2 is not valid"},
+        // The count is what the archive holds after the write, not what was sent.
+        {"CREATE TRIGGER Via AFTER INSERT ON DettaglioElenco BEGIN DELETE FROM DettaglioElenco "
+         "WHERE Indice = NEW.Indice; END",
+         "Rossi,10\nBianchi,20\n", "after the write the list holds 0 new checks instead of 2"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.errore);
+        if (c.trigger)
+            Connessione::Apri(archivio).Esegui(QString::fromUtf8(c.trigger));
+        File(c.righe);
+        const Esito e = Esegui(
+            Argomenti({"--separator", ",", "--payee", "1", "--amount", "2", "--language", "en"}));
+        EXPECT_EQ(e.stato, 1);
+        EXPECT_EQ(e.uscita, "");
+        EXPECT_TRUE(e.errori.contains("Error on loading!")) << e.errori.toStdString();
+        EXPECT_TRUE(e.errori.contains(c.errore)) << e.errori.toStdString();
+        EXPECT_TRUE(Assegni().isEmpty());
+    }
+}
+
+TEST_F(ImportaElencoComando, SkipsTheFirstLineAndCountsInTheLanguage) {
+    File("Intestazione,Importo\nRossi,10\nBianchi,20\n");
+    const QStringList base{"--separator", ",", "--payee", "1", "--amount", "2", "--append"};
+    const Esito inglese =
+        Esegui(Argomenti(base + QStringList{"--skip-first-line", "--language", "en"}));
+    EXPECT_EQ(inglese.stato, 0) << inglese.errori.toStdString();
+    EXPECT_EQ(inglese.uscita, "2 cheques added\n");
+    // Without it, the line of names is a cheque whose amount is no number.
+    const Esito senza = Esegui(Argomenti(base + QStringList{"--language", "en"}));
+    EXPECT_EQ(senza.stato, 1);
+    EXPECT_TRUE(senza.errori.contains("Line 1: the amount in field 2 is not valid"))
+        << senza.errori.toStdString();
+    File("\xEF\xBB\xBFRossi,10\n");
+    EXPECT_EQ(Esegui(Argomenti(base + QStringList{"--language", "it"})).uscita,
+              "1 assegno aggiunto\n");
+    const QList<Assegno> a = Assegni();
+    ASSERT_EQ(a.size(), 3);
+    EXPECT_EQ(a[0].intestazione, "Rossi");
+    EXPECT_EQ(a[1].intestazione, "Bianchi");
 }
 
 TEST_F(ImportaElencoComando, AListWithChequesNeedsAppend) {
@@ -139,7 +176,7 @@ TEST_F(ImportaElencoComando, HelpNamesEveryOption) {
     EXPECT_EQ(e.stato, 0);
     for (const char* o :
          {"--database", "--list", "--file", "--separator", "--city", "--date", "--payee",
-          "--amount", "--reason", "--signature", "--append", "--language"})
+          "--amount", "--reason", "--signature", "--append", "--skip-first-line", "--language"})
         EXPECT_TRUE(e.uscita.contains(o)) << o;
     EXPECT_TRUE(e.uscita.startsWith("Usage: assegni import-list"));
     EXPECT_TRUE(Esegui({"--help"}).uscita.contains("import-list"));

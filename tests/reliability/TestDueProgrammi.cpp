@@ -195,7 +195,8 @@ TEST_F(DueProgrammi, ImportsOfTheProgramAtOnceIntoOneListKeepEachFileInOneRun) {
         for (auto& p : processi) {
             ASSERT_TRUE(p->waitForFinished(60000));
             EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-            EXPECT_EQ(p->readAllStandardOutput(), QByteArray::number(righe) + " cheques added\n");
+            EXPECT_EQ(p->readAllStandardOutput(),
+                      QByteArray::number(righe) + " assegni aggiunti\n");
         }
     }
     // One transaction a file: its lines follow one another, in their order.
