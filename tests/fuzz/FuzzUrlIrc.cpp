@@ -16,7 +16,8 @@ QString Descrivi(const LinkRequest& r) {
 
 // The request as an irc link, each part encoded so that it comes back as it is.
 QString Scrivi(const LinkRequest& r) {
-    QString url = QStringLiteral("irc://") + r.server;
+    // A URL writes the "%" before an IPv6 zone as "%25": "%55" would read as "U".
+    QString url = QStringLiteral("irc://") + QString(r.server).replace(u'%', QStringLiteral("%25"));
     if (!r.port.isEmpty())
         url += u':' + r.port;
     url += u'/' + QString::fromLatin1(QUrl::toPercentEncoding(r.channel));
