@@ -622,14 +622,15 @@ const char* const Descrizione =
     "             [--offset-x MM] [--offset-y MM] [--language it|en]\n"
     "                          print the test mask of a model to a PDF file\n"
     "  export-models --database FILE [--model DESCRIPTION] --out OUT.json\n"
+    "                [--language it|en]\n"
     "                          write the cheque models to a JSON file\n"
-    "  import-models --database FILE IN.json\n"
+    "  import-models --database FILE IN.json [--language it|en]\n"
     "                          add the cheque models of a JSON file, all or none\n"
     "  print-report --database FILE --list N --pdf OUT [--language it|en]\n"
     "                          print the list report of a list to a PDF file\n"
     "  import-list --database FILE --list N --file IN --separator C [--city K]\n"
     "              [--date K] [--payee K] [--amount K] [--reason K] [--signature K]\n"
-    "              [--append] [--language it|en]\n"
+    "              [--append] [--skip-first-line] [--language it|en]\n"
     "                          add the lines of a delimited text file to a list, all or "
     "none";
 
