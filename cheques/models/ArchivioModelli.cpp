@@ -64,6 +64,18 @@ bool RinominaModello(const Connessione& db, qint32 indice, const QString& descri
                      {descrizione.trimmed(), indice}) > 0;
 }
 
+EsitoRinomina RinominaModelloUnico(const Connessione& db, qint32 indice,
+                                   const QString& descrizione) {
+    Transazione transazione(db);
+    for (qint32 altro : IndiciModelli(db, descrizione))
+        if (altro != indice)
+            return EsitoRinomina::Doppione;
+    if (!RinominaModello(db, indice, descrizione))
+        return EsitoRinomina::Mancante;
+    transazione.Conferma();
+    return EsitoRinomina::Fatto;
+}
+
 int CancellaModelli(const Connessione& db, const QString& descrizione) {
     return db.Esegui(QStringLiteral("DELETE FROM TipiAssegni WHERE Descrizione = ?"),
                      {descrizione.trimmed()});

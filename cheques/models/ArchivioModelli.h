@@ -26,5 +26,14 @@ std::optional<qint32> AggiungiModelloNuovo(const Connessione& db, const Modello&
 // Sets the description of the row with this Indice; false when there is none.
 bool RinominaModello(const Connessione& db, qint32 indice, const QString& descrizione);
 
+// What a rename that keeps descriptions unique did.
+enum class EsitoRinomina { Fatto, Doppione, Mancante };
+
+// Renames the row with this Indice unless another model holds the description (trimmed, letter
+// case ignored; the model's own name in other letter case does not count). The look and the
+// change are one transaction, so that no other program can store the description in between.
+EsitoRinomina RinominaModelloUnico(const Connessione& db, qint32 indice,
+                                   const QString& descrizione);
+
 // Deletes every model with this description (trimmed, letter case ignored); gives how many.
 int CancellaModelli(const Connessione& db, const QString& descrizione);

@@ -77,14 +77,12 @@ void FrmModificaModello::cmdConferma_Click() {
     }
     {
         const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
-        // The model itself does not count: its own name in other letter case goes on.
-        for (qint32 altro : IndiciModelli(db, descrizione)) {
-            if (altro != indice) {
-                MostraAvviso(208);
-                return;
-            }
+        const EsitoRinomina esito = RinominaModelloUnico(db, indice, descrizione);
+        if (esito == EsitoRinomina::Doppione) {
+            MostraAvviso(208);
+            return;
         }
-        if (!RinominaModello(db, indice, descrizione)) {
+        if (esito == EsitoRinomina::Mancante) {
             ModelloMancante(indice);
             RicaricaModelli(modelli, db, true);
             reject();
