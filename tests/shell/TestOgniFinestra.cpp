@@ -108,7 +108,10 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), schermo)
         << "the test needs the offscreen screen of its own size";
     const QImage icona = IconaProgramma().pixmap(32).toImage();
+    // The installed picture: the cheque drawn, the space above it clear.
     ASSERT_FALSE(icona.isNull());
+    EXPECT_EQ(icona.pixelColor(16, 16).alpha(), 255);
+    EXPECT_EQ(icona.pixelColor(16, 3).alpha(), 0);
 
     CartellaTemporanea cartella;
     CreaDimostrazione(cartella.Percorso());
