@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format git
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6svg6 libgl-dev
   libsqlite3-dev libicu-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dbus dbus-x11 libdbus-1-dev

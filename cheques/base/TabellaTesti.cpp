@@ -192,6 +192,7 @@ const VoceTesto TabellaTesti[] = {
     {217, "Stampa elenco assegni"},
     {218, "Elenco assegni"},
     {221, "Stampa assegni"},
+    {300, "L'assegno in corso non è stato confermato: annullarlo e perdere quanto digitato?"},
     {320, "Spostamento non valido: indicare i millimetri da -30,0 a 30,0 con al più un decimale, "
           "dopo la virgola o il punto."},
     {340, "riga %1: %2"},
@@ -509,6 +510,7 @@ const VoceTesto TabellaTesti[] = {
     {1217, "Print checks list"},
     {1218, "Checks list"},
     {1221, "Checks management"},
+    {1300, "The check being typed has not been confirmed: cancel it and lose what you typed?"},
     {1320, "Invalid offset: enter millimetres from -30.0 to 30.0 with at most one decimal, after "
            "a point or a comma."},
     {1340, "line %1: %2"},

@@ -15,7 +15,6 @@
 #include "widgets/ControlliUscita.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -154,12 +153,12 @@ void FrmCompilaElenco::CostruisciControlli() {
     uscite->Comando(cmdAggiungi, [this] { cmdAggiungi_Click(); });
     uscite->Comando(cmdModifica, [this] { cmdModifica_Click(); });
     uscite->Comando(cmdConferma, [this] { cmdConferma_Click(); });
-    uscite->Comando(cmdAnnulla, [this] { cmdAnnulla_Click(); });
+    uscite->Uscita(cmdAnnulla, [this] { cmdAnnulla_Click(); });
     uscite->Comando(cmdElimina, [this] { cmdElimina_Click(); });
     uscite->Comando(cmdStampa, [this] { cmdStampa_Click(); });
-    uscite->Comando(cmdEsci, [this] { cmdEsci_Click(); });
+    uscite->Uscita(cmdEsci, [this] { cmdEsci_Click(); });
     uscite->Comando(mnuFileImposta, [] { Stampante().DialogoStampante(false); });
-    uscite->Comando(mnuFilefine, [this] { cmdEsci_Click(); });
+    uscite->Uscita(mnuFilefine, [this] { cmdEsci_Click(); });
 
     DimensioniEsterneTwips(area, 9300, 5730);
 }
@@ -298,6 +297,7 @@ void FrmCompilaElenco::Grid1_Click(int riga) {
 
 void FrmCompilaElenco::cmdAggiungi_Click() {
     SvuotaCaselle();
+    testiIniziali = Testi();
     stato = StatoCompilazione::Aggiunta;
     ApplicaStato();
     txtCitta->setFocus();
@@ -309,6 +309,7 @@ void FrmCompilaElenco::cmdModifica_Click() {
         return;
     }
     stato = StatoCompilazione::Modifica;
+    testiIniziali = Testi();
     ApplicaStato();
     txtCitta->setFocus();
 }
@@ -408,15 +409,9 @@ void FrmCompilaElenco::cmdEsci_Click() {
     done(QDialog::Accepted);
 }
 
-bool FrmCompilaElenco::VersoAbbandono() const {
-    // Cancelling or leaving drops what the boxes hold: it is not checked on the way.
-    QWidget* fuoco = QApplication::focusWidget();
-    return fuoco == cmdAnnulla || fuoco == cmdEsci;
-}
-
 bool FrmCompilaElenco::txtData_LostFocus() {
     QString testo = txtData->text().trimmed();
-    if (testo.isEmpty() || VersoAbbandono())
+    if (testo.isEmpty())
         return true;
     if (!ControlloData(testo, LinguaInUso()) || !LeggiData(testo, LinguaInUso(), Oggi())) {
         MostraAvviso(25);
@@ -428,7 +423,7 @@ bool FrmCompilaElenco::txtData_LostFocus() {
 
 bool FrmCompilaElenco::txtImporto_LostFocus() {
     const QString testo = txtImporto->text().trimmed();
-    if (testo.isEmpty() || VersoAbbandono())
+    if (testo.isEmpty())
         return true;
     const std::optional<qint64> importo = LeggiImporto(testo, LinguaInUso());
     if (importo && !ImportoNullo(*importo))
@@ -438,9 +433,15 @@ bool FrmCompilaElenco::txtImporto_LostFocus() {
 }
 
 void FrmCompilaElenco::reject() {
-    // Escape is cmdAnnulla, which checks no box.
-    if (cmdAnnulla->isEnabled())
-        EseguiComando([this] { cmdAnnulla_Click(); });
+    // Escape is cmdAnnulla, which checks no box; a key pressed by mistake must not throw
+    // away what was typed, so it asks first.
+    if (!cmdAnnulla->isEnabled())
+        return;
+    EseguiComando([this] {
+        if (Testi() != testiIniziali && Messaggio(Testo(300), Stile::SiNo) != Risposta::Si)
+            return;
+        cmdAnnulla_Click();
+    });
 }
 
 void FrmCompilaElenco::closeEvent(QCloseEvent* evento) {
@@ -450,7 +451,9 @@ void FrmCompilaElenco::closeEvent(QCloseEvent* evento) {
 bool FrmCompilaElenco::eventFilter(QObject* oggetto, QEvent* evento) {
     // Entering the date box while adding offers today's date, unless a date is there.
     if (oggetto == txtData && evento->type() == QEvent::FocusIn &&
-        stato == StatoCompilazione::Aggiunta && txtData->text().trimmed().isEmpty())
+        stato == StatoCompilazione::Aggiunta && txtData->text().trimmed().isEmpty()) {
         txtData->setText(MostraData(Oggi(), LinguaInUso()));
+        testiIniziali.data = txtData->text(); // offered, not typed
+    }
     return QDialog::eventFilter(oggetto, evento);
 }

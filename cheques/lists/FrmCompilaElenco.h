@@ -38,11 +38,10 @@ public:
     // The checks on leaving the date and the amount box; false when the value is refused.
     bool txtData_LostFocus();
     bool txtImporto_LostFocus();
-    // Whether the focus left a box for cmdAnnulla or cmdEsci.
-    bool VersoAbbandono() const;
 
 public slots:
-    void reject() override; // Escape cancels an edit, and never closes the window
+    void reject() override; // Escape cancels an edit, asking first when something was typed,
+                            // and never closes the window
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -62,7 +61,8 @@ private:
     qint32 elenco = 0;
     StatoCompilazione stato = StatoCompilazione::Consultazione;
     bool grigliaVuota = true;
-    int rigaScelta = -1; // the grid row the boxes show; -1 when none
+    int rigaScelta = -1;        // the grid row the boxes show; -1 when none
+    TestiAssegno testiIniziali; // what the boxes hold that nobody typed: the row, today
     Connessione db;
     ControlliUscita* uscite;
 

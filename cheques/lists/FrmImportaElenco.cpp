@@ -197,7 +197,7 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
     uscite->Comando(cmdHelp, [this] { cmdHelp_Click(); });
     uscite->Comando(cmdNuovoElenco, [this] { cmdNuovoElenco_Click(); });
     uscite->Comando(cmdConferma, [this] { cmdConferma_Click(); });
-    uscite->Comando(cmdAnnulla, [this] {
+    uscite->Uscita(cmdAnnulla, [this] {
         RipristinaCartella();
         QDialog::reject();
     });

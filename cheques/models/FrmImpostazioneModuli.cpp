@@ -269,7 +269,7 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
         });
     }
     uscite->Comando(cmdConferma, [this] { cmdConferma_Click(); });
-    uscite->Comando(cmdAnnulla, [this] { reject(); });
+    uscite->Uscita(cmdAnnulla, [this] { reject(); });
 }
 
 void FrmImpostazioneModuli::CostruisciMenu() {
@@ -294,7 +294,7 @@ void FrmImpostazioneModuli::CostruisciMenu() {
     // show the unit again.
     for (QAction* a : {mnuFileMisuraMM, mnuFileMisuraLine})
         connect(a, &QAction::triggered, this, [this] { MostraUnita(); });
-    uscite->Comando(mnuFileFine, [this] { reject(); });
+    uscite->Uscita(mnuFileFine, [this] { reject(); });
 }
 
 void FrmImpostazioneModuli::ImpostaDidascalie() {

@@ -8,6 +8,7 @@
 #include "shell/FrmInformazioniSu.h"
 #include "shell/RigaDiComando.h"
 #include "widgets/DialoghiQt.h"
+#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <memory>
@@ -24,6 +25,7 @@ extern "C" int AssegniConQt(int argc, char** argv) {
     if (!finestra)
         return RigaDiComando(QCoreApplication::arguments().mid(1));
 
+    ImpostaFinestre();
     DialoghiQt dialoghi;
     ImpostaDialoghi(&dialoghi);
     FrmAssegni principale;

@@ -117,7 +117,7 @@ void FrmAssegni::CollegaComandi() {
     uscite->Casella(
         txtElencoAssegni, [this] { return txtElencoAssegni_LostFocus(); }, false);
 
-    uscite->Comando(cmdEsci, [this] { cmdEsci_Click(); });
+    uscite->Uscita(cmdEsci, [this] { cmdEsci_Click(); });
     uscite->Comando(cmdStampa, [this] { cmdStampa_Click(); });
     uscite->Comando(cmdStampaMaschera, [this] { cmdStampaMaschera_Click(); });
     uscite->Comando(cmdStampaElenco, [this] { cmdStampaElenco_Click(); });
@@ -143,7 +143,7 @@ void FrmAssegni::CollegaComandi() {
     uscite->Comando(mnuFileCollega, [this] { mnuFileCollega_Click(); });
     uscite->Comando(mnuFileSelezionaLingua, [this] { mnuFileSelezionaLingua_Click(); });
     uscite->Comando(mnuFileImpostaStampante, [this] { mnuFileImpostaStampante_Click(); });
-    uscite->Comando(mnuFileFine, [this] { cmdEsci_Click(); });
+    uscite->Uscita(mnuFileFine, [this] { cmdEsci_Click(); });
     uscite->Comando(mnuAbout, [this] { mnuAbout_Click(); });
     uscite->Comando(mnuStampaAnteprimaAssegni, [this] { mnuStampaAnteprimaAssegni_Click(); });
     uscite->Comando(mnuStampaAnteprimaMaschera, [this] { mnuStampaAnteprimaMaschera_Click(); });

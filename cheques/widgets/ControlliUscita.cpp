@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 
 ControlliUscita::ControlliUscita(QWidget* finestra) : QObject(finestra), finestra(finestra) {
     connect(qApp, &QApplication::focusChanged, this, &ControlliUscita::FuocoCambiato);
@@ -22,6 +23,20 @@ void ControlliUscita::Comando(QAbstractButton* pulsante, std::function<void()> a
 
 void ControlliUscita::Comando(QAction* voce, std::function<void()> azione) {
     connect(voce, &QAction::triggered, this, [this, azione] { Esegui(azione); });
+}
+
+void ControlliUscita::Uscita(QAbstractButton* pulsante, std::function<void()> azione) {
+    pulsantiUscita.emplace_back(pulsante);
+    connect(pulsante, &QAbstractButton::clicked, this, [this, azione] { Esci(azione); });
+}
+
+void ControlliUscita::Uscita(QAction* voce, std::function<void()> azione) {
+    connect(voce, &QAction::triggered, this, [this, azione] { Esci(azione); });
+}
+
+void ControlliUscita::Esci(const std::function<void()>& azione) {
+    rifiutata = nullptr;
+    EseguiComando(azione);
 }
 
 void ControlliUscita::Ferma() {
@@ -52,7 +67,9 @@ void ControlliUscita::FuocoCambiato(QWidget* prima, QWidget* dopo) {
         return;
     const Voce* lasciata = VoceDi(prima);
     const Voce* raggiunta = VoceDi(dopo);
-    if (!lasciata || lasciata == raggiunta) {
+    const bool versoUscita =
+        std::find(pulsantiUscita.begin(), pulsantiUscita.end(), dopo) != pulsantiUscita.end();
+    if (!lasciata || lasciata == raggiunta || versoUscita) {
         // Not a leaving. The focus put back into the refused box keeps the refusal for the
         // click under way; any other move forgets it.
         if (!(rifiutata && raggiunta && raggiunta->casella == rifiutata))

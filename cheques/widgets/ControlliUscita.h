@@ -31,6 +31,11 @@ public:
     void Comando(QAbstractButton* pulsante, std::function<void()> azione);
     void Comando(QAction* voce, std::function<void()> azione);
 
+    // A way out that stores nothing (cancel, exit, close): it runs at once, whatever the boxes
+    // hold, and the focus moving onto its button is no leaving of a box.
+    void Uscita(QAbstractButton* pulsante, std::function<void()> azione);
+    void Uscita(QAction* voce, std::function<void()> azione);
+
     // Runs a command behind the guard; false when a check refused or the command failed.
     bool Esegui(const std::function<void()>& azione);
 
@@ -47,10 +52,12 @@ private:
     void FuocoCambiato(QWidget* prima, QWidget* dopo);
     const Voce* VoceDi(QWidget* controllo) const;
     bool Controlla(const Voce& voce);
+    void Esci(const std::function<void()>& azione);
     void Riporta(QWidget* casella);
 
     QWidget* finestra;
     std::vector<Voce> voci;
+    std::vector<QPointer<QAbstractButton>> pulsantiUscita;
     QPointer<QWidget> rifiutata; // refused on leaving, and nothing else done since
     bool attivo = true;
     bool riportando = false;

@@ -1,8 +1,39 @@
 #include "widgets/Geometria.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+
+void Centra(QWidget* finestra) {
+    QScreen* schermo = finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen();
+    if (!schermo)
+        return;
+    const QRect area = schermo->geometry();
+    const QSize esterna = finestra->frameGeometry().size();
+    finestra->move(area.topLeft() + PosizioneCentrata(area.size(), esterna));
+}
+
+// Centres its window when the window is first shown: Qt lays a window out only then, so a
+// window sized by its layout has its final size only then.
+class CentraAllaComparsa : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && oggetto == parent()) {
+            Centra(static_cast<QWidget*>(oggetto));
+            oggetto->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 QRect RettangoloTwips(int sinistra, int alto, int larghezza, int altezza) {
     return QRect(DaTwips(sinistra), DaTwips(alto), DaTwips(larghezza), DaTwips(altezza));
@@ -33,12 +64,10 @@ QPoint PosizioneCentrata(const QSize& schermo, const QSize& finestra) {
 }
 
 void CentraFinestra(QWidget* finestra) {
-    QScreen* schermo = finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen();
-    if (!schermo)
-        return;
-    const QRect area = schermo->geometry();
-    const QSize esterna = finestra->frameGeometry().size();
-    finestra->move(area.topLeft() + PosizioneCentrata(area.size(), esterna));
+    if (finestra->isVisible())
+        Centra(finestra);
+    else
+        finestra->installEventFilter(new CentraAllaComparsa(finestra));
 }
 
 QFont CarattereFinestre(double punti) {

@@ -17,7 +17,8 @@ void PosizionaTwips(QWidget* controllo, int sinistra, int alto, int larghezza, i
 void DimensioniEsterneTwips(QWidget* finestra, int larghezza, int altezza);
 
 // Centres a window on its screen, its outer frame included; a window larger than the
-// screen gets a negative position.
+// screen gets a negative position. A window not yet shown is centred when it is shown,
+// with the size it then has.
 void CentraFinestra(QWidget* finestra);
 QPoint PosizioneCentrata(const QSize& schermo, const QSize& finestra);
 

@@ -387,8 +387,11 @@ TEST_F(Elenchi, ConfirmationReportsTheFirstMissingFieldFirst) {
     EXPECT_EQ(Contenuto(e).size(), 1);
 }
 
-TEST_F(Elenchi, EnterConfirmsAndEscapeCancelsAnEdit) {
+TEST_F(Elenchi, EnterConfirmsAndEscapeAsksBeforeItDropsWhatWasTyped) {
     const qint32 e = Elenco("A", 1);
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    BoxQt persona;
     Compila(e, [&](QWidget* w, QTableWidget* g) {
         Clic(w, "cmdAggiungi");
         Scrivi(w, "txtCittà", "Bo");
@@ -397,15 +400,68 @@ TEST_F(Elenchi, EnterConfirmsAndEscapeCancelsAnEdit) {
         Scrivi(w, "txtImporto", "7");
         QTest::keyClick(Trova<QWidget>(w, "txtImporto"), Qt::Key_Return);
         EXPECT_EQ(g->rowCount(), 2);
+
+        // Adding, then modifying: Escape asks, No keeps the edit as it was, Yes drops it.
+        for (const char* pulsante : {"cmdAggiungi", "cmdModifica"}) {
+            if (QString(pulsante) == "cmdModifica") {
+                ClicRiga(g, 0);
+                Clic(w, "cmdModifica");
+            } else {
+                Clic(w, "cmdAggiungi");
+            }
+            Scrivi(w, "txtIntestazione", "Mezzo assegno");
+            persona.Rispondi(BoxQt::Clic(QMessageBox::No));
+            QTest::keyClick(Trova<QWidget>(w, "txtIntestazione"), Qt::Key_Escape);
+            EXPECT_TRUE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled()) << pulsante;
+            EXPECT_EQ(Casella(w, "txtIntestazione"), "Mezzo assegno") << pulsante;
+            EXPECT_EQ(w->focusWidget(), Trova<QWidget>(w, "txtIntestazione")) << pulsante;
+            persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
+            QTest::keyClick(Trova<QWidget>(w, "txtIntestazione"), Qt::Key_Escape);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled()) << pulsante;
+            EXPECT_EQ(Casella(w, "txtIntestazione"), "") << pulsante;
+        }
+        ASSERT_EQ(persona.visti.size(), 4);
+        for (const BoxQt::Visto& v : persona.visti) {
+            EXPECT_EQ(v.testo, Testo(300));
+            EXPECT_EQ(v.pulsanti, QMessageBox::Yes | QMessageBox::No);
+        }
+
+        // Nothing typed, or the row unchanged: nothing to lose, Escape cancels at once.
         Clic(w, "cmdAggiungi");
-        Scrivi(w, "txtIntestazione", "Annullato");
-        QTest::keyClick(Trova<QWidget>(w, "txtIntestazione"), Qt::Key_Escape);
-        EXPECT_TRUE(w->isVisible());
+        QTest::keyClick(Trova<QWidget>(w, "txtCittà"), Qt::Key_Tab); // today's date offered
+        QTest::keyClick(Trova<QWidget>(w, "txtData"), Qt::Key_Escape);
         EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
-        EXPECT_EQ(Casella(w, "txtIntestazione"), "");
+        ClicRiga(g, 1);
+        Clic(w, "cmdModifica");
+        QTest::keyClick(Trova<QWidget>(w, "txtCittà"), Qt::Key_Escape);
+        EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
+        EXPECT_EQ(persona.visti.size(), 4);
     });
+    ImpostaDialoghi(&dialoghi);
     EXPECT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Con Invio"}));
     EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
+TEST_F(Elenchi, EnterOnAFocusedButtonPressesIt) {
+    const qint32 e = Elenco("A", 1);
+    Compila(e, [&](QWidget* w, QTableWidget*) {
+        Clic(w, "cmdAggiungi");
+        Clic(w, "cmdAnnulla");
+        ASSERT_EQ(QApplication::focusWidget(), Trova<QWidget>(w, "cmdAggiungi"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), Trova<QWidget>(w, "txtCittà"));
+        // Tab from the last box reaches cancel: Enter cancels, it never confirms.
+        Scrivi(w, "txtFirma", "Il tesoriere");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Trova<QWidget>(w, "cmdAnnulla"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
+        EXPECT_EQ(Casella(w, "txtFirma"), "");
+    });
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+    EXPECT_EQ(Contenuto(e).size(), 1);
 }
 
 TEST_F(Elenchi, CancelAndExitDoNotCheckTheBoxesTheyDrop) {
@@ -416,17 +472,29 @@ TEST_F(Elenchi, CancelAndExitDoNotCheckTheBoxesTheyDrop) {
             Scrivi(w, casella, "99/99/99");
             Clic(w, "cmdAnnulla");
             EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled()) << casella;
+            // Escape asks only whether to drop the typing, and checks nothing.
             Clic(w, "cmdAggiungi");
             Scrivi(w, casella, "99/99/99");
+            dialoghi.Rispondi(Risposta::Si);
             QTest::keyClick(Trova<QWidget>(w, casella), Qt::Key_Escape);
             EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled()) << casella;
         }
-        Clic(w, "cmdAggiungi");
-        Scrivi(w, "txtData", "99/99/99");
-        Clic(w, "cmdEsci");
-        EXPECT_FALSE(w->isVisible());
     });
-    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(300), Testo(300)}));
+    // Both ways out leave at once, with the focus still in a refused box.
+    for (const char* uscita : {"cmdEsci", "mnuFilefine"})
+        for (const char* casella : {"txtData", "txtImporto"}) {
+            Compila(e, [&](QWidget* w, QTableWidget*) {
+                Clic(w, "cmdAggiungi");
+                Scrivi(w, casella, "99/99/99");
+                if (QString(uscita) == "cmdEsci")
+                    Clic(w, uscita);
+                else
+                    Trova<QAction>(w, uscita)->trigger();
+                EXPECT_FALSE(w->isVisible()) << uscita << " " << casella;
+            });
+        }
+    EXPECT_EQ(dialoghi.Testi().size(), 2);
     EXPECT_EQ(Contenuto(e).size(), 1);
 }
 

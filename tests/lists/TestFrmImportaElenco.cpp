@@ -284,6 +284,15 @@ TEST_F(ImportaFinestra, PositionsAreCheckedOnLeaving) {
     }
 }
 
+TEST_F(ImportaFinestra, CancelLeavesAtOnceWhateverTheBoxesHold) {
+    Apri([&](QWidget* w) {
+        Scrivi(w, "txtPercorso", cartella.Percorso("nessuno.txt"));
+        Clic(w, "cmdAnnulla");
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
 TEST_F(ImportaFinestra, TheListBoxIsCheckedOnLeavingAndChequesFollowTheExistingOnes) {
     for (int k = 0; k < 7; ++k) {
         Assegno a;

@@ -674,6 +674,41 @@ TEST_F(Editor, LeavingABoxChecksItAndTheSaveChecksEveryBoxAgain) {
     EXPECT_EQ(LeggiModello(Db(), indice)->valori, ModelloDiProva("").valori);
 }
 
+TEST_F(Editor, EveryWayOutLeavesAtOnceWhateverTheBoxesHold) {
+    const qint32 indice = Aggiungi(ModelloDiProva("Banca"));
+    const struct {
+        const char* via;
+        std::function<void(FrmImpostazioneModuli*)> esci;
+    } uscite[] = {
+        {"cmdAnnulla", [](FrmImpostazioneModuli* e) { Clic(e, "cmdAnnulla"); }},
+        {"mnuFileFine",
+         [](FrmImpostazioneModuli* e) { e->findChild<QAction*>("mnuFileFine")->trigger(); }},
+        {"Escape",
+         [](FrmImpostazioneModuli* e) {
+             QTest::keyClick(e->findChild<QLineEdit*>("txtCittàX"), Qt::Key_Escape);
+         }},
+        {"close box", [](FrmImpostazioneModuli* e) { e->close(); }},
+    };
+    for (const auto& u : uscite) {
+        dialoghi.mostrati.clear();
+        Apri(indice, "Banca", [&](FrmImpostazioneModuli* e) {
+            auto* citta = Box(e, Casella("txtCittàX"));
+            // A refused text, the focus held in its box.
+            Scrivi(citta, "1a");
+            QTest::mouseClick(Box(e, Casella("txtDataX")), Qt::LeftButton);
+            ASSERT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)}) << u.via;
+            ASSERT_TRUE(citta->hasFocus()) << u.via;
+            dialoghi.mostrati.clear();
+            u.esci(e);
+            EXPECT_FALSE(e->isVisible()) << u.via;
+            if (e->isVisible())
+                e->reject();
+        });
+        EXPECT_TRUE(dialoghi.Testi().isEmpty()) << u.via;
+    }
+    EXPECT_EQ(LeggiModello(Db(), indice)->valori, ModelloDiProva("").valori);
+}
+
 TEST_F(Editor, CompletenessAndTheVanishedRow) {
     Apri(0, "Nuovo", [&](FrmImpostazioneModuli* e) {
         Clic(e, "cmdConferma");

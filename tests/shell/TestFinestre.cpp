@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -635,6 +636,34 @@ TEST_F(FinestraDaUtente, AnUnknownModelStopsTheClickThatLeftItsBox) {
     Controllo<QAction>(f.get(), "mnuFileImpostaStampante")->trigger();
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(57)});
     EXPECT_EQ(superficie.dialoghi, 0);
+}
+
+TEST_F(FinestraDaUtente, EnterOnAFocusedButtonPressesIt) {
+    QString aperta;
+    AllaProssimaFinestra([&](QWidget* w) {
+        aperta = w->objectName();
+        static_cast<QDialog*>(w)->reject();
+    });
+    auto* nuovo = Controllo<QPushButton>(f.get(), "cmdNuovoModello");
+    nuovo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(nuovo, Qt::Key_Return);
+    EXPECT_EQ(aperta, "frmNuovoModello");
+}
+
+TEST_F(FinestraDaUtente, ExitLeavesAtOnceWhateverTheBoxesHold) {
+    for (const char* uscita : {"cmdEsci", "mnuFileFine"}) {
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        Scrivi(primo, QStringLiteral("-1"));
+        Scrivi(cmb->lineEdit(), QStringLiteral("Nessun modello"));
+        if (QString(uscita) == "cmdEsci")
+            QTest::mouseClick(Controllo<QPushButton>(f.get(), uscita), Qt::LeftButton);
+        else
+            Controllo<QAction>(f.get(), uscita)->trigger();
+        EXPECT_FALSE(f->isVisible()) << uscita;
+    }
+    EXPECT_TRUE(dialoghi.Testi().isEmpty()) << dialoghi.Testi().join('\n').toStdString();
 }
 
 TEST_F(FinestraDaUtente, ANegativeFirstSheetCountIsATypeError) {

@@ -1,4 +1,6 @@
 // Entry point of the cheque program's tests: one QApplication for all of them.
+#include "widgets/Finestre.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QStandardPaths>
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("AssegniTest"));
     QCoreApplication::setApplicationName(QStringLiteral("Assegni"));
+    ImpostaFinestre(); // as the program does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

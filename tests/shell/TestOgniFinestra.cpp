@@ -1,0 +1,196 @@
+// Every window the program opens, reached as a user reaches it from the main window, on a
+// 1024x768 screen (the test runs on an offscreen screen of that size): each one opens wholly
+// on the screen, centred on it, and carries the program's icon.
+#include "CartellaTemporanea.h"
+#include "DialoghiScriptati.h"
+#include "archive/Dimostrazione.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "shell/FrmAssegni.h"
+#include "widgets/Finestre.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// Notes every window when it has been shown and then does with it what the table says
+// (by default: leaves it the way that stores nothing).
+class Giro : public QObject {
+public:
+    struct Vista {
+        QString nome;
+        QRect cornice;
+        QImage icona;
+    };
+
+    explicit Giro(std::map<QString, std::function<void(QWidget*)>> azioni)
+        : azioni(std::move(azioni)) {
+        qApp->installEventFilter(this);
+    }
+    ~Giro() override { qApp->removeEventFilter(this); }
+
+    static QString Nome(const QWidget* w) {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                         : w->objectName();
+    }
+    void Nota(QWidget* w) {
+        viste.append({Nome(w), w->frameGeometry(), w->windowIcon().pixmap(32).toImage()});
+    }
+
+    QList<Vista> viste;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        auto* w = qobject_cast<QWidget*>(oggetto);
+        if (evento->type() == QEvent::Show && w && w->isWindow() &&
+            !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)) {
+            // Once it is on the screen as the user sees it.
+            QTimer::singleShot(0, w, [this, finestra = QPointer<QWidget>(w)] {
+                if (!finestra || !finestra->isVisible())
+                    return;
+                Nota(finestra);
+                const auto azione = azioni.find(Nome(finestra));
+                if (azione != azioni.end())
+                    azione->second(finestra);
+                else
+                    Lascia(finestra);
+            });
+        }
+        return false;
+    }
+
+private:
+    static void Lascia(QWidget* w) {
+        if (auto* esci = w->findChild<QPushButton*>(QStringLiteral("cmdEsci")))
+            esci->click();
+        else if (auto* dialogo = qobject_cast<QDialog*>(w))
+            dialogo->reject();
+        else
+            w->close();
+    }
+
+    std::map<QString, std::function<void(QWidget*)>> azioni;
+};
+
+void Premi(QWidget* w, const char* nome) {
+    auto* b = w->findChild<QPushButton*>(QLatin1String(nome));
+    ASSERT_NE(b, nullptr) << nome;
+    b->click();
+}
+
+void Scrivi(QWidget* w, const char* nome, const QString& testo) {
+    if (auto* riga = w->findChild<QLineEdit*>(QLatin1String(nome)))
+        riga->setText(testo);
+    else if (auto* righe = w->findChild<QPlainTextEdit*>(QLatin1String(nome)))
+        righe->setPlainText(testo);
+    else
+        ADD_FAILURE() << nome;
+}
+
+} // namespace
+
+TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
+    const QRect schermo(0, 0, 1024, 768);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), schermo)
+        << "the test needs the offscreen screen of its own size";
+    const QImage icona = IconaProgramma().pixmap(32).toImage();
+    // The installed picture: the cheque drawn, the space above it clear.
+    ASSERT_FALSE(icona.isNull());
+    EXPECT_EQ(icona.pixelColor(16, 16).alpha(), 255);
+    EXPECT_EQ(icona.pixelColor(16, 3).alpha(), 0);
+
+    CartellaTemporanea cartella;
+    CreaDimostrazione(cartella.Percorso());
+    for (const char* report : {"ElAsse.rpt", "ElAsseEN.rpt"})
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(ASSEGNI_REPORT "/") + report, cartella.Percorso(report)));
+    DialoghiScriptati dialoghi;
+    const std::map<QString, std::function<void(QWidget*)>> azioni = {
+        {"frmAssegni", [](QWidget*) {}}, // the test goes round from it
+        {"frmNuovoModello",
+         [](QWidget* w) {
+             Scrivi(w, "txtDescri", QStringLiteral("Modello di prova"));
+             Premi(w, "cmdConferma"); // opens the layout editor
+         }},
+        {"frmModificaModello", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); }},
+        {"frmNuovoElencoAssegni",
+         [](QWidget* w) {
+             Scrivi(w, "txtDescri", QStringLiteral("Elenco di prova"));
+             Premi(w, "cmdConferma"); // opens the compilation window
+         }},
+        {"frmModificaElencoAssegni", [](QWidget* w) { Premi(w, "cmdConferma"); }},
+        {"frmImportaElenco",
+         [](QWidget* w) {
+             Premi(w, "cmdHelp");
+             Premi(w, "cmdNuovoElenco");
+             static_cast<QDialog*>(w)->reject();
+         }},
+        {"StmElencoAssegni",
+         [](QWidget* w) {
+             Premi(w, "cmdAnteprima");
+             static_cast<QDialog*>(w)->reject();
+         }},
+        {"frmSelezionaLingua", [](QWidget* w) { Premi(w, "cmdOK"); }},
+    };
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        SCOPED_TRACE(lingua == Lingua::Italiano ? "Italian" : "English");
+        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).clear();
+        ScriviLinguaCorrente(lingua);
+        Stato() = StatoProgramma{};
+        Giro giro(azioni);
+        {
+            FrmAssegni f;
+            f.Carica();
+            f.findChild<QComboBox*>("cmbModuloAssegno")->setCurrentIndex(0);
+            ASSERT_TRUE(f.cmbModuloAssegno_LostFocus());
+            f.findChild<QLineEdit*>("txtElencoAssegni")->setText("1");
+            f.txtElencoAssegni_LostFocus();
+            f.show();
+            QApplication::processEvents();
+            for (const char* pulsante :
+                 {"cmdNuovoModello", "cmdModificaModello", "cmdNuovoElenco", "cmdModificaElenco",
+                  "cmdCopiaElenco", "cmdImportaElenco", "cmdHelp", "cmdStampaElenco"})
+                Premi(&f, pulsante);
+            for (const char* voce : {"mnuAbout", "mnuFileSelezionaLingua", "mnuStampaCalibrazione",
+                                     "mnuStampaAnteprimaAssegni", "mnuFileImpostaStampante"}) {
+                auto* a = f.findChild<QAction*>(QLatin1String(voce));
+                ASSERT_NE(a, nullptr) << voce;
+                a->trigger();
+            }
+            QApplication::processEvents();
+            f.close();
+        }
+        QStringList nomi;
+        for (const Giro::Vista& v : giro.viste) {
+            nomi << v.nome;
+            const std::string nome = v.nome.toStdString();
+            EXPECT_TRUE(schermo.contains(v.cornice)) << nome << " leaves the screen";
+            const QPoint scarto = v.cornice.center() - schermo.center();
+            EXPECT_LE(std::abs(scarto.x()), 3) << nome << " is off-centre";
+            EXPECT_LE(std::abs(scarto.y()), 3) << nome << " is off-centre";
+            EXPECT_EQ(v.icona, icona) << nome << " lacks the program's icon";
+        }
+        for (const char* atteso :
+             {"frmAssegni", "frmNuovoModello", "frmImpostazioneModuli", "frmModificaModello",
+              "frmNuovoElencoAssegni", "frmCompilaElenco", "frmModificaElencoAssegni",
+              "frmCopiaElenco", "frmImportaElenco", "frmHelp", "StmElencoAssegni",
+              "anteprimaReport", "frmInformazioniSu", "frmSelezionaLingua", "frmCalibrazione",
+              "anteprimaStampa", "QPrintDialog"})
+            EXPECT_TRUE(nomi.contains(QLatin1String(atteso))) << atteso << " was not opened";
+    }
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{}) << "every window opened without a message";
+}
