@@ -68,6 +68,13 @@ void Scrivi(std::FILE* dove, const QString& testo) {
 
 const QString Programma = QStringLiteral("assegni");
 
+// Every task writes only a regular file or a new one: a FIFO or a device (or a link to one)
+// would block the write or be replaced by the file.
+void ControllaUscita(const QString& percorso) {
+    if (!UscitaAmmessa(percorso))
+        throw ErroreComando(Testo(420) + QStringLiteral("\n") + percorso);
+}
+
 [[maybe_unused]] QString UsoStampa() {
     return QStringLiteral(
         "usage: assegni print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT "
@@ -285,6 +292,7 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
     if (!FileRegolare(database))
         throw ErroreComando(QStringLiteral("assegni: %1: not an archive file").arg(database));
     // Whatever its spelling or link, the archive is never printed over.
+    ControllaUscita(pdf);
     if (StessoFile(pdf, database))
         throw ErroreComando(Testo(911) + QStringLiteral("\n") + pdf);
     const Connessione db = Connessione::Apri(database);
@@ -364,6 +372,7 @@ int StampaReport(const QStringList& argomenti) {
         throw ErroreComando(QStringLiteral("assegni: %1: no such archive").arg(database));
     if (!FileRegolare(database))
         throw ErroreComando(QStringLiteral("assegni: %1: not an archive file").arg(database));
+    ControllaUscita(pdf);
     if (StessoFile(pdf, database))
         throw ErroreComando(Testo(911) + QStringLiteral("\n") + pdf);
     if (const std::optional<MancanzaArchivio> mancanza = CosaManca(Connessione::Apri(database)))
@@ -466,6 +475,7 @@ int EsportaModelliCompito(const QStringList& argomenti) {
     const Connessione db = ArchivioDelCompito(database);
     if (StessoFile(uscita, database))
         throw ErroreComando(Testo(933) + QStringLiteral("\n") + uscita);
+    ControllaUscita(uscita);
     ScriviFileIntero(uscita, EsportaModelli(db, modello));
     return 0;
 }

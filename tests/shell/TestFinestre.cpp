@@ -32,7 +32,13 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -270,6 +276,49 @@ TEST_F(Finestre, FirstStartAsksTheLanguageAndStoresIt) {
     EXPECT_EQ(LeggiLinguaCorrente(), Lingua::Italiano);
     EXPECT_EQ(f->windowTitle(), "Ordelmo - Stampa assegni");
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(17)});
+}
+
+// Settings whose file is a FIFO would block the start on opening it: the window says so and
+// starts on the defaults; the language chosen holds for the session. Should the start still
+// open the FIFO, a writer that comes and goes after a while ends the wait and the test fails.
+TEST_F(Finestre, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
+    const QString file = QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).fileName();
+    QFile::remove(file);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    std::atomic<bool> finito = false;
+    std::atomic<bool> atteso = false;
+    std::thread sveglia([&] {
+        for (int i = 0; i < 200 && !finito; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!finito) {
+            const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                atteso = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    dialoghi.Rispondi(Risposta::OK);
+    bool chiesta = false;
+    AllaProssimaFinestra([&](QWidget* w) {
+        chiesta = w->objectName() == "frmSelezionaLingua";
+        w->findChild<QRadioButton*>("optInglese")->setChecked(true);
+        w->findChild<QPushButton*>("cmdOK")->click();
+    });
+    auto f = Avvia();
+    finito = true;
+    sveglia.join();
+    QFileInfo fifo(file);
+    EXPECT_FALSE(fifo.isFile());
+    QFile::remove(file);
+    EXPECT_FALSE(atteso) << "the start waited on the settings";
+    ASSERT_FALSE(dialoghi.mostrati.isEmpty());
+    EXPECT_EQ(dialoghi.mostrati[0].testo, TestoNumero(421) + " " + file);
+    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Avviso);
+    EXPECT_TRUE(chiesta);
+    EXPECT_EQ(Stato().LinguaCorrente, Lingua::Inglese);
+    EXPECT_EQ(f->windowTitle(), "Checks management");
 }
 
 TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
