@@ -37,6 +37,10 @@ std::optional<QString> FileInutilizzabile() {
     return std::nullopt;
 }
 
+QString Avviso(const QString& file) {
+    return Testo(421) + u'\n' + file;
+}
+
 // The settings, unless their file cannot be used: then the defaults hold, said once a file
 // on standard error.
 std::optional<QSettings> Impostazioni() {
@@ -46,7 +50,7 @@ std::optional<QSettings> Impostazioni() {
     static QSet<QString> detti;
     if (!detti.contains(*file)) {
         detti.insert(*file);
-        std::fputs((Testo(421) + u' ' + *file + u'\n').toLocal8Bit().constData(), stderr);
+        std::fputs((Avviso(*file) + u'\n').toLocal8Bit().constData(), stderr);
     }
     return std::nullopt;
 }
@@ -81,7 +85,7 @@ std::optional<QString> AvvisoImpostazioni() {
     const std::optional<QString> file = FileInutilizzabile();
     if (!file)
         return std::nullopt;
-    return Testo(421) + u' ' + *file;
+    return Avviso(*file);
 }
 
 std::optional<Lingua> LeggiLinguaCorrente() {

@@ -10,6 +10,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "printing/SuperficieQt.h"
 #include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -314,7 +316,7 @@ TEST_F(Finestre, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
     QFile::remove(file);
     EXPECT_FALSE(atteso) << "the start waited on the settings";
     ASSERT_FALSE(dialoghi.mostrati.isEmpty());
-    EXPECT_EQ(dialoghi.mostrati[0].testo, TestoNumero(421) + " " + file);
+    EXPECT_EQ(dialoghi.mostrati[0].testo, TestoNumero(421) + "\n" + file);
     EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Avviso);
     EXPECT_TRUE(chiesta);
     EXPECT_EQ(Stato().LinguaCorrente, Lingua::Inglese);
@@ -739,6 +741,50 @@ TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
                   nullptr);
     }
     ImpostaDialoghi(&dialoghi);
+}
+
+// Printing to files from the window writes a file a sheet: fogli.pdf, fogli-2.pdf. When files
+// of an earlier run are there, the run asks once before replacing any; No leaves every file as
+// it was, Yes writes the run's files and removes those of the earlier run it does not write.
+TEST_F(FinestraDaUtente, PrintingToFilesAsksOnceAndLeavesNoOlderFileOfItsSet) {
+    SuperficieQt qt;
+    ImpostaStampante(&qt);
+    const QString fogli = cartella.Percorso("fogli.pdf");
+    qt.Printer().setOutputFormat(QPrinter::PdfFormat);
+    qt.Printer().setOutputFileName(fogli);
+    const QString secondo = cartella.Percorso("fogli-2.pdf");
+    const QString terzo = cartella.Percorso("fogli-3.pdf");
+    const QString altro = cartella.Percorso("fogli-due.pdf");
+    ScriviFile(secondo, "the user's own second file");
+    ScriviFile(terzo, "an earlier run's third sheet");
+    ScriviFile(altro, "another file");
+    Scegli();
+    const QString domanda = Testo(422) + "\n" + secondo + "\n" + terzo + "\n" + Testo(423);
+    for (const Risposta risposta : {Risposta::No, Risposta::Si}) {
+        dialoghi.mostrati.clear();
+        AllaProssimaFinestra([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+        dialoghi.Rispondi(risposta);
+        if (risposta == Risposta::Si)
+            dialoghi.Rispondi(Risposta::OK); // the second sheet
+        QTest::mouseClick(stampa, Qt::LeftButton);
+        ASSERT_FALSE(dialoghi.mostrati.isEmpty());
+        EXPECT_EQ(dialoghi.mostrati[0].testo, domanda);
+        EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::SiNoAvviso);
+        EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
+        if (risposta == Risposta::No) {
+            EXPECT_EQ(dialoghi.mostrati.size(), 1);
+            EXPECT_FALSE(QFile::exists(fogli));
+            EXPECT_EQ(LeggiFile(secondo), "the user's own second file");
+            EXPECT_EQ(LeggiFile(terzo), "an earlier run's third sheet");
+        } else {
+            EXPECT_EQ(dialoghi.Testi(), (QStringList{domanda, Testo(69)}));
+            EXPECT_TRUE(LeggiFile(fogli).startsWith("%PDF"));
+            EXPECT_TRUE(LeggiFile(secondo).startsWith("%PDF"));
+            EXPECT_FALSE(QFile::exists(terzo));
+        }
+        EXPECT_EQ(LeggiFile(altro), "another file");
+    }
+    ImpostaStampante(&superficie);
 }
 
 // The preview of the cheques: the print button's checks, a page for each sheet, and the

@@ -392,7 +392,7 @@ TEST_F(Stampa, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
         EXPECT_EQ(p.exitCode(), 0) << compito[0].toStdString();
         // No language stored can be read: Italian, the default.
         EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()),
-                  TestoNumero(421) + " " + fifo + "\n")
+                  TestoNumero(421) + "\n" + fifo + "\n")
             << compito[0].toStdString();
     }
     EXPECT_TRUE(LeggiFile(json).startsWith("["));
