@@ -13,6 +13,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -332,7 +334,14 @@ TEST_F(Stampa, EveryOutputThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
     const QString fifo = cartella.Percorso("fifo");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(fifo, cartella.Percorso("alla-fifo")));
-    ASSERT_TRUE(QFile::link("/dev/null", cartella.Percorso("al-dispositivo")));
+    // As root a fault would replace the device the link names: then a device of the test's own.
+    QString dispositivo = "/dev/null";
+    if (::geteuid() == 0) {
+        dispositivo = cartella.Percorso("nullo");
+        ASSERT_EQ(
+            ::mknod(QFile::encodeName(dispositivo).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    ASSERT_TRUE(QFile::link(dispositivo, cartella.Percorso("al-dispositivo")));
     ASSERT_TRUE(QDir(cartella.Percorso()).mkdir("cartella"));
     const QStringList uscite{fifo, cartella.Percorso("alla-fifo"),
                              cartella.Percorso("al-dispositivo"), cartella.Percorso("cartella")};
@@ -358,8 +367,12 @@ TEST_F(Stampa, EveryOutputThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
         }
     }
     EXPECT_EQ(LeggiFile(archivio), prima);
-    EXPECT_EQ(Contenuto(cartella.Percorso()),
-              (QStringList{"al-dispositivo", "alla-fifo", "cartella", "demo", "fifo"}));
+    QStringList dopo{"al-dispositivo", "alla-fifo", "cartella", "demo", "fifo"};
+    if (::geteuid() == 0)
+        dopo << "nullo";
+    EXPECT_EQ(Contenuto(cartella.Percorso()), dopo);
+    struct stat s {};
+    EXPECT_TRUE(::stat(QFile::encodeName(dispositivo).constData(), &s) == 0 && S_ISCHR(s.st_mode));
 }
 
 // Settings whose file is a FIFO would block every task on opening it: they are left alone,
