@@ -260,12 +260,12 @@ void SuperficieQt::IniziaLavoro() {
     }
     const QString destinazione =
         pdfUnico ? filePdf : FileLavoro(printer->outputFileName(), lavori + 1);
-    if (!pdfUnico && lavori == 0)
-        ChiediFileLavoro();
     // Printing over the archive would destroy it.
     const QString archivio = Stato().PercorsoDatabase;
     if (!archivio.isEmpty() && StessoFile(destinazione, archivio))
         Fallito(ErroreStampa(Testo(903) + QStringLiteral(" \"%1\"").arg(destinazione)));
+    if (!pdfUnico && lavori == 0)
+        ChiediFileLavoro();
     file = std::make_unique<FileUscita>(destinazione);
     try {
         file->Apri();
@@ -308,6 +308,9 @@ void SuperficieQt::FineLavoro() {
 void SuperficieQt::ChiediFileLavoro() {
     // The printer dialog has asked about the first file; the others are the program's own.
     daTogliere = AltriFileLavoro(printer->outputFileName());
+    // The archive is never taken away, whatever it is called.
+    daTogliere.removeIf(
+        [](const QString& vecchio) { return StessoFile(vecchio, Stato().PercorsoDatabase); });
     if (daTogliere.isEmpty())
         return;
     const bool attesa = clessidra;
