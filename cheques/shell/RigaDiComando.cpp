@@ -291,8 +291,8 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
         throw ErroreComando(QStringLiteral("assegni: %1: no such archive").arg(database));
     if (!FileRegolare(database))
         throw ErroreComando(QStringLiteral("assegni: %1: not an archive file").arg(database));
-    // Whatever its spelling or link, the archive is never printed over.
     ControllaUscita(pdf);
+    // Whatever its spelling or link, the archive is never printed over.
     if (StessoFile(pdf, database))
         throw ErroreComando(Testo(911) + QStringLiteral("\n") + pdf);
     const Connessione db = Connessione::Apri(database);
