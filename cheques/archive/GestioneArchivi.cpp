@@ -39,9 +39,9 @@ QString LeggiFileIni(const QString& cartella) {
 
 NuovoFileIni::NuovoFileIni(const QString& cartella, const QString& percorso)
     : file(PercorsoFileIni(cartella)) {
-    // A folder of that name would refuse the file only at the very end.
-    const QFileInfo info(file.fileName());
-    if (info.exists() && !info.isFile())
+    // A folder of that name would refuse the file only at the very end; a FIFO or a device
+    // would be replaced.
+    if (!UscitaAmmessa(file.fileName()))
         Fallisci(QStringLiteral("not a regular file"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) ||
         file.write((percorso + QLatin1Char('\n')).toUtf8()) < 0 || !file.flush())

@@ -2,11 +2,13 @@
 
 #include "archive/ErroreArchivio.h"
 #include "archive/Schema.h"
+#include "base/FileSicuri.h"
 #include "base/Testi.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+
+#include <unistd.h>
 
 namespace {
 
@@ -23,16 +25,16 @@ NuovoArchivio::NuovoArchivio(const QString& destinazione_) : destinazione(destin
     if (Occupato(destinazione))
         throw ErroreArchivio(
             QStringLiteral("%1 already exists; it is left as it is").arg(destinazione));
-    const QFileInfo info(destinazione);
-    {
-        // Reserves a free name beside the destination; the archive is then made under it.
-        QTemporaryFile riserva(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                               QStringLiteral(".XXXXXX"));
-        if (!riserva.open())
-            throw ErroreArchivio(Testo(891),
-                                 QStringLiteral("%1: %2").arg(destinazione, riserva.errorString()));
-        provvisorio = riserva.fileName();
-    }
+    // A held mark beside the destination; the archive is made under a name after it, so that
+    // what a run killed midway leaves is removed by the next.
+    RimuoviProvvisoriAbbandonati(QFileInfo(destinazione).absolutePath());
+    const Provvisorio marca = CreaProvvisorio(destinazione, 0600);
+    if (marca.fd < 0)
+        throw ErroreArchivio(
+            Testo(891), QStringLiteral("%1: %2").arg(destinazione, qt_error_string(marca.errore)));
+    fdMarca = marca.fd;
+    nomeMarca = marca.nome;
+    provvisorio = nomeMarca + QStringLiteral("-archivio");
     try {
         db = Connessione::Crea(provvisorio, QLatin1String(LocaleArchivio));
     } catch (...) {
@@ -51,6 +53,15 @@ void NuovoArchivio::Rimuovi() {
     db.Chiudi();
     for (const char* coda : {"", "-journal", "-wal", "-shm"})
         QFile::remove(provvisorio + QLatin1String(coda));
+    LasciaMarca();
+}
+
+void NuovoArchivio::LasciaMarca() {
+    if (fdMarca < 0)
+        return;
+    ::unlink(QFile::encodeName(nomeMarca).constData());
+    ::close(fdMarca);
+    fdMarca = -1;
 }
 
 void NuovoArchivio::Concludi() {
@@ -68,4 +79,5 @@ void NuovoArchivio::Concludi() {
         Rimuovi();
         throw ErroreArchivio(Testo(891), QStringLiteral("%1: %2").arg(destinazione, errore));
     }
+    LasciaMarca();
 }

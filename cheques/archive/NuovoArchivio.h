@@ -6,7 +6,8 @@
 
 // A new archive built under a temporary name in its destination's folder, which takes the
 // destination's name only once it is complete: a build that fails or is abandoned leaves
-// nothing behind, and the name stays free for the next attempt.
+// nothing behind, and the name stays free for the next attempt. What a run killed midway
+// leaves (the archive, its journal) is removed by the next run that writes in that folder.
 class NuovoArchivio {
 public:
     // Raises ErroreArchivio when the destination exists (a link included) or the temporary
@@ -23,9 +24,12 @@ public:
 
 private:
     void Rimuovi();
+    void LasciaMarca(); // the temporaries are no longer held
 
     QString destinazione;
     QString provvisorio;
+    QString nomeMarca; // held while the archive is built
+    int fdMarca = -1;
     Connessione db;
     bool concluso = false;
 };

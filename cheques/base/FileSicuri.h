@@ -17,3 +17,24 @@ bool FileRegolare(const QString& percorso);
 // The first `massimo` bytes at most of a regular file; nothing when it is not a regular file
 // or cannot be read.
 std::optional<QByteArray> LeggiInizioFile(const QString& percorso, qint64 massimo);
+
+// Whether a file may be written at the path: nothing is there yet (a link to nowhere
+// included), or a regular file is, directly or through links. A folder, a FIFO, a device or a
+// link to one would block the write, or be replaced by the new file.
+bool UscitaAmmessa(const QString& percorso);
+
+// A temporary file of this program's own beside `destinazione`, created new and held (flock)
+// for as long as `fd` stays open. Files named after it (its name, a dash, anything) go with
+// it. A run that dies holding it leaves it unheld: the next run that writes in that folder
+// removes it. On failure fd is -1 and errore the errno.
+struct Provvisorio {
+    int fd = -1;
+    QString nome;
+    int errore = 0;
+};
+Provvisorio CreaProvvisorio(const QString& destinazione, unsigned modo);
+// A name for a temporary beside `destinazione` that the next runs recognise as this program's.
+QString NomeProvvisorio(const QString& destinazione);
+// Removes the temporaries, and the files named after them, that runs which are gone left in
+// the folder; those still held by a running program stay.
+void RimuoviProvvisoriAbbandonati(const QString& cartella);

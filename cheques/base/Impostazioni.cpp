@@ -1,9 +1,17 @@
 #include "base/Impostazioni.h"
 
+#include "base/FileSicuri.h"
+#include "base/Testi.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QUrl>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 const QString Applicazione = QStringLiteral("Assegni");
@@ -11,11 +19,55 @@ const QString Chiave = QStringLiteral("Parametri/LinguaCorrente");
 const QString ChiaveProteggi = QStringLiteral("Parametri/ProteggiImporti");
 const QString GruppoCalibrazione = QStringLiteral("Calibrazione");
 
+// The per-user files the settings are read from (the program's, then the one of its
+// organisation, which has the same name), or nothing when one of them is not a regular file:
+// opening a FIFO would wait for ever, a device never end. QSettings reads its files as soon
+// as it is made, so their names are learned from settings of a name no file has.
+std::optional<QString> FileInutilizzabile() {
+    const QString sonda =
+        QStringLiteral("assegni-sonda-%1").arg(QCoreApplication::applicationPid());
+    const QFileInfo nome(
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, sonda, sonda).fileName());
+    const QString radice = QFileInfo(nome.absolutePath()).absolutePath() + u'/';
+    const QString estensione = nome.suffix().isEmpty() ? QString() : u'.' + nome.suffix();
+    for (const QString& file : {radice + Applicazione + u'/' + Applicazione + estensione,
+                                radice + Applicazione + estensione})
+        if (!UscitaAmmessa(file))
+            return QDir::cleanPath(file);
+    return std::nullopt;
+}
+
+QString Avviso(const QString& file) {
+    return Testo(421) + u'\n' + file;
+}
+
+// The settings, unless their file cannot be used: then the defaults hold, said once a file
+// on standard error.
+std::optional<QSettings> Impostazioni() {
+    const std::optional<QString> file = FileInutilizzabile();
+    if (!file)
+        return std::make_optional<QSettings>(Applicazione, Applicazione);
+    static QSet<QString> detti;
+    if (!detti.contains(*file)) {
+        detti.insert(*file);
+        std::fputs((Avviso(*file) + u'\n').toLocal8Bit().constData(), stderr);
+    }
+    return std::nullopt;
+}
+
 bool Scrivi(const QString& chiave, const QString& valore) {
-    QSettings impostazioni(Applicazione, Applicazione);
-    impostazioni.setValue(chiave, valore);
-    impostazioni.sync();
-    return impostazioni.status() == QSettings::NoError;
+    std::optional<QSettings> impostazioni = Impostazioni();
+    if (!impostazioni)
+        return false;
+    impostazioni->setValue(chiave, valore);
+    impostazioni->sync();
+    return impostazioni->status() == QSettings::NoError;
+}
+
+// What is stored under a key; nothing when the settings cannot be used.
+QString Valore(const QString& chiave) {
+    const std::optional<QSettings> impostazioni = Impostazioni();
+    return impostazioni ? impostazioni->value(chiave).toString() : QString();
 }
 
 // A printer's name may hold any character, "/" too, which the settings read as a section
@@ -29,8 +81,15 @@ QString Millimetri(int decimi) {
 }
 } // namespace
 
+std::optional<QString> AvvisoImpostazioni() {
+    const std::optional<QString> file = FileInutilizzabile();
+    if (!file)
+        return std::nullopt;
+    return Avviso(*file);
+}
+
 std::optional<Lingua> LeggiLinguaCorrente() {
-    const QString valore = QSettings(Applicazione, Applicazione).value(Chiave).toString();
+    const QString valore = Valore(Chiave);
     if (valore == QLatin1String("0"))
         return Lingua::Italiano;
     if (valore == QLatin1String("1000"))
@@ -63,12 +122,9 @@ QString MostraDecimiDiMillimetro(int decimi, Lingua lingua) {
 Calibrazione LeggiCalibrazione(const QString& stampante) {
     if (stampante.isEmpty())
         return {};
-    QSettings impostazioni(Applicazione, Applicazione);
     const QString chiave = ChiaveStampante(stampante);
-    const std::optional<int> x =
-        DecimiDiMillimetro(impostazioni.value(chiave + QStringLiteral("/X")).toString());
-    const std::optional<int> y =
-        DecimiDiMillimetro(impostazioni.value(chiave + QStringLiteral("/Y")).toString());
+    const std::optional<int> x = DecimiDiMillimetro(Valore(chiave + QStringLiteral("/X")));
+    const std::optional<int> y = DecimiDiMillimetro(Valore(chiave + QStringLiteral("/Y")));
     // Half a calibration would move the print one way only: both or none.
     if (!x || !y)
         return {};
@@ -79,27 +135,30 @@ bool ScriviCalibrazione(const QString& stampante, const Calibrazione& c) {
     if (stampante.isEmpty() || std::abs(c.decimiX) > Calibrazione::Massimo ||
         std::abs(c.decimiY) > Calibrazione::Massimo)
         return false;
-    QSettings impostazioni(Applicazione, Applicazione);
+    std::optional<QSettings> impostazioni = Impostazioni();
+    if (!impostazioni)
+        return false;
     const QString chiave = ChiaveStampante(stampante);
-    impostazioni.setValue(chiave + QStringLiteral("/X"), Millimetri(c.decimiX));
-    impostazioni.setValue(chiave + QStringLiteral("/Y"), Millimetri(c.decimiY));
-    impostazioni.sync();
-    return impostazioni.status() == QSettings::NoError;
+    impostazioni->setValue(chiave + QStringLiteral("/X"), Millimetri(c.decimiX));
+    impostazioni->setValue(chiave + QStringLiteral("/Y"), Millimetri(c.decimiY));
+    impostazioni->sync();
+    return impostazioni->status() == QSettings::NoError;
 }
 
 QStringList StampantiCalibrate() {
-    QSettings impostazioni(Applicazione, Applicazione);
-    impostazioni.beginGroup(GruppoCalibrazione);
+    std::optional<QSettings> impostazioni = Impostazioni();
+    if (!impostazioni)
+        return {};
+    impostazioni->beginGroup(GruppoCalibrazione);
     QStringList nomi;
-    for (const QString& gruppo : impostazioni.childGroups())
+    for (const QString& gruppo : impostazioni->childGroups())
         nomi << QUrl::fromPercentEncoding(gruppo.toLatin1());
     nomi.sort();
     return nomi;
 }
 
 bool LeggiProteggiImporti() {
-    return QSettings(Applicazione, Applicazione).value(ChiaveProteggi).toString() ==
-           QLatin1String("1");
+    return Valore(ChiaveProteggi) == QLatin1String("1");
 }
 
 bool ScriviProteggiImporti(bool proteggi) {

@@ -6,6 +6,11 @@
 #include <QStringList>
 #include <optional>
 
+// Settings whose per-user file is not a regular file (a FIFO, a device) are never opened: every
+// setting reads as not stored and none is written. The notice that says so, naming the file;
+// nothing when the settings can be used.
+std::optional<QString> AvvisoImpostazioni();
+
 // The per-user setting LinguaCorrente (application "Assegni", section "Parametri"), stored as
 // "0" or "1000". Nothing stored, or any other value, reads as no choice made yet.
 std::optional<Lingua> LeggiLinguaCorrente();

@@ -236,6 +236,10 @@ const VoceTesto TabellaTesti[] = {
     {400,
      "L'archivio ha una scrittura interrotta da completare: aprirlo una volta dove il file e la "
      "sua cartella possono essere modificati, poi riprovare."},
+    {420, "Impossibile scrivere su qualcosa che non è un file normale:"},
+    {421, "Le impostazioni non sono un file normale e sono ignorate; si usano quelle predefinite:"},
+    {422, "Esistono già file di una stampa precedente con lo stesso nome:"},
+    {423, "Sostituirli? Quelli che questa stampa non riscrive vengono eliminati."},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -553,6 +557,10 @@ const VoceTesto TabellaTesti[] = {
     {1399, "The disk is full."},
     {1400, "The database holds an interrupted write to complete: open it once where the file and "
            "its folder can be changed, then try again."},
+    {1420, "Cannot write to something that is not a regular file:"},
+    {1421, "The settings are not a regular file and are ignored; the defaults are used:"},
+    {1422, "Files of an earlier print with the same name already exist:"},
+    {1423, "Replace them? Those this print does not write again are removed."},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

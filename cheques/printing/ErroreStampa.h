@@ -7,3 +7,7 @@ class ErroreStampa : public Errore {
 public:
     using Errore::Errore;
 };
+
+// The user chose not to print (not to replace files asked about): the run ends with nothing
+// printed and no message.
+class StampaRinunciata {};

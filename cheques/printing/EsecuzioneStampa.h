@@ -16,6 +16,10 @@ FuocoStampa EseguiComandoStampa(SuperficieStampa& superficie, Comando comando) {
     QString errore;
     try {
         return comando();
+    } catch (const StampaRinunciata&) {
+        superficie.AnnullaDocumento();
+        superficie.Clessidra(false);
+        return FuocoStampa::Nessuno;
     } catch (const Errore& e) {
         errore = e.Messaggio();
     } catch (...) {

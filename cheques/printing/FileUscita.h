@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/FileIntero.h"
+
 #include <QIODevice>
 #include <QString>
 
-// A file that is written under a temporary name in its destination's folder and takes the
-// destination's place only once every byte has been written, synced and closed. A failed or
-// abandoned write leaves the destination as it was and no temporary behind.
+// A file that takes the destination's place only once every byte has been written, synced
+// and closed (see FileIntero). A failed or abandoned write leaves the destination as it was
+// and no temporary behind; so does a run killed midway.
 //
 // Every write is checked here, because the PDF writer ignores short and failed writes: a full
 // disk would otherwise give a file without its end. The writer's many small writes are
@@ -29,7 +31,7 @@ public:
     // goes out in steps of 64 KB, so a failure shows at most that much later than the bytes
     // that met it, and a run of small pages makes a system call every 64 KB, not every page.
     bool Fallito() const { return erroreScrittura != 0; }
-    const QString& Destinazione() const { return destinazione; }
+    const QString& Destinazione() const { return file.Destinazione(); }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -39,10 +41,7 @@ private:
     [[noreturn]] void Fallisci(int numeroTesto, int codice);
     void Svuota(); // writes what is gathered; a failure is kept in erroreScrittura
 
-    QString destinazione; // as the caller named it
-    QString reale;        // the file replaced: a link's target, so that the link stays
-    QString provvisorio;
-    int fd = -1;
+    FileIntero file;
     int erroreScrittura = 0; // errno of the first failed write
     QByteArray raccolti;     // written by the caller, not yet to the file
 };

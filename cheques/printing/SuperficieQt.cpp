@@ -5,6 +5,7 @@
 #include "base/Testi.h"
 #include "printing/FileUscita.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -13,8 +14,10 @@
 #include <QPen>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -35,6 +38,25 @@ QString FileLavoro(const QString& base, int lavoro) {
     const QString suffisso = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     return info.path() + QLatin1Char('/') + info.completeBaseName() +
            QStringLiteral("-%1").arg(lavoro) + suffisso;
+}
+
+// The files of an earlier run to `base` beyond its first: a-2.pdf, a-3.pdf... as FileLavoro
+// names them, regular files only (anything else is refused when the run reaches it).
+QStringList AltriFileLavoro(const QString& base) {
+    const QFileInfo info(base);
+    const QString suffisso = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QRegularExpression forma(QStringLiteral("^%1-([1-9][0-9]*)%2$")
+                                       .arg(QRegularExpression::escape(info.completeBaseName()),
+                                            QRegularExpression::escape(suffisso)));
+    const QDir cartella = info.absoluteDir();
+    QStringList trovati;
+    for (const QString& nome : cartella.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QRegularExpressionMatch m = forma.match(nome);
+        if (m.hasMatch() && m.captured(1).toLongLong() >= 2 &&
+            FileRegolare(cartella.filePath(nome)))
+            trovati << cartella.filePath(nome);
+    }
+    return trovati;
 }
 
 } // namespace
@@ -225,6 +247,11 @@ void SuperficieQt::IniziaLavoro() {
     if (guasto)
         throw *guasto;
     if (!SuFile()) {
+        // The printer writes a file of its own when the dialog chose one.
+        if (printer->outputFormat() == QPrinter::PdfFormat &&
+            !UscitaAmmessa(printer->outputFileName()))
+            throw ErroreStampa(Testo(904) +
+                               QStringLiteral(" \"%1\"").arg(printer->outputFileName()));
         if (!painter.begin(printer.get()))
             throw ErroreStampa(Testo(893) + QStringLiteral(" \"%1\"").arg(printer->printerName()));
         if (!pagine)
@@ -237,6 +264,8 @@ void SuperficieQt::IniziaLavoro() {
     const QString archivio = Stato().PercorsoDatabase;
     if (!archivio.isEmpty() && StessoFile(destinazione, archivio))
         Fallito(ErroreStampa(Testo(903) + QStringLiteral(" \"%1\"").arg(destinazione)));
+    if (!pdfUnico && lavori == 0)
+        ChiediFileLavoro();
     file = std::make_unique<FileUscita>(destinazione);
     try {
         file->Apri();
@@ -271,10 +300,33 @@ void SuperficieQt::FineLavoro() {
     }
     file.reset();
     iniziato = true;
+    // The run's first file is in place: what is left of the earlier run's goes.
+    for (const QString& vecchio : std::exchange(daTogliere, {}))
+        QFile::remove(vecchio);
+}
+
+void SuperficieQt::ChiediFileLavoro() {
+    // The printer dialog has asked about the first file; the others are the program's own.
+    daTogliere = AltriFileLavoro(printer->outputFileName());
+    // The archive is never taken away, whatever it is called.
+    daTogliere.removeIf(
+        [](const QString& vecchio) { return StessoFile(vecchio, Stato().PercorsoDatabase); });
+    if (daTogliere.isEmpty())
+        return;
+    const bool attesa = clessidra;
+    Clessidra(false);
+    const Risposta risposta = Messaggio(
+        Testo(422) + u'\n' + daTogliere.join(u'\n') + u'\n' + Testo(423), Stile::SiNoAvviso);
+    Clessidra(attesa);
+    if (risposta != Risposta::Si) {
+        daTogliere.clear();
+        throw StampaRinunciata();
+    }
 }
 
 void SuperficieQt::ScartaLavoro() {
     paginaAperta = false;
+    daTogliere.clear();
     pagine = false; // a preview cut short leaves the printer printing one job per sheet
     if (painter.isActive()) {
         // A job cut short must not reach the printer half drawn.

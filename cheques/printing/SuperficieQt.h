@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QStringList>
 #include <QTextLayout>
 #include <array>
 #include <map>
@@ -74,6 +75,9 @@ private:
     void IniziaLavoro();
     void FineLavoro();
     void ScartaLavoro();
+    // A run to files whose earlier files are there asks once whether to replace them; raises
+    // StampaRinunciata when not.
+    void ChiediFileLavoro();
     [[noreturn]] void Fallito(const ErroreStampa& errore);
     double PixelPerMm();
 
@@ -123,6 +127,7 @@ private:
     bool clessidra = false;
     std::optional<ErroreStampa> guasto; // one-file PDF: why the file can no longer be written
     int lavori = 0;                     // jobs since the printer dialog
+    QStringList daTogliere; // an earlier run's files, removed once the first file is in place
     double x = 0;
     double y = 0;
 };

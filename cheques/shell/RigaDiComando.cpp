@@ -69,6 +69,13 @@ void Scrivi(std::FILE* dove, const QString& testo) {
 
 const QString Programma = QStringLiteral("assegni");
 
+// Every task writes only a regular file or a new one: a FIFO or a device (or a link to one)
+// would block the write or be replaced by the file.
+void ControllaUscita(const QString& percorso) {
+    if (!UscitaAmmessa(percorso))
+        throw ErroreComando(Testo(420) + QStringLiteral("\n") + percorso);
+}
+
 [[maybe_unused]] QString UsoStampa() {
     return QStringLiteral(
         "usage: assegni print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT "
@@ -286,6 +293,7 @@ int Stampa(const QString& compito, const QStringList& argomenti) {
         throw ErroreComando(QStringLiteral("assegni: %1: no such archive").arg(database));
     if (!FileRegolare(database))
         throw ErroreComando(QStringLiteral("assegni: %1: not an archive file").arg(database));
+    ControllaUscita(pdf);
     // Whatever its spelling or link, the archive is never printed over.
     if (StessoFile(pdf, database))
         throw ErroreComando(Testo(911) + QStringLiteral("\n") + pdf);
@@ -369,6 +377,7 @@ int StampaReport(const QStringList& argomenti) {
         throw ErroreComando(QStringLiteral("assegni: %1: no such archive").arg(database));
     if (!FileRegolare(database))
         throw ErroreComando(QStringLiteral("assegni: %1: not an archive file").arg(database));
+    ControllaUscita(pdf);
     if (StessoFile(pdf, database))
         throw ErroreComando(Testo(911) + QStringLiteral("\n") + pdf);
     if (const std::optional<MancanzaArchivio> mancanza = CosaManca(Connessione::Apri(database)))
@@ -477,6 +486,7 @@ int EsportaModelliCompito(const QStringList& argomenti) {
     const Connessione db = ArchivioDelCompito(database);
     if (StessoFile(uscita, database))
         throw ErroreComando(Testo(933) + QStringLiteral("\n") + uscita);
+    ControllaUscita(uscita);
     ScriviFileIntero(uscita, EsportaModelli(db, modello));
     return 0;
 }

@@ -458,9 +458,16 @@ TEST_F(StampaSuFile, TwoSheetsGiveTwoFilesWithTheirCheques) {
     EXPECT_NEAR(citta.x(), margini.left() + m.campi[CampoAssegno::Citta].x, 1.0);
     EXPECT_NEAR(citta.y(), margini.top() + m.pretestata + m.campi[CampoAssegno::Citta].y, 1.0);
 
-    // A second run starts again from the first name, over the files of the first run.
+    // A second run starts again from the first name, over the files of the first run, once
+    // asked whether to replace them.
+    script.mostrati.clear();
+    script.Rispondi(Risposta::Si);
     script.Rispondi(Risposta::OK);
     Stampa(s, fogli);
+    EXPECT_EQ(script.Testi(),
+              (QStringList{Testo(422) + '\n' + archivio.cartella.Percorso("fogli-2.pdf") + '\n' +
+                               Testo(423),
+                           Testo(69)}));
     EXPECT_EQ(Pagine(fogli), primo);
     EXPECT_EQ(Contenuto(cartella).keys(),
               (QStringList{"Assegni.mdb", "fogli-2.pdf", "fogli.pdf", "vecchio.pdf"}));
@@ -526,9 +533,13 @@ TEST_F(StampaSuFile, PreviewPagesAreOneJobAndItsSheetsOneJobEach) {
 
     s.Printer().setOutputFileName(fogli);
     QFile::remove(fogli);
+    script.Rispondi(Risposta::Si); // the earlier run's fogli-2.pdf is replaced
     script.Rispondi(Risposta::OK);
     StampaFogli(anteprima.Fogli(), s, std::nullopt);
-    EXPECT_EQ(script.Testi(), (QStringList{Testo(69), Testo(69)}));
+    ASSERT_EQ(script.Testi().size(), 3);
+    EXPECT_EQ(script.Testi()[0], Testo(69));
+    EXPECT_TRUE(script.Testi()[1].startsWith(Testo(422)));
+    EXPECT_EQ(script.Testi()[2], Testo(69));
     EXPECT_EQ(Pagine(fogli).size(), 1);
     EXPECT_TRUE(Pagine(fogli).value(0).contains(QLatin1String("Payee 1")));
     EXPECT_TRUE(Pagine(archivio.cartella.Percorso(QStringLiteral("fogli-2.pdf")))

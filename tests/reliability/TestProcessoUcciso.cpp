@@ -9,12 +9,19 @@
 #include "archive/Transazione.h"
 #include "models/FileModelli.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,6 +165,110 @@ TEST_F(ProcessoUcciso, AWriteKilledAnywhereLeavesAllOfItOrNone) {
         }
         EXPECT_GE(aMeta, 1);
     }
+}
+
+// The largest file the process has open in the folder, named or not; -1 when none.
+qint64 FileInScrittura(qint64 pid, const QString& cartella) {
+    namespace fs = std::filesystem;
+    const std::string dentro = QFile::encodeName(cartella).toStdString() + '/';
+    qint64 massimo = -1;
+    std::error_code errore;
+    for (const fs::directory_entry& fd :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", errore)) {
+        const std::string dove = fs::read_symlink(fd.path(), errore).string();
+        struct stat s {};
+        if (!errore && dove.starts_with(dentro) && ::stat(fd.path().c_str(), &s) == 0 &&
+            S_ISREG(s.st_mode))
+            massimo = std::max<qint64>(massimo, s.st_size);
+    }
+    return massimo;
+}
+
+// A run killed while it writes its file leaves nothing that stays: the PDF being written has
+// no name yet; the archive being built, which needs one, is removed by the next run writing
+// in that folder. Each run is killed once its file in the folder holds `grande` bytes; at
+// least one kill must find it writing.
+TEST_F(ProcessoUcciso, AKilledRunLeavesNoFileThatStays) {
+    const QString uscite = cartella.Percorso("uscite");
+    ASSERT_TRUE(QDir().mkpath(uscite));
+    ScriviFile(uscite + "/fogli.pdf", "the sheets of last month");
+    const struct {
+        const char* nome;
+        QStringList argomenti;
+        qint64 grande;
+        bool senzaNome; // the file written has no name: nothing is left even before a next run
+    } casi[] = {
+        {"print-cheques",
+         {"print-cheques", "--database", originale, "--list", "3", "--model", "Banca Popolare A4",
+          "--pdf", uscite + "/fogli.pdf", "--language", "it"},
+         1024 * 1024,
+         true},
+        {"create-archive", {"create-archive", uscite + "/nuovo.mdb"}, 0, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QStringList prima = Contenuto(uscite);
+        int aMeta = 0;
+        for (int colpo = 0; colpo < 20 && aMeta < 2; ++colpo) {
+            QProcess p;
+            p.start(ASSEGNI_PROGRAMMA, c.argomenti);
+            ASSERT_TRUE(p.waitForStarted());
+            QElapsedTimer orologio;
+            orologio.start();
+            bool scrive = false;
+            while (!(scrive = FileInScrittura(p.processId(), uscite) >= c.grande) &&
+                   !p.waitForFinished(0) && orologio.elapsed() < 20000)
+                QThread::usleep(20);
+            if (scrive && ::kill(pid_t(p.processId()), SIGKILL) == 0)
+                ++aMeta;
+            if (p.state() != QProcess::NotRunning) {
+                ASSERT_TRUE(p.waitForFinished(20000));
+            }
+            if (p.exitStatus() == QProcess::NormalExit) {
+                // It ended before the kill: its file is in place, and is taken away again.
+                QFile::remove(uscite + "/nuovo.mdb");
+                continue;
+            }
+            EXPECT_EQ(LeggiFile(uscite + "/fogli.pdf"), "the sheets of last month");
+            if (c.senzaNome) {
+                EXPECT_EQ(Contenuto(uscite), prima) << "kill " << colpo;
+            }
+            // The next run in that folder takes away what the killed one left.
+            const Esito e = ::Esegui({"create-archive", uscite + "/altro.mdb"});
+            EXPECT_EQ(e.stato, 0) << e.errori.toStdString();
+            EXPECT_TRUE(QFile::remove(uscite + "/altro.mdb"));
+            EXPECT_EQ(Contenuto(uscite), prima) << "kill " << colpo;
+        }
+        EXPECT_GE(aMeta, 1);
+    }
+}
+
+// The next run removes the temporaries of runs that are gone, with the files named after
+// them; those of a run still writing (held) stay, and so do other programs' files.
+TEST_F(ProcessoUcciso, TheNextRunRemovesOnlyWhatRunsThatAreGoneLeft) {
+    const QString uscite = cartella.Percorso("uscite");
+    ASSERT_TRUE(QDir().mkpath(uscite));
+    const QStringList abbandonati{".fogli.pdf.assegni-0000abcd.tmp",
+                                  ".nuovo.mdb.assegni-1234abcd.tmp",
+                                  ".nuovo.mdb.assegni-1234abcd.tmp-archivio",
+                                  ".nuovo.mdb.assegni-1234abcd.tmp-archivio-journal"};
+    const QStringList restano{".altro.pdf.assegni-5678abcd.tmp", ".altro.pdf.1234abcd.tmp",
+                              ".nuovo.mdb.assegni-1234abcd.tmpx", "fogli.pdf"};
+    for (const QString& nome : abbandonati + restano)
+        ScriviFile(uscite + u'/' + nome, "a dead run's pages");
+    // Held as the run writing it holds it.
+    const int vivo = ::open(
+        QFile::encodeName(uscite + "/.altro.pdf.assegni-5678abcd.tmp").constData(), O_RDONLY);
+    ASSERT_GE(vivo, 0);
+    ASSERT_EQ(::flock(vivo, LOCK_EX), 0);
+    const Esito e = ::Esegui({"print-mask", "--database", originale, "--model", "Banca Popolare A4",
+                              "--pdf", uscite + "/maschera.pdf"});
+    ::close(vivo);
+    EXPECT_EQ(e.stato, 0) << e.errori.toStdString();
+    QStringList dopo = restano;
+    dopo << "maschera.pdf";
+    dopo.sort();
+    EXPECT_EQ(Contenuto(uscite), dopo);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "printing/SuperficieQt.h"
 #include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
@@ -27,12 +28,19 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -270,6 +278,49 @@ TEST_F(Finestre, FirstStartAsksTheLanguageAndStoresIt) {
     EXPECT_EQ(LeggiLinguaCorrente(), Lingua::Italiano);
     EXPECT_EQ(f->windowTitle(), "Ordelmo - Stampa assegni");
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(17)});
+}
+
+// Settings whose file is a FIFO would block the start on opening it: the window says so and
+// starts on the defaults; the language chosen holds for the session. Should the start still
+// open the FIFO, a writer that comes and goes after a while ends the wait and the test fails.
+TEST_F(Finestre, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
+    const QString file = QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).fileName();
+    QFile::remove(file);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    std::atomic<bool> finito = false;
+    std::atomic<bool> atteso = false;
+    std::thread sveglia([&] {
+        for (int i = 0; i < 200 && !finito; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!finito) {
+            const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                atteso = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    dialoghi.Rispondi(Risposta::OK);
+    bool chiesta = false;
+    AllaProssimaFinestra([&](QWidget* w) {
+        chiesta = w->objectName() == "frmSelezionaLingua";
+        w->findChild<QRadioButton*>("optInglese")->setChecked(true);
+        w->findChild<QPushButton*>("cmdOK")->click();
+    });
+    auto f = Avvia();
+    finito = true;
+    sveglia.join();
+    QFileInfo fifo(file);
+    EXPECT_FALSE(fifo.isFile());
+    QFile::remove(file);
+    EXPECT_FALSE(atteso) << "the start waited on the settings";
+    ASSERT_FALSE(dialoghi.mostrati.isEmpty());
+    EXPECT_EQ(dialoghi.mostrati[0].testo, TestoNumero(421) + "\n" + file);
+    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Avviso);
+    EXPECT_TRUE(chiesta);
+    EXPECT_EQ(Stato().LinguaCorrente, Lingua::Inglese);
+    EXPECT_EQ(f->windowTitle(), "Checks management");
 }
 
 TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
@@ -718,6 +769,50 @@ TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
                   nullptr);
     }
     ImpostaDialoghi(&dialoghi);
+}
+
+// Printing to files from the window writes a file a sheet: fogli.pdf, fogli-2.pdf. When files
+// of an earlier run are there, the run asks once before replacing any; No leaves every file as
+// it was, Yes writes the run's files and removes those of the earlier run it does not write.
+TEST_F(FinestraDaUtente, PrintingToFilesAsksOnceAndLeavesNoOlderFileOfItsSet) {
+    SuperficieQt qt;
+    ImpostaStampante(&qt);
+    const QString fogli = cartella.Percorso("fogli.pdf");
+    qt.Printer().setOutputFormat(QPrinter::PdfFormat);
+    qt.Printer().setOutputFileName(fogli);
+    const QString secondo = cartella.Percorso("fogli-2.pdf");
+    const QString terzo = cartella.Percorso("fogli-3.pdf");
+    const QString altro = cartella.Percorso("fogli-due.pdf");
+    ScriviFile(secondo, "the user's own second file");
+    ScriviFile(terzo, "an earlier run's third sheet");
+    ScriviFile(altro, "another file");
+    Scegli();
+    const QString domanda = Testo(422) + "\n" + secondo + "\n" + terzo + "\n" + Testo(423);
+    for (const Risposta risposta : {Risposta::No, Risposta::Si}) {
+        dialoghi.mostrati.clear();
+        AllaProssimaFinestra([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+        dialoghi.Rispondi(risposta);
+        if (risposta == Risposta::Si)
+            dialoghi.Rispondi(Risposta::OK); // the second sheet
+        QTest::mouseClick(stampa, Qt::LeftButton);
+        ASSERT_FALSE(dialoghi.mostrati.isEmpty());
+        EXPECT_EQ(dialoghi.mostrati[0].testo, domanda);
+        EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::SiNoAvviso);
+        EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
+        if (risposta == Risposta::No) {
+            EXPECT_EQ(dialoghi.mostrati.size(), 1);
+            EXPECT_FALSE(QFile::exists(fogli));
+            EXPECT_EQ(LeggiFile(secondo), "the user's own second file");
+            EXPECT_EQ(LeggiFile(terzo), "an earlier run's third sheet");
+        } else {
+            EXPECT_EQ(dialoghi.Testi(), (QStringList{domanda, Testo(69)}));
+            EXPECT_TRUE(LeggiFile(fogli).startsWith("%PDF"));
+            EXPECT_TRUE(LeggiFile(secondo).startsWith("%PDF"));
+            EXPECT_FALSE(QFile::exists(terzo));
+        }
+        EXPECT_EQ(LeggiFile(altro), "another file");
+    }
+    ImpostaStampante(&superficie);
 }
 
 // The preview of the cheques: the print button's checks, a page for each sheet, and the

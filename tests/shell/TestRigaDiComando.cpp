@@ -13,6 +13,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -312,6 +314,103 @@ TEST_F(Stampa, AFullDiskOrADeviceFailsAndLeavesTheOutputAsItWas) {
         EXPECT_EQ(LeggiFile(pdf), "la stampa di ieri") << compito;
         EXPECT_EQ(disco.Contenuto(), QStringList({"out.pdf", "pieno"})) << compito;
     }
+}
+
+} // namespace
+
+namespace {
+
+// What a path is, not following a link: a FIFO stays a FIFO, a link a link to the same place.
+QString Genere(const QString& percorso) {
+    struct stat s {};
+    if (::lstat(QFile::encodeName(percorso).constData(), &s) != 0)
+        return "missing";
+    if (S_ISLNK(s.st_mode))
+        return "link to " + QFile::symLinkTarget(percorso);
+    return S_ISFIFO(s.st_mode) ? "fifo" : S_ISDIR(s.st_mode) ? "folder" : "other";
+}
+
+TEST_F(Stampa, EveryOutputThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
+    const QString fifo = cartella.Percorso("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, cartella.Percorso("alla-fifo")));
+    // As root a fault would replace the device the link names: then a device of the test's own.
+    QString dispositivo = "/dev/null";
+    if (::geteuid() == 0) {
+        dispositivo = cartella.Percorso("nullo");
+        ASSERT_EQ(
+            ::mknod(QFile::encodeName(dispositivo).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    ASSERT_TRUE(QFile::link(dispositivo, cartella.Percorso("al-dispositivo")));
+    ASSERT_TRUE(QDir(cartella.Percorso()).mkdir("cartella"));
+    const QStringList uscite{fifo, cartella.Percorso("alla-fifo"),
+                             cartella.Percorso("al-dispositivo"), cartella.Percorso("cartella")};
+    const QList<QStringList> compiti{
+        {"export-models", "--database", archivio, "--out", "@"},
+        {"print-cheques", "--database", archivio, "--list", "1", "--model", "Banca Popolare A4",
+         "--pdf", "@"},
+        {"print-mask", "--database", archivio, "--model", "Banca Popolare A4", "--pdf", "@"},
+        {"print-report", "--database", archivio, "--list", "1", "--pdf", "@"},
+    };
+    const QByteArray prima = LeggiFile(archivio);
+    for (const QStringList& compito : compiti) {
+        for (const QString& uscita : uscite) {
+            const QString genere = Genere(uscita);
+            QStringList argomenti = compito;
+            argomenti.replace(argomenti.indexOf("@"), uscita);
+            const Esito e = Esegui(argomenti << "--language"
+                                             << "en");
+            const std::string caso = (compito[0] + " " + uscita).toStdString();
+            EXPECT_EQ(e.stato, 1) << caso;
+            EXPECT_EQ(e.errori, TestoNumero(1420) + "\n" + uscita + "\n") << caso;
+            EXPECT_EQ(Genere(uscita), genere) << caso;
+        }
+    }
+    EXPECT_EQ(LeggiFile(archivio), prima);
+    QStringList dopo{"al-dispositivo", "alla-fifo", "cartella", "demo", "fifo"};
+    if (::geteuid() == 0)
+        dopo << "nullo";
+    EXPECT_EQ(Contenuto(cartella.Percorso()), dopo);
+    struct stat s {};
+    EXPECT_TRUE(::stat(QFile::encodeName(dispositivo).constData(), &s) == 0 && S_ISCHR(s.st_mode));
+}
+
+// Settings whose file is a FIFO would block every task on opening it: they are left alone,
+// said once, and the task runs on the defaults. A task that still waits fails on the limit.
+TEST_F(Stampa, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
+    const QString configurazione = cartella.Percorso("configurazione");
+    ASSERT_TRUE(QDir().mkpath(configurazione + "/Assegni"));
+    const QString fifo = configurazione + "/Assegni/Assegni.conf";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("XDG_CONFIG_HOME", configurazione);
+    const QString pdf = cartella.Percorso("maschera.pdf");
+    const QString json = cartella.Percorso("modelli.json");
+    const QList<QStringList> compiti{
+        {"export-models", "--database", archivio, "--out", json},
+        {"print-mask", "--database", archivio, "--model", "Banca Popolare A4", "--pdf", pdf},
+        {"print-cheques", "--database", archivio, "--list", "1", "--model", "Banca Popolare A4",
+         "--pdf", pdf},
+    };
+    for (const QStringList& compito : compiti) {
+        QProcess p;
+        p.setProcessEnvironment(ambiente);
+        p.start(ASSEGNI_PROGRAMMA, compito);
+        const bool finito = p.waitForFinished(15000);
+        if (!finito) {
+            p.kill();
+            p.waitForFinished();
+        }
+        ASSERT_TRUE(finito) << compito[0].toStdString() << " waits on the settings";
+        EXPECT_EQ(p.exitCode(), 0) << compito[0].toStdString();
+        // No language stored can be read: Italian, the default.
+        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()),
+                  TestoNumero(421) + "\n" + fifo + "\n")
+            << compito[0].toStdString();
+    }
+    EXPECT_TRUE(LeggiFile(json).startsWith("["));
+    EXPECT_TRUE(LeggiFile(pdf).startsWith("%PDF"));
+    EXPECT_EQ(Genere(fifo), "fifo");
 }
 
 } // namespace
