@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString PercorsoFileIni(const QString& cartella) {
     const QDir dir(cartella);
@@ -41,23 +40,28 @@ NuovoFileIni::NuovoFileIni(const QString& cartella, const QString& percorso)
     : file(PercorsoFileIni(cartella)) {
     // A folder of that name would refuse the file only at the very end; a FIFO or a device
     // would be replaced.
-    if (!UscitaAmmessa(file.fileName()))
-        Fallisci(QStringLiteral("not a regular file"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) ||
-        file.write((percorso + QLatin1Char('\n')).toUtf8()) < 0 || !file.flush())
-        Fallisci(file.errorString());
+    if (!UscitaAmmessa(file.Destinazione()))
+        throw ErroreArchivio(Testo(895) + QStringLiteral(" \"%1\"").arg(file.Destinazione()),
+                             Testo(424));
+    const QByteArray riga = (percorso + QLatin1Char('\n')).toUtf8();
+    int codice = file.Apri();
+    if (codice == 0)
+        codice = file.Scrivi(riga.constData(), riga.size());
+    if (codice != 0)
+        Fallisci(codice);
 }
 
 NuovoFileIni::~NuovoFileIni() = default;
 
 void NuovoFileIni::Conferma() {
-    if (!file.commit())
-        Fallisci(file.errorString());
+    if (const int codice = file.Conferma())
+        Fallisci(codice);
 }
 
-void NuovoFileIni::Fallisci(const QString& perche) {
-    file.cancelWriting();
-    throw ErroreArchivio(Testo(895) + QStringLiteral(" \"%1\"").arg(file.fileName()), perche);
+void NuovoFileIni::Fallisci(int codice) {
+    file.Scarta();
+    throw ErroreArchivio(Testo(895) + QStringLiteral(" \"%1\"").arg(file.Destinazione()),
+                         DettaglioScrittura(codice));
 }
 
 void ScriviFileIni(const QString& cartella, const QString& percorso) {

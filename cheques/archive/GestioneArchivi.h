@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSaveFile>
+#include "base/FileIntero.h"
+
 #include <QString>
 #include <optional>
 
@@ -34,8 +35,8 @@ public:
     void Conferma();
 
 private:
-    [[noreturn]] void Fallisci(const QString& perche);
-    QSaveFile file;
+    [[noreturn]] void Fallisci(int codice);
+    FileIntero file;
 };
 
 // The name a new archive gets: ".mdb" is added unless it ends in ".mdb" or ".MDB"; an

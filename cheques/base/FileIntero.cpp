@@ -1,6 +1,7 @@
 #include "base/FileIntero.h"
 
 #include "base/FileSicuri.h"
+#include "base/Testi.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,4 +120,8 @@ void FileIntero::Scarta() {
         ::unlink(Nome(provvisorio).constData());
         provvisorio.clear();
     }
+}
+
+QString DettaglioScrittura(int codice) {
+    return codice == ENOSPC || codice == EDQUOT ? Testo(399) : qt_error_string(codice);
 }

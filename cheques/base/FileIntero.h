@@ -37,3 +37,7 @@ private:
     int fd = -1;
     bool senzaNome = false;
 };
+
+// The second line of a failed write's message: a full disk, which the user can mend, in the
+// program's own words; anything else in the system's.
+QString DettaglioScrittura(int codice);

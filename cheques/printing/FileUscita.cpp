@@ -22,7 +22,7 @@ FileUscita::~FileUscita() {
 void FileUscita::Fallisci(int numeroTesto, int codice) {
     Scarta();
     throw ErroreStampa(Testo(numeroTesto) + QStringLiteral(" \"%1\"").arg(Destinazione()),
-                       qt_error_string(codice));
+                       DettaglioScrittura(codice));
 }
 
 void FileUscita::Apri() {

@@ -6,6 +6,7 @@
 #include "archive/Schema.h"
 #include "base/Dialoghi.h"
 #include "base/Errore.h"
+#include "base/FileIntero.h"
 #include "base/FileSicuri.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
@@ -26,7 +27,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -437,20 +437,16 @@ Connessione ArchivioDelCompito(const QString& database) {
     return db;
 }
 
-// Writes the file whole or not at all: under a temporary name, renamed once complete. The
-// buffer is flushed by hand: commit() would rename a file whose last write failed.
 void ScriviFileIntero(const QString& percorso, const QByteArray& dati) {
-    QSaveFile file(percorso);
-    if (file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size() && file.flush() &&
-        file.commit())
-        return;
-    // The system's words are English: a full disk, which the user can mend, is said in the
-    // program's own.
-    const int codice = errno;
-    const bool pieno = codice == ENOSPC || codice == EDQUOT;
-    throw ErroreComando(QStringLiteral("assegni: ") + Testo(895) +
-                        QStringLiteral(" \"%1\"\n").arg(percorso) +
-                        (pieno ? Testo(399) : file.errorString()));
+    FileIntero file(percorso);
+    int codice = file.Apri();
+    if (codice == 0)
+        codice = file.Scrivi(dati.constData(), dati.size());
+    if (codice == 0)
+        codice = file.Conferma();
+    if (codice != 0)
+        throw ErroreComando(QStringLiteral("assegni: ") + Testo(895) +
+                            QStringLiteral(" \"%1\"\n").arg(percorso) + DettaglioScrittura(codice));
 }
 
 const QString UsoEsporta = QStringLiteral(
