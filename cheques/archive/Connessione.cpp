@@ -404,24 +404,6 @@ int Connessione::Esegui(const QString& sql, const QVariantList& valori) const {
     return sqlite3_changes(db.get());
 }
 
-IstruzioneRipetuta::IstruzioneRipetuta(const Connessione& connessione, const QString& sql)
-    : db(connessione.db) {
-    connessione.Controlla();
-    istruzione = std::make_unique<sqlite::Istruzione>(db.get(), sql);
-}
-
-IstruzioneRipetuta::~IstruzioneRipetuta() = default;
-
-int IstruzioneRipetuta::Esegui(const QVariantList& valori) {
-    istruzione->Azzera();
-    istruzione->Lega(valori);
-    while (istruzione->Passo()) {
-    }
-    const int cambiate = sqlite3_changes(db.get());
-    istruzione->Azzera();
-    return cambiate;
-}
-
 Vista::Vista(const QString& percorso, const QString& sorgente_, const QVariantList& valori_) {
     Lega(percorso);
     Sorgente(sorgente_, valori_);

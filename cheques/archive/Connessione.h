@@ -73,7 +73,6 @@ public:
     int Esegui(const QString& sql, const QVariantList& valori = {}) const;
 
 private:
-    friend class IstruzioneRipetuta;
     friend class InserimentoRighe;
     friend class LettoreRighe;
     // Raises ErroreArchivio when the connection is closed, or when its file has been moved,
@@ -82,24 +81,6 @@ private:
     void Controlla() const;
     std::shared_ptr<sqlite3> db;
     QString percorso;
-};
-
-// A statement that returns no rows, compiled once and run for many rows: writing a thousand
-// rows then costs a thousand runs, not a thousand compilations of the table's checks.
-class IstruzioneRipetuta {
-public:
-    IstruzioneRipetuta(const Connessione& db, const QString& sql);
-    ~IstruzioneRipetuta();
-    IstruzioneRipetuta(const IstruzioneRipetuta&) = delete;
-    IstruzioneRipetuta& operator=(const IstruzioneRipetuta&) = delete;
-
-    // Runs the statement with these values; returns the number of rows changed. Raises
-    // ErroreArchivio, and the statement can still run again.
-    int Esegui(const QVariantList& valori);
-
-private:
-    std::shared_ptr<sqlite3> db;
-    std::unique_ptr<sqlite::Istruzione> istruzione;
 };
 
 // A connection plus a source (a table name or a query) whose rows are read again at each
