@@ -348,18 +348,6 @@ bool Connessione::ColonnaTesto(const QString& tabella, const QString& colonna) c
     return q.Valore(0).toString().startsWith(QLatin1String("TEXT"), Qt::CaseInsensitive);
 }
 
-RigheTesto Connessione::Testi(const QString& sql, const QVariantList& valori) const {
-    Controlla();
-    Istruzione q(db.get(), sql);
-    q.Lega(valori);
-    RigheTesto righe;
-    righe.colonne = q.Colonne();
-    while (q.Passo())
-        for (int i = 0; i < righe.colonne; ++i)
-            q.AggiungiTesto(i, righe);
-    return righe;
-}
-
 Cursore Connessione::Query(const QString& sql, const QVariantList& valori) const {
     Controlla();
     Istruzione q(db.get(), sql);

@@ -13,27 +13,6 @@ namespace sqlite {
 class Istruzione;
 }
 
-// The rows of a query as texts, cell after cell, row after row, in one text: one allocation
-// for any number of rows.
-struct RigheTesto {
-    int colonne = 0;
-    QString testo;
-    QList<qsizetype> fini; // where each cell ends in `testo`
-
-    int Righe() const { return colonne ? int(fini.size() / colonne) : 0; }
-    bool Vuote() const { return fini.isEmpty(); }
-    QStringView Cella(int riga, int colonna) const {
-        const qsizetype i = qsizetype(riga) * colonne + colonna;
-        const qsizetype inizio = i == 0 ? 0 : fini[i - 1];
-        return QStringView(testo).mid(inizio, fini[i] - inizio);
-    }
-    // Appends one cell.
-    void Aggiungi(QStringView cella) {
-        testo += cella;
-        fini << testo.size();
-    }
-};
-
 // A connection to one archive file. Text equality and LIKE ignore letter case, accented
 // letters included. Every value reaches SQL only as a bound value.
 class Connessione {
@@ -64,8 +43,6 @@ public:
 
     // Runs a query; ? marks take the values in order.
     Cursore Query(const QString& sql, const QVariantList& valori = {}) const;
-    // The same, every value read as its text (a Null as an empty text): for long listings.
-    RigheTesto Testi(const QString& sql, const QVariantList& valori = {}) const;
     // A cursor over a table (optionally filtered and ordered) that can write.
     Cursore ApriTabella(const QString& tabella, const QString& condizione = {},
                         const QVariantList& valori = {}) const;
