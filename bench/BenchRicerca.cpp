@@ -5,6 +5,7 @@
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
+#include "lists/RicercaCodici.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -54,8 +55,9 @@ void BM_CercaCodici(benchmark::State& stato) {
     const QString radice = Radici[stato.range(0)];
     qsizetype righe = 0;
     for (auto _ : stato) {
-        righe = CercaCodici(db, QStringLiteral("Elenchi"),
-                            {QStringLiteral("Indice"), QStringLiteral("Descrizione")}, radice)
+        righe = LeggiTesti(CercaCodici(db, QStringLiteral("Elenchi"),
+                                       {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
+                                       radice))
                     .Righe();
         benchmark::DoNotOptimize(righe);
     }

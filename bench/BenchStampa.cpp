@@ -11,6 +11,7 @@
 #include "Riepilogo.h"
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
+#include "archive/InserimentoRighe.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
 #include "base/Dialoghi.h"
@@ -132,10 +133,11 @@ void RiempiArchivio(const QString& percorso, int assegni) {
     const char* const citta[] = {"Roma", "Milano", "Reggio nell'Emilia", "Bologna"};
     const char* const date[] = {"2026-03-15 00:00:00", "2026-03-16 00:00:00",
                                 "2026-03-31 00:00:00"};
-    IstruzioneRipetuta inserisci(
-        db,
-        QStringLiteral("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, "
-                       "\"Città\", Intestazione, Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    InserimentoRighe inserisci(db, QStringLiteral("DettaglioElenco"),
+                               {QStringLiteral("Elenco"), QStringLiteral("Ordinale"),
+                                QStringLiteral("Importo"), QStringLiteral("Data"),
+                                QString::fromUtf8("Città"), QStringLiteral("Intestazione"),
+                                QStringLiteral("Firma"), QStringLiteral("Causa")});
     for (int i = 1; i <= assegni; ++i) {
         const QString intestazione =
             QString::fromUtf8("%1 %2 %3 & %4 %5")
@@ -144,11 +146,17 @@ void RiempiArchivio(const QString& percorso, int assegni) {
                      QString::fromUtf8(cognomi[(i / 253) % 23]), QString::fromUtf8(forme[i % 5]))
                 .left(50);
         const qint64 centesimi = qint64(i) * 7919 % 5000000 + 100;
-        inserisci.Esegui({elenco, i % 32768, centesimi * 100, QString::fromLatin1(date[i % 3]),
-                          QString::fromUtf8(citta[i % 4]), intestazione,
-                          i % 2 ? QStringLiteral("Mario Rossi") : QStringLiteral("Anna Bianchi"),
-                          QStringLiteral("Fatt. %1/2026").arg(i)});
+        inserisci.Intero(elenco);
+        inserisci.Intero(i % 32768);
+        inserisci.Intero(centesimi * 100);
+        inserisci.TestoUtf8(date[i % 3]);
+        inserisci.TestoUtf8(citta[i % 4]);
+        inserisci.TestoUtf8(intestazione.toUtf8());
+        inserisci.TestoUtf8(i % 2 ? "Mario Rossi" : "Anna Bianchi");
+        inserisci.TestoUtf8(QStringLiteral("Fatt. %1/2026").arg(i).toUtf8());
+        inserisci.FineRiga(i);
     }
+    inserisci.Completa();
     t.Conferma();
 }
 

@@ -348,18 +348,6 @@ bool Connessione::ColonnaTesto(const QString& tabella, const QString& colonna) c
     return q.Valore(0).toString().startsWith(QLatin1String("TEXT"), Qt::CaseInsensitive);
 }
 
-RigheTesto Connessione::Testi(const QString& sql, const QVariantList& valori) const {
-    Controlla();
-    Istruzione q(db.get(), sql);
-    q.Lega(valori);
-    RigheTesto righe;
-    righe.colonne = q.Colonne();
-    while (q.Passo())
-        for (int i = 0; i < righe.colonne; ++i)
-            q.AggiungiTesto(i, righe);
-    return righe;
-}
-
 Cursore Connessione::Query(const QString& sql, const QVariantList& valori) const {
     Controlla();
     Istruzione q(db.get(), sql);
@@ -402,24 +390,6 @@ int Connessione::Esegui(const QString& sql, const QVariantList& valori) const {
     while (q.Passo()) {
     }
     return sqlite3_changes(db.get());
-}
-
-IstruzioneRipetuta::IstruzioneRipetuta(const Connessione& connessione, const QString& sql)
-    : db(connessione.db) {
-    connessione.Controlla();
-    istruzione = std::make_unique<sqlite::Istruzione>(db.get(), sql);
-}
-
-IstruzioneRipetuta::~IstruzioneRipetuta() = default;
-
-int IstruzioneRipetuta::Esegui(const QVariantList& valori) {
-    istruzione->Azzera();
-    istruzione->Lega(valori);
-    while (istruzione->Passo()) {
-    }
-    const int cambiate = sqlite3_changes(db.get());
-    istruzione->Azzera();
-    return cambiate;
 }
 
 Vista::Vista(const QString& percorso, const QString& sorgente_, const QVariantList& valori_) {

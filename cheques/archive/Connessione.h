@@ -13,27 +13,6 @@ namespace sqlite {
 class Istruzione;
 }
 
-// The rows of a query as texts, cell after cell, row after row, in one text: one allocation
-// for any number of rows.
-struct RigheTesto {
-    int colonne = 0;
-    QString testo;
-    QList<qsizetype> fini; // where each cell ends in `testo`
-
-    int Righe() const { return colonne ? int(fini.size() / colonne) : 0; }
-    bool Vuote() const { return fini.isEmpty(); }
-    QStringView Cella(int riga, int colonna) const {
-        const qsizetype i = qsizetype(riga) * colonne + colonna;
-        const qsizetype inizio = i == 0 ? 0 : fini[i - 1];
-        return QStringView(testo).mid(inizio, fini[i] - inizio);
-    }
-    // Appends one cell.
-    void Aggiungi(QStringView cella) {
-        testo += cella;
-        fini << testo.size();
-    }
-};
-
 // A connection to one archive file. Text equality and LIKE ignore letter case, accented
 // letters included. Every value reaches SQL only as a bound value.
 class Connessione {
@@ -64,8 +43,6 @@ public:
 
     // Runs a query; ? marks take the values in order.
     Cursore Query(const QString& sql, const QVariantList& valori = {}) const;
-    // The same, every value read as its text (a Null as an empty text): for long listings.
-    RigheTesto Testi(const QString& sql, const QVariantList& valori = {}) const;
     // A cursor over a table (optionally filtered and ordered) that can write.
     Cursore ApriTabella(const QString& tabella, const QString& condizione = {},
                         const QVariantList& valori = {}) const;
@@ -73,7 +50,6 @@ public:
     int Esegui(const QString& sql, const QVariantList& valori = {}) const;
 
 private:
-    friend class IstruzioneRipetuta;
     friend class InserimentoRighe;
     friend class LettoreRighe;
     // Raises ErroreArchivio when the connection is closed, or when its file has been moved,
@@ -82,24 +58,6 @@ private:
     void Controlla() const;
     std::shared_ptr<sqlite3> db;
     QString percorso;
-};
-
-// A statement that returns no rows, compiled once and run for many rows: writing a thousand
-// rows then costs a thousand runs, not a thousand compilations of the table's checks.
-class IstruzioneRipetuta {
-public:
-    IstruzioneRipetuta(const Connessione& db, const QString& sql);
-    ~IstruzioneRipetuta();
-    IstruzioneRipetuta(const IstruzioneRipetuta&) = delete;
-    IstruzioneRipetuta& operator=(const IstruzioneRipetuta&) = delete;
-
-    // Runs the statement with these values; returns the number of rows changed. Raises
-    // ErroreArchivio, and the statement can still run again.
-    int Esegui(const QVariantList& valori);
-
-private:
-    std::shared_ptr<sqlite3> db;
-    std::unique_ptr<sqlite::Istruzione> istruzione;
 };
 
 // A connection plus a source (a table name or a query) whose rows are read again at each

@@ -40,10 +40,19 @@ int LettoreRighe::Colonna(const QString& nome) const {
     throw ErroreArchivio(QStringLiteral("%1: no such field").arg(nome));
 }
 
-QVariant LettoreRighe::Valore(int colonna) const {
+void LettoreRighe::Controlla(int colonna) const {
     if (!suRiga)
         throw ErroreArchivio(QStringLiteral("no current record"));
     if (colonna < 0 || colonna >= colonne.size())
         throw ErroreArchivio(QStringLiteral("no such field"));
+}
+
+QVariant LettoreRighe::Valore(int colonna) const {
+    Controlla(colonna);
     return istruzione->Valore(colonna);
+}
+
+void LettoreRighe::AggiungiTesto(int colonna, QString& testo) const {
+    Controlla(colonna);
+    istruzione->AggiungiTesto(colonna, testo);
 }

@@ -14,7 +14,8 @@ class Istruzione;
 
 // The rows of one query read forward, one at a time, as the store steps through them: only
 // the current row is held, however many the query gives. For long runs over a list (printing,
-// the report); a cursor serves where rows are read again, moved through or written.
+// the report, the code lookup); a cursor serves where rows are read again, moved through or
+// written.
 class LettoreRighe {
 public:
     // Runs the query; ? marks take the values in order. Stands before the first row.
@@ -35,8 +36,14 @@ public:
     QVariant Valore(const QString& colonna) const { return Valore(Colonna(colonna)); }
     QString Testo(int colonna) const { return Valore(colonna).toString(); }
     QString Testo(const QString& colonna) const { return Testo(Colonna(colonna)); }
+    // Appends the value of a column of the current row to `testo` as its text (a Null as
+    // nothing): a long listing gathers its cells in one text, with no variant and no text of
+    // each cell on the way. Raises as Valore does.
+    void AggiungiTesto(int colonna, QString& testo) const;
 
 private:
+    // Raises ErroreArchivio unless there is a current row and it has this column.
+    void Controlla(int colonna) const;
     std::shared_ptr<sqlite3> db; // kept open while the statement lives
     std::unique_ptr<sqlite::Istruzione> istruzione;
     QStringList colonne;

@@ -54,8 +54,8 @@ std::optional<QString> DescrizioneModello(const Connessione& db, qint32 indice) 
     return c.Testo(QStringLiteral("Descrizione"));
 }
 
-RigheTesto CercaCodici(const Connessione& db, const QString& tabella, const QStringList& campi,
-                       const QString& radice, const QString& filtro) {
+LettoreRighe CercaCodici(const Connessione& db, const QString& tabella, const QStringList& campi,
+                         const QString& radice, const QString& filtro) {
     if (!db.Aperta())
         throw ErroreArchivio(Testo(879));
     if (campi.isEmpty())
@@ -89,7 +89,7 @@ RigheTesto CercaCodici(const Connessione& db, const QString& tabella, const QStr
     if (!filtro.trimmed().isEmpty())
         sql += (condizioni.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
                filtro + u')';
-    return db.Testi(sql, valori);
+    return LettoreRighe(db, sql, valori);
 }
 
 LettoreRighe RigheDove(const Connessione& db, const QString& tabella, const QString& campo,

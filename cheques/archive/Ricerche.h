@@ -10,7 +10,6 @@
 
 class Connessione;
 class Cursore;
-struct RigheTesto;
 
 // The lookups behind the main window's boxes, shared with the command line.
 
@@ -31,14 +30,14 @@ QList<qint32> IndiciModelli(const Connessione& db, const QString& descrizione);
 
 // The description of the model with this Indice; nothing when there is none.
 std::optional<QString> DescrizioneModello(const Connessione& db, qint32 indice);
-// The rows of `tabella` (its `campi`, in order, as texts; a Null as an empty text) in which any
-// text field among `campi` holds `radice` anywhere: the root is a bound value and matches
-// literally (its %, _, * and \ match themselves), letter case ignored as the store's LIKE does.
-// An empty root selects every row. `filtro` is a further condition written by the calling code
-// (never by the user), added to every search. The table and the fields must be the archive's;
-// anything else raises ErroreArchivio. Rows come in the order the store gives them.
-RigheTesto CercaCodici(const Connessione& db, const QString& tabella, const QStringList& campi,
-                       const QString& radice, const QString& filtro = {});
+// The rows of `tabella` (its `campi`, in order) in which any text field among `campi` holds
+// `radice` anywhere: the root is a bound value and matches literally (its %, _, * and \ match
+// themselves), letter case ignored as the store's LIKE does. An empty root selects every row.
+// `filtro` is a further condition written by the calling code (never by the user), added to
+// every search. The table and the fields must be the archive's; anything else raises
+// ErroreArchivio. Rows come in the order the store gives them, read as they are asked for.
+LettoreRighe CercaCodici(const Connessione& db, const QString& tabella, const QStringList& campi,
+                         const QString& radice, const QString& filtro = {});
 
 // The rows of `tabella` whose `campo` equals `valore` (bound), sorted by `ordine` and then by
 // the row's Indice. The table and the two fields must be the archive's; anything else raises

@@ -1,7 +1,5 @@
 #include "Sqlite.h"
 
-#include "archive/Connessione.h"
-
 #include "archive/ErroreArchivio.h"
 #include "base/Testi.h"
 
@@ -167,17 +165,16 @@ QVariant Istruzione::Valore(int i) const {
 
 namespace sqlite {
 
-void Istruzione::AggiungiTesto(int i, RigheTesto& righe) const {
+void Istruzione::AggiungiTesto(int i, QString& testo) const {
     switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER: {
         char cifre[24];
         const auto fine = std::to_chars(cifre, cifre + sizeof cifre, sqlite3_column_int64(stmt, i));
-        righe.testo.append(QLatin1StringView(cifre, fine.ptr - cifre));
-        righe.fini << righe.testo.size();
+        testo.append(QLatin1StringView(cifre, fine.ptr - cifre));
         return;
     }
     case SQLITE_FLOAT:
-        righe.Aggiungi(
+        testo.append(
             QString::number(sqlite3_column_double(stmt, i), 'g', QLocale::FloatingPointShortest));
         return;
     case SQLITE_TEXT:
@@ -190,14 +187,12 @@ void Istruzione::AggiungiTesto(int i, RigheTesto& righe) const {
         for (qsizetype k = 0; k < byte && ascii; ++k)
             ascii = static_cast<unsigned char>(p[k]) < 0x80;
         if (ascii)
-            righe.testo.append(QLatin1StringView(p, byte));
+            testo.append(QLatin1StringView(p, byte));
         else
-            righe.testo.append(QString::fromUtf8(p, byte));
-        righe.fini << righe.testo.size();
+            testo.append(QString::fromUtf8(p, byte));
         return;
     }
     default:
-        righe.fini << righe.testo.size();
         return;
     }
 }

@@ -7,8 +7,6 @@
 #include <memory>
 #include <sqlite3.h>
 
-struct RigheTesto;
-
 namespace sqlite {
 
 // A prepared statement, finalized when it goes out of scope.
@@ -28,8 +26,8 @@ public:
     QString NomeColonna(int i) const;
     QVariant Valore(int i) const;
     sqlite3_stmt* Stmt() const { return stmt; }
-    // Appends the value as text (a Null as an empty text) to `righe`.
-    void AggiungiTesto(int i, RigheTesto& righe) const;
+    // Appends the value as text (a Null as nothing) to `testo`.
+    void AggiungiTesto(int i, QString& testo) const;
 
 private:
     sqlite3* db;

@@ -211,7 +211,7 @@ void FrmHelp::cmdAvvia_Click() {
         // A connection for this search only.
         db = Connessione::Apri(percorso);
     }
-    const RigheTesto righe = CercaCodici(db, tabella, campi, txtRadice->text(), filtro);
+    const RigheTesto righe = LeggiTesti(CercaCodici(db, tabella, campi, txtRadice->text(), filtro));
     if (righe.Vuote()) {
         Ui().Messaggio(Testo(878), QString(), Stile::OK);
         return;

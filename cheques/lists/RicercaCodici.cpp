@@ -2,6 +2,17 @@
 
 #include "base/Testi.h"
 
+RigheTesto LeggiTesti(LettoreRighe righe) {
+    RigheTesto testi;
+    testi.colonne = int(righe.Colonne().size());
+    while (righe.Avanza())
+        for (int i = 0; i < testi.colonne; ++i) {
+            righe.AggiungiTesto(i, testi.testo);
+            testi.fini << testi.testo.size();
+        }
+    return testi;
+}
+
 QStringList SpezzaStringa(const QString& stringa, QChar separatore) {
     QStringList pezzi;
     QString pezzo;

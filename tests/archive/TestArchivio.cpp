@@ -315,14 +315,17 @@ TEST_F(Archivio, CursorFlagsEditDeleteAndKeySearch) {
 }
 
 // The forward reader gives the rows and values a cursor over the same query gives, one row at
-// a time, and holds the store's read lock only while rows remain: a writer on another
-// connection waits for it and goes through once the last row is read.
+// a time, as values or appended as texts, and holds the store's read lock only while rows
+// remain: a writer on another connection waits for it and goes through once the last row is
+// read.
 TEST_F(Archivio, TheForwardReaderGivesTheCursorsRowsAndLetsGoOfTheStoreAtTheEnd) {
     NuovoElenco(QStringLiteral("Elenco"));
     for (int i = 1; i <= 3; ++i)
         NuovoAssegno([&](Cursore& c) {
             c.Imposta(QStringLiteral("Ordinale"), 4 - i);
             c.Imposta(QStringLiteral("Firma"), i == 2 ? QVariant() : QVariant(u"Bianchi"_qs));
+            if (i == 3)
+                c.Imposta(QStringLiteral("Intestazione"), u"Società Ferrè"_qs);
         });
     const QString sql =
         QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale");
@@ -337,10 +340,17 @@ TEST_F(Archivio, TheForwardReaderGivesTheCursorsRowsAndLetsGoOfTheStoreAtTheEnd)
     for (cursore.MoveFirst(); !cursore.EOF_(); cursore.MoveNext()) {
         ASSERT_TRUE(lettore.Avanza());
         ++righe;
+        QString testi;
         for (const QString& colonna : cursore.Colonne()) {
             EXPECT_EQ(lettore.Valore(colonna), cursore.Valore(colonna)) << colonna.toStdString();
             EXPECT_EQ(lettore.Valore(colonna).typeId(), cursore.Valore(colonna).typeId());
+            lettore.AggiungiTesto(lettore.Colonna(colonna), testi);
+            testi += u'|';
         }
+        QStringList attesi;
+        for (const QString& colonna : cursore.Colonne())
+            attesi << cursore.Testo(colonna);
+        EXPECT_EQ(testi, attesi.join(u'|') + u'|');
         EXPECT_EQ(lettore.Testo(QStringLiteral("città")), QStringLiteral("Milano"));
         if (righe == 1) { // a row is being read: the other connection cannot write
             EXPECT_THROW(altra.Esegui(QStringLiteral("DELETE FROM Elenchi")), ErroreArchivio);
@@ -351,6 +361,8 @@ TEST_F(Archivio, TheForwardReaderGivesTheCursorsRowsAndLetsGoOfTheStoreAtTheEnd)
     EXPECT_FALSE(lettore.Avanza());
     EXPECT_FALSE(lettore.Avanza());
     EXPECT_THROW(lettore.Valore(QStringLiteral("Importo")), ErroreArchivio); // past the last
+    QString testo;
+    EXPECT_THROW(lettore.AggiungiTesto(0, testo), ErroreArchivio);
     EXPECT_EQ(altra.Esegui(QStringLiteral("DELETE FROM Elenchi")), 1);
 }
 

@@ -90,8 +90,8 @@ protected:
     // The numbers of the lists found.
     QStringList Trovati(const QString& radice, const QString& filtro = {}) {
         QStringList numeri;
-        const RigheTesto righe =
-            CercaCodici(archivio.db, "Elenchi", {"Indice", "Descrizione"}, radice, filtro);
+        const RigheTesto righe = LeggiTesti(
+            CercaCodici(archivio.db, "Elenchi", {"Indice", "Descrizione"}, radice, filtro));
         EXPECT_EQ(righe.colonne, 2);
         for (int r = 0; r < righe.Righe(); ++r)
             numeri << righe.Cella(r, 0).toString();

@@ -6,6 +6,7 @@
 #include "ProcessoAssegni.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"
+#include "archive/InserimentoRighe.h"
 #include "archive/Transazione.h"
 #include "models/FileModelli.h"
 
@@ -70,11 +71,19 @@ protected:
         ASSERT_EQ(InserisciElenco(db, "Grande"), 3);
         {
             Transazione t(db);
-            IstruzioneRipetuta riga(db, "INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, "
-                                        "Data, Città, Intestazione) VALUES (3, ?, ?, "
-                                        "'2026-01-01 00:00:00', 'Bologna', ?)");
-            for (int i = 1; i <= AssegniGrandi; ++i)
-                riga.Esegui({i, qint64(i) * 10000, QStringLiteral("Beneficiario %1").arg(i)});
+            InserimentoRighe righe(
+                db, "DettaglioElenco",
+                {"Elenco", "Ordinale", "Importo", "Data", "Città", "Intestazione"});
+            for (int i = 1; i <= AssegniGrandi; ++i) {
+                righe.Intero(3);
+                righe.Intero(i);
+                righe.Intero(qint64(i) * 10000);
+                righe.TestoUtf8("2026-01-01 00:00:00");
+                righe.TestoUtf8("Bologna");
+                righe.TestoUtf8(QByteArray("Beneficiario ") + QByteArray::number(i));
+                righe.FineRiga(i);
+            }
+            righe.Completa();
             t.Conferma();
         }
         QByteArray righe;
