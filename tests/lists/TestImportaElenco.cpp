@@ -1,6 +1,7 @@
 // The import of delimited text on real archive files: how a line splits, how a file is read
 // whatever its line ends and code page, and an import that stores all of the file or none.
 #include "CartellaTemporanea.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"

@@ -1,5 +1,6 @@
 // The rules of the list windows on their own: amounts and dates as typed, the list number,
 // descriptions, the edit states and the confirmation of a cheque.
+#include "StampaQString.h"
 #include "base/Aiuti.h"
 #include "base/ValoriDigitati.h"
 #include "lists/RegoleElenchi.h"

@@ -1,5 +1,6 @@
 // The Qt side of the dialog seam: real QMessageBoxes, answered with the mouse and the keys.
 #include "BoxQt.h"
+#include "StampaQString.h"
 #include "widgets/DialoghiQt.h"
 
 #include <gtest/gtest.h>
