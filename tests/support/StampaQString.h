@@ -11,7 +11,11 @@
 #include <ostream>
 
 // Readable Qt values in test failures: Google Test would otherwise show their bytes. A list
-// of them is shown element by element through these.
+// of them is shown element by element through these. A text streamed into a failure's
+// message (`EXPECT_TRUE(...) << errori`) is shown as text too.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
+}
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
