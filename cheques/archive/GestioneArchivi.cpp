@@ -51,6 +51,8 @@ NuovoFileIni::NuovoFileIni(const QString& cartella, const QString& percorso)
 NuovoFileIni::~NuovoFileIni() = default;
 
 void NuovoFileIni::Conferma() {
+    if (!Sincronizza(file))
+        Fallisci(qt_error_string(errno));
     if (!file.commit())
         Fallisci(file.errorString());
 }

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,4 +45,13 @@ std::optional<QByteArray> LeggiInizioFile(const QString& percorso, qint64 massim
     if (dati.isNull() && file.error() != QFileDevice::NoError)
         return std::nullopt;
     return dati;
+}
+
+bool Sincronizza(QFileDevice& file) {
+    if (!file.flush()) {
+        if (errno == 0)
+            errno = EIO;
+        return false;
+    }
+    return ::fsync(file.handle()) == 0;
 }

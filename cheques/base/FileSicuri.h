@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <optional>
 
@@ -17,3 +18,8 @@ bool FileRegolare(const QString& percorso);
 // The first `massimo` bytes at most of a regular file; nothing when it is not a regular file
 // or cannot be read.
 std::optional<QByteArray> LeggiInizioFile(const QString& percorso, qint64 massimo);
+
+// Writes out what the file holds back and has the system put it on the disk; false, with
+// errno set, when either fails. QSaveFile::commit syncs too, but renames even when the sync
+// failed.
+bool Sincronizza(QFileDevice& file);

@@ -429,10 +429,12 @@ Connessione ArchivioDelCompito(const QString& database) {
 }
 
 // Writes the file whole or not at all: under a temporary name, renamed once complete. The
-// buffer is flushed by hand: commit() would rename a file whose last write failed.
+// buffer is flushed and synced by hand: commit() would rename a file whose last write or
+// whose sync failed.
 void ScriviFileIntero(const QString& percorso, const QByteArray& dati) {
     QSaveFile file(percorso);
-    if (file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size() && file.flush() &&
+    errno = 0;
+    if (file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size() && Sincronizza(file) &&
         file.commit())
         return;
     // The system's words are English: a full disk, which the user can mend, is said in the
@@ -441,7 +443,9 @@ void ScriviFileIntero(const QString& percorso, const QByteArray& dati) {
     const bool pieno = codice == ENOSPC || codice == EDQUOT;
     throw ErroreComando(QStringLiteral("assegni: ") + Testo(895) +
                         QStringLiteral(" \"%1\"\n").arg(percorso) +
-                        (pieno ? Testo(399) : file.errorString()));
+                        (pieno                                  ? Testo(399)
+                         : file.error() != QFileDevice::NoError ? file.errorString()
+                                                                : qt_error_string(codice)));
 }
 
 const QString UsoEsporta = QStringLiteral(
