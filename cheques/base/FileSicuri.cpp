@@ -138,3 +138,12 @@ void RimuoviProvvisoriAbbandonati(const QString& cartella) {
         ::close(fd);
     }
 }
+
+bool Sincronizza(QFileDevice& file) {
+    if (!file.flush()) {
+        if (errno == 0)
+            errno = EIO;
+        return false;
+    }
+    return ::fsync(file.handle()) == 0;
+}

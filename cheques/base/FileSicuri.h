@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <optional>
 
@@ -38,3 +39,8 @@ QString NomeProvvisorio(const QString& destinazione);
 // Removes the temporaries, and the files named after them, that runs which are gone left in
 // the folder; those still held by a running program stay.
 void RimuoviProvvisoriAbbandonati(const QString& cartella);
+
+// Writes out what the file holds back and has the system put it on the disk; false, with
+// errno set, when either fails. QSaveFile::commit syncs too, but renames even when the sync
+// failed.
+bool Sincronizza(QFileDevice& file);

@@ -5,13 +5,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 const QString Applicazione = QStringLiteral("Assegni");
@@ -55,13 +58,67 @@ std::optional<QSettings> Impostazioni() {
     return std::nullopt;
 }
 
-bool Scrivi(const QString& chiave, const QString& valore) {
-    std::optional<QSettings> impostazioni = Impostazioni();
-    if (!impostazioni)
+// QSettings replaces its file through QSaveFile, which renames even when the sync failed. The
+// values are written into a copy of the file beside it, which takes the file's place only
+// once it is on the disk: a failure leaves the old file as it was and no copy behind.
+bool Scrivi(const QList<std::pair<QString, QString>>& valori) {
+    if (!Impostazioni())
         return false;
-    impostazioni->setValue(chiave, valore);
-    impostazioni->sync();
-    return impostazioni->status() == QSettings::NoError;
+    const QString file = QSettings(Applicazione, Applicazione).fileName();
+    const QFileInfo info(file);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QTemporaryFile copia(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                         QStringLiteral(".XXXXXX"));
+    if (!copia.open())
+        return false;
+    QFile vecchio(file);
+    if (vecchio.exists()) {
+        if (!vecchio.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray dati = vecchio.readAll();
+        if (vecchio.error() != QFileDevice::NoError || copia.write(dati) != dati.size() ||
+            !copia.flush())
+            return false;
+    }
+    {
+        QSettings impostazioni(copia.fileName(), QSettings::IniFormat);
+        for (const auto& [chiave, valore] : valori)
+            impostazioni.setValue(chiave, valore);
+        impostazioni.sync();
+        if (impostazioni.status() != QSettings::NoError)
+            return false;
+    }
+    // QSettings put a new file under the copy's name.
+    QFile scritta(copia.fileName());
+    if (!scritta.open(QIODevice::ReadWrite) || !Sincronizza(scritta))
+        return false;
+    // The settings read in this program are kept and read again only when the file's size or
+    // time changes: the new file is made newer than the old one whatever the clock's grain.
+    struct stat prima {};
+    struct stat dopo {};
+    if (::stat(QFile::encodeName(file).constData(), &prima) == 0 &&
+        ::fstat(scritta.handle(), &dopo) == 0 &&
+        dopo.st_mtim.tv_sec * 1000 + dopo.st_mtim.tv_nsec / 1000000 <=
+            prima.st_mtim.tv_sec * 1000 + prima.st_mtim.tv_nsec / 1000000) {
+        timespec tempi[2] = {{0, UTIME_OMIT}, prima.st_mtim};
+        tempi[1].tv_nsec += 1000000;
+        if (tempi[1].tv_nsec >= 1000000000) {
+            tempi[1].tv_sec += 1;
+            tempi[1].tv_nsec -= 1000000000;
+        }
+        ::futimens(scritta.handle(), tempi);
+    }
+    scritta.close();
+    if (std::rename(QFile::encodeName(copia.fileName()).constData(),
+                    QFile::encodeName(file).constData()) != 0)
+        return false;
+    copia.setAutoRemove(false);
+    return true;
+}
+
+bool Scrivi(const QString& chiave, const QString& valore) {
+    return Scrivi({{chiave, valore}});
 }
 
 // What is stored under a key; nothing when the settings cannot be used.
@@ -135,14 +192,9 @@ bool ScriviCalibrazione(const QString& stampante, const Calibrazione& c) {
     if (stampante.isEmpty() || std::abs(c.decimiX) > Calibrazione::Massimo ||
         std::abs(c.decimiY) > Calibrazione::Massimo)
         return false;
-    std::optional<QSettings> impostazioni = Impostazioni();
-    if (!impostazioni)
-        return false;
     const QString chiave = ChiaveStampante(stampante);
-    impostazioni->setValue(chiave + QStringLiteral("/X"), Millimetri(c.decimiX));
-    impostazioni->setValue(chiave + QStringLiteral("/Y"), Millimetri(c.decimiY));
-    impostazioni->sync();
-    return impostazioni->status() == QSettings::NoError;
+    return Scrivi({{chiave + QStringLiteral("/X"), Millimetri(c.decimiX)},
+                   {chiave + QStringLiteral("/Y"), Millimetri(c.decimiY)}});
 }
 
 QStringList StampantiCalibrate() {

@@ -1,6 +1,7 @@
 // The record store and the schema, on real SQLite files in a temporary folder.
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/InserimentoRighe.h"

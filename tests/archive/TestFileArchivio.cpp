@@ -2,6 +2,7 @@
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
 #include "DiscoPiccolo.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"

@@ -2,6 +2,7 @@
 // command line, the fake client on the session bus, real dialogs answered by a script.
 #include "Beep.h"
 #include "ProfileFile.h"
+#include "StampaQString.h"
 #include "Velquor.h"
 #include "VelquorTestSupport.h"
 

@@ -6,6 +6,7 @@
 #include "LinkRequest.h"
 #include "PlatformLook.h"
 #include "ProfileFile.h"
+#include "StampaQString.h"
 #include "Unscramble.h"
 #include "VelquorTestSupport.h"
 #include "WindowPlacement.h"

@@ -1,5 +1,7 @@
 // Runs the helper's tests inside a QApplication on the offscreen platform, with the user's
 // configuration folder moved into a scratch folder.
+#include "GuardiaFinestre.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -16,6 +18,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    GuardiaFinestre guardia;
     testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
     QDir(config).removeRecursively();

@@ -6,6 +6,7 @@
 #include "LinkDialog.h"
 #include "LinkRequest.h"
 #include "ProfileFile.h"
+#include "StampaQString.h"
 #include "Unscramble.h"
 #include "Velquor.h"
 #include "VelquorTestSupport.h"

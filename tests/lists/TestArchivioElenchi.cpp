@@ -2,6 +2,7 @@
 // Nulls, deletes and copies that change nothing when the list is not there, and operations
 // that write all or nothing.
 #include "CartellaTemporanea.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"

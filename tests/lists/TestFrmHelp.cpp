@@ -5,6 +5,7 @@
 #include "CartellaTemporanea.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
+#include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Ricerche.h"

@@ -1,6 +1,7 @@
 // The import of delimited text on real archive files: how a line splits, how a file is read
 // whatever its line ends and code page, and an import that stores all of the file or none.
 #include "CartellaTemporanea.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"
@@ -10,6 +11,7 @@
 #include "lists/ImportaElenco.h"
 
 #include <QFile>
+#include <QMap>
 #include <gtest/gtest.h>
 #include <string_view>
 
@@ -213,6 +215,61 @@ TEST_F(Importazione, CodePagesAreDecidedPerLine) {
         EXPECT_EQ(assegno.citta, QString::fromUtf8("Città"));
     EXPECT_EQ(a[4].importo, 60000);
     EXPECT_EQ(a[6].importo, 40000);
+}
+
+// A file of more than two of the reader's blocks: a Windows-1252 line far into it, one across
+// the first block's end and one at the end are read in that code page, and the UTF-8 lines
+// around them, one of them cut by the second block's end inside a character, stay UTF-8.
+TEST_F(Importazione, ALineFarIntoALargeFileHasItsOwnCodePage) {
+    r.posizioni = {3, 0, 1, 2, 0, 0};
+    constexpr qsizetype Blocco = 1 << 20;
+    QByteArray file;
+    QMap<int, bool> windows; // the lines written in Windows-1252
+    int righe = 0;
+    const auto aggiungi = [&](bool w1252) {
+        ++righe;
+        const QByteArray n = QByteArray::number(righe).rightJustified(5, '0');
+        file += (w1252 ? QByteArray("Citt\xE0 ") : QByteArray("Citt\xC3\xA0 ")) + n +
+                ",Pagatore dal nome lungo abbastanza " + n + ',' + QByteArray::number(righe) +
+                ",una colonna che non si importa e allunga la riga\n";
+        windows[righe] = w1252;
+    };
+    const auto finoA = [&](qsizetype confine) {
+        while (file.size() < confine - 100)
+            aggiungi(false);
+    };
+    finoA(Blocco);
+    aggiungi(true); // across the first block's end
+    aggiungi(false);
+    finoA(Blocco + 300 * 1024);
+    aggiungi(true); // far into the file, between UTF-8 lines
+    aggiungi(false);
+    // A UTF-8 line whose "à" is cut by the second block's end; blank lines, which hold no
+    // cheque, bring it there.
+    finoA(2 * Blocco);
+    while (file.size() < 2 * Blocco - 5) {
+        file += '\n';
+        ++righe;
+    }
+    aggiungi(false);
+    ASSERT_EQ(file.indexOf("\xC3\xA0", 2 * Blocco - 5), 2 * Blocco - 1);
+    for (int i = 0; i < 50; ++i)
+        aggiungi(false);
+    aggiungi(true); // the last line
+    File(file);
+    const int attesi = int(windows.size());
+    ASSERT_LT(attesi, 32767);
+    ASSERT_EQ(ImportaElenco(db, r), attesi);
+    const QList<Assegno> a = AssegniElenco(db, elenco);
+    ASSERT_EQ(a.size(), attesi);
+    int i = 0;
+    for (auto riga = windows.cbegin(); riga != windows.cend(); ++riga, ++i) {
+        const QString n = QString::number(riga.key()).rightJustified(5, u'0');
+        ASSERT_EQ(a[i].citta, QString::fromUtf8("Città ") + n) << "line " << riga.key();
+        ASSERT_EQ(a[i].intestazione, "Pagatore dal nome lungo abbastanza " + n)
+            << "line " << riga.key();
+        ASSERT_EQ(a[i].importo, qint64(riga.key()) * 10000) << "line " << riga.key();
+    }
 }
 
 TEST_F(Importazione, Utf16ByItsMarkAsASpreadsheetSavesUnicodeText) {

@@ -1,6 +1,7 @@
 // "assegni import-list", run as a separate process on a fresh archive.
 #include "CartellaTemporanea.h"
 #include "ProcessoAssegni.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"

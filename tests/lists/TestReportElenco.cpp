@@ -3,6 +3,7 @@
 #include "ArchivioProva.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
+#include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"

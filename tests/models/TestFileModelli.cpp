@@ -1,5 +1,6 @@
 // Model files: what export writes, what import takes and what it refuses, on real archives.
 #include "CartellaTemporanea.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "base/Programma.h"

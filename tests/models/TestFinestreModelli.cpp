@@ -4,6 +4,7 @@
 #include "CartellaTemporanea.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "base/Impostazioni.h"

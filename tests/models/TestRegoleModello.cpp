@@ -1,5 +1,6 @@
 // The rules of a layout without any window: the check of a box, the conversion between the
 // units and the checks of the save.
+#include "StampaQString.h"
 #include "models/RegoleModello.h"
 
 #include <gtest/gtest.h>

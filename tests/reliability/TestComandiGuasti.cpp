@@ -5,6 +5,7 @@
 #include "DiscoPiccolo.h"
 #include "Guasti.h"
 #include "ProcessoAssegni.h"
+#include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "base/Lingua.h"
 #include "base/Testi.h"

@@ -6,6 +6,7 @@
 #include "Guasti.h"
 #include "ProcessoAssegni.h"
 #include "ProssimaFinestra.h"
+#include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"
 #include "archive/NuovoArchivio.h"

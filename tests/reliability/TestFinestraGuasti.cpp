@@ -7,6 +7,7 @@
 #include "Guasti.h"
 #include "ProcessoAssegni.h"
 #include "ProssimaFinestra.h"
+#include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "archive/GestioneArchivi.h"
 #include "archive/Ricerche.h"

@@ -4,6 +4,7 @@
 #include "CartellaTemporanea.h"
 #include "Guasti.h"
 #include "ProcessoAssegni.h"
+#include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"
 #include "archive/InserimentoRighe.h"

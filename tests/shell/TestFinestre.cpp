@@ -3,6 +3,7 @@
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/GestioneArchivi.h"

@@ -3,6 +3,7 @@
 // on the screen, centred on it, and carries the program's icon.
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
+#include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"

@@ -2,6 +2,7 @@
 #include "CartellaTemporanea.h"
 #include "DiscoPiccolo.h"
 #include "ProcessoAssegni.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Schema.h"

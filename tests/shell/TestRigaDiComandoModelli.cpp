@@ -1,6 +1,7 @@
 // The model file tasks of the assegni program, run as a separate process on real archives.
 #include "CartellaTemporanea.h"
 #include "ProcessoAssegni.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "base/Programma.h"

@@ -1,6 +1,7 @@
 // "assegni print-report", run as a separate process on a demo archive.
 #include "CartellaTemporanea.h"
 #include "ProcessoAssegni.h"
+#include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "base/Programma.h"

@@ -1,4 +1,5 @@
 // Entry point of the cheque program's tests: one QApplication for all of them.
+#include "GuardiaFinestre.h"
 #include "widgets/Finestre.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("AssegniTest"));
     QCoreApplication::setApplicationName(QStringLiteral("Assegni"));
     ImpostaFinestre(); // as the program does
+    GuardiaFinestre guardia;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

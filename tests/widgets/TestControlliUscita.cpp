@@ -2,6 +2,7 @@
 // key that left it, and no error escapes a command. Driven with the mouse and the keyboard,
 // so that the focus moves as it does for a person.
 #include "DialoghiScriptati.h"
+#include "StampaQString.h"
 #include "base/Errore.h"
 #include "base/Testi.h"
 #include "widgets/ControlliUscita.h"

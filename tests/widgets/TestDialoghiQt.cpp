@@ -1,7 +1,10 @@
 // The Qt side of the dialog seam: real QMessageBoxes, answered with the mouse and the keys.
 #include "BoxQt.h"
+#include "GuardiaFinestre.h"
+#include "StampaQString.h"
 #include "widgets/DialoghiQt.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +74,24 @@ TEST(DialoghiQt, FiltersBecomeQtNameFilters) {
               QStringList{QStringLiteral("Database tipo Access  *.mdb (*.mdb)")});
     EXPECT_EQ(DialoghiQt::FiltriQt(QStringLiteral("Testo|*.txt|Tutti|*")),
               (QStringList{QStringLiteral("Testo (*.txt)"), QStringLiteral("Tutti (*)")}));
+}
+
+// A box nobody answers fails the test that opened it, named, and is closed: the call returns
+// and the test goes on, instead of waiting for the suite's time limit.
+TEST(GuardiaFinestre, AModalWindowLeftOpenFailsTheTestNamingIt) {
+    const int pazienza = GuardiaFinestre::Pazienza;
+    GuardiaFinestre::Pazienza = 3;
+    DialoghiQt dialoghi;
+    bool tornata = false;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            dialoghi.Messaggio(QStringLiteral("Nessuno risponde"), QStringLiteral("Titolo"), 4);
+            tornata = true;
+        },
+        "QMessageBox \"Titolo\": Nessuno risponde");
+    GuardiaFinestre::Pazienza = pazienza;
+    EXPECT_TRUE(tornata);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "StampaQString.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 

@@ -1,3 +1,4 @@
+#include "StampaQString.h"
 #include "base/Aiuti.h"
 #include "base/Programma.h"
 
