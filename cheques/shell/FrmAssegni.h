@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class ControlliUscita;
+struct EsitoModelli;
 
 // The main window: choice of model and list, print options, and every other function.
 class FrmAssegni : public QMainWindow {
@@ -66,7 +67,7 @@ private:
     void CostruisciMenu();
     void CollegaComandi();
     void DaiFuoco(FuocoStampa fuoco);
-    void SeguiModello();
+    void SeguiModello(const EsitoModelli& esito);
     // What the print commands print, as the controls say now.
     RichiestaStampa RichiestaAssegni() const;
     RichiestaMaschera RichiestaDellaMaschera() const;
