@@ -155,12 +155,13 @@ void FrmAssegni::CollegaComandi() {
         FrmImportaElenco importazione(this);
         importazione.Avvia();
     });
-    uscite->Comando(cmdNuovoElenco, [this] { ComandoNuovoElenco(this); });
+    uscite->Comando(cmdNuovoElenco, [this] { SeguiElenco(ComandoNuovoElenco(this)); });
     uscite->Comando(cmdModificaElenco,
-                    [this] { ComandoModificaElenco(txtElencoAssegni, lblDecodElenco, this); });
-    uscite->Comando(cmdCopiaElenco, [this] { ComandoCopiaElenco(txtElencoAssegni, this); });
+                    [this] { SeguiElenco(ComandoModificaElenco(txtElencoAssegni->text(), this)); });
+    uscite->Comando(cmdCopiaElenco,
+                    [this] { SeguiElenco(ComandoCopiaElenco(txtElencoAssegni->text(), this)); });
     uscite->Comando(cmdCancellaElenco, [this] {
-        ComandoCancellaElenco(vistaPrincipale.Database(), txtElencoAssegni, lblDecodElenco);
+        SeguiElenco(ComandoCancellaElenco(vistaPrincipale.Database(), txtElencoAssegni->text()));
     });
 
     uscite->Comando(mnuFileCrea, [this] { mnuFileCrea_Click(); });
@@ -394,6 +395,18 @@ void FrmAssegni::cmdModificaModello_Click() {
 
 void FrmAssegni::cmdCancellaModello_Click() {
     SeguiModello(CancellaModello(vistaPrincipale.Database(), cmbModuloAssegno->currentText()));
+}
+
+// What a list command did, shown in the list box and the description beside it.
+void FrmAssegni::SeguiElenco(const EsitoComandoElenco& esito) {
+    if (esito.svuota) {
+        txtElencoAssegni->clear();
+        lblDecodElenco->clear();
+    }
+    if (esito.descrizione)
+        lblDecodElenco->setText(esito.descrizione->left(40));
+    if (esito.fuoco)
+        txtElencoAssegni->setFocus();
 }
 
 void FrmAssegni::txtElencoAssegni_Change() {

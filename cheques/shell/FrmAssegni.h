@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class ControlliUscita;
+struct EsitoComandoElenco;
 struct EsitoModelli;
 
 // The main window: choice of model and list, print options, and every other function.
@@ -68,6 +69,7 @@ private:
     void CollegaComandi();
     void DaiFuoco(FuocoStampa fuoco);
     void SeguiModello(const EsitoModelli& esito);
+    void SeguiElenco(const EsitoComandoElenco& esito);
     // What the print commands print, as the controls say now.
     RichiestaStampa RichiestaAssegni() const;
     RichiestaMaschera RichiestaDellaMaschera() const;
