@@ -371,8 +371,13 @@ bool FrmAssegni::cmbModuloAssegno_LostFocus() {
 // What the catalogue did, shown in the model box; then the model that prints is the one the
 // box shows.
 void FrmAssegni::SeguiModello(const EsitoModelli& esito) {
+    // A model can be stored while the view is unbound (an archive short of a table): the list
+    // is then read from the archive in use.
     if (esito.ricarica)
-        RicaricaModelli(cmbModuloAssegno, vistaPrincipale.Database(), esito.avvisaVuota);
+        RicaricaModelli(cmbModuloAssegno,
+                        vistaPrincipale.Legata() ? vistaPrincipale.Database()
+                                                 : Connessione::Apri(Stato().PercorsoDatabase),
+                        esito.avvisaVuota);
     if (esito.mostra)
         MostraModello(cmbModuloAssegno, *esito.mostra);
     if (esito.fuoco)
