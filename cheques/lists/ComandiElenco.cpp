@@ -9,28 +9,24 @@
 #include "lists/FrmNuovoElencoAssegni.h"
 #include "lists/RegoleElenchi.h"
 
-#include <QLabel>
-#include <QLineEdit>
-
 namespace {
 
-// Text 13 with the focus back into the box.
-void CodiceInesistente(QLineEdit* casella) {
+// Text 13, the focus back into the box.
+EsitoComandoElenco CodiceInesistente() {
     Messaggio(Testo(13), Stile::Errore);
-    casella->setFocus();
+    return EsitoComandoElenco::Fuoco();
 }
 
-} // namespace
-
-std::optional<qint32> ElencoIndicato(QLineEdit* txtElencoAssegni) {
-    const NumeroDigitato n = LeggiNumeroElenco(txtElencoAssegni->text());
+// The list number in the box; when there is none, its message (text 59 for a blank box, 13
+// for a text that is not a whole number), and the focus goes back into the box.
+std::optional<qint32> ElencoIndicato(const QString& testo) {
+    const NumeroDigitato n = LeggiNumeroElenco(testo);
     switch (n.problema) {
     case ProblemaNumero::Vuoto:
         MostraAvviso(59);
-        txtElencoAssegni->setFocus();
         return std::nullopt;
     case ProblemaNumero::NonIntero:
-        CodiceInesistente(txtElencoAssegni);
+        Messaggio(Testo(13), Stile::Errore);
         return std::nullopt;
     case ProblemaNumero::Nessuno:
         break;
@@ -38,51 +34,50 @@ std::optional<qint32> ElencoIndicato(QLineEdit* txtElencoAssegni) {
     return n.numero;
 }
 
-void ComandoNuovoElenco(QWidget* finestra) {
+} // namespace
+
+EsitoComandoElenco ComandoNuovoElenco(QWidget* finestra) {
     FrmNuovoElencoAssegni dialogo(nullptr, finestra);
     dialogo.exec();
+    return {};
 }
 
-void ComandoModificaElenco(QLineEdit* txtElencoAssegni, QLabel* lblDecodElenco, QWidget* finestra) {
-    const std::optional<qint32> elenco = ElencoIndicato(txtElencoAssegni);
+EsitoComandoElenco ComandoModificaElenco(const QString& testo, QWidget* finestra) {
+    const std::optional<qint32> elenco = ElencoIndicato(testo);
     if (!elenco)
-        return;
+        return EsitoComandoElenco::Fuoco();
     FrmModificaElencoAssegni dialogo(finestra);
     if (!dialogo.Avvia(*elenco))
-        return;
-    const std::optional<QString> descrizione =
-        DescrizioneElenco(ArchivioInUso(), QString::number(*elenco));
-    lblDecodElenco->setText(descrizione.value_or(QString()).left(40));
+        return {};
+    EsitoComandoElenco esito;
+    esito.descrizione =
+        DescrizioneElenco(ArchivioInUso(), QString::number(*elenco)).value_or(QString());
+    return esito;
 }
 
-void ComandoCopiaElenco(QLineEdit* txtElencoAssegni, QWidget* finestra) {
-    const std::optional<qint32> elenco = ElencoIndicato(txtElencoAssegni);
+EsitoComandoElenco ComandoCopiaElenco(const QString& testo, QWidget* finestra) {
+    const std::optional<qint32> elenco = ElencoIndicato(testo);
     if (!elenco)
-        return;
-    if (!EsisteElenco(ArchivioInUso(), *elenco)) {
-        CodiceInesistente(txtElencoAssegni);
-        return;
-    }
+        return EsitoComandoElenco::Fuoco();
+    if (!EsisteElenco(ArchivioInUso(), *elenco))
+        return CodiceInesistente();
     FrmCopiaElenco dialogo(finestra);
     dialogo.Avvia(*elenco);
+    return {};
 }
 
-void ComandoCancellaElenco(const Connessione& db, QLineEdit* txtElencoAssegni,
-                           QLabel* lblDecodElenco) {
-    const std::optional<qint32> elenco = ElencoIndicato(txtElencoAssegni);
+EsitoComandoElenco ComandoCancellaElenco(const Connessione& db, const QString& testo) {
+    const std::optional<qint32> elenco = ElencoIndicato(testo);
     if (!elenco)
-        return;
-    if (!EsisteElenco(db, *elenco)) {
-        CodiceInesistente(txtElencoAssegni);
-        return;
-    }
+        return EsitoComandoElenco::Fuoco();
+    if (!EsisteElenco(db, *elenco))
+        return CodiceInesistente();
     if (Messaggio(Testo(63), Stile::SiNo) != Risposta::Si)
-        return;
-    if (!EliminaElenco(db, *elenco)) {
-        CodiceInesistente(txtElencoAssegni);
-        return;
-    }
+        return {};
+    if (!EliminaElenco(db, *elenco))
+        return CodiceInesistente();
     Messaggio(Testo(14), Stile::OK);
-    txtElencoAssegni->clear();
-    lblDecodElenco->clear();
+    EsitoComandoElenco esito;
+    esito.svuota = true;
+    return esito;
 }

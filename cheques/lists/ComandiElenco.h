@@ -1,28 +1,37 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 
 class Connessione;
-class QLabel;
-class QLineEdit;
 class QWidget;
 
-// The list buttons of the main window. `txtElencoAssegni` is its list box,
-// `lblDecodElenco` the description beside it.
+// The list buttons of the main window. Each takes the text of its list box and says what the
+// box and the description beside it show afterwards.
 
-// The list number in the box; when there is none, its message (text 59 for a blank box, 13
-// for a text that is not a whole number) and the focus back into the box.
-std::optional<qint32> ElencoIndicato(QLineEdit* txtElencoAssegni);
+// What the main window's list box and its description show after a command.
+struct EsitoComandoElenco {
+    bool fuoco = false;  // the focus back into the box
+    bool svuota = false; // the box and the description emptied
+    // The description beside the box, as the list has it now.
+    std::optional<QString> descrizione;
+    bool operator==(const EsitoComandoElenco&) const = default;
+
+    static EsitoComandoElenco Fuoco() {
+        EsitoComandoElenco e;
+        e.fuoco = true;
+        return e;
+    }
+};
 
 // New list: the new-list dialog, then the compilation window of the new list.
-void ComandoNuovoElenco(QWidget* finestra);
-// Modify list: the description dialog, then the compilation window; the label shows the
-// description the list has afterwards.
-void ComandoModificaElenco(QLineEdit* txtElencoAssegni, QLabel* lblDecodElenco, QWidget* finestra);
+EsitoComandoElenco ComandoNuovoElenco(QWidget* finestra);
+// Modify list: the description dialog, then the compilation window; afterwards the
+// description the list has.
+EsitoComandoElenco ComandoModificaElenco(const QString& testo, QWidget* finestra);
 // Copy list: the copy dialog on the list named, which must exist (text 13).
-void ComandoCopiaElenco(QLineEdit* txtElencoAssegni, QWidget* finestra);
-// Delete list, after a question, through the main window's connection `db`; the box and
-// the label are emptied afterwards. A list that does not exist: text 13, nothing changes.
-void ComandoCancellaElenco(const Connessione& db, QLineEdit* txtElencoAssegni,
-                           QLabel* lblDecodElenco);
+EsitoComandoElenco ComandoCopiaElenco(const QString& testo, QWidget* finestra);
+// Delete list, after a question, through the main window's connection `db`; the box and its
+// description are emptied afterwards. A list that does not exist: text 13, nothing changes.
+EsitoComandoElenco ComandoCancellaElenco(const Connessione& db, const QString& testo);

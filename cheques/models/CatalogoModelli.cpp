@@ -7,69 +7,45 @@
 #include "models/FrmModificaModello.h"
 #include "models/FrmNuovoModello.h"
 
-#include <QComboBox>
-
-void RicaricaModelli(QComboBox* modelli, const Connessione& db, bool avvisaVuota) {
-    modelli->clear();
-    modelli->setEditText(QString());
-    const QStringList descrizioni = DescrizioniModelli(db);
-    if (descrizioni.isEmpty()) {
-        if (avvisaVuota)
-            Messaggio(Testo(15) + QStringLiteral(" 'TipiAssegni'"), Stile::Errore);
-        return;
-    }
-    modelli->addItems(descrizioni);
-    modelli->setCurrentIndex(-1);
-    modelli->setEditText(QString());
-}
-
-void MostraModello(QComboBox* modelli, const QString& descrizione) {
-    const int voce = modelli->findText(descrizione, Qt::MatchExactly);
-    if (voce >= 0)
-        modelli->setCurrentIndex(voce);
-    modelli->setEditText(descrizione);
-}
-
-void NuovoModello(QComboBox* modelli, QWidget* genitore) {
-    FrmNuovoModello dialogo(modelli, genitore);
+EsitoModelli NuovoModello(QWidget* genitore) {
+    FrmNuovoModello dialogo(genitore);
     dialogo.exec();
+    return dialogo.Esito();
 }
 
-void ModificaModello(const Connessione& vista, QComboBox* modelli, QWidget* genitore) {
-    const QString testo = modelli->currentText().trimmed();
-    if (testo.isEmpty()) {
+EsitoModelli ModificaModello(const Connessione& vista, const QString& testo, QWidget* genitore) {
+    const QString descrizione = testo.trimmed();
+    if (descrizione.isEmpty()) {
         MostraAvviso(60);
-        modelli->setFocus();
-        return;
+        return EsitoModelli::Fuoco();
     }
-    const QList<qint32> indici = IndiciModelli(vista, testo);
+    const QList<qint32> indici = IndiciModelli(vista, descrizione);
     if (indici.isEmpty()) {
         Messaggio(Testo(15) + QStringLiteral("'TipiAssegni'."), Stile::Errore);
-        return;
+        return {};
     }
-    FrmModificaModello dialogo(modelli, genitore);
+    FrmModificaModello dialogo(genitore);
     dialogo.Avvia(indici.constFirst());
+    return dialogo.Esito();
 }
 
-void CancellaModello(const Connessione& vista, QComboBox* modelli) {
-    const QString testo = modelli->currentText().trimmed();
-    if (testo.isEmpty()) {
+EsitoModelli CancellaModello(const Connessione& vista, const QString& testo) {
+    const QString descrizione = testo.trimmed();
+    if (descrizione.isEmpty()) {
         MostraAvviso(60);
-        modelli->setFocus();
-        return;
+        return EsitoModelli::Fuoco();
     }
     // Nothing to delete is no success: the user is told the model is unknown.
-    if (IndiciModelli(vista, testo).isEmpty()) {
+    if (IndiciModelli(vista, descrizione).isEmpty()) {
         MostraAvviso(57);
-        modelli->setFocus();
-        return;
+        return EsitoModelli::Fuoco();
     }
     if (Messaggio(Testo(58), Stile::SiNo) != Risposta::Si)
-        return;
-    if (CancellaModelli(vista, testo) == 0) {
+        return {};
+    if (CancellaModelli(vista, descrizione) == 0) {
         MostraAvviso(57);
-        return;
+        return {};
     }
     Messaggio(Testo(14), Stile::OK);
-    RicaricaModelli(modelli, vista, true);
+    return EsitoModelli::Ricarica(true);
 }

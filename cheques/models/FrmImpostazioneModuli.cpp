@@ -5,7 +5,6 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "models/ArchivioModelli.h"
-#include "models/CatalogoModelli.h"
 #include "widgets/ControlliUscita.h"
 
 #include <QAction>
@@ -134,8 +133,7 @@ QLabel* EtichettaNera(QWidget* genitore, const QString& nome, int x, int y, int 
 
 } // namespace
 
-FrmImpostazioneModuli::FrmImpostazioneModuli(QComboBox* modelli, QWidget* genitore)
-    : QDialog(genitore), modelli(modelli) {
+FrmImpostazioneModuli::FrmImpostazioneModuli(QWidget* genitore) : QDialog(genitore) {
     setObjectName(QStringLiteral("frmImpostazioneModuli"));
     setFont(CarattereFinestre());
     setModal(true);
@@ -426,9 +424,8 @@ void FrmImpostazioneModuli::cmdConferma_Click() {
                 MostraAvviso(213);
                 return;
             }
-            RicaricaModelli(modelli, db, false);
         }
     }
-    MostraModello(modelli, descrizione);
+    salvato = descrizione;
     accept();
 }

@@ -3,13 +3,14 @@
 #include "models/RegoleModello.h"
 
 #include <QDialog>
+#include <QString>
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
 class ControlliUscita;
 class QAction;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,8 +22,7 @@ class QRadioButton;
 // goes, in millimetres or lines, with a sketch of the form. Only its confirm stores anything.
 class FrmImpostazioneModuli : public QDialog {
 public:
-    // `modelli`: the main window's model box; the save shows the model in it.
-    explicit FrmImpostazioneModuli(QComboBox* modelli, QWidget* genitore = nullptr);
+    explicit FrmImpostazioneModuli(QWidget* genitore = nullptr);
     ~FrmImpostazioneModuli() override;
 
     // Indice 0: a model not yet stored, with this (trimmed) description. Shows the editor
@@ -42,6 +42,8 @@ public:
     void mnuFileMisuraLine_Click();
 
     Unita UnitaCorrente() const { return unita; }
+    // The description stored by the confirm; nothing when the editor closed without storing.
+    const std::optional<QString>& Salvato() const { return salvato; }
 
 private:
     void CostruisciControlli(QWidget* area);
@@ -52,7 +54,7 @@ private:
     TestiCaselle Testi() const;
     void MostraRifiuto(const Rifiuto& rifiuto);
 
-    QComboBox* modelli;
+    std::optional<QString> salvato;
     qint32 indice = 0;
     Unita unita = Unita::Millimetri;
     bool unitaSegnata = false; // whether a unit item carries the check mark

@@ -6,7 +6,6 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "models/ArchivioModelli.h"
-#include "models/CatalogoModelli.h"
 #include "models/FrmImpostazioneModuli.h"
 #include "widgets/ControlliUscita.h"
 
@@ -26,8 +25,7 @@ void ModelloMancante(qint32 indice) {
 
 } // namespace
 
-FrmModificaModello::FrmModificaModello(QComboBox* modelli, QWidget* genitore)
-    : QDialog(genitore), modelli(modelli) {
+FrmModificaModello::FrmModificaModello(QWidget* genitore) : QDialog(genitore) {
     setObjectName(QStringLiteral("frmModificaModello"));
     setFont(CarattereFinestre());
     setModal(true);
@@ -77,21 +75,20 @@ void FrmModificaModello::cmdConferma_Click() {
     }
     {
         const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
-        const EsitoRinomina esito = RinominaModelloUnico(db, indice, descrizione);
-        if (esito == EsitoRinomina::Doppione) {
+        const EsitoRinomina rinomina = RinominaModelloUnico(db, indice, descrizione);
+        if (rinomina == EsitoRinomina::Doppione) {
             MostraAvviso(208);
             return;
         }
-        if (esito == EsitoRinomina::Mancante) {
+        if (rinomina == EsitoRinomina::Mancante) {
             ModelloMancante(indice);
-            RicaricaModelli(modelli, db, true);
+            esito = EsitoModelli::Ricarica(true);
             reject();
             return;
         }
-        RicaricaModelli(modelli, db, true);
-        MostraModello(modelli, descrizione);
     }
-    FrmImpostazioneModuli editor(modelli, this);
+    esito = EsitoModelli::Ricarica(true, descrizione);
+    FrmImpostazioneModuli editor(this);
     editor.Avvia(indice, descrizione);
     accept();
 }

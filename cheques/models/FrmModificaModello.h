@@ -1,9 +1,10 @@
 #pragma once
 
+#include "models/CatalogoModelli.h"
+
 #include <QDialog>
 
 class ControlliUscita;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,17 +13,19 @@ class QPushButton;
 // confirm, whatever happens in the editor afterwards.
 class FrmModificaModello : public QDialog {
 public:
-    // `modelli`: the main window's model box, rebuilt after the rename.
-    explicit FrmModificaModello(QComboBox* modelli, QWidget* genitore = nullptr);
+    explicit FrmModificaModello(QWidget* genitore = nullptr);
     ~FrmModificaModello() override;
 
     // Shows the dialog for the model with this Indice and returns when it has closed; a model
     // that is no longer there is reported and the dialog is not shown.
     void Avvia(qint32 indice);
     void cmdConferma_Click();
+    // What the main window's model box shows once the dialog has closed: after the rename,
+    // the list read again and the model under its new description.
+    const EsitoModelli& Esito() const { return esito; }
 
 private:
-    QComboBox* modelli;
+    EsitoModelli esito;
     qint32 indice = 0;
     ControlliUscita* uscite;
     QLabel* lblDescri;

@@ -5,7 +5,6 @@
 #include "archive/Ricerche.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
-#include "models/CatalogoModelli.h"
 #include "models/FrmImpostazioneModuli.h"
 #include "widgets/ControlliUscita.h"
 
@@ -14,8 +13,7 @@
 
 using namespace controlli;
 
-FrmNuovoModello::FrmNuovoModello(QComboBox* modelli, QWidget* genitore)
-    : QDialog(genitore), modelli(modelli) {
+FrmNuovoModello::FrmNuovoModello(QWidget* genitore) : QDialog(genitore) {
     setObjectName(QStringLiteral("frmNuovoModello"));
     setFont(CarattereFinestre());
     setModal(true);
@@ -57,7 +55,9 @@ void FrmNuovoModello::cmdConferma_Click() {
             return;
         }
     }
-    FrmImpostazioneModuli editor(modelli, this);
+    FrmImpostazioneModuli editor(this);
     editor.Avvia(0, descrizione);
+    if (editor.Salvato())
+        esito = EsitoModelli::Ricarica(false, editor.Salvato());
     accept();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "models/CatalogoModelli.h"
+
 #include <QDialog>
 
 class ControlliUscita;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,14 +12,15 @@ class QPushButton;
 // The description of a new model; its confirm opens the layout editor. Stores nothing itself.
 class FrmNuovoModello : public QDialog {
 public:
-    // `modelli`: the main window's model box, which the editor's save fills.
-    explicit FrmNuovoModello(QComboBox* modelli, QWidget* genitore = nullptr);
+    explicit FrmNuovoModello(QWidget* genitore = nullptr);
     ~FrmNuovoModello() override;
 
     void cmdConferma_Click();
+    // What the main window's model box shows once the dialog has closed.
+    const EsitoModelli& Esito() const { return esito; }
 
 private:
-    QComboBox* modelli;
+    EsitoModelli esito;
     ControlliUscita* uscite;
     QLabel* lblDescrizione;
     QLineEdit* txtDescri;

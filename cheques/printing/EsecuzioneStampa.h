@@ -9,8 +9,8 @@
 #include <QString>
 
 // Shared by the print commands: runs one command and turns a failure of the archive or of
-// the printer into the stop-icon message, with the default pointer, the program going on.
-// What the failed command had drawn is thrown away.
+// the printer into the stop-icon message, the program going on. The command's hourglass has
+// gone with it; what it had drawn is thrown away.
 template <typename Comando>
 FuocoStampa EseguiComandoStampa(SuperficieStampa& superficie, Comando comando) {
     QString errore;
@@ -18,7 +18,6 @@ FuocoStampa EseguiComandoStampa(SuperficieStampa& superficie, Comando comando) {
         return comando();
     } catch (const StampaRinunciata&) {
         superficie.AnnullaDocumento();
-        superficie.Clessidra(false);
         return FuocoStampa::Nessuno;
     } catch (const Errore& e) {
         errore = e.Messaggio();
@@ -26,11 +25,9 @@ FuocoStampa EseguiComandoStampa(SuperficieStampa& superficie, Comando comando) {
         // Any other failure is shown by the window's command runner; the half-drawn sheet
         // still must not reach the printer.
         superficie.AnnullaDocumento();
-        superficie.Clessidra(false);
         throw;
     }
     superficie.AnnullaDocumento();
-    superficie.Clessidra(false);
     Messaggio(errore, Stile::Errore);
     return FuocoStampa::Nessuno;
 }

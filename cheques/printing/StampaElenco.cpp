@@ -17,6 +17,7 @@
 #include <QTime>
 #include <limits>
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -159,7 +160,136 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const Co
     return t;
 }
 
-// With `domande` off (a preview) no new sheet is asked for.
+// A refusal found under the hourglass: shown once the default pointer is back.
+struct Avviso {
+    QString testo;
+    int stile;
+};
+
+// What a run prints, decided before anything is drawn.
+struct PianoStampa {
+    LayoutAssegno layout;
+    int tipoAnno = 0;
+    PianoFogli fogli;       // the first sheet's cheques, then the model's per sheet
+    IntervalloFogli scelti; // the sheets that print
+    bool Stampato(int foglio) const { return foglio >= scelti.primo && foglio <= scelti.ultimo; }
+};
+
+const QString SqlRighe =
+    QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale, Indice");
+
+// The first pass: every cheque of the list checked, before anything prints. The count of
+// cheques, or the refusal of the first one at fault.
+std::variant<int, Avviso> ControllaAssegni(const Connessione& db, std::optional<qint32> elenco) {
+    int assegni = 0;
+    // A list number that is no whole number names no list.
+    if (elenco) {
+        LettoreRighe controllo(db, SqlRighe, {*elenco});
+        const ColonneAssegno colonne(controllo);
+        while (controllo.Avanza()) {
+            ++assegni;
+            if (const std::optional<QString> rifiuto = Rifiuto(controllo, colonne))
+                return Avviso{*rifiuto, Stile::Avviso};
+        }
+    }
+    if (assegni == 0)
+        return Avviso{Testo(62), Stile::Avviso};
+    return assegni;
+}
+
+// The model's layout and the sheets of the run, or why nothing may print.
+std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, SuperficieStampa& s,
+                                            const Connessione& db, std::optional<qint32> elenco,
+                                            std::optional<qint16> primoFoglio) {
+    const Cursore modello =
+        db.Query(QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {r.indiceModello});
+    if (modello.EOF_())
+        return Avviso{Testo(61) + Testo(23) + QStringLiteral(" = ") + u' ' +
+                          QString::number(r.indiceModello),
+                      Stile::Errore};
+    PianoStampa piano;
+    piano.layout = LeggiLayout(modello);
+    ApplicaCalibrazione(piano.layout,
+                        r.calibrazione.value_or(LeggiCalibrazione(s.NomeStampante())));
+    piano.layout.proteggiImporti = r.proteggiImporti;
+    piano.layout.pretestataAttiva = !r.senzaPretestataPrimoFoglio;
+    piano.tipoAnno = modello.Valore(QStringLiteral("TipoAnno")).toInt();
+    const int numeroAssegni = modello.Valore(QStringLiteral("NumeroAssegni")).toInt();
+    piano.fogli = PianoFogli{primoFoglio ? *primoFoglio : numeroAssegni, numeroAssegni};
+
+    const std::variant<int, Avviso> assegni = ControllaAssegni(db, elenco);
+    if (const Avviso* rifiuto = std::get_if<Avviso>(&assegni))
+        return *rifiuto;
+    const int fogli = piano.fogli.Fogli(std::get<int>(assegni));
+    // Only the sheets asked for print (a reprint after a jam), refused before anything prints
+    // when the run does not fill them.
+    const std::optional<IntervalloFogli> intervallo = r.fogli ? r.fogli : s.FogliScelti();
+    if (intervallo) {
+        if (const std::optional<QString> rifiuto = RifiutoIntervallo(*intervallo, fogli))
+            return Avviso{*rifiuto, Stile::Avviso};
+    }
+    piano.scelti = intervallo.value_or(IntervalloFogli{1, fogli});
+    // Every sheet from the first cheque's on holds one: sheets that end before it hold none
+    // (the empty first sheet alone), and a run that would print nothing is refused.
+    if (piano.fogli.FoglioDi(1) > piano.scelti.ultimo)
+        return Avviso{Testo(398), Stile::Avviso};
+    return piano;
+}
+
+// The second pass: the cheques of the sheets chosen, one job per sheet. With `domande` off (a
+// preview) no new sheet is asked for.
+void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& s,
+                 const Connessione& db, qint32 elenco, ClessidraStampa& clessidra, bool domande) {
+    LayoutAssegno& layout = piano.layout;
+    bool primoFoglioDaApplicare = true;
+    int capacita = 0;
+    int foglio = 1;
+    int assegno = 0;
+    LettoreRighe righe(db, SqlRighe, {elenco});
+    const ColonneAssegno colonne(righe);
+    DateBrevi date;
+    while (righe.Avanza()) {
+        if (piano.fogli.FoglioDi(++assegno) > piano.scelti.ultimo)
+            break;
+        TestiAssegno testi;
+        if (piano.Stampato(piano.fogli.FoglioDi(assegno)))
+            testi = TestiCheque(s, righe, colonne, layout, piano.tipoAnno, r.stampaData, date);
+        if (layout.posizione == 1 && primoFoglioDaApplicare) {
+            capacita = piano.fogli.primoFoglio;
+            primoFoglioDaApplicare = false;
+        }
+        if (layout.posizione > capacita) {
+            if (piano.Stampato(foglio)) {
+                if (layout.posizione == 1) // no cheque was placed on it
+                    s.FoglioVuoto();
+                s.FineDocumento();
+            }
+            ++foglio;
+            // The question comes between two sheets that print.
+            if (piano.Stampato(foglio - 1) && piano.Stampato(foglio)) {
+                clessidra.Sospendi();
+                if (domande && Messaggio(Testo(69), Stile::OKAnnulla) != Risposta::OK)
+                    return;
+                clessidra.Riprendi();
+            }
+            capacita = piano.fogli.perFoglio;
+            layout.posizione = 1;
+            layout.pretestataAttiva = true;
+        }
+        if (piano.Stampato(foglio)) {
+            using namespace CampoAssegno;
+            testi[Importo] = FormattaImporto(testi[Importo].trimmed(), Stato().LinguaCorrente);
+            testi[BisImporto] =
+                FormattaImporto(testi[BisImporto].trimmed(), Stato().LinguaCorrente);
+            StampaAssegno(s, layout, testi);
+        }
+        ++layout.posizione;
+    }
+    s.FineDocumento();
+}
+
+// Check what the boxes say, then, past the printer dialog and under the hourglass, plan the
+// run and print it.
 FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) {
     if (r.elenco.trimmed().isEmpty()) {
         MostraAvviso(59);
@@ -179,123 +309,26 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
             return FuocoStampa::PrimoFoglio;
         }
     }
+    bool numero = false;
+    const qint32 numeroElenco = r.elenco.trimmed().toInt(&numero);
+    const std::optional<qint32> elenco = numero ? std::optional(numeroElenco) : std::nullopt;
 
     if (!s.DialogoStampante(true))
         return FuocoStampa::Nessuno;
-    s.Clessidra(true);
-
-    const Connessione db = Connessione::Apri(r.database);
-    const Cursore modello =
-        db.Query(QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {r.indiceModello});
-    if (modello.EOF_()) {
-        s.Clessidra(false);
-        Messaggio(Testo(61) + Testo(23) + QStringLiteral(" = ") + u' ' +
-                      QString::number(r.indiceModello),
-                  Stile::Errore);
-        return FuocoStampa::Nessuno;
+    std::optional<Avviso> avviso;
+    {
+        ClessidraStampa clessidra(s);
+        const Connessione db = Connessione::Apri(r.database);
+        // Both passes over the rows, the plan's and the print's, see the same rows.
+        const Transazione lettura(db);
+        const std::variant<PianoStampa, Avviso> piano = Pianifica(r, s, db, elenco, primoFoglio);
+        if (const PianoStampa* p = std::get_if<PianoStampa>(&piano))
+            StampaPiano(*p, r, s, db, *elenco, clessidra, domande);
+        else
+            avviso = std::get<Avviso>(piano);
     }
-    LayoutAssegno layout = LeggiLayout(modello);
-    ApplicaCalibrazione(layout, r.calibrazione.value_or(LeggiCalibrazione(s.NomeStampante())));
-    layout.proteggiImporti = r.proteggiImporti;
-    const int tipoAnno = modello.Valore(QStringLiteral("TipoAnno")).toInt();
-    const int numeroAssegni = modello.Valore(QStringLiteral("NumeroAssegni")).toInt();
-    const int capacitaPrimo = primoFoglio ? *primoFoglio : numeroAssegni;
-    layout.pretestataAttiva = !r.senzaPretestataPrimoFoglio;
-
-    // A list number that is no whole number names no list.
-    bool numero = false;
-    const qint32 elenco = r.elenco.trimmed().toInt(&numero);
-    // The rows are read as they are used, by two passes: the first checks every cheque, the
-    // second prints. One read transaction makes both see the same rows.
-    const Transazione lettura(db);
-    const QString sqlRighe =
-        QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale, Indice");
-    int assegni = 0;
-    if (numero) {
-        LettoreRighe controllo(db, sqlRighe, {elenco});
-        const ColonneAssegno colonne(controllo);
-        while (controllo.Avanza()) {
-            ++assegni;
-            if (const std::optional<QString> rifiuto = Rifiuto(controllo, colonne)) {
-                s.Clessidra(false);
-                Messaggio(*rifiuto, Stile::Avviso);
-                return FuocoStampa::Nessuno;
-            }
-        }
-    }
-    if (assegni == 0) {
-        s.Clessidra(false);
-        MostraAvviso(62);
-        return FuocoStampa::Nessuno;
-    }
-    // Only the sheets asked for print (a reprint after a jam), refused before anything prints
-    // when the run does not fill them.
-    const PianoFogli piano{capacitaPrimo, numeroAssegni};
-    const std::optional<IntervalloFogli> intervallo = r.fogli ? r.fogli : s.FogliScelti();
-    if (intervallo) {
-        if (const std::optional<QString> rifiuto =
-                RifiutoIntervallo(*intervallo, piano.Fogli(assegni))) {
-            s.Clessidra(false);
-            Messaggio(*rifiuto, Stile::Avviso);
-            return FuocoStampa::Nessuno;
-        }
-    }
-    const IntervalloFogli scelti = intervallo.value_or(IntervalloFogli{1, piano.Fogli(assegni)});
-    // Every sheet from the first cheque's on holds one: sheets that end before it hold none
-    // (the empty first sheet alone), and a run that would print nothing is refused.
-    if (piano.FoglioDi(1) > scelti.ultimo) {
-        s.Clessidra(false);
-        Messaggio(Testo(398), Stile::Avviso);
-        return FuocoStampa::Nessuno;
-    }
-    auto stampato = [&](int f) { return f >= scelti.primo && f <= scelti.ultimo; };
-
-    bool primoFoglioDaApplicare = true;
-    int capacita = 0;
-    int foglio = 1;
-    int assegno = 0;
-    LettoreRighe righe(db, sqlRighe, {elenco});
-    const ColonneAssegno colonne(righe);
-    DateBrevi date;
-    while (righe.Avanza()) {
-        if (piano.FoglioDi(++assegno) > scelti.ultimo)
-            break;
-        TestiAssegno testi;
-        if (stampato(piano.FoglioDi(assegno)))
-            testi = TestiCheque(s, righe, colonne, layout, tipoAnno, r.stampaData, date);
-        if (layout.posizione == 1 && primoFoglioDaApplicare) {
-            capacita = capacitaPrimo;
-            primoFoglioDaApplicare = false;
-        }
-        if (layout.posizione > capacita) {
-            if (stampato(foglio)) {
-                if (layout.posizione == 1) // no cheque was placed on it
-                    s.FoglioVuoto();
-                s.FineDocumento();
-            }
-            ++foglio;
-            // The question comes between two sheets that print.
-            if (stampato(foglio - 1) && stampato(foglio)) {
-                s.Clessidra(false);
-                if (domande && Messaggio(Testo(69), Stile::OKAnnulla) != Risposta::OK)
-                    return FuocoStampa::Nessuno;
-                s.Clessidra(true);
-            }
-            capacita = numeroAssegni;
-            layout.posizione = 1;
-            layout.pretestataAttiva = true;
-        }
-        if (stampato(foglio)) {
-            using namespace CampoAssegno;
-            testi[Importo] = FormattaImporto(testi[Importo].trimmed(), Stato().LinguaCorrente);
-            testi[BisImporto] =
-                FormattaImporto(testi[BisImporto].trimmed(), Stato().LinguaCorrente);
-            StampaAssegno(s, layout, testi);
-        }
-        ++layout.posizione;
-    }
-    s.FineDocumento();
-    s.Clessidra(false);
+    if (avviso)
+        Messaggio(avviso->testo, avviso->stile);
     return FuocoStampa::Nessuno;
 }
 

@@ -35,18 +35,17 @@ void StampaFogli(const QList<SuperficieFogli::Foglio>& fogli, SuperficieStampa& 
         const IntervalloFogli scelti = intervallo.value_or(tutti);
         // The printer these sheets go to, whatever printer they were drawn for.
         const Calibrazione calibrazione = LeggiCalibrazione(s.NomeStampante());
-        s.Clessidra(true);
+        ClessidraStampa clessidra(s);
         for (int foglio = scelti.primo; foglio <= scelti.ultimo; ++foglio) {
             if (foglio > scelti.primo) {
-                s.Clessidra(false);
+                clessidra.Sospendi();
                 if (Messaggio(Testo(69), Stile::OKAnnulla) != Risposta::OK)
                     return FuocoStampa::Nessuno;
-                s.Clessidra(true);
+                clessidra.Riprendi();
             }
             SuperficieFogli::Ridisegna(fogli[foglio - 1], s, calibrazione);
             s.FineDocumento();
         }
-        s.Clessidra(false);
         return FuocoStampa::Nessuno;
     });
 }

@@ -53,25 +53,14 @@ namespace {
 
 constexpr int PuntiMisuraMaschera = 10;
 
-FuocoStampa Maschera(const RichiestaMaschera& r, SuperficieStampa& s) {
-    if (r.modello.trimmed().isEmpty()) {
-        MostraAvviso(60);
-        return FuocoStampa::Modello;
-    }
-    if (!s.DialogoStampante(true))
-        return FuocoStampa::Nessuno;
-    s.Clessidra(true);
-
+// The mask drawn and ended; the message for a model that is not there, and nothing drawn.
+std::optional<QString> DisegnaMaschera(const RichiestaMaschera& r, SuperficieStampa& s) {
     const Connessione db = Connessione::Apri(r.database);
     const Cursore modello =
         db.Query(QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {r.indiceModello});
-    if (modello.EOF_()) {
-        s.Clessidra(false);
-        Messaggio(Testo(61) + u' ' + Testo(23) + QStringLiteral(" = ") + u' ' +
-                      QString::number(r.indiceModello),
-                  Stile::Errore);
-        return FuocoStampa::Nessuno;
-    }
+    if (modello.EOF_())
+        return Testo(61) + u' ' + Testo(23) + QStringLiteral(" = ") + u' ' +
+               QString::number(r.indiceModello);
     LayoutAssegno layout = LeggiLayout(modello, false);
     layout.pretestataAttiva = true;
     ApplicaCalibrazione(layout, r.calibrazione.value_or(LeggiCalibrazione(s.NomeStampante())));
@@ -87,7 +76,24 @@ FuocoStampa Maschera(const RichiestaMaschera& r, SuperficieStampa& s) {
     if (r.righello)
         StampaRighello(s, layout);
     s.FineDocumento();
-    s.Clessidra(false);
+    return std::nullopt;
+}
+
+FuocoStampa Maschera(const RichiestaMaschera& r, SuperficieStampa& s) {
+    if (r.modello.trimmed().isEmpty()) {
+        MostraAvviso(60);
+        return FuocoStampa::Modello;
+    }
+    if (!s.DialogoStampante(true))
+        return FuocoStampa::Nessuno;
+    std::optional<QString> mancante;
+    {
+        const ClessidraStampa clessidra(s);
+        mancante = DisegnaMaschera(r, s);
+    }
+    // Shown with the default pointer.
+    if (mancante)
+        Messaggio(*mancante, Stile::Errore);
     return FuocoStampa::Nessuno;
 }
 

@@ -63,6 +63,30 @@ protected:
                         qsizetype nonEntra);
 };
 
+// The surface's hourglass from here until the object goes, however the run ends. A question
+// is asked with the default pointer: Sospendi before it, Riprendi after.
+class ClessidraStampa {
+public:
+    explicit ClessidraStampa(SuperficieStampa& s) : superficie(s) { superficie.Clessidra(true); }
+    ~ClessidraStampa() { Sospendi(); }
+    void Sospendi() {
+        if (attiva)
+            superficie.Clessidra(false);
+        attiva = false;
+    }
+    void Riprendi() {
+        if (!attiva)
+            superficie.Clessidra(true);
+        attiva = true;
+    }
+    ClessidraStampa(const ClessidraStampa&) = delete;
+    ClessidraStampa& operator=(const ClessidraStampa&) = delete;
+
+private:
+    SuperficieStampa& superficie;
+    bool attiva = true;
+};
+
 // The program-wide surface; tests install a recording one.
 SuperficieStampa& Stampante();
 void ImpostaStampante(SuperficieStampa* superficie); // nullptr restores the system printer

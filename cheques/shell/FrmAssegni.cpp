@@ -77,6 +77,30 @@ QPushButton* PulsanteStampa(QWidget* genitore, const char* nome, int x, int y, i
     return b;
 }
 
+// Rebuilds the list of the box from the archive, its text empty. `avvisaVuota`: an archive
+// with no model is reported with the stop icon.
+void RicaricaModelli(QComboBox* modelli, const Connessione& db, bool avvisaVuota) {
+    modelli->clear();
+    modelli->setEditText(QString());
+    const QStringList descrizioni = DescrizioniModelli(db);
+    if (descrizioni.isEmpty()) {
+        if (avvisaVuota)
+            Messaggio(Testo(15) + QStringLiteral(" 'TipiAssegni'"), Stile::Errore);
+        return;
+    }
+    modelli->addItems(descrizioni);
+    modelli->setCurrentIndex(-1);
+    modelli->setEditText(QString());
+}
+
+// Shows the description in the box, as its item when the list holds it.
+void MostraModello(QComboBox* modelli, const QString& descrizione) {
+    const int voce = modelli->findText(descrizione, Qt::MatchExactly);
+    if (voce >= 0)
+        modelli->setCurrentIndex(voce);
+    modelli->setEditText(descrizione);
+}
+
 // The application's font for as long as it lives, then the one before it.
 class CarattereApplicazione {
 public:
@@ -131,12 +155,13 @@ void FrmAssegni::CollegaComandi() {
         FrmImportaElenco importazione(this);
         importazione.Avvia();
     });
-    uscite->Comando(cmdNuovoElenco, [this] { ComandoNuovoElenco(this); });
+    uscite->Comando(cmdNuovoElenco, [this] { SeguiElenco(ComandoNuovoElenco(this)); });
     uscite->Comando(cmdModificaElenco,
-                    [this] { ComandoModificaElenco(txtElencoAssegni, lblDecodElenco, this); });
-    uscite->Comando(cmdCopiaElenco, [this] { ComandoCopiaElenco(txtElencoAssegni, this); });
+                    [this] { SeguiElenco(ComandoModificaElenco(txtElencoAssegni->text(), this)); });
+    uscite->Comando(cmdCopiaElenco,
+                    [this] { SeguiElenco(ComandoCopiaElenco(txtElencoAssegni->text(), this)); });
     uscite->Comando(cmdCancellaElenco, [this] {
-        ComandoCancellaElenco(vistaPrincipale.Database(), txtElencoAssegni, lblDecodElenco);
+        SeguiElenco(ComandoCancellaElenco(vistaPrincipale.Database(), txtElencoAssegni->text()));
     });
 
     uscite->Comando(mnuFileCrea, [this] { mnuFileCrea_Click(); });
@@ -343,8 +368,20 @@ bool FrmAssegni::cmbModuloAssegno_LostFocus() {
     return true;
 }
 
-// After the catalogue has changed the models, the model that prints is the one the box shows.
-void FrmAssegni::SeguiModello() {
+// What the catalogue did, shown in the model box; then the model that prints is the one the
+// box shows.
+void FrmAssegni::SeguiModello(const EsitoModelli& esito) {
+    // A model can be stored while the view is unbound (an archive short of a table): the list
+    // is then read from the archive in use.
+    if (esito.ricarica)
+        RicaricaModelli(cmbModuloAssegno,
+                        vistaPrincipale.Legata() ? vistaPrincipale.Database()
+                                                 : Connessione::Apri(Stato().PercorsoDatabase),
+                        esito.avvisaVuota);
+    if (esito.mostra)
+        MostraModello(cmbModuloAssegno, *esito.mostra);
+    if (esito.fuoco)
+        cmbModuloAssegno->setFocus();
     const std::optional<qint32> modello =
         vistaPrincipale.Legata()
             ? CercaModello(vistaPrincipale.Database(), cmbModuloAssegno->currentText())
@@ -353,18 +390,28 @@ void FrmAssegni::SeguiModello() {
 }
 
 void FrmAssegni::cmdNuovoModello_Click() {
-    NuovoModello(cmbModuloAssegno, this);
-    SeguiModello();
+    SeguiModello(NuovoModello(this));
 }
 
 void FrmAssegni::cmdModificaModello_Click() {
-    ModificaModello(vistaPrincipale.Database(), cmbModuloAssegno, this);
-    SeguiModello();
+    SeguiModello(
+        ModificaModello(vistaPrincipale.Database(), cmbModuloAssegno->currentText(), this));
 }
 
 void FrmAssegni::cmdCancellaModello_Click() {
-    CancellaModello(vistaPrincipale.Database(), cmbModuloAssegno);
-    SeguiModello();
+    SeguiModello(CancellaModello(vistaPrincipale.Database(), cmbModuloAssegno->currentText()));
+}
+
+// What a list command did, shown in the list box and the description beside it.
+void FrmAssegni::SeguiElenco(const EsitoComandoElenco& esito) {
+    if (esito.svuota) {
+        txtElencoAssegni->clear();
+        lblDecodElenco->clear();
+    }
+    if (esito.descrizione)
+        lblDecodElenco->setText(esito.descrizione->left(40));
+    if (esito.fuoco)
+        txtElencoAssegni->setFocus();
 }
 
 void FrmAssegni::txtElencoAssegni_Change() {

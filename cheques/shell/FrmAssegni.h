@@ -16,6 +16,8 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class ControlliUscita;
+struct EsitoComandoElenco;
+struct EsitoModelli;
 
 // The main window: choice of model and list, print options, and every other function.
 class FrmAssegni : public QMainWindow {
@@ -66,7 +68,8 @@ private:
     void CostruisciMenu();
     void CollegaComandi();
     void DaiFuoco(FuocoStampa fuoco);
-    void SeguiModello();
+    void SeguiModello(const EsitoModelli& esito);
+    void SeguiElenco(const EsitoComandoElenco& esito);
     // What the print commands print, as the controls say now.
     RichiestaStampa RichiestaAssegni() const;
     RichiestaMaschera RichiestaDellaMaschera() const;

@@ -444,19 +444,19 @@ protected:
     void SetUp() override {
         Modelli::SetUp();
         Stato().PercorsoDatabase = percorso;
-        cmbSolo.setEditable(true);
     }
-    // Opens the editor, runs the action on it, and closes it if the action did not.
-    void Apri(qint32 indice, const QString& descrizione,
-              std::function<void(FrmImpostazioneModuli*)> azione) {
-        FrmImpostazioneModuli editor(&cmbSolo);
+    // Opens the editor, runs the action on it, and closes it if the action did not; the
+    // description it stored, if any.
+    std::optional<QString> Apri(qint32 indice, const QString& descrizione,
+                                std::function<void(FrmImpostazioneModuli*)> azione) {
+        FrmImpostazioneModuli editor;
         AllaProssimaFinestra([&](QWidget* w) {
             ASSERT_EQ(w, &editor);
             azione(&editor);
         });
         editor.Avvia(indice, descrizione);
+        return editor.Salvato();
     }
-    QComboBox cmbSolo;
 };
 
 TEST_F(Editor, AStoredModelOpensExactlyAsStored) {
@@ -506,7 +506,7 @@ TEST_F(Editor, ANewModelFollowsTheLanguageForItsUnitAndAGoneRowIsReported) {
     }
     // The rename dialog of a model that has gone: the composite message, no dialog.
     Stato().LinguaCorrente = Lingua::Italiano;
-    FrmModificaModello dialogo(&cmbSolo);
+    FrmModificaModello dialogo;
     dialogo.Avvia(99);
     EXPECT_FALSE(dialogo.isVisible());
     EXPECT_EQ(dialoghi.Testi(),
@@ -749,8 +749,7 @@ TEST_F(Editor, CompletenessAndTheVanishedRow) {
 
 TEST_F(Editor, ASavedStoredModelKeepsItsNameAndTheUnitShown) {
     const qint32 indice = Aggiungi(ModelloDiProva("Banca", Unita::Millimetri));
-    cmbSolo.addItems({"Banca", "Altro"});
-    Apri(indice, "Banca", [&](FrmImpostazioneModuli* e) {
+    const std::optional<QString> salvato = Apri(indice, "Banca", [&](FrmImpostazioneModuli* e) {
         Trova<QAction>(e, "mnuFileMisuraLine")->trigger();
         auto* due = Trova<QRadioButton>(e, "optDue");
         QTest::mouseClick(due, Qt::LeftButton, {}, QPoint(8, due->height() / 2));
@@ -768,20 +767,21 @@ TEST_F(Editor, ASavedStoredModelKeepsItsNameAndTheUnitShown) {
     EXPECT_EQ(m->valori[0], 3);
     EXPECT_EQ(m->valori[Casella("txtCittàX")],
               ConvertiValore(10 + Casella("txtCittàX"), Unita::Linee));
-    EXPECT_EQ(cmbSolo.currentText(), "Banca");
-    EXPECT_EQ(cmbSolo.currentIndex(), 0);
+    EXPECT_EQ(salvato, "Banca");
     EXPECT_EQ(Db().Query("SELECT Descrizione FROM TipiAssegni").RecordCount(), 1);
 
     // Cancel and the close box leave the row as it was.
     for (const char* uscita : {"cmdAnnulla", "close"}) {
-        Apri(indice, "Banca", [&](FrmImpostazioneModuli* e) {
-            Scrivi(Box(e, Casella("txtCittàX")), "1");
-            if (QString::fromLatin1(uscita) == "close")
-                e->close();
-            else
-                Clic(e, uscita);
-            EXPECT_FALSE(e->isVisible());
-        });
+        const std::optional<QString> annullato =
+            Apri(indice, "Banca", [&](FrmImpostazioneModuli* e) {
+                Scrivi(Box(e, Casella("txtCittàX")), "1");
+                if (QString::fromLatin1(uscita) == "close")
+                    e->close();
+                else
+                    Clic(e, uscita);
+                EXPECT_FALSE(e->isVisible());
+            });
+        EXPECT_FALSE(annullato) << uscita;
         EXPECT_EQ(LeggiModello(Db(), indice)->valori, m->valori) << uscita;
     }
 }
@@ -813,13 +813,13 @@ TEST_F(Editor, TheWindowsInBothLanguages) {
                      EXPECT_TRUE(immagine.save(foto + "/" + QString::fromStdString(nome) + ".png"));
                  });
         }
-        FrmNuovoModello nuovo(&cmbSolo);
+        FrmNuovoModello nuovo;
         nuovo.show();
         NienteTagliato(&nuovo, QString::fromStdString("frmNuovoModello-" + suffisso), true);
         EXPECT_TRUE(nuovo.grab().toImage().save(foto + "/frmNuovoModello-" +
                                                 QString::fromStdString(suffisso) + ".png"));
         nuovo.hide();
-        FrmModificaModello modifica(&cmbSolo);
+        FrmModificaModello modifica;
         AllaProssimaFinestra([&](QWidget* w) {
             NienteTagliato(w, QString::fromStdString("frmModificaModello-" + suffisso), true);
             EXPECT_TRUE(w->grab().toImage().save(foto + "/frmModificaModello-" +
