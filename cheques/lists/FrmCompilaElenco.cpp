@@ -2,7 +2,6 @@
 
 #include "archive/Elenchi.h"
 #include "archive/Ricerche.h"
-#include "base/Aiuti.h"
 #include "base/Clessidra.h"
 #include "base/EseguiComando.h"
 #include "base/Programma.h"

@@ -4,7 +4,6 @@
 #include "archive/LettoreRighe.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
-#include "base/Aiuti.h"
 #include "base/Programma.h"
 #include "base/ValoriDigitati.h"
 #include "printing/EsecuzioneStampa.h"
@@ -98,12 +97,6 @@ std::optional<qint16> Intero16(const QString& testo) {
     return qint16(valore);
 }
 
-// The short date of the language: day first in Italian, month first in English.
-QString DataBreve(const QDate& data, Lingua lingua) {
-    return data.toString(lingua == Lingua::Inglese ? QStringLiteral("MM/dd/yyyy")
-                                                   : QStringLiteral("dd/MM/yyyy"));
-}
-
 // The short forms of the dates printed lately: a list's cheques mostly share a few dates.
 struct DateBrevi {
     const QString& Di(const QDate& data) {
@@ -111,7 +104,7 @@ struct DateBrevi {
             return *nota;
         if (brevi.size() >= 64)
             brevi.clear();
-        return *brevi.insert(data, DataBreve(data, Stato().LinguaCorrente));
+        return *brevi.insert(data, MostraData(data, Stato().LinguaCorrente));
     }
     QHash<QDate, QString> brevi;
 };
@@ -137,8 +130,7 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const Co
         t[Anno] = t[Anno].right(2);
 
     const qint64 importo = riga.Valore(c.importo).toLongLong();
-    const QString importoTesto = Valuta::Testo(
-        importo, Stato().LinguaCorrente == Lingua::Inglese ? QChar(u'.') : QChar(u','));
+    const QString importoTesto = Valuta::Testo(importo, SeparatoreDecimali(Stato().LinguaCorrente));
     t[Importo] = importoTesto;
     // A cut amount would be a different amount: the counterfoil states it whole, like the
     // amount in figures on the cheque.

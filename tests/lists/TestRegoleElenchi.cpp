@@ -1,6 +1,5 @@
 // The rules of the list windows on their own: amounts and dates as typed, the list number,
 // descriptions, the edit states and the confirmation of a cheque.
-#include "base/Aiuti.h"
 #include "base/ValoriDigitati.h"
 #include "lists/RegoleElenchi.h"
 

@@ -1,5 +1,5 @@
-#include "base/Aiuti.h"
 #include "base/Programma.h"
+#include "base/ValoriDigitati.h"
 
 #include <gtest/gtest.h>
 
