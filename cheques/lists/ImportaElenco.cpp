@@ -3,6 +3,7 @@
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/InserimentoRighe.h"
+#include "archive/Schema.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
 #include "base/Testi.h"
@@ -539,14 +540,14 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                 righe.Intero(ordinale);
                 righe.Intero(importo);
                 righe.TestoUtf8(data);
-                righe.TestoUtf8(Limitato(valori[0], 30, 174, numeroRiga));
-                righe.TestoUtf8(Limitato(valori[1], 50, 175, numeroRiga));
+                righe.TestoUtf8(Limitato(valori[0], LunghezzaCitta, 174, numeroRiga));
+                righe.TestoUtf8(Limitato(valori[1], LunghezzaIntestazione, 175, numeroRiga));
                 if (p.firma)
-                    righe.TestoUtf8(Limitato(valori[2], 30, 176, numeroRiga));
+                    righe.TestoUtf8(Limitato(valori[2], LunghezzaFirma, 176, numeroRiga));
                 else
                     righe.Nullo();
                 if (p.causa)
-                    righe.TestoUtf8(Limitato(valori[3], 20, 177, numeroRiga));
+                    righe.TestoUtf8(Limitato(valori[3], LunghezzaCausa, 177, numeroRiga));
                 else
                     righe.Nullo();
                 righe.FineRiga(numeroRiga);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/Schema.h"
+
 #include <QString>
 
 class Connessione;
@@ -23,5 +25,4 @@ void RicaricaModelli(QComboBox* modelli, const Connessione& db, bool avvisaVuota
 // Shows the description in the box, as its item when the list holds it.
 void MostraModello(QComboBox* modelli, const QString& descrizione);
 
-// A description a model may have: at most this many characters, trimmed.
-inline constexpr int LunghezzaDescrizione = 100;
+// A description a model may have: at most LunghezzaDescrizione characters, trimmed.
