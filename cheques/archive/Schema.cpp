@@ -9,13 +9,28 @@
 namespace {
 
 Campo Numero(const QString& nome) {
-    return {nome, TipoCampo::Intero32, 0, true, false, false};
+    return {.nome = nome, .tipo = TipoCampo::Intero32, .obbligatorio = true};
 }
 Campo Corto(const QString& nome) {
-    return {nome, TipoCampo::Intero16, 0, true, false, false};
+    return {.nome = nome, .tipo = TipoCampo::Intero16, .obbligatorio = true};
 }
 Campo AutoNumero() {
-    return {QStringLiteral("Indice"), TipoCampo::Intero32, 0, false, false, true};
+    return {.nome = QStringLiteral("Indice"), .tipo = TipoCampo::Intero32, .autoIncremento = true};
+}
+// A text that must be there; `vuotoAmmesso` lets it be "".
+Campo CampoTesto(const QString& nome, int dimensione, bool vuotoAmmesso) {
+    return {.nome = nome,
+            .tipo = TipoCampo::Testo,
+            .dimensione = dimensione,
+            .obbligatorio = true,
+            .testoVuotoAmmesso = vuotoAmmesso};
+}
+// A text that may be Null or "".
+Campo CampoTestoFacoltativo(const QString& nome, int dimensione) {
+    return {.nome = nome,
+            .tipo = TipoCampo::Testo,
+            .dimensione = dimensione,
+            .testoVuotoAmmesso = true};
 }
 Indice ChiavePrimaria() {
     return {QStringLiteral("PrimaryKey"), QStringLiteral("Indice"), true, true};
@@ -63,10 +78,10 @@ QList<DefinizioneTabella> TabelleArchivio() {
 DefinizioneTabella DefinizioneTipiAssegni() {
     DefinizioneTabella t{QStringLiteral("TipiAssegni"), {}, ChiavePrimaria()};
     t.campi << AutoNumero()
-            << Campo{QStringLiteral("Descrizione"), TipoCampo::Testo, 100, true, false, false}
+            << CampoTesto(QStringLiteral("Descrizione"), LunghezzaDescrizione, false)
             << Corto(QStringLiteral("NumeroAssegni")) << Corto(QStringLiteral("AltezzaAssegno"))
             << Corto(QStringLiteral("Pretestata"))
-            << Campo{QStringLiteral("UnitàMisura"), TipoCampo::Testo, 1, true, false, false};
+            << CampoTesto(QStringLiteral("UnitàMisura"), 1, false);
     const char* const gruppi[] = {"Firma", "Città", "Data", "Anno"};
     for (const char* g : gruppi)
         for (const char* s : {"X", "Y", "Larghezza"})
@@ -83,19 +98,21 @@ DefinizioneTabella DefinizioneTipiAssegni() {
 DefinizioneTabella DefinizioneElenchi() {
     DefinizioneTabella t{QStringLiteral("Elenchi"), {}, ChiavePrimaria()};
     t.campi << AutoNumero()
-            << Campo{QStringLiteral("Descrizione"), TipoCampo::Testo, 100, true, false, false};
+            << CampoTesto(QStringLiteral("Descrizione"), LunghezzaDescrizione, false);
     return t;
 }
 
 DefinizioneTabella DefinizioneDettaglioElenco() {
     DefinizioneTabella t{QStringLiteral("DettaglioElenco"), {}, ChiavePrimaria()};
     t.campi << AutoNumero() << Numero(QStringLiteral("Elenco")) << Corto(QStringLiteral("Ordinale"))
-            << Campo{QStringLiteral("Importo"), TipoCampo::Valuta, 0, true, false, false}
-            << Campo{QStringLiteral("Data"), TipoCampo::Data, 0, true, false, false}
-            << Campo{QStringLiteral("Città"), TipoCampo::Testo, 30, true, true, false}
-            << Campo{QStringLiteral("Intestazione"), TipoCampo::Testo, 50, true, true, false}
-            << Campo{QStringLiteral("Firma"), TipoCampo::Testo, 30, false, true, false}
-            << Campo{QStringLiteral("Causa"), TipoCampo::Testo, 20, false, true, false};
+            << Campo{.nome = QStringLiteral("Importo"),
+                     .tipo = TipoCampo::Valuta,
+                     .obbligatorio = true}
+            << Campo{.nome = QStringLiteral("Data"), .tipo = TipoCampo::Data, .obbligatorio = true}
+            << CampoTesto(QStringLiteral("Città"), LunghezzaCitta, true)
+            << CampoTesto(QStringLiteral("Intestazione"), LunghezzaIntestazione, true)
+            << CampoTestoFacoltativo(QStringLiteral("Firma"), LunghezzaFirma)
+            << CampoTestoFacoltativo(QStringLiteral("Causa"), LunghezzaCausa);
     return t;
 }
 

@@ -6,6 +6,14 @@
 
 class Connessione;
 
+// The sizes of the schema's texts: what a write may store, and so what the windows and the
+// import accept.
+inline constexpr int LunghezzaDescrizione = 100; // of a list and of a model
+inline constexpr int LunghezzaCitta = 30;
+inline constexpr int LunghezzaIntestazione = 50;
+inline constexpr int LunghezzaFirma = 30;
+inline constexpr int LunghezzaCausa = 20;
+
 // The three tables of an archive.
 DefinizioneTabella DefinizioneTipiAssegni();
 DefinizioneTabella DefinizioneElenchi();

@@ -1,5 +1,6 @@
 #include "archive/Valori.h"
 
+#include <QTime>
 #include <cstdio>
 #include <limits>
 
@@ -71,10 +72,38 @@ QString Testo(const QDate& data) {
     return QString::fromLatin1(testo, 19);
 }
 
+std::optional<QDate> Leggi(const QVariant& valore) {
+    if (valore.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString testo = valore.toString();
+    constexpr qsizetype Lunghezza = 19;
+    if (testo.size() != Lunghezza && !(testo.size() == Lunghezza + 1 && testo.back() == u'\n'))
+        return std::nullopt;
+    bool forma = true;
+    auto numero = [&](qsizetype da, qsizetype cifre) {
+        int n = 0;
+        for (qsizetype i = da; i < da + cifre; ++i) {
+            const char16_t c = testo[i].unicode();
+            forma = forma && c >= u'0' && c <= u'9';
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int anno = numero(0, 4), mese = numero(5, 2), giorno = numero(8, 2);
+    const int ore = numero(11, 2), minuti = numero(14, 2), secondi = numero(17, 2);
+    const auto segno = [&](qsizetype i, char16_t c) { return testo[i].unicode() == c; };
+    forma = forma && segno(4, u'-') && segno(7, u'-') && segno(10, u' ') && segno(13, u':') &&
+            segno(16, u':');
+    if (!forma)
+        return std::nullopt;
+    const QDate data(anno, mese, giorno);
+    if (!data.isValid() || !QTime::isValid(ore, minuti, secondi))
+        return std::nullopt;
+    return data;
+}
+
 QDate Data(const QVariant& valore) {
-    if (valore.isNull())
-        return {};
-    return QDate::fromString(valore.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    return Leggi(valore).value_or(QDate());
 }
 
 } // namespace DataArchivio

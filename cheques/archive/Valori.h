@@ -18,7 +18,11 @@ double Reale(qint64 decimillesimi);
 // Dates are stored as "YYYY-MM-DD HH:MM:SS"; the zero date is 1899-12-30.
 namespace DataArchivio {
 QString Testo(const QDate& data);
-// An invalid date for a Null or malformed value.
+// The date of a stored text in exactly that form, a real date and time of day; nothing for
+// any other value (Null, a number, "2024-03-15", "2024-03-15 25:00:00"). A line end after the
+// seconds is let through.
+std::optional<QDate> Leggi(const QVariant& valore);
+// The same, an invalid date where Leggi gives nothing.
 QDate Data(const QVariant& valore);
 inline const QDate Zero{1899, 12, 30};
 } // namespace DataArchivio

@@ -1,26 +1,33 @@
 #include "base/ValoriDigitati.h"
 
-#include "base/Aiuti.h"
-
 #include <cstdlib>
 
 namespace {
 
-QChar Migliaia(Lingua lingua) {
-    return lingua == Lingua::Inglese ? QChar(u',') : QChar(u'.');
-}
-
-QChar Decimali(Lingua lingua) {
-    return lingua == Lingua::Inglese ? QChar(u'.') : QChar(u',');
+bool Cifra(QChar c) {
+    return c >= u'0' && c <= u'9';
 }
 
 bool Cifre(QStringView testo) {
     if (testo.isEmpty())
         return false;
     for (const QChar c : testo)
-        if (c < u'0' || c > u'9')
+        if (!Cifra(c))
             return false;
     return true;
+}
+
+// A date's first pair of digits is the month in English, the day in Italian.
+bool MeseInTesta(Lingua lingua) {
+    return lingua == Lingua::Inglese;
+}
+
+struct GiornoMese {
+    int giorno, mese;
+};
+// The day and the month of the two pairs of a date as typed.
+GiornoMese DaCoppie(int prima, int seconda, Lingua lingua) {
+    return MeseInTesta(lingua) ? GiornoMese{seconda, prima} : GiornoMese{prima, seconda};
 }
 
 // The whole part as typed: plain digits, or groups of three after a first group of one to
@@ -45,13 +52,95 @@ bool ParteInteraValida(QStringView intera, QChar separatore) {
 
 } // namespace
 
+QChar SeparatoreMigliaia(Lingua lingua) {
+    return lingua == Lingua::Inglese ? QChar(u',') : QChar(u'.');
+}
+
+QChar SeparatoreDecimali(Lingua lingua) {
+    return lingua == Lingua::Inglese ? QChar(u'.') : QChar(u',');
+}
+
+bool SoloCifre(const QString& testo) {
+    for (QChar c : testo)
+        if (!Cifra(c))
+            return false;
+    return true;
+}
+
+QString TogliSeparatoreMigliaia(const QString& importo, Lingua lingua) {
+    QString risultato = importo;
+    risultato.remove(SeparatoreMigliaia(lingua));
+    return risultato;
+}
+
+QString FormattaImporto(const QString& importo, Lingua lingua) {
+    const QChar separatore = SeparatoreMigliaia(lingua);
+    QString testo = TogliSeparatoreMigliaia(importo, lingua);
+
+    QString segno;
+    if (testo.startsWith(u'-')) {
+        segno = QStringLiteral("-");
+        testo.remove(0, 1);
+    }
+
+    const qsizetype decimali = testo.indexOf(SeparatoreDecimali(lingua));
+    const QString intera = decimali < 0 ? testo : testo.left(decimali);
+    const QString parteDecimale = decimali < 0 ? QString() : testo.mid(decimali);
+
+    // Groups of three from the right; the leftover characters lead.
+    const qsizetype n = intera.size();
+    QString raggruppata = intera.left(n % 3);
+    for (qsizetype i = n % 3; i < n; i += 3) {
+        if (!raggruppata.isEmpty())
+            raggruppata += separatore;
+        raggruppata += intera.mid(i, 3);
+    }
+    return segno + raggruppata + parteDecimale;
+}
+
+bool ControlloData(QString& data, Lingua lingua) {
+    QString testo = data;
+    const qsizetype lunghezza = testo.size();
+    if (lunghezza != 6 && lunghezza != 8 && lunghezza != 10)
+        return false;
+
+    // Typed without separators: ddmmyy, or ddmmyyyy (an 8-character dd/mm/yy has
+    // separators in 3rd and 6th place, so digits there mean none were typed).
+    if (lunghezza == 6 || (lunghezza == 8 && Cifra(testo[2]) && Cifra(testo[5])))
+        testo = testo.left(2) + u'/' + testo.mid(2, 2) + u'/' + testo.mid(4);
+
+    const QString primaCoppia = testo.mid(0, 2);
+    const QString secondaCoppia = testo.mid(3, 2);
+    const QString anno = testo.mid(6);
+    if (!SoloCifre(primaCoppia) || !SoloCifre(secondaCoppia) || !SoloCifre(anno))
+        return false;
+
+    const auto [giorno, mese] = DaCoppie(primaCoppia.toInt(), secondaCoppia.toInt(), lingua);
+    const int valoreAnno = anno.toInt();
+    if (mese < 1 || mese > 12)
+        return false;
+
+    static const int giorniMese[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int massimo = giorniMese[mese - 1];
+    // Year 00 (and 0000) is deliberately not a leap year.
+    if (mese == 2 && valoreAnno != 0 && valoreAnno % 4 == 0)
+        massimo = 29;
+    if (giorno < 1 || giorno > massimo)
+        return false;
+
+    testo[2] = u'/';
+    testo[5] = u'/';
+    data = testo;
+    return true;
+}
+
 std::optional<qint64> LeggiImporto(const QString& testo, Lingua lingua) {
     // Read in place: the import reads one amount a line, tens of thousands of them.
     const QStringView t = QStringView(testo).trimmed();
-    const qsizetype segno = t.indexOf(Decimali(lingua));
+    const qsizetype segno = t.indexOf(SeparatoreDecimali(lingua));
     const QStringView intera = segno < 0 ? t : t.first(segno);
     const QStringView decimali = segno < 0 ? QStringView() : t.sliced(segno + 1);
-    if (!ParteInteraValida(intera, Migliaia(lingua)))
+    if (!ParteInteraValida(intera, SeparatoreMigliaia(lingua)))
         return std::nullopt;
     if (segno >= 0 && (decimali.size() > 4 || !Cifre(decimali)))
         return std::nullopt;
@@ -60,7 +149,7 @@ std::optional<qint64> LeggiImporto(const QString& testo, Lingua lingua) {
     qint64 interi = 0;
     int significative = 0;
     for (const QChar c : intera) {
-        if (c == Migliaia(lingua))
+        if (c == SeparatoreMigliaia(lingua))
             continue;
         if (significative == 0 && c == u'0')
             continue;
@@ -85,7 +174,7 @@ QString MostraImporto(qint64 decimillesimi, Lingua lingua) {
     QString f = QStringLiteral("%1").arg(assoluto % 10000, 4, 10, QLatin1Char('0'));
     while (f.size() > 2 && f.endsWith(u'0'))
         f.chop(1);
-    testo += Decimali(lingua) + f;
+    testo += SeparatoreDecimali(lingua) + f;
     return (negativo ? QStringLiteral("-") : QString()) + FormattaImporto(testo, lingua);
 }
 
@@ -93,10 +182,7 @@ std::optional<QDate> LeggiData(const QString& testo, Lingua lingua, const QDate&
     QString t = testo;
     if (!ControlloData(t, lingua))
         return std::nullopt;
-    const int prima = t.mid(0, 2).toInt();
-    const int seconda = t.mid(3, 2).toInt();
-    const int giorno = lingua == Lingua::Inglese ? seconda : prima;
-    const int mese = lingua == Lingua::Inglese ? prima : seconda;
+    const auto [giorno, mese] = DaCoppie(t.mid(0, 2).toInt(), t.mid(3, 2).toInt(), lingua);
     const QString anno = t.mid(6);
     if (anno.size() == 4) {
         const QDate data(anno.toInt(), mese, giorno);
@@ -121,6 +207,6 @@ std::optional<QDate> LeggiData(const QString& testo, Lingua lingua, const QDate&
 QString MostraData(const QDate& data, Lingua lingua) {
     if (!data.isValid())
         return {};
-    return data.toString(lingua == Lingua::Inglese ? QStringLiteral("MM/dd/yyyy")
-                                                   : QStringLiteral("dd/MM/yyyy"));
+    return data.toString(MeseInTesta(lingua) ? QStringLiteral("MM/dd/yyyy")
+                                             : QStringLiteral("dd/MM/yyyy"));
 }

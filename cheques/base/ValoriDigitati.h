@@ -8,7 +8,27 @@
 
 // Amounts and dates as a person types and reads them in the windows, in the language given:
 // Italian groups thousands with "." and writes the decimals after ","; English groups with ","
-// and writes the decimals after ".".
+// and writes the decimals after ".". Italian puts the day first, English the month.
+
+// "." in Italian, "," in English.
+QChar SeparatoreMigliaia(Lingua lingua);
+// "," in Italian, "." in English.
+QChar SeparatoreDecimali(Lingua lingua);
+
+// True when every character is an ASCII digit; an empty text is true.
+bool SoloCifre(const QString& testo);
+
+// The amount text with every thousands separator of the language removed.
+QString TogliSeparatoreMigliaia(const QString& importo, Lingua lingua);
+
+// The amount text with thousands separators. The part from the first decimal mark ("," in
+// Italian, "." in English) is kept as typed; a leading minus stays in front of the digits.
+QString FormattaImporto(const QString& importo, Lingua lingua);
+
+// Checks a typed date (dd/mm/yy, dd/mm/yyyy, ddmmyy or ddmmyyyy; month first in English,
+// any character as separator). When it is right, rewrites it with "/" separators and
+// gives true; otherwise gives false and leaves the text as typed.
+bool ControlloData(QString& data, Lingua lingua);
 
 // The largest amount a cheque can state, in ten-thousandths: 999 999 999 999.9999.
 inline constexpr qint64 ImportoMassimo = 9'999'999'999'999'999;
@@ -35,5 +55,6 @@ QString MostraImporto(qint64 decimillesimi, Lingua lingua);
 // 100.
 std::optional<QDate> LeggiData(const QString& testo, Lingua lingua, const QDate& oggi);
 
-// dd/mm/yyyy, or mm/dd/yyyy in English: what LeggiData reads back to the same date.
+// dd/mm/yyyy, or mm/dd/yyyy in English: what LeggiData reads back to the same date; the
+// windows, the report and the printed cheques all write a date so. Empty for an invalid date.
 QString MostraData(const QDate& data, Lingua lingua);

@@ -2,7 +2,7 @@
 
 #include "archive/Elenchi.h"
 #include "archive/Ricerche.h"
-#include "base/Aiuti.h"
+#include "archive/Schema.h"
 #include "base/Clessidra.h"
 #include "base/EseguiComando.h"
 #include "base/Programma.h"
@@ -114,13 +114,13 @@ void FrmCompilaElenco::CostruisciControlli() {
         int massimo;
         int alto;
     } caselle[] = {
-        {&lblCitta, "lblCittà", 855, &txtCitta, "txtCittà", 1695, 30, 3480},
+        {&lblCitta, "lblCittà", 855, &txtCitta, "txtCittà", 1695, LunghezzaCitta, 3480},
         {&lblData, "lblData", 1215, &txtData, "txtData", 1335, 10, 3840},
-        {&lblIntestazione, "lblIntestazione", 1215, &txtIntestazione, "txtIntestazione", 3495, 50,
-         4200},
+        {&lblIntestazione, "lblIntestazione", 1215, &txtIntestazione, "txtIntestazione", 3495,
+         LunghezzaIntestazione, 4200},
         {&lblImporto, "lblImporto", 975, &txtImporto, "txtImporto", 2055, 24, 4560},
-        {&lblCausa, "lblCausa", 1095, &txtCausale, "txtCausale", 2775, 20, 4920},
-        {&lblFirma, "lblFirma", 1215, &txtFirma, "txtFirma", 2775, 30, 5280},
+        {&lblCausa, "lblCausa", 1095, &txtCausale, "txtCausale", 2775, LunghezzaCausa, 4920},
+        {&lblFirma, "lblFirma", 1215, &txtFirma, "txtFirma", 2775, LunghezzaFirma, 5280},
     };
     for (const auto& c : caselle) {
         *c.etichetta = new QLabel(area);

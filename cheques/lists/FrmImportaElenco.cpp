@@ -1,9 +1,9 @@
 #include "lists/FrmImportaElenco.h"
 
 #include "archive/Connessione.h"
-#include "base/Aiuti.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "base/ValoriDigitati.h"
 #include "lists/Costruzione.h"
 #include "lists/FrmHelp.h"
 #include "lists/FrmNuovoElencoAssegni.h"

@@ -3,6 +3,7 @@
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/InserimentoRighe.h"
+#include "archive/Schema.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
 #include "base/Testi.h"
@@ -11,6 +12,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -21,31 +23,28 @@
 
 namespace {
 
-// The bytes 0x80 to 0x9F of Windows-1252; the five it leaves undefined keep their own code.
-constexpr char16_t Cp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 // A Windows-1252 line as UTF-8, in `utf8` (kept from line to line, so that it allocates once).
-void Utf8Da1252(QByteArrayView byte, QByteArray& utf8) {
-    utf8.resize(byte.size() * 3);
-    char* p = utf8.data();
-    for (const char b : byte) {
-        const auto u = static_cast<unsigned char>(b);
-        const char16_t c = u >= 0x80 && u < 0xA0 ? Cp1252[u - 0x80] : char16_t(u);
-        if (c < 0x80) {
-            *p++ = char(c);
-        } else if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
+// The five bytes the code page leaves undefined keep their own code, a C1 control that the
+// import refuses, whatever the converter makes of them.
+void Utf8Da1252(QStringDecoder& decodifica, QByteArrayView byte, QString& testo, QByteArray& utf8) {
+    testo = decodifica.decode(byte);
+    // Every byte is one character of the code page. A converter that says otherwise (or none
+    // at all) leaves the bytes as Latin-1: 0x80 to 0x9F are then C1 controls, refused.
+    if (testo.size() != byte.size())
+        testo = QString::fromLatin1(byte);
+    for (qsizetype i = 0; i < byte.size(); ++i)
+        switch (static_cast<unsigned char>(byte[i])) {
+        case 0x81:
+        case 0x8D:
+        case 0x8F:
+        case 0x90:
+        case 0x9D:
+            testo[i] = QChar(char16_t(static_cast<unsigned char>(byte[i])));
+            break;
+        default:
+            break;
         }
-    }
-    utf8.resize(p - utf8.constData());
+    utf8 = testo.toUtf8();
 }
 
 // The rules of a line hold alike for a line as text and as UTF-8 bytes: a separator's bytes
@@ -249,7 +248,7 @@ private:
     bool Converti(QByteArrayView grezza, QByteArrayView& riga) {
         if (unita == 1) {
             if (!grezza.isValidUtf8()) {
-                Utf8Da1252(grezza, convertita);
+                Utf8Da1252(da1252, grezza, testo1252, convertita);
                 riga = convertita;
             } else {
                 // Files joined one after another keep each one's byte-order mark at the start
@@ -287,6 +286,8 @@ private:
     int unita = 1;       // bytes of a code unit
     bool grande = false; // UTF-16 big endian
     QByteArray convertita;
+    QStringDecoder da1252{"Windows-1252"};
+    QString testo1252;
 };
 
 // The import file, open for reading: what it was when opened is what it must be at the end.
@@ -539,14 +540,14 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                 righe.Intero(ordinale);
                 righe.Intero(importo);
                 righe.TestoUtf8(data);
-                righe.TestoUtf8(Limitato(valori[0], 30, 174, numeroRiga));
-                righe.TestoUtf8(Limitato(valori[1], 50, 175, numeroRiga));
+                righe.TestoUtf8(Limitato(valori[0], LunghezzaCitta, 174, numeroRiga));
+                righe.TestoUtf8(Limitato(valori[1], LunghezzaIntestazione, 175, numeroRiga));
                 if (p.firma)
-                    righe.TestoUtf8(Limitato(valori[2], 30, 176, numeroRiga));
+                    righe.TestoUtf8(Limitato(valori[2], LunghezzaFirma, 176, numeroRiga));
                 else
                     righe.Nullo();
                 if (p.causa)
-                    righe.TestoUtf8(Limitato(valori[3], 20, 177, numeroRiga));
+                    righe.TestoUtf8(Limitato(valori[3], LunghezzaCausa, 177, numeroRiga));
                 else
                     righe.Nullo();
                 righe.FineRiga(numeroRiga);

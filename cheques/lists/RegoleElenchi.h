@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/Elenchi.h"
+#include "archive/Schema.h"
 #include "base/Lingua.h"
 
 #include <QDate>
@@ -22,9 +23,8 @@ struct NumeroDigitato {
 // allowed), within 32 bits.
 NumeroDigitato LeggiNumeroElenco(const QString& testo);
 
-// What a description box may hold, and what is stored of it: line breaks and other control
-// characters become blanks, blanks around it go.
-inline constexpr int LunghezzaDescrizione = 100;
+// What is stored of what a description box holds (at most LunghezzaDescrizione characters):
+// line breaks and other control characters become blanks, blanks around it go.
 QString DescrizioneDigitata(const QString& testo);
 
 // ---- compilation window ----

@@ -5,7 +5,6 @@
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "archive/Valori.h"
-#include "base/Aiuti.h"
 #include "base/Clessidra.h"
 #include "base/FileSicuri.h"
 #include "base/Programma.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/Schema.h"
+
 #include <QString>
 #include <optional>
 
@@ -40,5 +42,4 @@ EsitoModelli ModificaModello(const Connessione& vista, const QString& testo, QWi
 // Delete the model named, after a question.
 EsitoModelli CancellaModello(const Connessione& vista, const QString& testo);
 
-// A description a model may have: at most this many characters, trimmed.
-inline constexpr int LunghezzaDescrizione = 100;
+// A description a model may have: at most LunghezzaDescrizione characters, trimmed.

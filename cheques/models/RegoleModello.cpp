@@ -1,6 +1,6 @@
 #include "models/RegoleModello.h"
 
-#include "base/Aiuti.h"
+#include "base/ValoriDigitati.h"
 
 #include <algorithm>
 

@@ -4,7 +4,6 @@
 #include "archive/LettoreRighe.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
-#include "base/Aiuti.h"
 #include "base/Programma.h"
 #include "base/ValoriDigitati.h"
 #include "printing/EsecuzioneStampa.h"
@@ -14,7 +13,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QTime>
 #include <limits>
 #include <optional>
 #include <variant>
@@ -40,38 +38,6 @@ QString MessaggioRifiuto(int testo, const LettoreRighe& riga, const ColonneAsseg
     return Testo(testo) + u' ' + QString::number(riga.Valore(c.ordinale).toLongLong());
 }
 
-// The date of a stored "YYYY-MM-DD HH:MM:SS" text; nothing for any other value. A line end
-// after the seconds is let through, as it always was.
-std::optional<QDate> DataLeggibile(const QVariant& valore) {
-    if (valore.typeId() != QMetaType::QString)
-        return std::nullopt;
-    const QString testo = valore.toString();
-    constexpr qsizetype Lunghezza = 19;
-    if (testo.size() != Lunghezza && !(testo.size() == Lunghezza + 1 && testo.back() == u'\n'))
-        return std::nullopt;
-    bool forma = true;
-    auto numero = [&](qsizetype da, qsizetype cifre) {
-        int n = 0;
-        for (qsizetype i = da; i < da + cifre; ++i) {
-            const char16_t c = testo[i].unicode();
-            forma = forma && c >= u'0' && c <= u'9';
-            n = n * 10 + (c - u'0');
-        }
-        return n;
-    };
-    const int anno = numero(0, 4), mese = numero(5, 2), giorno = numero(8, 2);
-    const int ore = numero(11, 2), minuti = numero(14, 2), secondi = numero(17, 2);
-    const auto segno = [&](qsizetype i, char16_t c) { return testo[i].unicode() == c; };
-    forma = forma && segno(4, u'-') && segno(7, u'-') && segno(10, u' ') && segno(13, u':') &&
-            segno(16, u':');
-    if (!forma)
-        return std::nullopt;
-    const QDate data(anno, mese, giorno);
-    if (!data.isValid() || !QTime::isValid(ore, minuti, secondi))
-        return std::nullopt;
-    return data;
-}
-
 // What is wrong with a cheque, or nothing. The amount must be whole ten-thousandths, as the
 // archive stores it, above zero and within what the words can state; the date must be one.
 std::optional<QString> Rifiuto(const LettoreRighe& riga, const ColonneAssegno& c) {
@@ -84,7 +50,7 @@ std::optional<QString> Rifiuto(const LettoreRighe& riga, const ColonneAssegno& c
         return MessaggioRifiuto(397, riga, c);
     if (importo.toLongLong() > MassimoInLettere)
         return MessaggioRifiuto(901, riga, c);
-    if (!DataLeggibile(riga.Valore(c.data)))
+    if (!DataArchivio::Leggi(riga.Valore(c.data)))
         return MessaggioRifiuto(902, riga, c);
     return std::nullopt;
 }
@@ -99,12 +65,6 @@ std::optional<qint16> Intero16(const QString& testo) {
     return qint16(valore);
 }
 
-// The short date of the language: day first in Italian, month first in English.
-QString DataBreve(const QDate& data, Lingua lingua) {
-    return data.toString(lingua == Lingua::Inglese ? QStringLiteral("MM/dd/yyyy")
-                                                   : QStringLiteral("dd/MM/yyyy"));
-}
-
 // The short forms of the dates printed lately: a list's cheques mostly share a few dates.
 struct DateBrevi {
     const QString& Di(const QDate& data) {
@@ -112,7 +72,7 @@ struct DateBrevi {
             return *nota;
         if (brevi.size() >= 64)
             brevi.clear();
-        return *brevi.insert(data, DataBreve(data, Stato().LinguaCorrente));
+        return *brevi.insert(data, MostraData(data, Stato().LinguaCorrente));
     }
     QHash<QDate, QString> brevi;
 };
@@ -126,7 +86,7 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const Co
     t[Citta] = AdattaTesto(s, riga.Testo(c.citta), larghezza(Citta));
 
     // The zero date is what a cheque imported without a date holds: it has none.
-    const QDate data = DataLeggibile(riga.Valore(c.data)).value_or(QDate());
+    const QDate data = DataArchivio::Data(riga.Valore(c.data));
     if (data.isValid() && data != DataArchivio::Zero) {
         const QString& breve = date.Di(data);
         if (stampaData)
@@ -138,8 +98,7 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const Co
         t[Anno] = t[Anno].right(2);
 
     const qint64 importo = riga.Valore(c.importo).toLongLong();
-    const QString importoTesto = Valuta::Testo(
-        importo, Stato().LinguaCorrente == Lingua::Inglese ? QChar(u'.') : QChar(u','));
+    const QString importoTesto = Valuta::Testo(importo, SeparatoreDecimali(Stato().LinguaCorrente));
     t[Importo] = importoTesto;
     // A cut amount would be a different amount: the counterfoil states it whole, like the
     // amount in figures on the cheque.

@@ -1,6 +1,6 @@
 #include "StampaQString.h"
-#include "base/Aiuti.h"
 #include "base/Programma.h"
+#include "base/ValoriDigitati.h"
 
 #include <gtest/gtest.h>
 

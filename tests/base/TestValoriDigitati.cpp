@@ -1,6 +1,5 @@
 // Amounts and dates as typed and shown, read strictly in both languages.
 #include "StampaQString.h"
-#include "base/Aiuti.h"
 #include "base/ValoriDigitati.h"
 
 #include <gtest/gtest.h>

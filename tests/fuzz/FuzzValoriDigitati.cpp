@@ -1,7 +1,6 @@
 // Typed amounts and dates, in both languages: formatting is stable, and what the strict readers
 // accept shows back as a text they read to the same value.
 #include "Fuzz.h"
-#include "base/Aiuti.h"
 #include "base/ValoriDigitati.h"
 
 namespace {

@@ -100,6 +100,19 @@ TEST(LeggiRighe, CodePageOfEachLineOrUtf16ByItsMark) {
     attese[2] += QString::fromUtf8(" 😀");
     EXPECT_EQ(LeggiRighe(Utf16(testo, false)), attese);
     EXPECT_EQ(LeggiRighe(Utf16(testo, true)), attese);
+    // The bytes 0x80 to 0x9F as the code page's published table has them; the five it leaves
+    // undefined stay C1 controls, which the import then refuses.
+    const char16_t alti[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                               0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QByteArray byte = "\xE0";
+    QString attesa = QString::fromUtf8("à");
+    for (int b = 0x80; b < 0xA0; ++b) {
+        byte += char(b);
+        attesa += QChar(alti[b - 0x80]);
+    }
+    EXPECT_EQ(LeggiRighe(byte), QStringList{attesa});
     // A surrogate alone, or an odd byte at the end.
     EXPECT_EQ(LeggiRighe(Utf16(QString(QChar(0xD800)), false)), std::nullopt);
     EXPECT_EQ(LeggiRighe(Utf16(QStringLiteral("ab"), true) + "c"), std::nullopt);
@@ -429,7 +442,12 @@ TEST_F(Importazione, AFaultAtLineFiftyStoresNothingAndNamesTheLine) {
         {"Rossi,1,\x1B", {2, 0, 0, 1, 0, 3}, 363},
         {"Rossi,1,Roma\x7F", {2, 0, 3, 1, 0, 0}, 363},
         {"Rossi,1,\"Anna\xC2\x85\"", {2, 0, 0, 1, 3, 0}, 363},
+        // The five bytes Windows-1252 leaves undefined.
         {"Rossi,1,Anna\x81", {2, 0, 0, 1, 3, 0}, 363},
+        {"Ro\x8Dssi,1", {2, 0, 0, 1, 0, 0}, 363},
+        {"Rossi,1,Roma\x8F", {2, 0, 3, 1, 0, 0}, 363},
+        {"Rossi,1,\x90", {2, 0, 0, 1, 0, 3}, 363},
+        {"Rossi,1,\"Anna \x9D\"", {2, 0, 0, 1, 3, 0}, 363},
         {"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u", {0, 0, 0, 1, 0, 0}, 981},
         {"Una citta dal nome molto lungo davvero,1", {2, 0, 1, 0, 0, 0}, 985},
     };

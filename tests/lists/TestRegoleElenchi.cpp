@@ -1,6 +1,7 @@
 // The rules of the list windows on their own: the list number, descriptions, the edit states
 // and the confirmation of a cheque.
 #include "StampaQString.h"
+#include "base/ValoriDigitati.h"
 #include "lists/RegoleElenchi.h"
 
 #include <gtest/gtest.h>
