@@ -2,6 +2,7 @@
 
 #include "archive/Connessione.h"
 #include "archive/Ricerche.h"
+#include "archive/RigaModello.h"
 #include "archive/Transazione.h"
 
 namespace {
@@ -19,16 +20,15 @@ void ImpostaLayout(Cursore& c, const Modello& m) {
 } // namespace
 
 std::optional<Modello> LeggiModello(const Connessione& db, qint32 indice) {
-    const Cursore c =
-        db.Query(QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {indice});
-    if (c.Vuoto())
+    const std::optional<RigaModello> riga = LeggiRigaModello(db, indice);
+    if (!riga)
         return std::nullopt;
     Modello m;
-    m.descrizione = c.Testo(QStringLiteral("Descrizione"));
+    m.descrizione = riga->descrizione;
     for (int i = 0; i < NumeroCaselle; ++i)
-        m.valori[i] = qint32(c.Valore(QString::fromUtf8(CaselleModello[i].campo)).toLongLong());
-    m.tipoAnno = qint32(c.Valore(QStringLiteral("TipoAnno")).toLongLong());
-    m.unita = c.Testo(CampoUnita) == QLatin1String("0") ? Unita::Millimetri : Unita::Linee;
+        m.valori[i] = qint32(riga->Valore(QString::fromUtf8(CaselleModello[i].campo)));
+    m.tipoAnno = riga->tipoAnno;
+    m.unita = riga->inLinee ? Unita::Linee : Unita::Millimetri;
     return m;
 }
 

@@ -8,8 +8,7 @@ class Connessione;
 
 // The rows of TipiAssegni as models: read, add, change, rename and delete, every value bound.
 
-// The row with this Indice; nothing when there is none. A UnitàMisura other than "0" reads as
-// lines, as the print does.
+// The row with this Indice, as every reader of a model reads it; nothing when there is none.
 std::optional<Modello> LeggiModello(const Connessione& db, qint32 indice);
 
 // Writes every field but Descrizione into the row with this Indice; false when there is none.

@@ -1,6 +1,7 @@
 #include "printing/StampaAssegno.h"
 
 #include "archive/Cursore.h"
+#include "archive/RigaModello.h"
 #include "printing/ImportoLettere.h"
 #include "printing/SuperficieStampa.h"
 
@@ -33,11 +34,9 @@ qint32 InMillimetri(qint64 valore, int unitaMisura) {
     return qint32(std::clamp(mm, double(minimo), double(massimo)));
 }
 
-LayoutAssegno LeggiLayout(const Cursore& modello, bool conAltezza) {
-    const int unita = modello.Testo(QString::fromUtf8("UnitàMisura")).trimmed().toInt();
-    auto mm = [&](const QString& colonna) {
-        return InMillimetri(modello.Valore(colonna).toLongLong(), unita);
-    };
+LayoutAssegno LeggiLayout(const RigaModello& modello, bool conAltezza) {
+    const int unita = modello.inLinee ? 1 : 0;
+    auto mm = [&](const QString& colonna) { return InMillimetri(modello.Valore(colonna), unita); };
     LayoutAssegno layout;
     for (int c = 0; c < CampoAssegno::Numero; ++c) {
         const QString nome = CampoAssegno::NomeColonna(c);

@@ -5,16 +5,16 @@
 #include "printing/ImportoLettere.h"
 #include "printing/LayoutAssegno.h"
 
-class Cursore;
+struct RigaModello;
 class SuperficieStampa;
 
 // A stored layout length in whole millimetres: unchanged for unit 0, else lines of 2.12 mm
 // rounded to the nearest millimetre.
 qint32 InMillimetri(qint64 valore, int unitaMisura);
 
-// The model's layout (the current row of a TipiAssegni cursor) in millimetres. The cheque
-// height is read only when asked: the mask does not use it.
-LayoutAssegno LeggiLayout(const Cursore& modello, bool conAltezza = true);
+// The model's layout in millimetres. The cheque height is read only when asked: the mask does
+// not use it.
+LayoutAssegno LeggiLayout(const RigaModello& modello, bool conAltezza = true);
 
 // The printer's calibration on the layout: every position moves by it.
 void ApplicaCalibrazione(LayoutAssegno& layout, const Calibrazione& calibrazione);

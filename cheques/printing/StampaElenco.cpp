@@ -2,6 +2,7 @@
 
 #include "archive/Connessione.h"
 #include "archive/LettoreRighe.h"
+#include "archive/RigaModello.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
 #include "base/Programma.h"
@@ -160,20 +161,19 @@ std::variant<int, Avviso> ControllaAssegni(const Connessione& db, std::optional<
 std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, SuperficieStampa& s,
                                             const Connessione& db, std::optional<qint32> elenco,
                                             std::optional<qint16> primoFoglio) {
-    const Cursore modello =
-        db.Query(QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {r.indiceModello});
-    if (modello.EOF_())
+    const std::optional<RigaModello> modello = LeggiRigaModello(db, r.indiceModello);
+    if (!modello)
         return Avviso{Testo(61) + Testo(23) + QStringLiteral(" = ") + u' ' +
                           QString::number(r.indiceModello),
                       Stile::Errore};
     PianoStampa piano;
-    piano.layout = LeggiLayout(modello);
+    piano.layout = LeggiLayout(*modello);
     ApplicaCalibrazione(piano.layout,
                         r.calibrazione.value_or(LeggiCalibrazione(s.NomeStampante())));
     piano.layout.proteggiImporti = r.proteggiImporti;
     piano.layout.pretestataAttiva = !r.senzaPretestataPrimoFoglio;
-    piano.tipoAnno = modello.Valore(QStringLiteral("TipoAnno")).toInt();
-    const int numeroAssegni = modello.Valore(QStringLiteral("NumeroAssegni")).toInt();
+    piano.tipoAnno = modello->tipoAnno;
+    const int numeroAssegni = int(modello->Valore(QStringLiteral("NumeroAssegni")));
     piano.fogli = PianoFogli{primoFoglio ? *primoFoglio : numeroAssegni, numeroAssegni};
 
     const std::variant<int, Avviso> assegni = ControllaAssegni(db, elenco);

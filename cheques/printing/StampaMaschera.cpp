@@ -1,6 +1,7 @@
 #include "printing/StampaMaschera.h"
 
 #include "archive/Connessione.h"
+#include "archive/RigaModello.h"
 #include "printing/EsecuzioneStampa.h"
 #include "printing/StampaAssegno.h"
 
@@ -56,12 +57,11 @@ constexpr int PuntiMisuraMaschera = 10;
 // The mask drawn and ended; the message for a model that is not there, and nothing drawn.
 std::optional<QString> DisegnaMaschera(const RichiestaMaschera& r, SuperficieStampa& s) {
     const Connessione db = Connessione::Apri(r.database);
-    const Cursore modello =
-        db.Query(QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {r.indiceModello});
-    if (modello.EOF_())
+    const std::optional<RigaModello> modello = LeggiRigaModello(db, r.indiceModello);
+    if (!modello)
         return Testo(61) + u' ' + Testo(23) + QStringLiteral(" = ") + u' ' +
                QString::number(r.indiceModello);
-    LayoutAssegno layout = LeggiLayout(modello, false);
+    LayoutAssegno layout = LeggiLayout(*modello, false);
     layout.pretestataAttiva = true;
     ApplicaCalibrazione(layout, r.calibrazione.value_or(LeggiCalibrazione(s.NomeStampante())));
 

@@ -1,6 +1,7 @@
 #include "ArchivioProva.h"
 #include "DialoghiScriptati.h"
 #include "StampaQString.h"
+#include "archive/RigaModello.h"
 #include "base/Impostazioni.h"
 #include "base/Testi.h"
 #include "printing/StampaMaschera.h"
@@ -70,6 +71,32 @@ TEST_F(Maschera, OneSheetOfRunsAtEightPointsWithThePreHeader) {
         EXPECT_EQ(t.y, p.y + 30) << "field " << c; // pre-header always
         EXPECT_EQ(t.punti, 8);
         EXPECT_EQ(t.testo, QString(int(p.larghezza / 2.5), u'x')) << "field " << c;
+    }
+}
+
+// A unit the program never writes (another tool's) reads as lines, in the editor as in print:
+// only "0" is millimetres.
+TEST_F(Maschera, EveryUnitButZeroPrintsInLinesAsTheEditorShowsIt) {
+    const struct {
+        const char* unita;
+        bool linee;
+    } casi[] = {{"0", false}, {"1", true}, {"2", true}, {"x", true}, {" ", true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.unita);
+        modello.descrizione = QStringLiteral("Unità '%1'").arg(QString::fromLatin1(c.unita));
+        modello.unita = QString::fromLatin1(c.unita);
+        const qint32 m = archivio.AggiungiModello(modello);
+        const std::optional<RigaModello> riga = LeggiRigaModello(archivio.db, m);
+        ASSERT_TRUE(riga);
+        EXPECT_EQ(riga->inLinee, c.linee);
+        SuperficieRegistrata foglio;
+        ASSERT_EQ(StampaMaschera(Richiesta(modello.descrizione, m), foglio), FuocoStampa::Nessuno);
+        const auto testi = foglio.TestiDocumento(0, true);
+        ASSERT_GT(testi.size(), 1);
+        const PosizioneCampo& citta = modello.campi[CampoAssegno::Citta];
+        const double scala = c.linee ? 2.12 : 1.0;
+        EXPECT_EQ(testi[1].x, qRound(citta.x * scala));
+        EXPECT_EQ(testi[1].y, qRound(citta.y * scala) + qRound(modello.pretestata * scala));
     }
 }
 
