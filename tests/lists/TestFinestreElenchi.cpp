@@ -3,6 +3,7 @@
 // once through a real QMessageBox.
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
+#include "ChiaviDistanti.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
 #include "StampaQString.h"
@@ -101,6 +102,7 @@ protected:
         CreaArchivioVuoto(percorso);
         Stato().PercorsoDatabase = percorso;
         db = Connessione::Apri(percorso);
+        DistanziaChiavi(db);
         ImpostaOggi(QDate(2026, 12, 20));
         ImpostaStampante(&superficie);
     }

@@ -1,6 +1,7 @@
 // The import window as a real widget offscreen on a real archive, driven with the mouse and
 // the keys; message boxes and the file dialog answered through the dialog seam.
 #include "CartellaTemporanea.h"
+#include "ChiaviDistanti.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
 #include "StampaQString.h"
@@ -66,6 +67,7 @@ protected:
         CreaArchivioVuoto(percorso);
         Stato().PercorsoDatabase = percorso;
         db = Connessione::Apri(percorso);
+        DistanziaChiavi(db);
         elenco = InserisciElenco(db, "Importati");
         file = cartella.Percorso("assegni.txt");
         ImpostaOggi(QDate(2026, 12, 20));
