@@ -6,6 +6,7 @@
 #include "ChiaviDistanti.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
+#include "ProssimaFinestra.h"
 #include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
@@ -40,16 +41,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs `azione` on the modal window that opens next.
-void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
-    QTimer::singleShot(0, [azione] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        QApplication::setActiveWindow(w);
-        azione(w);
-    });
-}
 
 template <class T> T* Trova(QWidget* w, const char* nome) {
     T* c = w->findChild<T*>(QString::fromUtf8(nome));

@@ -5,6 +5,7 @@
 #include "CartellaTemporanea.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
+#include "ProssimaFinestra.h"
 #include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
@@ -156,14 +157,6 @@ TEST_F(Elenchi, UnknownTablesAndFieldsAreRefused) {
     EXPECT_THROW(CercaCodici(archivio.db, "Nessuna", {"Indice"}, ""), ErroreArchivio);
     EXPECT_THROW(CercaCodici(archivio.db, "Elenchi", {"Indice", "Nome\"x"}, "a"), ErroreArchivio);
     EXPECT_THROW(CercaCodici(Connessione(), "Elenchi", {"Indice"}, "a"), ErroreArchivio);
-}
-
-void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
-    QTimer::singleShot(0, [azione] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        azione(w);
-    });
 }
 
 // The lookup window as a person uses it.

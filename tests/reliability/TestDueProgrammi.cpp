@@ -145,9 +145,9 @@ TEST_F(DueProgrammi, AModelDescriptionStoredMeanwhileByAnotherProgramIsNotStored
     FrmAssegni finestra;
     finestra.MostraModelli(Connessione::Apri(archivio));
     bool salvato = false;
-    AllaProssimaFinestra([&](QDialog* nuovo) {
+    AllaProssimaFinestra([&](QWidget* nuovo) {
         nuovo->findChild<QLineEdit*>("txtDescri")->setText(QString::fromUtf8("Modello città"));
-        AllaProssimaFinestra([&](QDialog* editor) {
+        AllaProssimaFinestra([&](QWidget* editor) {
             for (int i = 0; i < NumeroCaselle; ++i)
                 if (CaselleModello[i].messaggioVuota != 0)
                     editor->findChild<QLineEdit*>(CaselleModello[i].casella)
