@@ -2,6 +2,7 @@
 // Nulls, deletes and copies that change nothing when the list is not there, and operations
 // that write all or nothing.
 #include "CartellaTemporanea.h"
+#include "ChiaviDistanti.h"
 #include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
@@ -17,6 +18,7 @@ protected:
     void SetUp() override {
         CreaArchivioVuoto(cartella.Percorso("archivio.mdb"));
         db = Connessione::Apri(cartella.Percorso("archivio.mdb"));
+        DistanziaChiavi(db);
     }
     // A list with `n` cheques; the cheque k is paid to "Beneficiario k" with k euro.
     qint32 Elenco(const QString& descrizione, int n) {

@@ -3,8 +3,10 @@
 // once through a real QMessageBox.
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
+#include "ChiaviDistanti.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
+#include "ProssimaFinestra.h"
 #include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
@@ -39,16 +41,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs `azione` on the modal window that opens next.
-void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
-    QTimer::singleShot(0, [azione] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        QApplication::setActiveWindow(w);
-        azione(w);
-    });
-}
 
 template <class T> T* Trova(QWidget* w, const char* nome) {
     T* c = w->findChild<T*>(QString::fromUtf8(nome));
@@ -101,6 +93,7 @@ protected:
         CreaArchivioVuoto(percorso);
         Stato().PercorsoDatabase = percorso;
         db = Connessione::Apri(percorso);
+        DistanziaChiavi(db);
         ImpostaOggi(QDate(2026, 12, 20));
         ImpostaStampante(&superficie);
     }

@@ -5,6 +5,7 @@
 #include "CartellaTemporanea.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
+#include "ProssimaFinestra.h"
 #include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
@@ -80,7 +81,8 @@ TEST(ResocontoRicerca, OneRowOrTheCountBetweenTwoTexts) {
     Stato().LinguaCorrente = Lingua::Italiano;
 }
 
-// An archive whose lists have the descriptions given, numbered 1, 2, 3...
+// An archive whose lists have the descriptions given, numbered 4, 5, 6... (the fixture drops
+// three lists first), so that no list's number is its row in a grid.
 class Elenchi : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,18 +101,18 @@ protected:
         return numeri;
     }
     static constexpr const char* descrizioni[] = {
-        "Sconto 100% gennaio",  // 1
-        "100 euro",             // 2
-        "Sconto 1000 febbraio", // 3
-        "a_b",                  // 4
-        "axb",                  // 5
-        "star*x",               // 6
-        "starx",                // 7
-        "back\\slash",          // 8
-        "backslash",            // 9
-        "due  blank",           // 10
-        "uno blank",            // 11
-        "CITTÀ di mare",        // 12
+        "Sconto 100% gennaio",  // 4
+        "100 euro",             // 5
+        "Sconto 1000 febbraio", // 6
+        "a_b",                  // 7
+        "axb",                  // 8
+        "star*x",               // 9
+        "starx",                // 10
+        "back\\slash",          // 11
+        "backslash",            // 12
+        "due  blank",           // 13
+        "uno blank",            // 14
+        "CITTÀ di mare",        // 15
     };
     ArchivioProva archivio;
 };
@@ -120,22 +122,22 @@ TEST_F(Elenchi, TheRootMatchesLiterallyAnywhere) {
         QString radice;
         QStringList numeri;
     } casi[] = {
-        {"100%", {"1"}},
-        {"100", {"1", "2", "3"}},
-        {"_", {"4"}},
-        {"a_b", {"4"}},
-        {"*", {"6"}},
-        {"star*", {"6"}},
-        {"\\", {"8"}},
-        {"%", {"1"}},
-        {"  ", {"10"}},
-        {" ", {"1", "2", "3", "10", "11", "12"}},
-        {"SCONTO", {"1", "3"}},
-        {"città", {"12"}},
-        {"CITT", {"12"}},
-        {"tà DI", {"12"}},
+        {"100%", {"4"}},
+        {"100", {"4", "5", "6"}},
+        {"_", {"7"}},
+        {"a_b", {"7"}},
+        {"*", {"9"}},
+        {"star*", {"9"}},
+        {"\\", {"11"}},
+        {"%", {"4"}},
+        {"  ", {"13"}},
+        {" ", {"4", "5", "6", "13", "14", "15"}},
+        {"SCONTO", {"4", "6"}},
+        {"città", {"15"}},
+        {"CITT", {"15"}},
+        {"tà DI", {"15"}},
         {"x\\", {}},
-        {"gennaio", {"1"}},
+        {"gennaio", {"4"}},
         {"'; DROP TABLE Elenchi; --", {}},
         // Indice is a number and is not searched.
         {"7", {}},
@@ -147,22 +149,14 @@ TEST_F(Elenchi, TheRootMatchesLiterallyAnywhere) {
 }
 
 TEST_F(Elenchi, TheFilterIsAddedToEverySearch) {
-    EXPECT_EQ(Trovati("", "Indice > 10"), (QStringList{"11", "12"}));
-    EXPECT_EQ(Trovati("Sconto", "Indice > 2"), QStringList{"3"});
+    EXPECT_EQ(Trovati("", "Indice > 13"), (QStringList{"14", "15"}));
+    EXPECT_EQ(Trovati("Sconto", "Indice > 5"), QStringList{"6"});
 }
 
 TEST_F(Elenchi, UnknownTablesAndFieldsAreRefused) {
     EXPECT_THROW(CercaCodici(archivio.db, "Nessuna", {"Indice"}, ""), ErroreArchivio);
     EXPECT_THROW(CercaCodici(archivio.db, "Elenchi", {"Indice", "Nome\"x"}, "a"), ErroreArchivio);
     EXPECT_THROW(CercaCodici(Connessione(), "Elenchi", {"Indice"}, "a"), ErroreArchivio);
-}
-
-void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
-    QTimer::singleShot(0, [azione] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        azione(w);
-    });
 }
 
 // The lookup window as a person uses it.
@@ -225,17 +219,17 @@ TEST_F(FinestraAiuto, EnterSearchesAndEnterInTheGridChooses) {
         EXPECT_EQ(Controllo<QLabel>(w, "lblResoconto")->text(), "Selezionate  2 righe");
         EXPECT_TRUE(Controllo<QPushButton>(w, "cmdOk")->isEnabled());
         EXPECT_EQ(Colonna(w, 0), (QStringList{"1", "2"}));
-        EXPECT_EQ(Colonna(w, 1), (QStringList{"1", "3"}));
+        EXPECT_EQ(Colonna(w, 1), (QStringList{"4", "6"}));
         EXPECT_EQ(Colonna(w, 2), (QStringList{"Sconto 100% gennaio", "Sconto 1000 febbraio"}));
         EXPECT_EQ(w->focusWidget(), g);
         EXPECT_EQ(g->currentIndex().row(), 1); // the last row
 
         Cerca(w, "100%");
         EXPECT_EQ(Controllo<QLabel>(w, "lblResoconto")->text(), "Selezionata una sola riga");
-        EXPECT_EQ(Colonna(w, 1), QStringList{"1"});
+        EXPECT_EQ(Colonna(w, 1), QStringList{"4"});
         QTest::keyClick(g, Qt::Key_Return);
     });
-    EXPECT_EQ(destinazione.text(), "1");
+    EXPECT_EQ(destinazione.text(), "4");
     EXPECT_TRUE(dialoghi.mostrati.isEmpty());
 }
 
@@ -255,7 +249,7 @@ TEST_F(FinestraAiuto, NothingFoundKeepsThePreviousRowsAndOkPicksTheLastOne) {
     EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(878));
     EXPECT_EQ(dialoghi.mostrati[0].titolo, "");
     EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::OK);
-    EXPECT_EQ(destinazione.text(), "12");
+    EXPECT_EQ(destinazione.text(), "15");
 }
 
 TEST_F(FinestraAiuto, ClickedRowDoubleClickBlankRowAndCancel) {
@@ -277,7 +271,7 @@ TEST_F(FinestraAiuto, ClickedRowDoubleClickBlankRowAndCancel) {
                           g->visualRect(g->model()->index(0, 2)).center());
         QTest::mouseClick(Controllo<QPushButton>(w, "cmdOk"), Qt::LeftButton);
     });
-    EXPECT_EQ(box.text(), "6");
+    EXPECT_EQ(box.text(), "9");
 
     Apri(&box, [&](QWidget* w) {
         // A new start begins afresh.
@@ -287,7 +281,7 @@ TEST_F(FinestraAiuto, ClickedRowDoubleClickBlankRowAndCancel) {
         Cerca(w, "uno");
         QTest::mouseClick(Controllo<QPushButton>(w, "cmdAnnulla"), Qt::LeftButton);
     });
-    EXPECT_EQ(box.text(), "6");
+    EXPECT_EQ(box.text(), "9");
 }
 
 TEST_F(FinestraAiuto, AConnectionWithoutPathAndAClosedOne) {
@@ -312,18 +306,18 @@ TEST_F(FinestraAiuto, AConnectionWithoutPathAndAClosedOne) {
         QTest::keyClick(Controllo<QTableView>(w, "Griglia"), Qt::Key_Enter);
     });
     aiuto.Avvia(Connessione(), "Elenchi", "Indice,Descrizione", Testo(70), &box, archivio.percorso);
-    EXPECT_EQ(box.text(), "2");
+    EXPECT_EQ(box.text(), "5");
 
     // An open connection, with a filter; one title shows one field.
     AllaProssimaFinestra([&](QWidget* w) {
         Cerca(w, "");
-        EXPECT_EQ(Colonna(w, 1), (QStringList{"11", "12"}));
+        EXPECT_EQ(Colonna(w, 1), (QStringList{"14", "15"}));
         EXPECT_EQ(Controllo<QTableView>(w, "Griglia")->model()->columnCount(), 2);
         QTest::mouseClick(Controllo<QPushButton>(w, "cmdOk"), Qt::LeftButton);
     });
     aiuto.Avvia(archivio.db, "Elenchi", "Indice,Descrizione", "Numero", &box, std::nullopt,
-                "Indice > 10");
-    EXPECT_EQ(box.text(), "12");
+                "Indice > 13");
+    EXPECT_EQ(box.text(), "15");
 }
 
 TEST_F(FinestraAiuto, ResizingMovesTheControls) {

@@ -1,6 +1,7 @@
 // The import window as a real widget offscreen on a real archive, driven with the mouse and
 // the keys; message boxes and the file dialog answered through the dialog seam.
 #include "CartellaTemporanea.h"
+#include "ChiaviDistanti.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
 #include "StampaQString.h"
@@ -66,6 +67,7 @@ protected:
         CreaArchivioVuoto(percorso);
         Stato().PercorsoDatabase = percorso;
         db = Connessione::Apri(percorso);
+        DistanziaChiavi(db);
         elenco = InserisciElenco(db, "Importati");
         file = cartella.Percorso("assegni.txt");
         ImpostaOggi(QDate(2026, 12, 20));
@@ -198,6 +200,65 @@ TEST_F(ImportaFinestra, AFileCutShortDuringTheImportGivesTheReadErrorAndStoresNo
               Testo(195) + "\n" + Testo(987) + " " + file + ": " + Testo(365));
     EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Errore);
     EXPECT_TRUE(Contenuto().isEmpty());
+}
+
+// Every field ticked, each at a position of its own and none in the window's order, one
+// column left out: each value lands in its own field.
+TEST_F(ImportaFinestra, AllSixFieldsTickedAtTheirOwnPositions) {
+    File("Anna|15/03/2026|Affitto|Rossi|non importata|1.234,50|Bologna\n"
+         "Bruno|16/04/2026|Saldo|Bianchi|altro|7,25|Parma\n");
+    Apri([&](QWidget* w) {
+        dialoghi.RispondiFile(file);
+        Clic(w, "cmdSfoglia");
+        Scrivi(w, "txtelenco", QString::number(elenco));
+        Clic(w, "optPipe");
+        const struct {
+            const char* casella;
+            const char* posizione;
+            const char* valore;
+        } campi[] = {
+            {"chkCausa", "txtCausale", "3"},
+            {"chkImporto", "txtImporto", "6"},
+            {"chkFirma", "txtFirma", "1"},
+            {"chkData", "txtData", "2"},
+            {"chkIntestazione", "txtIntestazione", "4"},
+        };
+        for (const auto& c : campi) {
+            Clic(w, c.casella);
+            Scrivi(w, c.posizione, c.valore);
+        }
+        // The city's box is the last one ticked, at the last column.
+        Clic(w, "chkCittà");
+        Scrivi(w, "txtCittà", "7");
+        dialoghi.Rispondi(Risposta::OK);
+        Clic(w, "cmdConferma");
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(dialoghi.Testi().constLast(), Testo(194));
+    const QList<Assegno> a = AssegniElenco(db, elenco);
+    ASSERT_EQ(a.size(), 2);
+    const struct {
+        qint32 ordinale;
+        const char* firma;
+        QDate data;
+        const char* causa;
+        const char* intestazione;
+        qint64 importo;
+        const char* citta;
+    } attesi[] = {
+        {1, "Anna", QDate(2026, 3, 15), "Affitto", "Rossi", 12345000, "Bologna"},
+        {2, "Bruno", QDate(2026, 4, 16), "Saldo", "Bianchi", 72500, "Parma"},
+    };
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(a[i].elenco, elenco);
+        EXPECT_EQ(a[i].ordinale, attesi[i].ordinale);
+        EXPECT_EQ(a[i].firma, QString(attesi[i].firma));
+        EXPECT_EQ(a[i].data, attesi[i].data);
+        EXPECT_EQ(a[i].causa, QString(attesi[i].causa));
+        EXPECT_EQ(a[i].intestazione, attesi[i].intestazione);
+        EXPECT_EQ(a[i].importo, attesi[i].importo);
+        EXPECT_EQ(a[i].citta, attesi[i].citta);
+    }
 }
 
 TEST_F(ImportaFinestra, TheFirstLineOfColumnNamesCanBeSkipped) {

@@ -1,6 +1,7 @@
 // The import of delimited text on real archive files: how a line splits, how a file is read
 // whatever its line ends and code page, and an import that stores all of the file or none.
 #include "CartellaTemporanea.h"
+#include "ChiaviDistanti.h"
 #include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
@@ -133,6 +134,7 @@ protected:
         Stato().LinguaCorrente = Lingua::Italiano;
         CreaArchivioVuoto(cartella.Percorso("archivio.mdb"));
         db = Connessione::Apri(cartella.Percorso("archivio.mdb"));
+        DistanziaChiavi(db);
         elenco = InserisciElenco(db, "Importati");
         r.elenco = elenco;
         r.file = cartella.Percorso("ingresso.txt");

@@ -1,5 +1,6 @@
 // "assegni import-list", run as a separate process on a fresh archive.
 #include "CartellaTemporanea.h"
+#include "ChiaviDistanti.h"
 #include "ProcessoAssegni.h"
 #include "StampaQString.h"
 #include "archive/Connessione.h"
@@ -17,7 +18,9 @@ protected:
     void SetUp() override {
         archivio = cartella.Percorso("archivio.mdb");
         CreaArchivioVuoto(archivio);
-        elenco = InserisciElenco(Connessione::Apri(archivio), "Importati");
+        const Connessione db = Connessione::Apri(archivio);
+        DistanziaChiavi(db);
+        elenco = InserisciElenco(db, "Importati");
         file = cartella.Percorso("assegni.txt");
     }
     void File(const QByteArray& contenuto) {

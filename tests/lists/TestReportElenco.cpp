@@ -3,6 +3,7 @@
 #include "ArchivioProva.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
+#include "ProssimaFinestra.h"
 #include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "base/Impostazioni.h"
@@ -55,14 +56,6 @@ QStringList Pagine(const QString& pdf) {
     if (!pagine.isEmpty() && pagine.last().trimmed().isEmpty())
         pagine.removeLast();
     return pagine;
-}
-
-void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
-    QTimer::singleShot(0, [azione] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        azione(w);
-    });
 }
 
 TEST(SelezioneReport, OnlyATableFieldAndAWholeNumber) {

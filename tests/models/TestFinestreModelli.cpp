@@ -4,6 +4,7 @@
 #include "CartellaTemporanea.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
+#include "ProssimaFinestra.h"
 #include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
@@ -66,25 +67,6 @@ QStringList Voci(QComboBox* cmb) {
     for (int i = 0; i < cmb->count(); ++i)
         voci << cmb->itemText(i);
     return voci;
-}
-
-// Runs the action on the modal window that opens next; a window the action leaves open is
-// closed, so that a failed expectation cannot hang the test.
-void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
-    QTimer::singleShot(0, [azione] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            ADD_FAILURE() << "no modal window";
-            return;
-        }
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        azione(w);
-        if (w->isVisible() && QApplication::activeModalWidget() == w) {
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->reject();
-        }
-    });
 }
 
 template <class T> T* Trova(QWidget* w, const QString& nome) {

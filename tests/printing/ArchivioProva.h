@@ -3,6 +3,7 @@
 // A real archive in a temporary folder with one cheque model and lists, for the print tests.
 
 #include "CartellaTemporanea.h"
+#include "ChiaviDistanti.h"
 #include "archive/Connessione.h"
 #include "archive/Schema.h"
 #include "archive/Valori.h"
@@ -52,6 +53,7 @@ public:
         CreaTipiAssegni(db);
         CreaElenchi(db);
         CreaDettaglioElenco(db);
+        DistanziaChiavi(db);
     }
 
     qint32 AggiungiModello(const ModelloProva& m) {

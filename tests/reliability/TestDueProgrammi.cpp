@@ -2,6 +2,7 @@
 // other's write, no write is lost or said done when it was not, Ordinale stays unique within a
 // list, and a lock held past the time-out is named as the archive being in use.
 #include "CartellaTemporanea.h"
+#include "ChiaviDistanti.h"
 #include "DialoghiScriptati.h"
 #include "Guasti.h"
 #include "ProcessoAssegni.h"
@@ -77,9 +78,16 @@ TEST_F(DueProgrammi, EveryKindOfConnectionWaitsTwoSecondsForAnotherProgram) {
         EXPECT_EQ(c.db.Query("PRAGMA busy_timeout").Valore("timeout").toInt(), 2000) << c.nome;
 }
 
-TEST_F(DueProgrammi, ChequesAddedAtOnceToOneListAreAllThereNumberedOnce) {
+// A fresh archive whose one list's number is not its first cheque's key.
+qint32 ElencoCondiviso(const QString& archivio) {
     CreaArchivioVuoto(archivio);
-    const qint32 elenco = InserisciElenco(Connessione::Apri(archivio), "Condiviso");
+    const Connessione db = Connessione::Apri(archivio);
+    DistanziaChiavi(db);
+    return InserisciElenco(db, "Condiviso");
+}
+
+TEST_F(DueProgrammi, ChequesAddedAtOnceToOneListAreAllThereNumberedOnce) {
+    const qint32 elenco = ElencoCondiviso(archivio);
     constexpr int quanti = 60;
     Aiutante primo(
         {"aggiungi-assegni", archivio, QString::number(elenco), QString::number(quanti), "primo"});
@@ -145,9 +153,9 @@ TEST_F(DueProgrammi, AModelDescriptionStoredMeanwhileByAnotherProgramIsNotStored
     FrmAssegni finestra;
     finestra.MostraModelli(Connessione::Apri(archivio));
     bool salvato = false;
-    AllaProssimaFinestra([&](QDialog* nuovo) {
+    AllaProssimaFinestra([&](QWidget* nuovo) {
         nuovo->findChild<QLineEdit*>("txtDescri")->setText(QString::fromUtf8("Modello città"));
-        AllaProssimaFinestra([&](QDialog* editor) {
+        AllaProssimaFinestra([&](QWidget* editor) {
             for (int i = 0; i < NumeroCaselle; ++i)
                 if (CaselleModello[i].messaggioVuota != 0)
                     editor->findChild<QLineEdit*>(CaselleModello[i].casella)
@@ -173,8 +181,7 @@ TEST_F(DueProgrammi, AModelDescriptionStoredMeanwhileByAnotherProgramIsNotStored
 }
 
 TEST_F(DueProgrammi, ImportsOfTheProgramAtOnceIntoOneListKeepEachFileInOneRun) {
-    CreaArchivioVuoto(archivio);
-    const qint32 elenco = InserisciElenco(Connessione::Apri(archivio), "Condiviso");
+    const qint32 elenco = ElencoCondiviso(archivio);
     constexpr int righe = 400, giri = 3;
     const QStringList sigle{"A", "B"};
     for (const QString& s : sigle) {

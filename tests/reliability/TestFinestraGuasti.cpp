@@ -198,16 +198,16 @@ TEST_F(FinestraGuasti, AFullOrReadOnlyDiskRefusesTheWindowsWritesAndKeepsTheArch
         {"cmdCancellaElenco", true, {}},
         {"cmdCopiaElenco", false,
          [] {
-             AllaProssimaFinestra([](QDialog* copia) {
+             AllaProssimaFinestra([](QWidget* copia) {
                  copia->findChild<CasellaDescrizione*>("txtDescri")->ImpostaTesto("Copia");
                  copia->findChild<QPushButton*>("cmdConferma")->click();
              });
          }},
         {"cmdNuovoModello", false,
          [] {
-             AllaProssimaFinestra([](QDialog* nuovo) {
+             AllaProssimaFinestra([](QWidget* nuovo) {
                  nuovo->findChild<QLineEdit*>("txtDescri")->setText("Modello nuovo");
-                 AllaProssimaFinestra([](QDialog* editor) {
+                 AllaProssimaFinestra([](QWidget* editor) {
                      for (int i = 0; i < NumeroCaselle; ++i)
                          if (CaselleModello[i].messaggioVuota != 0)
                              editor->findChild<QLineEdit*>(CaselleModello[i].casella)

@@ -1,6 +1,7 @@
 // Every writer of files on a disk whose sync fails (the SyncGuasto library, loaded into this
 // program and the ones it starts, makes fsync fail in one folder): the write is refused with a
 // message, the old file stays as it was and no temporary is left beside it.
+#include "BoxQt.h"
 #include "CartellaTemporanea.h"
 #include "Guasti.h"
 #include "ProcessoAssegni.h"
@@ -9,9 +10,17 @@
 #include "archive/ErroreArchivio.h"
 #include "archive/GestioneArchivi.h"
 #include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "shell/FrmCalibrazione.h"
+#include "widgets/DialoghiQt.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +142,48 @@ TEST_F(SyncGuasti, TheSettingsLeaveTheOldFileAndNoTemporary) {
     }
     EXPECT_EQ(Contenuto(impostazioni), contenuto);
     EXPECT_EQ(LeggiFile(file), prima);
+}
+
+// The calibration window says, in a real message box, that the offsets could not be kept, and
+// stays open on them; the settings stay as they were.
+TEST_F(SyncGuasti, TheCalibrationWindowSaysItCouldNotKeepTheOffsets) {
+    Stato().LinguaCorrente = Lingua::Italiano;
+    ASSERT_TRUE(ScriviCalibrazione("Ufficio", {12, -7}));
+    const QString file = QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).fileName();
+    const QString impostazioni = QFileInfo(file).absolutePath();
+    const QByteArray prima = LeggiFile(file);
+    const QStringList contenuto = Contenuto(impostazioni);
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    BoxQt persona;
+    persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+    bool aperta = false;
+    {
+        SyncGuasto guasto(impostazioni);
+        FrmCalibrazione finestra("Ufficio");
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_EQ(w, &finestra);
+            auto* x = w->findChild<QLineEdit*>("txtScostamentoX");
+            ASSERT_NE(x, nullptr);
+            QTest::mouseClick(x, Qt::LeftButton);
+            x->selectAll();
+            QTest::keyClicks(x, "2,5");
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+            aperta = w->isVisible();
+            EXPECT_EQ(x->text(), "2,5");
+            w->close();
+        });
+        finestra.Avvia();
+    }
+    ImpostaDialoghi(nullptr);
+    EXPECT_TRUE(aperta);
+    ASSERT_EQ(persona.visti.size(), 1);
+    EXPECT_EQ(persona.visti[0].testo, Testo(741));
+    EXPECT_EQ(persona.visti[0].icona, QMessageBox::Critical);
+    EXPECT_EQ(Contenuto(impostazioni), contenuto);
+    EXPECT_EQ(LeggiFile(file), prima);
+    EXPECT_EQ(LeggiCalibrazione("Ufficio"), (Calibrazione{12, -7}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
+#include "ProssimaFinestra.h"
 #include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
@@ -252,15 +253,6 @@ TEST_F(FinestraAperta, LeavingTheListBoxShowsTheListDescription) {
         EXPECT_EQ(txt->text(), testo);
         EXPECT_EQ(decod->text(), "");
     }
-}
-
-// Answers the modal dialog that opens next.
-void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
-    QTimer::singleShot(0, [azione] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        azione(w);
-    });
 }
 
 TEST_F(Finestre, FirstStartAsksTheLanguageAndStoresIt) {

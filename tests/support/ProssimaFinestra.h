@@ -2,21 +2,27 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
-// Runs the action on the dialog that opens next, and closes it if the action left it open, so
-// that a failed expectation cannot hang the test.
-inline void AllaProssimaFinestra(std::function<void(QDialog*)> azione) {
+// Runs the action on the modal window that opens next, made the active window as a user's
+// click makes it. A dialog the action leaves open on top is closed, so that a failed
+// expectation cannot hold the test; no window at all fails the test.
+inline void AllaProssimaFinestra(std::function<void(QWidget*)> azione) {
     QTimer::singleShot(0, [azione] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) {
-            ADD_FAILURE() << "no dialog opened";
+        QPointer<QWidget> w = QApplication::activeModalWidget();
+        if (!w) {
+            ADD_FAILURE() << "no modal window opened";
             return;
         }
-        azione(d);
-        if (d->isVisible())
-            d->reject();
+        QApplication::setActiveWindow(w);
+        azione(w);
+        if (w && w->isVisible() && QApplication::activeModalWidget() == w) {
+            if (auto* d = qobject_cast<QDialog*>(w.data()))
+                d->reject();
+        }
     });
 }

@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QUrl>
 #include <QVariant>
+#include <gtest/gtest-printers.h>
 #include <ostream>
 
 // Readable Qt values in test failures: Google Test would otherwise show their bytes. A list
@@ -47,3 +48,14 @@ inline void PrintTo(const QVariant& v, std::ostream* os) {
     }
     *os << v.typeName() << '(' << v.toString().toStdString() << ')';
 }
+
+// A literal compared with a text shows as that literal, not as its address.
+namespace testing::internal {
+struct LetteraleComeTesto {
+    static std::string Format(const char* valore) { return PrintToString(valore); }
+};
+template <> class FormatForComparison<const char*, QString> : public LetteraleComeTesto {};
+template <> class FormatForComparison<char*, QString> : public LetteraleComeTesto {};
+template <> class FormatForComparison<const char*, QByteArray> : public LetteraleComeTesto {};
+template <> class FormatForComparison<char*, QByteArray> : public LetteraleComeTesto {};
+} // namespace testing::internal
