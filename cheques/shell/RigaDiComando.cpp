@@ -12,16 +12,12 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "lists/ImportaElenco.h"
-#include "models/FileModelli.h"
-// The program's own executable runs the tasks that do not print without loading any GUI
-// library: it is built without the printing tasks, which a module loaded on demand runs.
-#ifndef ASSEGNI_SENZA_STAMPA
 #include "lists/ReportElenco.h"
+#include "models/FileModelli.h"
 #include "printing/ErroreStampa.h"
 #include "printing/StampaElenco.h"
 #include "printing/StampaMaschera.h"
 #include "printing/SuperficieQt.h"
-#endif
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -76,7 +72,7 @@ void ControllaUscita(const QString& percorso) {
         throw ErroreComando(Testo(420) + QStringLiteral("\n") + percorso);
 }
 
-[[maybe_unused]] QString UsoStampa() {
+QString UsoStampa() {
     return QStringLiteral(
         "usage: assegni print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT "
         "[--first-sheet N] [--no-header-first-sheet] [--print-date] [--sheets K[-M]] "
@@ -207,7 +203,6 @@ void ImpostaLingua(const Lettore& l) {
     Stato().LinguaCorrente = LeggiLinguaCorrente().value_or(Lingua::Italiano);
 }
 
-#ifndef ASSEGNI_SENZA_STAMPA
 int Stampa(const QString& compito, const QStringList& argomenti) {
     const bool assegni = compito == QLatin1String("print-cheques");
     Lettore l(compito,
@@ -391,8 +386,6 @@ int StampaReport(const QStringList& argomenti) {
     ReportSuPdf(*contenuto, pdf);
     return 0;
 }
-
-#endif
 
 int CreaArchivio(const QStringList& argomenti) {
     Lettore l(QStringLiteral("create-archive"),
@@ -669,10 +662,8 @@ int ProgrammaIntero(const QStringList& argomenti) {
 
 int Esegui(const QStringList& argomenti) {
     const QString compito = argomenti.value(0);
-#ifndef ASSEGNI_SENZA_STAMPA
     if (compito == QLatin1String("print-cheques") || compito == QLatin1String("print-mask"))
         return Stampa(compito, argomenti.mid(1));
-#endif
     try {
         if (compito == QLatin1String("create-archive"))
             return CreaArchivio(argomenti.mid(1));
@@ -682,10 +673,8 @@ int Esegui(const QStringList& argomenti) {
             return ImportaModelliCompito(argomenti.mid(1));
         if (compito == QLatin1String("import-list"))
             return ImportaElencoCompito(argomenti.mid(1));
-#ifndef ASSEGNI_SENZA_STAMPA
         if (compito == QLatin1String("print-report"))
             return StampaReport(argomenti.mid(1));
-#endif
         if (compito == QLatin1String("--demo"))
             return Dimostrazione(argomenti.mid(1));
         if (compito.startsWith(QLatin1String("--demo=")))
