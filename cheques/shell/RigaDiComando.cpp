@@ -42,7 +42,7 @@ const char* const Descrizione =
     "none";
 
 int ProgrammaIntero(const QStringList& argomenti) {
-    Lettore l(QString(), QString::fromUtf8(Descrizione), QString());
+    Lettore l(QString(), QString::fromUtf8(Descrizione));
     const QCommandLineOption versione(QStringLiteral("version"),
                                       QStringLiteral("Show the version."));
     l.parser.addOption(versione);
@@ -51,7 +51,7 @@ int ProgrammaIntero(const QStringList& argomenti) {
     l.parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const auto ignoto = [&](const QString& comando) {
         return ErroreComando(
-            QStringLiteral("assegni: unknown command %1 (see assegni --help)").arg(comando));
+            QStringLiteral("unknown command %1 (see assegni --help)").arg(comando));
     };
     if (!l.parser.parse(QStringList{NomeProgramma} + argomenti))
         throw ignoto(argomenti.value(0));
@@ -68,42 +68,46 @@ int ProgrammaIntero(const QStringList& argomenti) {
     throw ignoto(argomenti.value(0));
 }
 
+// The tasks by name; the printing ones need a GUI application.
+const struct {
+    const char* nome;
+    int (*esegui)(const QStringList&);
+    bool stampa;
+} Compiti[] = {
+    {"create-archive", CreaArchivioCompito, false},
+    {"--demo", DimostrazioneCompito, false},
+    {"print-cheques", StampaAssegniCompito, true},
+    {"print-mask", StampaMascheraCompito, true},
+    {"print-report", StampaReportCompito, true},
+    {"export-models", EsportaModelliCompito, false},
+    {"import-models", ImportaModelliCompito, false},
+    {"import-list", ImportaElencoCompito, false},
+};
+
 int Esegui(const QStringList& argomenti) {
     const QString compito = argomenti.value(0);
-    if (compito == QLatin1String("print-cheques"))
-        return StampaAssegniCompito(argomenti.mid(1));
-    if (compito == QLatin1String("print-mask"))
-        return StampaMascheraCompito(argomenti.mid(1));
-    try {
-        if (compito == QLatin1String("create-archive"))
-            return CreaArchivioCompito(argomenti.mid(1));
-        if (compito == QLatin1String("export-models"))
-            return EsportaModelliCompito(argomenti.mid(1));
-        if (compito == QLatin1String("import-models"))
-            return ImportaModelliCompito(argomenti.mid(1));
-        if (compito == QLatin1String("import-list"))
-            return ImportaElencoCompito(argomenti.mid(1));
-        if (compito == QLatin1String("print-report"))
-            return StampaReportCompito(argomenti.mid(1));
-        if (compito == QLatin1String("--demo"))
-            return DimostrazioneCompito(argomenti.mid(1));
-        if (compito.startsWith(QLatin1String("--demo=")))
-            return DimostrazioneCompito(QStringList{compito.mid(7)} + argomenti.mid(1));
-    } catch (const ErroreComando&) {
-        throw;
-    } catch (const Errore& e) {
-        throw ErroreComando(QStringLiteral("assegni: ") + e.Messaggio());
-    }
+    for (const auto& c : Compiti)
+        if (compito == QLatin1String(c.nome))
+            return c.esegui(argomenti.mid(1));
+    if (compito.startsWith(QLatin1String("--demo=")))
+        return DimostrazioneCompito(QStringList{compito.mid(7)} + argomenti.mid(1));
     return ProgrammaIntero(argomenti);
 }
 
 } // namespace
 
+bool CompitoCheStampa(const QString& compito) {
+    for (const auto& c : Compiti)
+        if (c.stampa && compito == QLatin1String(c.nome))
+            return true;
+    return false;
+}
+
 int RigaDiComando(const QStringList& argomenti) {
     try {
         return Esegui(argomenti);
     } catch (const Errore& e) {
-        Scrivi(stderr, e.Messaggio());
+        ScriviErrore(e.Messaggio());
     }
     return 1;
 }

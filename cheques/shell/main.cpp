@@ -5,12 +5,11 @@
 #include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
 #include "shell/RigaDiComando.h"
+#include "shell/compiti/Compito.h"
 #include "widgets/DialoghiQt.h"
 #include "widgets/Finestre.h"
 
 #include <QApplication>
-#include <QTextStream>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -20,15 +19,8 @@ void SoloMessaggiGravi(QtMsgType tipo, const QMessageLogContext& contesto,
                        const QString& messaggio) {
     if (tipo == QtDebugMsg || tipo == QtInfoMsg || tipo == QtWarningMsg)
         return;
-    QTextStream(stderr) << (contesto.category ? contesto.category : "") << ": " << messaggio
-                        << Qt::endl;
-}
-
-bool CompitoCheStampa(const char* compito) {
-    for (const char* nome : {"print-cheques", "print-mask", "print-report"})
-        if (std::strcmp(compito, nome) == 0)
-            return true;
-    return false;
+    ScriviErrore(QString::fromUtf8(contesto.category ? contesto.category : "") +
+                 QStringLiteral(": ") + messaggio);
 }
 
 bool SenzaSchermo() {
@@ -51,16 +43,15 @@ std::unique_ptr<QCoreApplication> Applicazione(int& argc, char** argv, bool fine
 
 int main(int argc, char** argv) {
     const bool finestra = argc <= 1;
-    const bool stampa = !finestra && CompitoCheStampa(argv[1]);
+    const bool stampa = !finestra && CompitoCheStampa(QString::fromLocal8Bit(argv[1]));
     if (!finestra) {
         if (stampa && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen"); // printing needs no screen
         qInstallMessageHandler(SoloMessaggiGravi);
     }
     if (finestra && SenzaSchermo()) {
-        QTextStream(stderr)
-            << "assegni: no display found: set DISPLAY, or print with the print-cheques command"
-            << Qt::endl;
+        ScriviErrore(QStringLiteral(
+            "no display found: set DISPLAY, or print with the print-cheques command"));
         return 1;
     }
 

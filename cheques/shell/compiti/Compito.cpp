@@ -15,6 +15,10 @@ void Scrivi(std::FILE* dove, const QString& testo) {
         std::fputc('\n', dove);
 }
 
+void ScriviErrore(const QString& testo) {
+    Scrivi(stderr, NomeProgramma + QStringLiteral(": ") + testo);
+}
+
 const QString NomeProgramma = QStringLiteral("assegni");
 
 const QCommandLineOption OpzioneAiuto({QStringLiteral("h"), QStringLiteral("help")},
@@ -28,8 +32,7 @@ void ControllaUscita(const QString& percorso) {
         throw ErroreComando(Testo(420) + QStringLiteral("\n") + percorso);
 }
 
-Lettore::Lettore(const QString& compito, const QString& descrizione, const QString& uso)
-    : compito(compito), uso(uso) {
+Lettore::Lettore(const QString& compito, const QString& descrizione) : compito(compito) {
     parser.setApplicationDescription(descrizione);
     parser.addOption(OpzioneAiuto);
 }
@@ -83,7 +86,7 @@ bool Lettore::Leggi(const QStringList& argomenti) {
 }
 
 void Lettore::Rifiuta(const QString& testo) const {
-    throw ErroreComando(QStringLiteral("assegni: ") + testo + u'\n' + uso);
+    throw ErroreComando(testo + u'\n' + Uso());
 }
 
 qint32 Lettore::NumeroElenco(const QString& testo) const {
@@ -118,6 +121,13 @@ QString Lettore::Aiuto() const {
     return testo;
 }
 
+QString Lettore::Uso() const {
+    const QString aiuto = Aiuto();
+    return aiuto.left(aiuto.indexOf(u'\n')) +
+           QStringLiteral("\n(see %1 --help)")
+               .arg(compito.isEmpty() ? NomeProgramma : NomeProgramma + u' ' + compito);
+}
+
 void ImpostaLingua(const Lettore& l) {
     if (l.parser.isSet(QStringLiteral("language"))) {
         const QString lingua = l.parser.value(QStringLiteral("language"));
@@ -134,9 +144,9 @@ void ImpostaLingua(const Lettore& l) {
 
 Connessione ArchivioDelCompito(const QString& database) {
     if (!QFileInfo::exists(database))
-        throw ErroreComando(QStringLiteral("assegni: %1: no such archive").arg(database));
+        throw ErroreComando(QStringLiteral("%1: no such archive").arg(database));
     if (!FileRegolare(database))
-        throw ErroreComando(QStringLiteral("assegni: %1: not an archive file").arg(database));
+        throw ErroreComando(QStringLiteral("%1: not an archive file").arg(database));
     Connessione db = Connessione::Apri(database);
     if (const std::optional<MancanzaArchivio> mancanza = CosaManca(db))
         throw ErroreComando(MessaggioArchivioIncompleto(*mancanza, database));

@@ -17,6 +17,9 @@ public:
 
 // The text on its own line.
 void Scrivi(std::FILE* dove, const QString& testo);
+// A message on standard error: every one the program writes there, a task's refusal or Qt's
+// own, starts with the program's name, so that they all look alike.
+void ScriviErrore(const QString& testo);
 
 extern const QString NomeProgramma;
 extern const QCommandLineOption OpzioneAiuto;
@@ -30,7 +33,7 @@ void ControllaUscita(const QString& percorso);
 // One task's parser: its options, --help, and what to say when they are wrong.
 class Lettore {
 public:
-    Lettore(const QString& compito, const QString& descrizione, const QString& uso);
+    Lettore(const QString& compito, const QString& descrizione);
 
     void Valore(const QString& nome, const QString& segnaposto, const QString& aiuto);
     void Interruttore(const QString& nome, const QString& aiuto);
@@ -39,6 +42,7 @@ public:
     // Reads the task's arguments; true when the help was asked for (and printed).
     bool Leggi(const QStringList& argomenti);
 
+    // Refuses the arguments: the reason, then the usage line the parser writes.
     [[noreturn]] void Rifiuta(const QString& testo) const;
 
     // The number that --list gave; a text that is no whole number is refused.
@@ -51,12 +55,13 @@ public:
     QString Obbligatorio(const QString& nome) const;
 
     QString Aiuto() const;
+    // The first line of the help, and where the rest is.
+    QString Uso() const;
 
     QCommandLineParser parser;
 
 private:
     QString compito;
-    QString uso;
     QStringList conValore;
 };
 

@@ -6,8 +6,7 @@
 int CreaArchivioCompito(const QStringList& argomenti) {
     Lettore l(QStringLiteral("create-archive"),
               QStringLiteral("Creates a new, empty archive with the three tables.\nAn existing "
-                             "FILE is refused and left as it is."),
-              QStringLiteral("usage: assegni create-archive FILE"));
+                             "FILE is refused and left as it is."));
     l.Posizionale(QStringLiteral("FILE"), QStringLiteral("The archive to create."));
     if (l.Leggi(argomenti))
         return 0;

@@ -7,8 +7,7 @@ int DimostrazioneCompito(const QStringList& argomenti) {
     Lettore l(QStringLiteral("--demo"),
               QStringLiteral("Creates DIR with a demo archive, Dimostrazione.mdb, and the "
                              "Assegni.ini\nthat names it; prints the archive's path. A DIR that "
-                             "already holds\neither is refused and left as it is."),
-              QStringLiteral("usage: assegni --demo DIR"));
+                             "already holds\neither is refused and left as it is."));
     l.Posizionale(QStringLiteral("DIR"), QStringLiteral("The folder to create or fill."));
     if (l.Leggi(argomenti))
         return 0;

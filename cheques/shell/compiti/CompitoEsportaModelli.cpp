@@ -18,13 +18,9 @@ void ScriviFileIntero(const QString& percorso, const QByteArray& dati) {
     if (codice == 0)
         codice = file.Conferma();
     if (codice != 0)
-        throw ErroreComando(QStringLiteral("assegni: ") + Testo(895) +
-                            QStringLiteral(" \"%1\"\n").arg(percorso) + DettaglioScrittura(codice));
+        throw ErroreComando(Testo(895) + QStringLiteral(" \"%1\"\n").arg(percorso) +
+                            DettaglioScrittura(codice));
 }
-
-const QString UsoEsporta = QStringLiteral(
-    "usage: assegni export-models --database FILE [--model DESCRIPTION] --out OUT.json "
-    "[--language it|en]");
 
 } // namespace
 
@@ -32,8 +28,7 @@ int EsportaModelliCompito(const QStringList& argomenti) {
     Lettore l(QStringLiteral("export-models"),
               QStringLiteral("Writes the cheque models of an archive to a JSON file: an array of "
                              "objects,\none a model, keyed by the field names of TipiAssegni. "
-                             "OUT is written whole\nor not at all."),
-              UsoEsporta);
+                             "OUT is written whole\nor not at all."));
     l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
     l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
              QStringLiteral("Only the model with this description (letter case ignored); every "

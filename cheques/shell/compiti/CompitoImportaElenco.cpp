@@ -9,15 +9,6 @@
 
 #include <QFileInfo>
 
-namespace {
-
-const QString UsoImportaElenco = QStringLiteral(
-    "usage: assegni import-list --database FILE --list N --file IN --separator C [--city K] "
-    "[--date K]\n       [--payee K] [--amount K] [--reason K] [--signature K] [--append] "
-    "[--skip-first-line] [--language it|en]");
-
-} // namespace
-
 int ImportaElencoCompito(const QStringList& argomenti) {
     Lettore l(QStringLiteral("import-list"),
               QStringLiteral("Adds the lines of a delimited text file to a list, one cheque a "
@@ -29,8 +20,7 @@ int ImportaElencoCompito(const QStringList& argomenti) {
                              "A field between double quotes may hold the separator; a doubled "
                              "quote in it\nis one quote.\nDates and amounts are "
                              "read by the rules of the language (Italian 15/03/2026\nand "
-                             "1.234,50; English 03/15/2026 and 1,234.50)."),
-              UsoImportaElenco);
+                             "1.234,50; English 03/15/2026 and 1,234.50)."));
     l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
     l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
     l.Valore(QStringLiteral("file"), QStringLiteral("IN"), QStringLiteral("The text file."));
@@ -88,10 +78,10 @@ int ImportaElencoCompito(const QStringList& argomenti) {
     ImpostaLingua(l);
     r.elenco = l.NumeroElenco(testoElenco);
     if (!QFileInfo::exists(r.file))
-        throw ErroreComando(QStringLiteral("assegni: %1: no such file").arg(r.file));
+        throw ErroreComando(QStringLiteral("%1: no such file").arg(r.file));
     const Connessione db = ArchivioDelCompito(database);
     if (StessoFile(r.file, database))
-        throw ErroreComando(QStringLiteral("assegni: %1: is the archive").arg(r.file));
+        throw ErroreComando(QStringLiteral("%1: is the archive").arg(r.file));
     r.lingua = Stato().LinguaCorrente;
     r.oggi = Oggi();
     r.soloElencoVuoto = !l.parser.isSet(QStringLiteral("append"));

@@ -8,19 +8,11 @@
 #include <QFileInfo>
 #include <optional>
 
-namespace {
-
-const QString UsoImporta =
-    QStringLiteral("usage: assegni import-models --database FILE IN.json [--language it|en]");
-
-} // namespace
-
 int ImportaModelliCompito(const QStringList& argomenti) {
     Lettore l(QStringLiteral("import-models"),
               QStringLiteral("Adds the cheque models of a JSON file written by export-models (one "
                              "object or an\narray) to an archive, in one transaction: a fault in "
-                             "any model refuses\nthe whole file and nothing is stored."),
-              UsoImporta);
+                             "any model refuses\nthe whole file and nothing is stored."));
     l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
     l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
     l.Posizionale(QStringLiteral("IN"), QStringLiteral("The JSON file of models."));
@@ -33,15 +25,15 @@ int ImportaModelliCompito(const QStringList& argomenti) {
     ImpostaLingua(l);
     const QString ingresso = file.constFirst();
     if (!QFileInfo::exists(ingresso))
-        throw ErroreComando(QStringLiteral("assegni: %1: no such file").arg(ingresso));
+        throw ErroreComando(QStringLiteral("%1: no such file").arg(ingresso));
     // A folder, a FIFO or a device could block the read or never end it.
     constexpr qint64 massimo = 16 * 1024 * 1024;
     const std::optional<QByteArray> json =
         FileRegolare(ingresso) ? LeggiInizioFile(ingresso, massimo + 1) : std::nullopt;
     if (!json)
-        throw ErroreComando(QStringLiteral("assegni: %1: not a readable file").arg(ingresso));
+        throw ErroreComando(QStringLiteral("%1: not a readable file").arg(ingresso));
     if (json->size() > massimo)
-        throw ErroreComando(QStringLiteral("assegni: %1: larger than 16 MiB").arg(ingresso));
+        throw ErroreComando(QStringLiteral("%1: larger than 16 MiB").arg(ingresso));
     const Connessione db = ArchivioDelCompito(database);
     const int aggiunti = ImportaModelli(db, *json);
     Scrivi(stdout, Testo(aggiunti == 1 ? 393 : 394).arg(aggiunti));

@@ -12,8 +12,7 @@ int StampaReportCompito(const QStringList& argomenti) {
               QStringLiteral("Prints the list report of a list to a PDF file, as the main "
                              "window's\n\"Stampa elenco\" prints it. The report file "
                              "(ElAsse.rpt, ElAsseEN.rpt) is\nlooked for in the current "
-                             "directory first, then in the program's data."),
-              UsoStampa());
+                             "directory first, then in the program's data."));
     l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
     l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
     l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),

@@ -37,16 +37,6 @@ public:
 
 } // namespace
 
-QString UsoStampa() {
-    return QStringLiteral(
-        "usage: assegni print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT "
-        "[--first-sheet N] [--no-header-first-sheet] [--print-date] [--sheets K[-M]] "
-        "[--protect-amounts] [--offset-x MM] [--offset-y MM] [--language it|en]\n"
-        "       assegni print-mask --database FILE --model DESCRIPTION --pdf OUT [--ruler] "
-        "[--offset-x MM] [--offset-y MM] [--language it|en]\n"
-        "       assegni print-report --database FILE --list N --pdf OUT [--language it|en]");
-}
-
 void OpzioniSpostamento(Lettore& l) {
     l.Valore(QStringLiteral("offset-x"), QStringLiteral("MM"),
              QStringLiteral("Move everything printed right by MM millimetres (-30.0 to 30.0, "
@@ -76,17 +66,11 @@ Calibrazione Spostamento(const Lettore& l) {
 }
 
 Connessione ArchivioDaStampare(const QString& database, const QString& pdf) {
-    if (!QFileInfo::exists(database))
-        throw ErroreComando(QStringLiteral("assegni: %1: no such archive").arg(database));
-    if (!FileRegolare(database))
-        throw ErroreComando(QStringLiteral("assegni: %1: not an archive file").arg(database));
+    Connessione db = ArchivioDelCompito(database);
     ControllaUscita(pdf);
     // Whatever its spelling or link, the archive is never printed over.
     if (StessoFile(pdf, database))
         throw ErroreComando(Testo(911) + QStringLiteral("\n") + pdf);
-    Connessione db = Connessione::Apri(database);
-    if (const std::optional<MancanzaArchivio> mancanza = CosaManca(db))
-        throw ErroreComando(MessaggioArchivioIncompleto(*mancanza, database));
     return db;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the printing tasks share: their usage, the options that move the print, the checks of
+// What the printing tasks share: the options that move the print, the checks of
 // the archive and of the PDF file, and the run on a PDF surface.
 #include "archive/Connessione.h"
 #include "base/Impostazioni.h"
@@ -10,8 +10,6 @@
 
 class Lettore;
 class SuperficieQt;
-
-QString UsoStampa();
 
 // --offset-x, --offset-y and --language, with the help of a task that prints.
 void OpzioniSpostamento(Lettore& l);
