@@ -16,7 +16,11 @@
 //   --help, --version, and TASK --help for each task
 // `argomenti` are the program's arguments without its name, the task first. The tasks run the
 // same code as the main window's commands; each printed sheet is one page of OUT. Help and
-// results go to standard output; a refusal prints its message on standard error and gives 1;
-// success gives 0. The printing tasks need a QGuiApplication (fonts, the printer; the offscreen
-// platform serves, no display is needed); the others run on a QCoreApplication.
+// results go to standard output; a refusal prints its message on standard error, after
+// "assegni: ", and gives 1; success gives 0. The printing tasks need a QGuiApplication (fonts, the
+// printer; the offscreen platform serves, no display is needed); the others run on a
+// QCoreApplication.
 int RigaDiComando(const QStringList& argomenti);
+
+// Whether the task of that name prints (and so needs a QGuiApplication).
+bool CompitoCheStampa(const QString& compito);

@@ -1,17 +1,16 @@
 // The cheque program: the main window, or one of the command-line tasks. The tasks that do
-// not print run here on a core application, with no GUI library loaded; the main window and
-// the printing tasks are in the module assegni-qt beside the program, loaded for them only.
-#include "shell/ConQt.h"
+// not print run on a core application, with no display and no fonts; the printing tasks on a
+// GUI application without a window (the offscreen platform serves).
+#include "base/Programma.h"
+#include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
 #include "shell/RigaDiComando.h"
+#include "shell/compiti/Compito.h"
+#include "widgets/DialoghiQt.h"
+#include "widgets/Finestre.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
-#include <climits>
-#include <cstring>
-#include <dlfcn.h>
-#include <string>
-#include <unistd.h>
+#include <QApplication>
+#include <memory>
 
 namespace {
 
@@ -20,15 +19,8 @@ void SoloMessaggiGravi(QtMsgType tipo, const QMessageLogContext& contesto,
                        const QString& messaggio) {
     if (tipo == QtDebugMsg || tipo == QtInfoMsg || tipo == QtWarningMsg)
         return;
-    QTextStream(stderr) << (contesto.category ? contesto.category : "") << ": " << messaggio
-                        << Qt::endl;
-}
-
-bool CompitoCheStampa(const char* compito) {
-    for (const char* nome : {"print-cheques", "print-mask", "print-report"})
-        if (std::strcmp(compito, nome) == 0)
-            return true;
-    return false;
+    ScriviErrore(QString::fromUtf8(contesto.category ? contesto.category : "") +
+                 QStringLiteral(": ") + messaggio);
 }
 
 bool SenzaSchermo() {
@@ -37,49 +29,44 @@ bool SenzaSchermo() {
            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-// The module beside the program (the build tree, an installed bin/), or in ../lib/assegni.
-int ConQt(int argc, char** argv) {
-    char programma[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", programma, sizeof programma - 1);
-    std::string cartella = n > 0 ? std::string(programma, size_t(n)) : std::string(argv[0]);
-    cartella = cartella.substr(0, cartella.find_last_of('/') + 1);
-    void* modulo = nullptr;
-    for (const char* dove : {"assegni-qt.so", "../lib/assegni/assegni-qt.so"})
-        if ((modulo = dlopen((cartella + dove).c_str(), RTLD_NOW | RTLD_LOCAL)))
-            break;
-    const auto avvia =
-        modulo ? reinterpret_cast<int (*)(int, char**)>(dlsym(modulo, NomeConQt)) : nullptr;
-    if (!avvia) {
-        const char* perche = dlerror();
-        QTextStream(stderr) << "assegni: the window and printing module cannot be loaded: "
-                            << (perche ? perche : "assegni-qt.so not found") << Qt::endl;
-        return 1;
-    }
-    return avvia(argc, argv);
+// The application each use needs: widgets for the window, fonts and the printer for printing,
+// Qt Core alone for the rest.
+std::unique_ptr<QCoreApplication> Applicazione(int& argc, char** argv, bool finestra, bool stampa) {
+    if (finestra)
+        return std::make_unique<QApplication>(argc, argv);
+    if (stampa)
+        return std::make_unique<QGuiApplication>(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const bool finestra = argc <= 1;
-    const bool stampa = !finestra && CompitoCheStampa(argv[1]);
+    const bool stampa = !finestra && CompitoCheStampa(QString::fromLocal8Bit(argv[1]));
     if (!finestra) {
         if (stampa && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen"); // printing needs no screen
         qInstallMessageHandler(SoloMessaggiGravi);
     }
     if (finestra && SenzaSchermo()) {
-        QTextStream(stderr)
-            << "assegni: no display found: set DISPLAY, or print with the print-cheques command"
-            << Qt::endl;
+        ScriviErrore(QStringLiteral(
+            "no display found: set DISPLAY, or print with the print-cheques command"));
         return 1;
     }
-    if (finestra || stampa)
-        return ConQt(argc, argv);
 
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = Applicazione(argc, argv, finestra, stampa);
     QCoreApplication::setApplicationName(QStringLiteral("Assegni"));
     QCoreApplication::setApplicationVersion(
         QString::number(FrmInformazioniSu::Versione / 100.0, 'f', 2));
-    return RigaDiComando(QCoreApplication::arguments().mid(1));
+    if (!finestra)
+        return RigaDiComando(QCoreApplication::arguments().mid(1));
+
+    ImpostaFinestre();
+    DialoghiQt dialoghi;
+    ImpostaDialoghi(&dialoghi);
+    FrmAssegni principale;
+    principale.Carica();
+    principale.show();
+    return QCoreApplication::exec();
 }

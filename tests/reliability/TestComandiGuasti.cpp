@@ -98,13 +98,12 @@ protected:
         ScriviFile(cartella.Percorso("modelli.json"), QJsonDocument(modello).toJson());
         QDir().mkdir(uscita);
         ::chmod(QFile::encodeName(uscita).constData(), 0777);
-        // A copy of the program with its window and printing module and its report files
-        // where that user can run it: the build folder may lie under a home the user cannot
-        // enter.
+        // A copy of the program and its report files where that user can run it: the build
+        // folder may lie under a home the user cannot enter.
         const QFileInfo originale(QStringLiteral(ASSEGNI_PROGRAMMA));
         QDir().mkdir(cartella.Percorso("programma"));
-        for (const QString& nome : {originale.fileName(), QStringLiteral("assegni-qt.so"),
-                                    QStringLiteral("ElAsse.rpt"), QStringLiteral("ElAsseEN.rpt")})
+        for (const QString& nome :
+             {originale.fileName(), QStringLiteral("ElAsse.rpt"), QStringLiteral("ElAsseEN.rpt")})
             ASSERT_TRUE(QFile::copy(originale.dir().filePath(nome),
                                     cartella.Percorso("programma/" + nome)));
         programma = cartella.Percorso("programma/" + originale.fileName());

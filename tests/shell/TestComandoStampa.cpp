@@ -264,7 +264,7 @@ TEST_F(Comando, SheetsReprintOnlyTheSheetsAsked) {
     QFile::remove(pdf);
     const Esito oltre = Esegui(QStringList(a) << QStringLiteral("--sheets") << QStringLiteral("4"));
     EXPECT_EQ(oltre.codice, 1);
-    EXPECT_EQ(oltre.errore, Testo(742) + QStringLiteral(" 3"));
+    EXPECT_EQ(oltre.errore, QStringLiteral("assegni: ") + Testo(742) + QStringLiteral(" 3"));
     EXPECT_FALSE(QFile::exists(pdf));
     for (const char* sbagliato : {"3-2", "0", "due", "1-"}) {
         const Esito e =
@@ -317,7 +317,7 @@ TEST_F(Comando, AnEmptyFirstSheetKeepsItsPageAndPrintingItAloneIsRefused) {
                                               << QStringLiteral("--language")
                                               << (lingua == Lingua::Inglese ? "en" : "it"));
         EXPECT_EQ(e.codice, 1);
-        EXPECT_EQ(e.errore, TestoNumero(398 + int(lingua)));
+        EXPECT_EQ(e.errore, QStringLiteral("assegni: ") + TestoNumero(398 + int(lingua)));
         EXPECT_FALSE(QFile::exists(pdf));
     }
 }
@@ -382,9 +382,9 @@ TEST_F(Comando, RefusalsGoToStandardErrorWithStatusOne) {
         Stato().LinguaCorrente = Lingua::Italiano;
         const Esito e = Esegui(c.argomenti);
         EXPECT_EQ(e.codice, 1) << c.nome;
-        EXPECT_FALSE(e.errore.isEmpty()) << c.nome;
+        EXPECT_TRUE(e.errore.startsWith(QStringLiteral("assegni: "))) << c.nome;
         if (!c.messaggio.isEmpty()) {
-            EXPECT_EQ(e.errore, c.messaggio) << c.nome;
+            EXPECT_EQ(e.errore, QStringLiteral("assegni: ") + c.messaggio) << c.nome;
         }
         EXPECT_FALSE(QFile::exists(pdf)) << c.nome;
     }

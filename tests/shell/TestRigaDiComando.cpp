@@ -37,6 +37,66 @@ TEST(RigaDiComando, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_TRUE(ignoto.errori.contains("--nessuno"));
 }
 
+// Every task refuses in one form: "assegni: ", the reason, and for wrong arguments the usage
+// line of the task's own parser; a missing archive is said alike by every task that reads one.
+TEST(RigaDiComando, EveryTaskRefusesInTheSameForm) {
+    CartellaTemporanea cartella;
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    const QString manca = cartella.Percorso("manca.mdb");
+    const QString pdf = cartella.Percorso("out.pdf");
+    const QString json = cartella.Percorso("out.json");
+    const QString uso = "\nUsage: assegni %1 [options]%2\n(see assegni %1 --help)\n";
+    const struct {
+        QStringList argomenti;
+        QString errori;
+    } casi[] = {
+        {{"create-archive", "--bogus"},
+         "assegni: unknown option --bogus" + uso.arg("create-archive", " FILE")},
+        {{"--demo", "--bogus"}, "assegni: unknown option --bogus" + uso.arg("--demo", " DIR")},
+        {{"print-cheques", "--bogus"},
+         "assegni: unknown option --bogus" + uso.arg("print-cheques", "")},
+        {{"print-mask", "--bogus"}, "assegni: unknown option --bogus" + uso.arg("print-mask", "")},
+        {{"print-report", "--bogus"},
+         "assegni: unknown option --bogus" + uso.arg("print-report", "")},
+        {{"export-models", "--bogus"},
+         "assegni: unknown option --bogus" + uso.arg("export-models", "")},
+        {{"import-models", "--bogus"},
+         "assegni: unknown option --bogus" + uso.arg("import-models", " IN")},
+        {{"import-list", "--bogus"},
+         "assegni: unknown option --bogus" + uso.arg("import-list", "")},
+        {{"print-cheques", "--database", manca, "--list", "1", "--model", "x", "--pdf", pdf},
+         "assegni: " + manca + ": no such archive\n"},
+        {{"print-mask", "--database", manca, "--model", "x", "--pdf", pdf},
+         "assegni: " + manca + ": no such archive\n"},
+        {{"print-report", "--database", manca, "--list", "1", "--pdf", pdf},
+         "assegni: " + manca + ": no such archive\n"},
+        {{"export-models", "--database", manca, "--out", json},
+         "assegni: " + manca + ": no such archive\n"},
+        {{"import-models", "--database", manca, demo}, "assegni: " + manca + ": no such archive\n"},
+        {{"import-list", "--database", manca, "--list", "1", "--file", demo, "--separator", ";",
+          "--payee", "1"},
+         "assegni: " + manca + ": no such archive\n"},
+        // The same refusal of the archive's own, whether the task prints or not.
+        {{"print-cheques", "--database", demo, "--list", "1", "--model", "Nessuno", "--pdf", pdf,
+          "--language", "en"},
+         "assegni: " + TestoNumero(1057) + "\n"},
+        {{"print-mask", "--database", demo, "--model", "Nessuno", "--pdf", pdf, "--language", "en"},
+         "assegni: " + TestoNumero(1057) + "\n"},
+        {{"export-models", "--database", demo, "--model", "Nessuno", "--out", json, "--language",
+          "en"},
+         "assegni: " + TestoNumero(1057) + "\n"},
+        {{"nessuno"}, "assegni: unknown command nessuno (see assegni --help)\n"},
+    };
+    for (const auto& c : casi) {
+        const Esito e = Esegui(c.argomenti);
+        EXPECT_EQ(e.stato, 1) << c.argomenti.join(' ').toStdString();
+        EXPECT_EQ(e.errori, c.errori) << c.argomenti.join(' ').toStdString();
+        EXPECT_EQ(e.uscita, "") << c.argomenti.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(json));
+}
+
 TEST(RigaDiComando, CreateArchiveBuildsTheTablesAndRefusesAnExistingFile) {
     CartellaTemporanea cartella;
     const QString nuovo = cartella.Percorso("nuovo.mdb");
@@ -240,7 +300,8 @@ TEST_F(Stampa, PrintingOverTheArchiveIsRefusedWhateverItsSpelling) {
         for (const QString& pdf : spellings) {
             const Esito e = Esegui(Argomenti(compito, archivio, pdf));
             EXPECT_EQ(e.stato, 1) << compito << " " << pdf.toStdString();
-            EXPECT_TRUE(e.errori.startsWith(TestoNumero(911))) << e.errori.toStdString();
+            EXPECT_TRUE(e.errori.startsWith("assegni: " + TestoNumero(911)))
+                << e.errori.toStdString();
             EXPECT_EQ(LeggiFile(archivio), prima) << compito << " " << pdf.toStdString();
         }
     }
@@ -267,8 +328,8 @@ TEST_F(Stampa, AnArchiveThatIsIncompleteOrNoRegularFileIsRefused) {
         QString database;
         QString messaggio; // the start of standard error
     } casi[] = {
-        {incompleto,
-         TestoNumero(910) + " 'TipiAssegni.DataX'.\n" + TestoNumero(21) + " (" + incompleto + ")."},
+        {incompleto, "assegni: " + TestoNumero(910) + " 'TipiAssegni.DataX'.\n" + TestoNumero(21) +
+                         " (" + incompleto + ")."},
         {fifo, "assegni: "},
         {"/dev/zero", "assegni: "},
         {cartella.Percorso(), "assegni: "},
@@ -363,7 +424,7 @@ TEST_F(Stampa, EveryOutputThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
                                              << "en");
             const std::string caso = (compito[0] + " " + uscita).toStdString();
             EXPECT_EQ(e.stato, 1) << caso;
-            EXPECT_EQ(e.errori, TestoNumero(1420) + "\n" + uscita + "\n") << caso;
+            EXPECT_EQ(e.errori, "assegni: " + TestoNumero(1420) + "\n" + uscita + "\n") << caso;
             EXPECT_EQ(Genere(uscita), genere) << caso;
         }
     }

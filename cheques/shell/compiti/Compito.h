@@ -1,0 +1,72 @@
+#pragma once
+
+// What every command-line task shares: its parser, its refusals, its language and the checks
+// of the files it writes.
+#include "archive/Connessione.h"
+#include "base/Errore.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <cstdio>
+
+// A refusal of the command line: its text is printed as it is.
+class ErroreComando : public Errore {
+public:
+    using Errore::Errore;
+};
+
+// The text on its own line.
+void Scrivi(std::FILE* dove, const QString& testo);
+// A message on standard error: every one the program writes there, a task's refusal or Qt's
+// own, starts with the program's name, so that they all look alike.
+void ScriviErrore(const QString& testo);
+
+extern const QString NomeProgramma;
+extern const QCommandLineOption OpzioneAiuto;
+// The help of --language for the tasks whose only words are their messages.
+extern const QString AiutoLingua;
+
+// Every task writes only a regular file or a new one: a FIFO or a device (or a link to one)
+// would block the write or be replaced by the file.
+void ControllaUscita(const QString& percorso);
+
+// One task's parser: its options, --help, and what to say when they are wrong.
+class Lettore {
+public:
+    Lettore(const QString& compito, const QString& descrizione);
+
+    void Valore(const QString& nome, const QString& segnaposto, const QString& aiuto);
+    void Interruttore(const QString& nome, const QString& aiuto);
+    void Posizionale(const QString& nome, const QString& aiuto, const QString& sintassi = {});
+
+    // Reads the task's arguments; true when the help was asked for (and printed).
+    bool Leggi(const QStringList& argomenti);
+
+    // Refuses the arguments: the reason, then the usage line the parser writes.
+    [[noreturn]] void Rifiuta(const QString& testo) const;
+
+    // The number that --list gave; a text that is no whole number is refused.
+    qint32 NumeroElenco(const QString& testo) const;
+
+    // For the tasks that take options only: a stray word is refused like an unknown option.
+    void NessunArgomento() const;
+
+    // A value that must be there and not be empty.
+    QString Obbligatorio(const QString& nome) const;
+
+    QString Aiuto() const;
+    // The first line of the help, and where the rest is.
+    QString Uso() const;
+
+    QCommandLineParser parser;
+
+private:
+    QString compito;
+    QStringList conValore;
+};
+
+// The language: the option, else the user's stored choice, else Italian.
+void ImpostaLingua(const Lettore& l);
+
+// The archive a task works on: an existing regular file with the three tables.
+Connessione ArchivioDelCompito(const QString& database);

@@ -1,0 +1,19 @@
+// --demo DIR: a folder with a demo archive and the Assegni.ini that names it.
+#include "archive/Dimostrazione.h"
+#include "shell/compiti/Compiti.h"
+#include "shell/compiti/Compito.h"
+
+int DimostrazioneCompito(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("--demo"),
+              QStringLiteral("Creates DIR with a demo archive, Dimostrazione.mdb, and the "
+                             "Assegni.ini\nthat names it; prints the archive's path. A DIR that "
+                             "already holds\neither is refused and left as it is."));
+    l.Posizionale(QStringLiteral("DIR"), QStringLiteral("The folder to create or fill."));
+    if (l.Leggi(argomenti))
+        return 0;
+    const QStringList cartella = l.parser.positionalArguments();
+    if (cartella.size() != 1 || cartella.constFirst().isEmpty())
+        l.Rifiuta(QStringLiteral("--demo needs one DIR"));
+    Scrivi(stdout, CreaDimostrazione(cartella.constFirst()));
+    return 0;
+}

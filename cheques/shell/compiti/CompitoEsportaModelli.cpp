@@ -1,0 +1,54 @@
+// export-models: the cheque models of an archive to a JSON file.
+#include "base/FileIntero.h"
+#include "base/FileSicuri.h"
+#include "base/Testi.h"
+#include "models/FileModelli.h"
+#include "shell/compiti/Compiti.h"
+#include "shell/compiti/Compito.h"
+
+#include <optional>
+
+namespace {
+
+void ScriviFileIntero(const QString& percorso, const QByteArray& dati) {
+    FileIntero file(percorso);
+    int codice = file.Apri();
+    if (codice == 0)
+        codice = file.Scrivi(dati.constData(), dati.size());
+    if (codice == 0)
+        codice = file.Conferma();
+    if (codice != 0)
+        throw ErroreComando(Testo(895) + QStringLiteral(" \"%1\"\n").arg(percorso) +
+                            DettaglioScrittura(codice));
+}
+
+} // namespace
+
+int EsportaModelliCompito(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("export-models"),
+              QStringLiteral("Writes the cheque models of an archive to a JSON file: an array of "
+                             "objects,\none a model, keyed by the field names of TipiAssegni. "
+                             "OUT is written whole\nor not at all."));
+    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
+             QStringLiteral("Only the model with this description (letter case ignored); every "
+                            "model when not given."));
+    l.Valore(QStringLiteral("out"), QStringLiteral("OUT"),
+             QStringLiteral("The JSON file to write; it may not be the archive."));
+    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
+    if (l.Leggi(argomenti))
+        return 0;
+    l.NessunArgomento();
+    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    const QString uscita = l.Obbligatorio(QStringLiteral("out"));
+    std::optional<QString> modello;
+    if (l.parser.isSet(QStringLiteral("model")))
+        modello = l.Obbligatorio(QStringLiteral("model"));
+    ImpostaLingua(l);
+    const Connessione db = ArchivioDelCompito(database);
+    if (StessoFile(uscita, database))
+        throw ErroreComando(Testo(933) + QStringLiteral("\n") + uscita);
+    ControllaUscita(uscita);
+    ScriviFileIntero(uscita, EsportaModelli(db, modello));
+    return 0;
+}

@@ -1,0 +1,92 @@
+// import-list: the cheques of a delimited text file added to a list, as the import window
+// adds them.
+#include "base/FileSicuri.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "lists/ImportaElenco.h"
+#include "shell/compiti/Compiti.h"
+#include "shell/compiti/Compito.h"
+
+#include <QFileInfo>
+
+int ImportaElencoCompito(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("import-list"),
+              QStringLiteral("Adds the lines of a delimited text file to a list, one cheque a "
+                             "non-blank line,\nnumbered after the cheques already in it, in one "
+                             "transaction: a fault in any\nline refuses the whole file, names "
+                             "the line, and nothing is stored.\nA file that starts with a "
+                             "UTF-16 byte-order mark is read as UTF-16; in any other\na line "
+                             "that is valid UTF-8 is read as UTF-8, another as Windows-1252.\n"
+                             "A field between double quotes may hold the separator; a doubled "
+                             "quote in it\nis one quote.\nDates and amounts are "
+                             "read by the rules of the language (Italian 15/03/2026\nand "
+                             "1.234,50; English 03/15/2026 and 1,234.50)."));
+    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
+    l.Valore(QStringLiteral("file"), QStringLiteral("IN"), QStringLiteral("The text file."));
+    l.Valore(QStringLiteral("separator"), QStringLiteral("C"),
+             QStringLiteral("The character between fields; the word tab for Tab."));
+    const struct {
+        const char* nome;
+        const char* aiuto;
+        int PosizioniCampi::*campo;
+    } campi[] = {
+        {"city", "The position of the city (1 to 20).", &PosizioniCampi::citta},
+        {"date", "The position of the date (1 to 20).", &PosizioniCampi::data},
+        {"payee", "The position of the payee (1 to 20).", &PosizioniCampi::intestazione},
+        {"amount", "The position of the amount (1 to 20).", &PosizioniCampi::importo},
+        {"reason", "The position of the reason (1 to 20).", &PosizioniCampi::causa},
+        {"signature", "The position of the signature (1 to 20).", &PosizioniCampi::firma},
+    };
+    for (const auto& c : campi)
+        l.Valore(QString::fromLatin1(c.nome), QStringLiteral("K"), QString::fromLatin1(c.aiuto));
+    l.Interruttore(QStringLiteral("append"),
+                   QStringLiteral("Add to a list that already holds cheques."));
+    l.Interruttore(QStringLiteral("skip-first-line"),
+                   QStringLiteral("The first line names the columns: it is no cheque."));
+    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"),
+             QStringLiteral("The language of the messages, dates and amounts; the user's "
+                            "choice when not given."));
+    if (l.Leggi(argomenti))
+        return 0;
+    l.NessunArgomento();
+    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    const QString testoElenco = l.Obbligatorio(QStringLiteral("list"));
+    RichiestaImportazione r;
+    r.file = l.Obbligatorio(QStringLiteral("file"));
+    const QString separatore = l.Obbligatorio(QStringLiteral("separator"));
+    if (separatore == QLatin1String("tab"))
+        r.separatore = u'\t';
+    else if (separatore.size() == 1 && separatore != QLatin1String(" "))
+        r.separatore = separatore.front();
+    else
+        l.Rifiuta(QStringLiteral("--separator takes one character other than a blank, or tab"));
+    bool qualcuno = false;
+    for (const auto& c : campi) {
+        const QString nome = QString::fromLatin1(c.nome);
+        if (!l.parser.isSet(nome))
+            continue;
+        bool ok = false;
+        const int k = l.parser.value(nome).toInt(&ok);
+        if (!ok || k < 1 || k > CampiMassimi)
+            l.Rifiuta(QStringLiteral("--%1 takes a position from 1 to 20").arg(nome));
+        r.posizioni.*c.campo = k;
+        qualcuno = true;
+    }
+    if (!qualcuno)
+        l.Rifiuta(QStringLiteral("give the position of at least one field"));
+    ImpostaLingua(l);
+    r.elenco = l.NumeroElenco(testoElenco);
+    if (!QFileInfo::exists(r.file))
+        throw ErroreComando(QStringLiteral("%1: no such file").arg(r.file));
+    const Connessione db = ArchivioDelCompito(database);
+    if (StessoFile(r.file, database))
+        throw ErroreComando(QStringLiteral("%1: is the archive").arg(r.file));
+    r.lingua = Stato().LinguaCorrente;
+    r.oggi = Oggi();
+    r.soloElencoVuoto = !l.parser.isSet(QStringLiteral("append"));
+    r.saltaPrimaRiga = l.parser.isSet(QStringLiteral("skip-first-line"));
+    const int aggiunti = ImportaElenco(db, r);
+    Scrivi(stdout, Testo(aggiunti == 1 ? 367 : 368).arg(aggiunti));
+    return 0;
+}

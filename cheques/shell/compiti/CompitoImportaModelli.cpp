@@ -1,0 +1,41 @@
+// import-models: the cheque models of a JSON file added to an archive, all or none.
+#include "base/FileSicuri.h"
+#include "base/Testi.h"
+#include "models/FileModelli.h"
+#include "shell/compiti/Compiti.h"
+#include "shell/compiti/Compito.h"
+
+#include <QFileInfo>
+#include <optional>
+
+int ImportaModelliCompito(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("import-models"),
+              QStringLiteral("Adds the cheque models of a JSON file written by export-models (one "
+                             "object or an\narray) to an archive, in one transaction: a fault in "
+                             "any model refuses\nthe whole file and nothing is stored."));
+    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
+    l.Posizionale(QStringLiteral("IN"), QStringLiteral("The JSON file of models."));
+    if (l.Leggi(argomenti))
+        return 0;
+    const QStringList file = l.parser.positionalArguments();
+    if (file.size() != 1 || file.constFirst().isEmpty())
+        l.Rifiuta(QStringLiteral("import-models needs one IN file"));
+    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    ImpostaLingua(l);
+    const QString ingresso = file.constFirst();
+    if (!QFileInfo::exists(ingresso))
+        throw ErroreComando(QStringLiteral("%1: no such file").arg(ingresso));
+    // A folder, a FIFO or a device could block the read or never end it.
+    constexpr qint64 massimo = 16 * 1024 * 1024;
+    const std::optional<QByteArray> json =
+        FileRegolare(ingresso) ? LeggiInizioFile(ingresso, massimo + 1) : std::nullopt;
+    if (!json)
+        throw ErroreComando(QStringLiteral("%1: not a readable file").arg(ingresso));
+    if (json->size() > massimo)
+        throw ErroreComando(QStringLiteral("%1: larger than 16 MiB").arg(ingresso));
+    const Connessione db = ArchivioDelCompito(database);
+    const int aggiunti = ImportaModelli(db, *json);
+    Scrivi(stdout, Testo(aggiunti == 1 ? 393 : 394).arg(aggiunti));
+    return 0;
+}

@@ -1,0 +1,92 @@
+// print-cheques: the cheques of a list printed with a model to a PDF file, one sheet a page,
+// as the main window prints them.
+#include "archive/Ricerche.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "printing/StampaElenco.h"
+#include "printing/SuperficieQt.h"
+#include "shell/compiti/Compiti.h"
+#include "shell/compiti/Compito.h"
+#include "shell/compiti/Stampa.h"
+
+#include <QRegularExpression>
+#include <limits>
+#include <optional>
+
+int StampaAssegniCompito(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("print-cheques"),
+              QStringLiteral("Prints the cheques of a list with a cheque model to a PDF "
+                             "file,\none sheet a page, as the main window prints them."));
+    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
+    l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
+             QStringLiteral("The cheque model, by its description (letter case ignored)."));
+    l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
+             QStringLiteral("The PDF file to write; it may not be the archive."));
+    l.Valore(QStringLiteral("first-sheet"), QStringLiteral("N"),
+             QStringLiteral("Cheques on the first sheet (0 to 32767); the model's number "
+                            "when not given."));
+    l.Interruttore(QStringLiteral("no-header-first-sheet"),
+                   QStringLiteral("No pre-header on the first sheet."));
+    l.Interruttore(QStringLiteral("print-date"),
+                   QStringLiteral("Print the day and month on the cheques."));
+    l.Valore(QStringLiteral("sheets"), QStringLiteral("K[-M]"),
+             QStringLiteral("Only sheet K, or sheets K to M, of the run (a reprint), counted "
+                            "as the\npages of the whole run: with --first-sheet 0 the empty "
+                            "first sheet is sheet 1;\nevery sheet when not given."));
+    l.Interruttore(QStringLiteral("protect-amounts"),
+                   QStringLiteral("Fill what is left of each amount's field with asterisks."));
+    OpzioniSpostamento(l);
+    if (l.Leggi(argomenti))
+        return 0;
+    l.NessunArgomento();
+
+    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    const QString descrizione = l.Obbligatorio(QStringLiteral("model"));
+    const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
+    const QString elenco = l.Obbligatorio(QStringLiteral("list"));
+    ImpostaLingua(l);
+    const QString primoFoglio = l.parser.value(QStringLiteral("first-sheet"));
+    if (l.parser.isSet(QStringLiteral("first-sheet"))) {
+        bool ok = false;
+        const int n = primoFoglio.toInt(&ok);
+        if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
+            l.Rifiuta(QStringLiteral("--first-sheet takes a number from 0 to 32767"));
+    }
+    std::optional<IntervalloFogli> fogli;
+    if (l.parser.isSet(QStringLiteral("sheets"))) {
+        static const QRegularExpression forma(QStringLiteral("^([0-9]{1,5})(?:-([0-9]{1,5}))?$"));
+        const QRegularExpressionMatch m = forma.match(l.parser.value(QStringLiteral("sheets")));
+        const int primo = m.captured(1).toInt();
+        const int ultimo = m.hasCaptured(2) ? m.captured(2).toInt() : primo;
+        if (!m.hasMatch() || primo < 1 || ultimo < primo)
+            l.Rifiuta(QStringLiteral("--sheets takes a sheet K or sheets K-M, from 1"));
+        fogli = IntervalloFogli{primo, ultimo};
+    }
+    const Calibrazione calibrazione = Spostamento(l);
+
+    const Connessione db = ArchivioDaStampare(database, pdf);
+    const std::optional<qint32> modello = CercaModello(db, descrizione);
+    if (!modello)
+        throw ErroreComando(Testo(57));
+    l.NumeroElenco(elenco);
+    if (!DescrizioneElenco(db, elenco))
+        throw ErroreComando(Testo(13));
+
+    Stato().PercorsoDatabase = database;
+    StampaSuPdf(pdf, [&](SuperficieQt& superficie) {
+        RichiestaStampa r;
+        r.elenco = elenco;
+        r.modello = descrizione;
+        r.indiceModello = *modello;
+        r.primoFoglio = primoFoglio;
+        r.senzaPretestataPrimoFoglio = l.parser.isSet(QStringLiteral("no-header-first-sheet"));
+        r.stampaData = l.parser.isSet(QStringLiteral("print-date"));
+        r.database = database;
+        r.calibrazione = calibrazione;
+        r.proteggiImporti = l.parser.isSet(QStringLiteral("protect-amounts"));
+        r.fogli = fogli;
+        StampaElencoAssegni(r, superficie);
+    });
+    return 0;
+}

@@ -1,0 +1,49 @@
+// print-mask: the test mask of a cheque model printed to a PDF file.
+#include "archive/Ricerche.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "printing/StampaMaschera.h"
+#include "printing/SuperficieQt.h"
+#include "shell/compiti/Compiti.h"
+#include "shell/compiti/Compito.h"
+#include "shell/compiti/Stampa.h"
+
+#include <optional>
+
+int StampaMascheraCompito(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("print-mask"),
+              QStringLiteral("Prints the test mask of a cheque model to a PDF file."));
+    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
+             QStringLiteral("The cheque model, by its description (letter case ignored)."));
+    l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
+             QStringLiteral("The PDF file to write; it may not be the archive."));
+    l.Interruttore(QStringLiteral("ruler"),
+                   QStringLiteral("Add rulers along both edges: the calibration print."));
+    OpzioniSpostamento(l);
+    if (l.Leggi(argomenti))
+        return 0;
+    l.NessunArgomento();
+
+    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    const QString descrizione = l.Obbligatorio(QStringLiteral("model"));
+    const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
+    ImpostaLingua(l);
+    const Calibrazione calibrazione = Spostamento(l);
+
+    const Connessione db = ArchivioDaStampare(database, pdf);
+    const std::optional<qint32> modello = CercaModello(db, descrizione);
+    if (!modello)
+        throw ErroreComando(Testo(57));
+
+    Stato().PercorsoDatabase = database;
+    StampaSuPdf(pdf, [&](SuperficieQt& superficie) {
+        StampaMaschera({.modello = descrizione,
+                        .indiceModello = *modello,
+                        .database = database,
+                        .calibrazione = calibrazione,
+                        .righello = l.parser.isSet(QStringLiteral("ruler"))},
+                       superficie);
+    });
+    return 0;
+}

@@ -1,0 +1,41 @@
+// print-report: the list report of one list, as "Stampa elenco" prints it, through the same
+// runner.
+#include "base/Programma.h"
+#include "base/Testi.h"
+#include "lists/ReportElenco.h"
+#include "shell/compiti/Compiti.h"
+#include "shell/compiti/Compito.h"
+#include "shell/compiti/Stampa.h"
+
+int StampaReportCompito(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("print-report"),
+              QStringLiteral("Prints the list report of a list to a PDF file, as the main "
+                             "window's\n\"Stampa elenco\" prints it. The report file "
+                             "(ElAsse.rpt, ElAsseEN.rpt) is\nlooked for in the current "
+                             "directory first, then in the program's data."));
+    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
+    l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
+             QStringLiteral("The PDF file to write; it may not be the archive."));
+    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"),
+             QStringLiteral("The language of the report and of the messages; the user's "
+                            "choice when not given."));
+    if (l.Leggi(argomenti))
+        return 0;
+    l.NessunArgomento();
+    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    const QString testoElenco = l.Obbligatorio(QStringLiteral("list"));
+    const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
+    ImpostaLingua(l);
+    const qint32 elenco = l.NumeroElenco(testoElenco);
+
+    ArchivioDaStampare(database, pdf);
+
+    Stato().PercorsoDatabase = database;
+    const std::optional<ContenutoReport> contenuto =
+        PreparaReportElenco(database, elenco, Stato().LinguaCorrente);
+    if (!contenuto)
+        throw ErroreComando(Testo(62));
+    ReportSuPdf(*contenuto, pdf);
+    return 0;
+}
