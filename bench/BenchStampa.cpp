@@ -184,8 +184,7 @@ struct Archivio {
 
     RichiestaStampa Richiesta() const {
         RichiestaStampa r;
-        r.elenco = QStringLiteral("1");
-        r.modello = QStringLiteral("Banca");
+        r.elenco = 1;
         r.indiceModello = 1;
         r.database = percorso;
         return r;

@@ -247,31 +247,8 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
     s.FineDocumento();
 }
 
-// Check what the boxes say, then, past the printer dialog and under the hourglass, plan the
-// run and print it.
+// Past the printer dialog and under the hourglass, plan the run and print it.
 FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) {
-    if (r.elenco.trimmed().isEmpty()) {
-        MostraAvviso(59);
-        return FuocoStampa::Elenco;
-    }
-    if (r.modello.trimmed().isEmpty()) {
-        MostraAvviso(60);
-        return FuocoStampa::Modello;
-    }
-    // Checked with the other boxes, before the printer dialog: a typing error.
-    std::optional<qint16> primoFoglio;
-    if (!r.primoFoglio.trimmed().isEmpty()) {
-        primoFoglio = Intero16(r.primoFoglio.trimmed());
-        // A count of cheques is never negative.
-        if (!primoFoglio || *primoFoglio < 0) {
-            MostraAvviso(25);
-            return FuocoStampa::PrimoFoglio;
-        }
-    }
-    bool numero = false;
-    const qint32 numeroElenco = r.elenco.trimmed().toInt(&numero);
-    const std::optional<qint32> elenco = numero ? std::optional(numeroElenco) : std::nullopt;
-
     if (!s.DialogoStampante(true))
         return FuocoStampa::Nessuno;
     std::optional<Avviso> avviso;
@@ -280,9 +257,10 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
         const Connessione db = Connessione::Apri(r.database);
         // Both passes over the rows, the plan's and the print's, see the same rows.
         const Transazione lettura(db);
-        const std::variant<PianoStampa, Avviso> piano = Pianifica(r, s, db, elenco, primoFoglio);
+        const std::variant<PianoStampa, Avviso> piano =
+            Pianifica(r, s, db, r.elenco, r.primoFoglio);
         if (const PianoStampa* p = std::get_if<PianoStampa>(&piano))
-            StampaPiano(*p, r, s, db, *elenco, clessidra, domande);
+            StampaPiano(*p, r, s, db, *r.elenco, clessidra, domande);
         else
             avviso = std::get<Avviso>(piano);
     }
@@ -292,6 +270,30 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
 }
 
 } // namespace
+
+std::optional<FuocoStampa> LeggiCaselleStampa(const CaselleStampa& caselle, RichiestaStampa& r) {
+    if (caselle.elenco.trimmed().isEmpty()) {
+        MostraAvviso(59);
+        return FuocoStampa::Elenco;
+    }
+    if (caselle.modello.trimmed().isEmpty()) {
+        MostraAvviso(60);
+        return FuocoStampa::Modello;
+    }
+    r.primoFoglio.reset();
+    if (!caselle.primoFoglio.trimmed().isEmpty()) {
+        r.primoFoglio = Intero16(caselle.primoFoglio.trimmed());
+        // A count of cheques is never negative.
+        if (!r.primoFoglio || *r.primoFoglio < 0) {
+            MostraAvviso(25);
+            return FuocoStampa::PrimoFoglio;
+        }
+    }
+    bool numero = false;
+    const qint32 elenco = caselle.elenco.trimmed().toInt(&numero);
+    r.elenco = numero ? std::optional(elenco) : std::nullopt;
+    return std::nullopt;
+}
 
 FuocoStampa StampaElencoAssegni(const RichiestaStampa& richiesta, SuperficieStampa& superficie) {
     return EseguiComandoStampa(superficie, [&] { return Stampa(richiesta, superficie, true); });

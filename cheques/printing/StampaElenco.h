@@ -10,12 +10,13 @@
 
 class SuperficieFogli;
 
-// What the main window holds when "Stampa assegni" is clicked.
+// What the main window holds when "Stampa assegni" is clicked, its boxes read.
 struct RichiestaStampa {
-    QString elenco;                          // text of txtElencoAssegni
-    QString modello;                         // text of cmbModuloAssegno
+    // The list typed in txtElencoAssegni; empty when the text is no list number, which the run
+    // refuses as a list without cheques.
+    std::optional<qint32> elenco;
     qint32 indiceModello = 0;                // IndiceModello
-    QString primoFoglio;                     // text of txtPrimoFoglio
+    std::optional<qint16> primoFoglio;       // txtPrimoFoglio; empty: the model's count
     bool senzaPretestataPrimoFoglio = false; // chkPretestata
     bool stampaData = false;                 // chkStampaData
     QString database;                        // PercorsoDatabase
@@ -25,6 +26,18 @@ struct RichiestaStampa {
     // Given on the command line; otherwise the pages asked for in the printer dialog.
     std::optional<IntervalloFogli> fogli;
 };
+
+// The texts of the main window's boxes that a print of the cheques reads.
+struct CaselleStampa {
+    QString elenco;      // txtElencoAssegni
+    QString modello;     // cmbModuloAssegno
+    QString primoFoglio; // txtPrimoFoglio
+};
+
+// Reads the boxes into the request, before the printer dialog: when one is refused, its
+// message is shown and the box to give the focus to is returned.
+std::optional<FuocoStampa> LeggiCaselleStampa(const CaselleStampa& caselle,
+                                              RichiestaStampa& richiesta);
 
 // Prints every cheque of the list with the model, one job per sheet, asking for a new sheet
 // when one is full; only the sheets asked for, when some are. Every message goes through the

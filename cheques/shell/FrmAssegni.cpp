@@ -451,12 +451,15 @@ void FrmAssegni::DaiFuoco(FuocoStampa fuoco) {
     }
 }
 
-RichiestaStampa FrmAssegni::RichiestaAssegni() const {
+std::optional<RichiestaStampa> FrmAssegni::RichiestaAssegni() {
     RichiestaStampa richiesta;
-    richiesta.elenco = txtElencoAssegni->text();
-    richiesta.modello = cmbModuloAssegno->currentText();
+    const CaselleStampa caselle{txtElencoAssegni->text(), cmbModuloAssegno->currentText(),
+                                txtPrimoFoglio->text()};
+    if (const std::optional<FuocoStampa> fuoco = LeggiCaselleStampa(caselle, richiesta)) {
+        DaiFuoco(*fuoco);
+        return std::nullopt;
+    }
     richiesta.indiceModello = IndiceModello;
-    richiesta.primoFoglio = txtPrimoFoglio->text();
     richiesta.senzaPretestataPrimoFoglio = chkPretestata->isChecked();
     richiesta.stampaData = chkStampaData->isChecked();
     richiesta.database = Stato().PercorsoDatabase;
@@ -473,7 +476,8 @@ RichiestaMaschera FrmAssegni::RichiestaDellaMaschera() const {
 }
 
 void FrmAssegni::cmdStampa_Click() {
-    DaiFuoco(StampaElencoAssegni(RichiestaAssegni(), Stampante()));
+    if (const std::optional<RichiestaStampa> richiesta = RichiestaAssegni())
+        DaiFuoco(StampaElencoAssegni(*richiesta, Stampante()));
 }
 
 void FrmAssegni::cmdStampaMaschera_Click() {
@@ -481,8 +485,11 @@ void FrmAssegni::cmdStampaMaschera_Click() {
 }
 
 void FrmAssegni::mnuStampaAnteprimaAssegni_Click() {
+    const std::optional<RichiestaStampa> richiesta = RichiestaAssegni();
+    if (!richiesta)
+        return;
     SuperficieFogli fogli(Stampante());
-    DaiFuoco(AnteprimaElencoAssegni(RichiestaAssegni(), fogli));
+    DaiFuoco(AnteprimaElencoAssegni(*richiesta, fogli));
     if (!fogli.Fogli().isEmpty())
         MostraAnteprima(fogli.Fogli(), this);
 }

@@ -71,7 +71,8 @@ private:
     void SeguiModello(const EsitoModelli& esito);
     void SeguiElenco(const EsitoComandoElenco& esito);
     // What the print commands print, as the controls say now.
-    RichiestaStampa RichiestaAssegni() const;
+    // The request of the boxes read; nothing when a box was refused (its focus given).
+    std::optional<RichiestaStampa> RichiestaAssegni();
     RichiestaMaschera RichiestaDellaMaschera() const;
 
     Vista vistaPrincipale;

@@ -22,11 +22,18 @@ protected:
 
     RichiestaStampa Richiesta(qint32 elenco, qint32 modello) {
         RichiestaStampa r;
-        r.elenco = QStringLiteral(" %1 ").arg(elenco);
-        r.modello = QStringLiteral("Banca d'Italia");
+        r.elenco = elenco;
         r.indiceModello = modello;
         r.database = archivio.percorso;
         return r;
+    }
+
+    // What the main window does: its boxes read, then the print unless one was refused.
+    template <typename Stampa>
+    FuocoStampa DaCaselle(const CaselleStampa& caselle, RichiestaStampa r, Stampa stampa) {
+        if (const std::optional<FuocoStampa> fuoco = LeggiCaselleStampa(caselle, r))
+            return *fuoco;
+        return stampa(r);
     }
 
     // Cheques drawn on each document, told by their payees.
@@ -67,15 +74,15 @@ QStringList Payees(int da, int a) {
 TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
     struct Caso {
         int assegni;
-        const char* primoFoglio;
+        std::optional<qint16> primoFoglio;
         QList<QStringList> fogli; // an empty first sheet is an empty document
         int domande;
     };
     const Caso casi[] = {
-        {7, "", {Payees(1, 3), Payees(4, 6), Payees(7, 7)}, 2},
-        {5, " 1 ", {Payees(1, 1), Payees(2, 4), Payees(5, 5)}, 2},
-        {2, "0", {{}, Payees(1, 2)}, 1},
-        {3, "", {Payees(1, 3)}, 0},
+        {7, {}, {Payees(1, 3), Payees(4, 6), Payees(7, 7)}, 2},
+        {5, 1, {Payees(1, 1), Payees(2, 4), Payees(5, 5)}, 2},
+        {2, 0, {{}, Payees(1, 2)}, 1},
+        {3, {}, {Payees(1, 3)}, 0},
     };
     const qint32 m = archivio.AggiungiModello(modello);
     for (const Caso& c : casi) {
@@ -84,10 +91,10 @@ TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
         for (int i = 0; i < c.domande; ++i)
             script.Rispondi(Risposta::OK);
         RichiestaStampa r = Richiesta(archivio.AggiungiElenco(c.assegni), m);
-        r.primoFoglio = QString::fromUtf8(c.primoFoglio);
+        r.primoFoglio = c.primoFoglio;
         EXPECT_EQ(StampaElencoAssegni(r, s), FuocoStampa::Nessuno);
         EXPECT_EQ(Fogli(), c.fogli)
-            << c.assegni << " cheques, first sheet '" << c.primoFoglio << "'";
+            << c.assegni << " cheques, first sheet " << c.primoFoglio.value_or(-1);
         EXPECT_EQ(s.documentiChiusi, c.fogli.size());
         EXPECT_EQ(script.Testi(), QStringList(c.domande, Testo(69)));
         for (const auto& m : script.mostrati)
@@ -124,16 +131,16 @@ TEST_F(StampaElenco, OnlyTheSheetsAskedForPrint) {
     struct Caso {
         IntervalloFogli fogli;
         bool dallaRiga; // given by the command line rather than the printer dialog
-        const char* primoFoglio;
+        std::optional<qint16> primoFoglio;
         QList<QStringList> stampati;
     };
     const Caso casi[] = {
-        {{2, 3}, false, "", {Payees(4, 6), Payees(7, 7)}},
-        {{2, 3}, true, "", {Payees(4, 6), Payees(7, 7)}},
-        {{1, 1}, false, "", {Payees(1, 3)}},
-        {{3, 3}, true, "", {Payees(7, 7)}},
-        {{2, 2}, false, "1", {Payees(2, 4)}},
-        {{1, 2}, false, "0", {{}, Payees(1, 3)}}, // the empty first sheet is a sheet
+        {{2, 3}, false, {}, {Payees(4, 6), Payees(7, 7)}},
+        {{2, 3}, true, {}, {Payees(4, 6), Payees(7, 7)}},
+        {{1, 1}, false, {}, {Payees(1, 3)}},
+        {{3, 3}, true, {}, {Payees(7, 7)}},
+        {{2, 2}, false, 1, {Payees(2, 4)}},
+        {{1, 2}, false, 0, {{}, Payees(1, 3)}}, // the empty first sheet is a sheet
     };
     const qint32 m = archivio.AggiungiModello(modello); // 3 a sheet
     const qint32 e = archivio.AggiungiElenco(7);
@@ -143,7 +150,7 @@ TEST_F(StampaElenco, OnlyTheSheetsAskedForPrint) {
         for (qsizetype i = 1; i < c.stampati.size(); ++i)
             script.Rispondi(Risposta::OK);
         RichiestaStampa r = Richiesta(e, m);
-        r.primoFoglio = QString::fromLatin1(c.primoFoglio);
+        r.primoFoglio = c.primoFoglio;
         (c.dallaRiga ? r.fogli : s.fogliScelti) = c.fogli;
         EXPECT_EQ(StampaElencoAssegni(r, s), FuocoStampa::Nessuno);
         const auto info = ::testing::Message() << c.fogli.primo << "-" << c.fogli.ultimo;
@@ -270,11 +277,12 @@ TEST_F(StampaElenco, PreviewRefusesAsThePrintButton) {
     };
     for (const Caso& c : casi) {
         script.mostrati.clear();
-        RichiestaStampa r = Richiesta(1, c.indice);
-        r.elenco = c.elenco;
-        r.modello = c.modello;
         SuperficieFogli anteprima(s);
-        EXPECT_EQ(AnteprimaElencoAssegni(r, anteprima), c.fuoco);
+        EXPECT_EQ(DaCaselle({c.elenco, c.modello, {}}, Richiesta(1, c.indice),
+                            [&](const RichiestaStampa& r) {
+                                return AnteprimaElencoAssegni(r, anteprima);
+                            }),
+                  c.fuoco);
         EXPECT_EQ(script.Testi(), QStringList{Testo(c.testo)});
         EXPECT_TRUE(anteprima.Fogli().isEmpty());
     }
@@ -463,12 +471,14 @@ TEST_F(StampaElenco, RefusalsPrintNothing) {
         if (c.importoNegativo)
             assegni.last().importo = c.importoNegativo;
         const qint32 e = archivio.AggiungiElenco(assegni);
-        RichiestaStampa r = Richiesta(e, c.modelloEsiste ? m : m + 100);
-        if (QByteArray(c.elenco) != "1")
-            r.elenco = QString::fromLatin1(c.elenco);
-        r.modello = QString::fromUtf8(c.modello);
-        r.primoFoglio = QString::fromLatin1(c.primoFoglio);
-        EXPECT_EQ(StampaElencoAssegni(r, s), c.fuoco) << c.nome;
+        const CaselleStampa caselle{QByteArray(c.elenco) == "1" ? QStringLiteral(" %1 ").arg(e)
+                                                                : QString::fromLatin1(c.elenco),
+                                    QString::fromUtf8(c.modello),
+                                    QString::fromLatin1(c.primoFoglio)};
+        EXPECT_EQ(DaCaselle(caselle, Richiesta(e, c.modelloEsiste ? m : m + 100),
+                            [&](const RichiestaStampa& r) { return StampaElencoAssegni(r, s); }),
+                  c.fuoco)
+            << c.nome;
         EXPECT_TRUE(s.testi.isEmpty()) << c.nome;
         EXPECT_EQ(s.documentiChiusi, 0) << c.nome;
         EXPECT_FALSE(s.clessidra) << c.nome;

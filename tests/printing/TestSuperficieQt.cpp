@@ -419,8 +419,7 @@ protected:
 
     RichiestaStampa Richiesta() const {
         RichiestaStampa r;
-        r.elenco = QString::number(elenco);
-        r.modello = QStringLiteral("Banca d'Italia");
+        r.elenco = elenco;
         r.indiceModello = modello;
         r.database = archivio.percorso;
         return r;

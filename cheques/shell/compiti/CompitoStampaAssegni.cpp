@@ -46,12 +46,13 @@ int StampaAssegniCompito(const QStringList& argomenti) {
     const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
     const QString elenco = l.Obbligatorio(QStringLiteral("list"));
     ImpostaLingua(l);
-    const QString primoFoglio = l.parser.value(QStringLiteral("first-sheet"));
+    std::optional<qint16> primoFoglio;
     if (l.parser.isSet(QStringLiteral("first-sheet"))) {
         bool ok = false;
-        const int n = primoFoglio.toInt(&ok);
+        const int n = l.parser.value(QStringLiteral("first-sheet")).toInt(&ok);
         if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
             l.Rifiuta(QStringLiteral("--first-sheet takes a number from 0 to 32767"));
+        primoFoglio = qint16(n);
     }
     std::optional<IntervalloFogli> fogli;
     if (l.parser.isSet(QStringLiteral("sheets"))) {
@@ -69,15 +70,14 @@ int StampaAssegniCompito(const QStringList& argomenti) {
     const std::optional<qint32> modello = CercaModello(db, descrizione);
     if (!modello)
         throw ErroreComando(Testo(57));
-    l.NumeroElenco(elenco);
+    const qint32 numeroElenco = l.NumeroElenco(elenco);
     if (!DescrizioneElenco(db, elenco))
         throw ErroreComando(Testo(13));
 
     Stato().PercorsoDatabase = database;
     StampaSuPdf(pdf, [&](SuperficieQt& superficie) {
         RichiestaStampa r;
-        r.elenco = elenco;
-        r.modello = descrizione;
+        r.elenco = numeroElenco;
         r.indiceModello = *modello;
         r.primoFoglio = primoFoglio;
         r.senzaPretestataPrimoFoglio = l.parser.isSet(QStringLiteral("no-header-first-sheet"));
