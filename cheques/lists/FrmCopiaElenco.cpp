@@ -3,9 +3,9 @@
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
 #include "base/Testi.h"
-#include "lists/CasellaDescrizione.h"
 #include "lists/Costruzione.h"
 #include "lists/RegoleElenchi.h"
+#include "widgets/CasellaDescrizione.h"
 #include "widgets/ControlliUscita.h"
 
 #include <QGroupBox>

@@ -4,10 +4,10 @@
 #include "archive/Elenchi.h"
 #include "archive/Ricerche.h"
 #include "base/Testi.h"
-#include "lists/CasellaDescrizione.h"
 #include "lists/Costruzione.h"
 #include "lists/FrmCompilaElenco.h"
 #include "lists/RegoleElenchi.h"
+#include "widgets/CasellaDescrizione.h"
 #include "widgets/ControlliUscita.h"
 
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
 #include "base/Testi.h"
-#include "lists/CasellaDescrizione.h"
 #include "lists/Costruzione.h"
 #include "lists/FrmCompilaElenco.h"
 #include "lists/RegoleElenchi.h"
+#include "widgets/CasellaDescrizione.h"
 #include "widgets/ControlliUscita.h"
 
 #include <QLabel>
