@@ -21,10 +21,10 @@ QLabel* Etichetta(QWidget* genitore, const ControlloDescrizione& c, Qt::Alignmen
     return l;
 }
 
-QPushButton* Pulsante(QWidget* genitore, const ControlloDescrizione& c, int testo) {
+QPushButton* Pulsante(QWidget* genitore, const ControlloDescrizione& c, const QString& testo) {
     auto* p = CreaControllo<QPushButton>(genitore, c.nome, c.x, c.y, c.larghezza, c.altezza);
     p->setAutoDefault(false);
-    p->setText(Testo(testo));
+    p->setText(testo);
     return p;
 }
 
@@ -38,6 +38,7 @@ FrmDescrizione::FrmDescrizione(const SchemaDescrizione& schema_, QWidget* genito
     setWindowTitle(schema.titolo);
 
     QLabel* intestazione = nullptr;
+    QGroupBox* cornice = nullptr;
     if (schema.intestazione.nome) {
         intestazione = Etichetta(this, schema.intestazione, Qt::AlignCenter);
         intestazione->setFont(CarattereTitolo(13.5, false));
@@ -45,7 +46,7 @@ FrmDescrizione::FrmDescrizione(const SchemaDescrizione& schema_, QWidget* genito
     }
     if (schema.cornice.nome) {
         const ControlloDescrizione& c = schema.cornice;
-        auto* cornice = CreaControllo<QGroupBox>(this, c.nome, c.x, c.y, c.larghezza, c.altezza);
+        cornice = CreaControllo<QGroupBox>(this, c.nome, c.x, c.y, c.larghezza, c.altezza);
         QLabel* istruzioni = Etichetta(cornice, schema.istruzioni, Qt::AlignLeft | Qt::AlignTop);
         istruzioni->setFont(CarattereFinestre(9.75));
         istruzioni->setWordWrap(true);
@@ -60,11 +61,11 @@ FrmDescrizione::FrmDescrizione(const SchemaDescrizione& schema_, QWidget* genito
     else
         casella = righe = CreaControllo<CasellaDescrizione>(this, c.nome, c.x, c.y, c.larghezza,
                                                             c.altezza, schema.massimo);
-    cmdConferma = Pulsante(this, schema.conferma, 4);
-    cmdAnnulla = Pulsante(this, schema.annulla, 5);
+    QPushButton* cmdConferma = Pulsante(this, schema.conferma, Testo(4));
+    QPushButton* cmdAnnulla = Pulsante(this, schema.annulla, Testo(5));
     cmdConferma->setDefault(true);
     // The title is drawn over the frame's top edge, as the layout places them.
-    if (intestazione)
+    if (intestazione && cornice)
         intestazione->raise();
 
     uscite = new ControlliUscita(this);

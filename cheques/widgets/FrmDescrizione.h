@@ -6,7 +6,6 @@
 class CasellaDescrizione;
 class ControlliUscita;
 class QLineEdit;
-class QPushButton;
 
 // One control of a description dialog: its objectName, its place and size in twips and its
 // caption. A control without a name is not there.
@@ -65,6 +64,4 @@ private:
     QLineEdit* riga = nullptr;
     CasellaDescrizione* righe = nullptr;
     QWidget* casella;
-    QPushButton* cmdConferma;
-    QPushButton* cmdAnnulla;
 };
