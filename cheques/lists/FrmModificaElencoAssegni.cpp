@@ -4,47 +4,34 @@
 #include "archive/Elenchi.h"
 #include "archive/Ricerche.h"
 #include "base/Testi.h"
-#include "lists/CasellaDescrizione.h"
-#include "lists/Costruzione.h"
 #include "lists/FrmCompilaElenco.h"
 #include "lists/RegoleElenchi.h"
-#include "widgets/ControlliUscita.h"
 
-#include <QLabel>
-#include <QPushButton>
+namespace {
 
-FrmModificaElencoAssegni::FrmModificaElencoAssegni(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmModificaElencoAssegni"));
-    setFont(CarattereFinestre());
-    setModal(true);
-
-    lblElenco = CreaControllo<QLabel>(this, "lblElenco", 240, 360, 1095, 255);
-    lblElenco->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    txtElenco = CreaControllo<CasellaDescrizione>(this, "txtElenco", 1440, 360, 2895, 615,
-                                                  LunghezzaDescrizione);
-    cmdConferma = CreaControllo<QPushButton>(this, "cmdConferma", 480, 1320, 1575, 375);
-    cmdAnnulla = CreaControllo<QPushButton>(this, "cmdAnnulla", 2400, 1320, 1575, 375);
-    cmdConferma->setAutoDefault(false);
-    cmdAnnulla->setAutoDefault(false);
-    cmdConferma->setDefault(true);
-
-    uscite = new ControlliUscita(this);
-    uscite->Comando(cmdConferma, [this] { cmdConferma_Click(); });
-    uscite->Comando(cmdAnnulla, [this] { reject(); });
-
-    DimensioniEsterneTwips(this, 4515, 1815);
+SchemaDescrizione Schema() {
+    return {
+        .nome = "frmModificaElencoAssegni",
+        .titolo = Testo(202),
+        .larghezza = 4515,
+        .altezza = 1815,
+        .etichetta = {"lblElenco", 240, 360, 1095, 255, Testo(203)},
+        .casella = {"txtElenco", 1440, 360, 2895, 615},
+        .tipo = SchemaDescrizione::Casella::Righe,
+        .massimo = LunghezzaDescrizione,
+        .conferma = {"cmdConferma", 480, 1320, 1575, 375},
+        .annulla = {"cmdAnnulla", 2400, 1320, 1575, 375},
+        .leggi = DescrizioneDigitata,
+    };
 }
 
-FrmModificaElencoAssegni::~FrmModificaElencoAssegni() {
-    uscite->Ferma();
-}
+} // namespace
+
+FrmModificaElencoAssegni::FrmModificaElencoAssegni(QWidget* parent)
+    : FrmDescrizione(Schema(), parent) {}
 
 bool FrmModificaElencoAssegni::Avvia(qint32 numero) {
     elenco = numero;
-    setWindowTitle(Testo(202));
-    lblElenco->setText(Testo(203));
-    cmdConferma->setText(Testo(4));
-    cmdAnnulla->setText(Testo(5));
     std::optional<QString> descrizione;
     {
         const Connessione db = ArchivioInUso();
@@ -56,20 +43,13 @@ bool FrmModificaElencoAssegni::Avvia(qint32 numero) {
                   Stile::Errore);
         return false;
     }
-    txtElenco->ImpostaTesto(*descrizione);
-    CentraFinestra(this);
-    txtElenco->setFocus();
+    ImpostaDescrizione(*descrizione);
+    Casella()->setFocus();
     exec();
     return true;
 }
 
-void FrmModificaElencoAssegni::cmdConferma_Click() {
-    const QString descrizione = DescrizioneDigitata(txtElenco->Testo());
-    if (descrizione.isEmpty()) {
-        MostraAvviso(26);
-        txtElenco->setFocus();
-        return;
-    }
+void FrmModificaElencoAssegni::Conferma(const QString& descrizione) {
     EsitoElenco esito;
     {
         const Connessione db = ArchivioInUso();
@@ -78,7 +58,7 @@ void FrmModificaElencoAssegni::cmdConferma_Click() {
     switch (esito) {
     case EsitoElenco::DescrizioneUsata:
         MostraAvviso(204);
-        txtElenco->setFocus();
+        Casella()->setFocus();
         return;
     case EsitoElenco::Inesistente:
         // Deleted since the dialog opened.

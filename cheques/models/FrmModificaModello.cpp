@@ -1,20 +1,28 @@
 #include "models/FrmModificaModello.h"
 
-#include "Controlli.h"
 #include "archive/Connessione.h"
 #include "archive/Ricerche.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "models/ArchivioModelli.h"
 #include "models/FrmImpostazioneModuli.h"
-#include "widgets/ControlliUscita.h"
-
-#include <QLineEdit>
-#include <QPushButton>
-
-using namespace controlli;
 
 namespace {
+
+SchemaDescrizione Schema() {
+    return {
+        .nome = "frmModificaModello",
+        .titolo = Testo(206),
+        .larghezza = 5640,
+        .altezza = 1470,
+        .etichetta = {"lblDescri", 240, 360, 1035, 285, Testo(207)},
+        .casella = {"txtDescri", 1320, 360, 4215, 285},
+        .tipo = SchemaDescrizione::Casella::Riga,
+        .massimo = LunghezzaDescrizione,
+        .conferma = {"cmdConferma", 1920, 960, 1575, 375},
+        .annulla = {"cmdAnnulla", 3720, 960, 1455, 375},
+    };
+}
 
 // The stop-icon message for a model whose row is not there.
 void ModelloMancante(qint32 indice) {
@@ -25,33 +33,9 @@ void ModelloMancante(qint32 indice) {
 
 } // namespace
 
-FrmModificaModello::FrmModificaModello(QWidget* genitore) : QDialog(genitore) {
-    setObjectName(QStringLiteral("frmModificaModello"));
-    setFont(CarattereFinestre());
-    setModal(true);
-    lblDescri = Etichetta(this, "lblDescri", 240, 360, 1035, 285);
-    txtDescri = CreaControllo<QLineEdit>(this, "txtDescri", 1320, 360, 4215, 285);
-    cmdConferma = CreaControllo<QPushButton>(this, "cmdConferma", 1920, 960, 1575, 375);
-    cmdAnnulla = CreaControllo<QPushButton>(this, "cmdAnnulla", 3720, 960, 1455, 375);
-    cmdConferma->setDefault(true);
-    cmdAnnulla->setAutoDefault(false);
-
-    uscite = new ControlliUscita(this);
-    uscite->Comando(cmdConferma, [this] { cmdConferma_Click(); });
-    uscite->Comando(cmdAnnulla, [this] { reject(); });
-    DimensioniEsterneTwips(this, 5640, 1470);
-    CentraFinestra(this);
-}
-
-FrmModificaModello::~FrmModificaModello() {
-    uscite->Ferma();
-}
+FrmModificaModello::FrmModificaModello(QWidget* genitore) : FrmDescrizione(Schema(), genitore) {}
 
 void FrmModificaModello::Avvia(qint32 indiceModello) {
-    setWindowTitle(Testo(206));
-    lblDescri->setText(Testo(207));
-    cmdConferma->setText(Testo(4));
-    cmdAnnulla->setText(Testo(5));
     indice = indiceModello;
     std::optional<QString> descrizione;
     {
@@ -62,17 +46,11 @@ void FrmModificaModello::Avvia(qint32 indiceModello) {
         ModelloMancante(indice);
         return;
     }
-    txtDescri->setText(*descrizione);
+    ImpostaDescrizione(*descrizione);
     exec();
 }
 
-void FrmModificaModello::cmdConferma_Click() {
-    const QString descrizione = txtDescri->text().trimmed();
-    if (descrizione.isEmpty() || descrizione.size() > LunghezzaDescrizione) {
-        MostraAvviso(descrizione.isEmpty() ? 26 : 920);
-        txtDescri->setFocus();
-        return;
-    }
+void FrmModificaModello::Conferma(const QString& descrizione) {
     {
         const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
         const EsitoRinomina rinomina = RinominaModelloUnico(db, indice, descrizione);

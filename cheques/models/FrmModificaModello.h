@@ -1,35 +1,24 @@
 #pragma once
 
 #include "models/CatalogoModelli.h"
-
-#include <QDialog>
-
-class ControlliUscita;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "widgets/FrmDescrizione.h"
 
 // Renames a stored model, then opens its layout. The new description is stored at the
 // confirm, whatever happens in the editor afterwards.
-class FrmModificaModello : public QDialog {
+class FrmModificaModello : public FrmDescrizione {
 public:
     explicit FrmModificaModello(QWidget* genitore = nullptr);
-    ~FrmModificaModello() override;
 
     // Shows the dialog for the model with this Indice and returns when it has closed; a model
     // that is no longer there is reported and the dialog is not shown.
     void Avvia(qint32 indice);
-    void cmdConferma_Click();
     // What the main window's model box shows once the dialog has closed: after the rename,
     // the list read again and the model under its new description.
     const EsitoModelli& Esito() const { return esito; }
 
 private:
+    void Conferma(const QString& descrizione) override;
+
     EsitoModelli esito;
     qint32 indice = 0;
-    ControlliUscita* uscite;
-    QLabel* lblDescri;
-    QLineEdit* txtDescri;
-    QPushButton* cmdConferma;
-    QPushButton* cmdAnnulla;
 };

@@ -3,6 +3,7 @@
 #include "widgets/Geometria.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
@@ -25,3 +26,13 @@ inline void ColoraTesto(QWidget* controllo, const QColor& colore) {
     p.setColor(QPalette::WindowText, colore);
     controllo->setPalette(p);
 }
+
+// The face of a title: the windows' own, at the given size.
+inline QFont CarattereTitolo(double punti, bool grassetto) {
+    QFont f = CarattereFinestre(punti);
+    f.setBold(grassetto);
+    return f;
+}
+
+// The dark red of the titles over the windows.
+inline const QColor RossoScuro(128, 0, 0);

@@ -14,10 +14,10 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
-#include "lists/CasellaDescrizione.h"
 #include "models/RegoleModello.h"
 #include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
+#include "widgets/CasellaDescrizione.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "lists/CasellaDescrizione.h"
+#include "widgets/CasellaDescrizione.h"
 
 #include <QKeyEvent>
 #include <QTextBlock>

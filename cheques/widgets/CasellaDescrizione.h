@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 
-// The description box of the list dialogs: several lines with a vertical scroll bar, at most
+// A description box of several lines with a vertical scroll bar, at most
 // a given number of characters (what a paste brings beyond it is cut off), Tab moves the
 // focus and Enter goes to the dialog's default button; Ctrl+Enter breaks the line, which is
 // stored as a blank.
