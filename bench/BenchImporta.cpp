@@ -57,30 +57,22 @@ Dati& Prova() {
 std::vector<double> tempiImporta;
 std::vector<double> tempiSqlite;
 
-void BM_ImportaElenco(benchmark::State& stato) {
-    const Connessione db = Connessione::Apri(Prova().archivio);
+// One import of the file into the list, emptied first; its time in seconds, or a negative
+// value.
+double Importa(const Connessione& db) {
     RichiestaImportazione r;
     r.file = Prova().file;
     r.elenco = Prova().elenco;
     r.separatore = u'|';
     r.posizioni = {4, 2, 1, 3, 6, 5};
     r.oggi = QDate(2026, 12, 20);
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        db.Esegui(QStringLiteral("DELETE FROM DettaglioElenco"));
-        stato.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        if (ImportaElenco(db, r) != Righe) {
-            stato.SkipWithError("not every line was imported");
-            return;
-        }
-        tempiImporta.push_back(t.nsecsElapsed() / 1e9);
-    }
-    stato.counters["righe/s"] =
-        benchmark::Counter(double(Righe) * double(stato.iterations()), benchmark::Counter::kIsRate);
+    db.Esegui(QStringLiteral("DELETE FROM DettaglioElenco"));
+    QElapsedTimer t;
+    t.start();
+    if (ImportaElenco(db, r) != Righe)
+        return -1;
+    return t.nsecsElapsed() / 1e9;
 }
-BENCHMARK(BM_ImportaElenco)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 // One run of the tool on a new file; its wall time in seconds, or a negative value.
 double Sqlite3(bool importa) {
@@ -99,22 +91,39 @@ double Sqlite3(bool importa) {
     return t.nsecsElapsed() / 1e9;
 }
 
-void BM_Sqlite3Import(benchmark::State& stato) {
+// The tool's time for the import alone: its run with .import less the same run without.
+double ImportaSqlite3() {
+    const double vuoto = Sqlite3(false);
+    const double pieno = Sqlite3(true);
+    if (vuoto < 0 || pieno < 0)
+        return -1;
+    return std::max(pieno - vuoto, 1e-6);
+}
+
+// The two take turns, ours then the tool's, round after round: a machine that slows down or
+// warms up during the run weighs on both alike. The time reported is ours; the tool's is in
+// the summary.
+void BM_ImportaAlternata(benchmark::State& stato) {
+    const Connessione db = Connessione::Apri(Prova().archivio);
     for (auto _ : stato) {
-        const double vuoto = Sqlite3(false);
-        const double pieno = Sqlite3(true);
-        if (vuoto < 0 || pieno < 0) {
+        const double nostro = Importa(db);
+        if (nostro < 0) {
+            stato.SkipWithError("not every line was imported");
+            return;
+        }
+        const double loro = ImportaSqlite3();
+        if (loro < 0) {
             stato.SkipWithError("no sqlite3 tool");
             return;
         }
-        const double tempo = std::max(pieno - vuoto, 1e-6);
-        tempiSqlite.push_back(tempo);
-        stato.SetIterationTime(tempo);
+        tempiImporta.push_back(nostro);
+        tempiSqlite.push_back(loro);
+        stato.SetIterationTime(nostro);
     }
     stato.counters["righe/s"] =
         benchmark::Counter(double(Righe) * double(stato.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Sqlite3Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_ImportaAlternata)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "printing/StampaElenco.h"
 
 #include "archive/Connessione.h"
+#include "archive/Istantanea.h"
 #include "archive/LettoreRighe.h"
 #include "archive/RigaModello.h"
-#include "archive/Transazione.h"
 #include "archive/Valori.h"
 #include "base/Programma.h"
 #include "base/ValoriDigitati.h"
@@ -138,13 +138,21 @@ struct PianoStampa {
 const QString SqlRighe =
     QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale, Indice");
 
+// What a run reads of the archive, taken at its start in one reading: the model's row and
+// the query over the copy of the list's cheques (none for a list number that is no whole
+// number: it names no list).
+struct LetturaStampa {
+    std::optional<RigaModello> modello;
+    std::optional<QString> righe;
+};
+
 // The first pass: every cheque of the list checked, before anything prints. The count of
 // cheques, or the refusal of the first one at fault.
-std::variant<int, Avviso> ControllaAssegni(const Connessione& db, std::optional<qint32> elenco) {
+std::variant<int, Avviso> ControllaAssegni(const Connessione& db,
+                                           const std::optional<QString>& righe) {
     int assegni = 0;
-    // A list number that is no whole number names no list.
-    if (elenco) {
-        LettoreRighe controllo(db, SqlRighe, {*elenco});
+    if (righe) {
+        LettoreRighe controllo(db, *righe);
         const ColonneAssegno colonne(controllo);
         while (controllo.Avanza()) {
             ++assegni;
@@ -159,9 +167,9 @@ std::variant<int, Avviso> ControllaAssegni(const Connessione& db, std::optional<
 
 // The model's layout and the sheets of the run, or why nothing may print.
 std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, SuperficieStampa& s,
-                                            const Connessione& db, std::optional<qint32> elenco,
+                                            const Connessione& db, const LetturaStampa& lettura,
                                             std::optional<qint16> primoFoglio) {
-    const std::optional<RigaModello> modello = LeggiRigaModello(db, r.indiceModello);
+    const std::optional<RigaModello>& modello = lettura.modello;
     if (!modello)
         return Avviso{Testo(61) + Testo(23) + QStringLiteral(" = ") + u' ' +
                           QString::number(r.indiceModello),
@@ -176,7 +184,7 @@ std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, Superficie
     const int numeroAssegni = int(modello->Valore(QStringLiteral("NumeroAssegni")));
     piano.fogli = PianoFogli{primoFoglio ? *primoFoglio : numeroAssegni, numeroAssegni};
 
-    const std::variant<int, Avviso> assegni = ControllaAssegni(db, elenco);
+    const std::variant<int, Avviso> assegni = ControllaAssegni(db, lettura.righe);
     if (const Avviso* rifiuto = std::get_if<Avviso>(&assegni))
         return *rifiuto;
     const int fogli = piano.fogli.Fogli(std::get<int>(assegni));
@@ -198,13 +206,14 @@ std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, Superficie
 // The second pass: the cheques of the sheets chosen, one job per sheet. With `domande` off (a
 // preview) no new sheet is asked for.
 void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& s,
-                 const Connessione& db, qint32 elenco, ClessidraStampa& clessidra, bool domande) {
+                 const Connessione& db, const QString& sqlRighe, ClessidraStampa& clessidra,
+                 bool domande) {
     LayoutAssegno& layout = piano.layout;
     bool primoFoglioDaApplicare = true;
     int capacita = 0;
     int foglio = 1;
     int assegno = 0;
-    LettoreRighe righe(db, SqlRighe, {elenco});
+    LettoreRighe righe(db, sqlRighe);
     const ColonneAssegno colonne(righe);
     DateBrevi date;
     while (righe.Avanza()) {
@@ -255,12 +264,17 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
     {
         ClessidraStampa clessidra(s);
         const Connessione db = Connessione::Apri(r.database);
-        // Both passes over the rows, the plan's and the print's, see the same rows.
-        const Transazione lettura(db);
-        const std::variant<PianoStampa, Avviso> piano =
-            Pianifica(r, s, db, r.elenco, r.primoFoglio);
+        // The run prints the list as it stood when it began, the model included: both passes
+        // read one copy of its cheques, taken in a reading that ends before the first sheet.
+        // No lock is held while it prints or asks for a sheet: other programs write meanwhile.
+        Istantanea istantanea(db);
+        LetturaStampa lettura{LeggiRigaModello(db, r.indiceModello), std::nullopt};
+        if (r.elenco)
+            lettura.righe = istantanea.Copia(SqlRighe, {*r.elenco});
+        istantanea.Chiudi();
+        const std::variant<PianoStampa, Avviso> piano = Pianifica(r, s, db, lettura, r.primoFoglio);
         if (const PianoStampa* p = std::get_if<PianoStampa>(&piano))
-            StampaPiano(*p, r, s, db, *r.elenco, clessidra, domande);
+            StampaPiano(*p, r, s, db, *lettura.righe, clessidra, domande);
         else
             avviso = std::get<Avviso>(piano);
     }

@@ -10,11 +10,13 @@
 #include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"
+#include "archive/LettoreRighe.h"
 #include "archive/NuovoArchivio.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "models/FileModelli.h"
 #include "models/RegoleModello.h"
+#include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
 
 #include <QApplication>
@@ -288,6 +290,95 @@ TEST_F(DueProgrammi, ALockHeldPastTheTimeOutIsNamedAndNothingIsDone) {
         EXPECT_EQ(blocco.p.exitCode(), 0) << blocco.errori.toStdString();
         EXPECT_EQ(LeggiFile(archivio), prima);
     }
+}
+
+// The scripted answers, and at the question for a new sheet what another clerk does meanwhile.
+class DialoghiAllaDomanda : public DialoghiScriptati {
+public:
+    Risposta Messaggio(const QString& testo, const QString& titolo, int stile) override {
+        if (testo == Testo(69) && intanto)
+            std::exchange(intanto, {})();
+        return DialoghiScriptati::Messaggio(testo, titolo, stile);
+    }
+    std::function<void()> intanto;
+};
+
+// A clerk's print run stands at its question for a new sheet; meanwhile another program adds
+// cheques to the list being printed, imports into it, prints it and reports it. None waits for
+// the run, and the run goes on with the list as it stood when it began.
+TEST_F(DueProgrammi, ASecondProgramWritesAndPrintsWhileTheFirstWaitsAtItsQuestion) {
+    archivio = CreaDimostrazione(cartella.Percorso("demo"));
+    ScriviFile(cartella.Percorso("righe.txt"), "Importato Rossi;12,50\n");
+    QStringList prima;
+    {
+        LettoreRighe righe(Connessione::Apri(archivio),
+                           "SELECT Intestazione FROM DettaglioElenco WHERE Elenco = 1 "
+                           "ORDER BY Ordinale");
+        while (righe.Avanza())
+            prima << righe.Testo(0);
+    }
+    ASSERT_EQ(prima.size(), 5); // three on the first sheet: one question
+    Stato() = StatoProgramma{};
+    Stato().PercorsoDatabase = archivio;
+    DialoghiAllaDomanda dialoghi;
+    SuperficieRegistrata superficie;
+    ImpostaStampante(&superficie);
+    FrmAssegni finestra;
+    finestra.MostraModelli(Connessione::Apri(archivio));
+    finestra.show();
+    QApplication::setActiveWindow(&finestra);
+    finestra.findChild<QComboBox*>("cmbModuloAssegno")->setEditText("Banca Popolare A4");
+    auto* elenco = finestra.findChild<QLineEdit*>("txtElencoAssegni");
+    elenco->setText("1");
+    elenco->setFocus();
+    ASSERT_EQ(finestra.IndiceModello, 1);
+
+    const QString pdf = cartella.Percorso("assegni.pdf"), report = cartella.Percorso("report.pdf");
+    const QStringList compiti[] = {
+        {"import-list", "--database", archivio, "--list", "1", "--file",
+         cartella.Percorso("righe.txt"), "--separator", ";", "--payee", "1", "--amount", "2",
+         "--append", "--language", "it"},
+        {"print-cheques", "--database", archivio, "--list", "1", "--model", "banca popolare a4",
+         "--pdf", pdf, "--language", "it"},
+        {"print-report", "--database", archivio, "--list", "1", "--pdf", report, "--language",
+         "it"},
+    };
+    dialoghi.intanto = [&] {
+        Aiutante aggiunte({"aggiungi-assegni", archivio, "1", "3", "Aggiunto"});
+        std::vector<std::unique_ptr<QProcess>> processi;
+        for (const QStringList& c : compiti) {
+            processi.push_back(std::make_unique<QProcess>());
+            processi.back()->start(ASSEGNI_PROGRAMMA, c);
+        }
+        for (std::size_t i = 0; i < processi.size(); ++i) {
+            SCOPED_TRACE(compiti[i][0].toStdString());
+            ASSERT_TRUE(processi[i]->waitForFinished(60000));
+            EXPECT_EQ(processi[i]->exitCode(), 0)
+                << processi[i]->readAllStandardError().toStdString();
+        }
+        const Aiutante::Conti c = aggiunte.Fine();
+        EXPECT_EQ(c.ok, 3) << aggiunte.errori.toStdString();
+        EXPECT_TRUE(QFile::exists(pdf));
+        EXPECT_TRUE(QFile::exists(report));
+    };
+    dialoghi.Rispondi(Risposta::OK);
+    finestra.findChild<QPushButton*>("cmdStampa")->click();
+    ImpostaStampante(nullptr);
+
+    EXPECT_FALSE(dialoghi.intanto) << "the run asked no question";
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(69)});
+    EXPECT_EQ(superficie.documentiChiusi, 2);
+    QStringList stampati;
+    for (const SuperficieRegistrata::TestoStampato& t : superficie.testi)
+        if (t.testo.startsWith("Importato") || t.testo.startsWith("Aggiunto") ||
+            prima.contains(t.testo))
+            stampati << t.testo;
+    stampati.removeDuplicates(); // each payee stands on the cheque and on its counterfoil
+    EXPECT_EQ(stampati, prima);
+    EXPECT_EQ(AssegniElenco(Connessione::Apri(archivio), 1).size(), 5 + 1 + 3);
+    EXPECT_EQ(Integrita(archivio), "ok");
+    // The reading's copy went with the run: the file holds what it held, and no more.
+    EXPECT_FALSE(QFile::exists(archivio + "-journal"));
 }
 
 } // namespace
