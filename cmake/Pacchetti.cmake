@@ -109,17 +109,17 @@ set(CPACK_DEBIAN_ASSEGNI_PACKAGE_NAME assegni)
 set(CPACK_DEBIAN_ASSEGNI_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_ASSEGNI_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6svg6, fonts-liberation")
 set(CPACK_COMPONENT_ASSEGNI_DESCRIPTION "Prints bank cheques on pre-printed forms
- Assegni prints bank cheques, in Italian or English, on pre-printed forms. One
- archive file (SQLite) holds a catalogue of cheque models and numbered lists of
- cheques; lists are typed in or imported from a bank's delimited text export,
- printed on any printer (each with its own calibration) or to PDF, and reported.
- The command line creates archives, imports and exports models and lists and
- prints without a display.")
+Assegni prints bank cheques, in Italian or English, on pre-printed forms.
+One archive file (SQLite) holds a catalogue of cheque models and numbered
+lists of cheques; lists are typed in or imported from a bank's delimited
+text export, printed on any printer (each with its own calibration) or to
+PDF, and reported. The command line creates archives, imports and exports
+models and lists and prints without a display.")
 set(CPACK_DEBIAN_VELQUOR_PACKAGE_NAME velquor)
 set(CPACK_DEBIAN_VELQUOR_PACKAGE_SECTION net)
 set(CPACK_COMPONENT_VELQUOR_DESCRIPTION "Hands IRC chat links from the Web browser to Zandrel
- Velquor is the handler of irc:// links and link files: the Web browser starts
- it for a link, and it makes the IRC client Zandrel connect to the server and
- join the channel over the D-Bus session bus, or starts the client first.
- Started from the desktop's menu it opens its set-up window.")
+Velquor is the handler of irc:// links and link files: the Web browser
+starts it for a link, and it makes the IRC client Zandrel connect to the
+server and join the channel over the D-Bus session bus, or starts the
+client first. Started from the desktop's menu it opens its set-up window.")
 include(CPack)
