@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing need.
+# The last line builds and checks the Debian packages (scripts/package.sh, test-package.sh).
 # Only packages that are missing are fetched, so a ready machine costs nothing.
 set -euo pipefail
 packages=(
@@ -12,6 +13,7 @@ packages=(
   qt6-translations-l10n desktop-file-utils
   clang libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-liberation
+  help2man librsvg2-bin lintian appstream xdg-utils man-db
 )
 missing=()
 for p in "${packages[@]}"; do

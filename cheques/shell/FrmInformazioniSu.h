@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Versione.h"
+
 #include <QDialog>
 
 // The About window: maker, program, version and the archive in use.
@@ -8,7 +10,7 @@ class FrmInformazioniSu : public QDialog {
 public:
     explicit FrmInformazioniSu(QWidget* parent = nullptr);
 
-    static constexpr int Versione = 110; // hundredths: 1.10
+    static constexpr int Versione = ASSEGNI_VERSIONE_CENTESIMI; // hundredths: 1.10 is 110
     // The information text, lines separated by line ends.
     static QString Informazioni();
 };

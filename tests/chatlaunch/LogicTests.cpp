@@ -485,6 +485,27 @@ TEST(Look, TheProgramLoadsNoLibraryFromTheLibraryPath) {
     qunsetenv("VELQUOR_CTL3D_MARK");
 }
 
+// From a terminal with no display: the help and the version answer and nothing else starts.
+TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    const struct {
+        const char* argument;
+        const char* start;
+    } cases[] = {{"--help", "Usage: velquor [FILE | irc://"}, {"--version", "velquor 1.10\n"}};
+    for (const auto& c : cases) {
+        QProcess helper;
+        helper.setProcessEnvironment(environment);
+        helper.start(VELQUOR_PROGRAM, {c.argument});
+        ASSERT_TRUE(helper.waitForFinished(30000)) << c.argument;
+        EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << c.argument;
+        EXPECT_EQ(helper.exitCode(), 0) << c.argument;
+        EXPECT_TRUE(helper.readAllStandardOutput().startsWith(c.start)) << c.argument;
+        EXPECT_EQ(helper.readAllStandardError(), "") << c.argument;
+    }
+}
+
 TEST(Settings, DefaultsAndPathsThatNoLongerExist) {
     ScratchDir dir;
     SettingsStore store(dir.Path());
