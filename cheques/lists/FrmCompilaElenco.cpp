@@ -241,9 +241,10 @@ void FrmCompilaElenco::AdattaColonne() {
         for (int r = 0; r < modello->Assegni(); ++r)
             piuLargo[4] = std::max(piuLargo[4], larghezza(modello->Cella(r, 4)));
     }
-    // The cell's text margins, as the view draws it, and its grid line.
+    // The cell's text margins, as the view draws it, its grid line, and two pixels for the
+    // rounding of the advances.
     const int margine =
-        2 * (Grid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid1) + 1) + 2;
+        2 * (Grid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid1) + 1) + 3;
     int colonne[7];
     for (int c = 0; c < 7; ++c)
         colonne[c] = DaTwips(LarghezzeColonne[c]);
@@ -258,12 +259,15 @@ void FrmCompilaElenco::AdattaColonne() {
     for (int c : ColonneCedono)
         cedibile += colonne[c] - DaTwips(LarghezzaMinimaTesto);
     const int ceduta = std::min(cresciute, cedibile);
+    int resto = ceduta;
     for (int c : ColonneCedono) {
         const int parte =
             cedibile ? int(qint64(ceduta) * (colonne[c] - DaTwips(LarghezzaMinimaTesto)) / cedibile)
                      : 0;
         colonne[c] -= parte;
+        resto -= parte;
     }
+    colonne[ColonneCedono[0]] -= resto; // what the rounding left, from the widest
     for (int c = 0; c < 7; ++c)
         Grid1->setColumnWidth(c, colonne[c]);
 }

@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -133,6 +134,32 @@ protected:
             AggiungiAssegno(db, a);
         }
         return e;
+    }
+    // A list of `n` cheques written in one statement, numbered from the last row to the first
+    // and keyed from 3n + 1 on, so that no key is or follows its number: cheque k to "Beneficiario
+    // k", k × 1.25 euro.
+    qint32 ElencoLungo(int n) {
+        const qint32 e = InserisciElenco(db, QStringLiteral("Lungo"));
+        db.Esegui(
+            QString::fromUtf8(
+                "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < "
+                "?) INSERT INTO DettaglioElenco (Indice, Elenco, Ordinale, Importo, Data, Città, "
+                "Intestazione, Causa, Firma) SELECT ? + k, ?, ? + 1 - k, (? + 1 - k) * 12500, "
+                "'2026-05-04 00:00:00', 'Parma', 'Beneficiario ' || (? + 1 - k), "
+                "'Fattura', 'Il tesoriere' FROM n ORDER BY k"),
+            {n, 3 * n, e, n, n, n});
+        return e;
+    }
+    // The grid's rows as the archive has the list: number, payee and key of each.
+    void ComeLArchivio(QTableView* g, qint32 elenco) {
+        const QList<Assegno> assegni = AssegniElenco(db, elenco);
+        ASSERT_EQ(Righe(g), assegni.size());
+        for (int r = 0; r < Righe(g); ++r) {
+            ASSERT_EQ(Cella(g, r, 0), QString::number(assegni[r].ordinale)) << r;
+            ASSERT_EQ(Cella(g, r, 3), assegni[r].intestazione) << r;
+            ASSERT_EQ(Cella(g, r, 7), QString::number(assegni[r].indice)) << r;
+            ASSERT_NE(assegni[r].indice, assegni[r].ordinale) << r;
+        }
     }
     QStringList Contenuto(qint32 elenco) {
         QStringList righe;
@@ -281,6 +308,88 @@ TEST_F(Elenchi, ArrowKeysDoNotChangeTheRowDeleteActsOn) {
     EXPECT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Beneficiario 2", "3 Beneficiario 4",
                                          "4 Beneficiario 5"}));
     EXPECT_EQ(Contenuto(altro).size(), 5);
+}
+
+TEST_F(Elenchi, ALongListKeepsEachRowsKeyThroughDeletesAtTopAndBottomAndSorting) {
+    const qint32 e = ElencoLungo(1500);
+    dialoghi.Rispondi(Risposta::Si);
+    dialoghi.Rispondi(Risposta::Si);
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        ComeLArchivio(g, e);
+        ClicRiga(g, 0);
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 1");
+        Clic(w, "cmdElimina");
+        ComeLArchivio(g, e);
+        EXPECT_EQ(Cella(g, 0, 3), "Beneficiario 2");
+        ClicRiga(g, 1498);
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 1500");
+        Clic(w, "cmdElimina");
+        ComeLArchivio(g, e);
+        EXPECT_EQ(Righe(g), 1498);
+        EXPECT_EQ(Cella(g, 1497, 0), "1498");
+        // Asking the grid to sort, by code or by a click on a caption, moves no row: it keeps
+        // the list's order, and each row its own cheque.
+        g->sortByColumn(3, Qt::DescendingOrder);
+        const QHeaderView* testata = g->horizontalHeader();
+        QTest::mouseClick(testata->viewport(), Qt::LeftButton, {},
+                          QPoint(testata->sectionViewportPosition(4) + 5, 5));
+        ComeLArchivio(g, e);
+        // A change in the middle writes the cheque of that row.
+        ClicRiga(g, 700);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtImporto", "77");
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(Cella(g, 700, 4), "77,00");
+        ComeLArchivio(g, e);
+    });
+    const QList<Assegno> assegni = AssegniElenco(db, e);
+    EXPECT_EQ(assegni[700].intestazione, "Beneficiario 702");
+    EXPECT_EQ(assegni[700].importo, 770000);
+    EXPECT_EQ(assegni[699].importo, 701 * 12500);
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(86), Testo(14), Testo(86), Testo(14)}));
+}
+
+TEST_F(Elenchi, NoNumberInTheGridIsCut) {
+    const qint32 e = ElencoLungo(1200);
+    db.Esegui("UPDATE DettaglioElenco SET Importo = 9999999999991234 WHERE Ordinale = 3");
+    const int larghezze[] = {400, 800, 1000, 2800, 1300, 1300, 1300};
+    for (::Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
+        Lingua(l);
+        Compila(e, [&](QWidget* w, QTableView* g) {
+            EXPECT_EQ(Cella(g, 2, 4),
+                      l == Lingua::Italiano ? "999.999.999.999,1234" : "999,999,999,999.1234");
+            // The text as the view lays it out: within the cell less its margins.
+            const int margine =
+                g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+            for (int r : {0, 2, 998, 999, 1199})
+                for (int c : {0, 4}) {
+                    const QString testo = Cella(g, r, c);
+                    EXPECT_LE(g->fontMetrics().horizontalAdvance(testo),
+                              g->visualRect(g->model()->index(r, c)).width() - 2 * margine)
+                        << testo.toStdString();
+                }
+            // The widths asked for stay the least; the row keeps the grid's width.
+            int somma = 0;
+            for (int c = 0; c < 7; ++c) {
+                if (c == 0 || c == 4 || c == 2) {
+                    EXPECT_GE(g->columnWidth(c), DaTwips(larghezze[c])) << c;
+                }
+                somma += g->columnWidth(c);
+            }
+            int attese = 0;
+            for (int c = 0; c < 7; ++c)
+                attese += DaTwips(larghezze[c]);
+            EXPECT_LE(somma, attese + 1);
+            // Typing a wider amount widens its column again.
+            ClicRiga(g, 1199);
+            Clic(w, "cmdModifica");
+            Scrivi(w, "txtImporto", l == Lingua::Italiano ? "999999999999,99" : "999999999999.99");
+            Clic(w, "cmdConferma");
+            EXPECT_LE(g->fontMetrics().horizontalAdvance(Cella(g, 1199, 4)),
+                      g->visualRect(g->model()->index(1199, 4)).width() - 2 * margine);
+        });
+    }
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
 }
 
 TEST_F(Elenchi, NoRowChosenAsksForOneAndNoKeepsTheCheck) {
