@@ -25,6 +25,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -56,6 +59,12 @@ FrmCompilaElenco::FrmCompilaElenco(QWidget* parent) : QDialog(parent) {
 
 FrmCompilaElenco::~FrmCompilaElenco() {
     uscite->Ferma();
+    // The grid and its rows go first, and the heap gives their pages back to the system: the
+    // main window, open all along, would otherwise keep the memory of a long list.
+    delete area;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void FrmCompilaElenco::CostruisciControlli() {
