@@ -56,3 +56,8 @@ void LettoreRighe::AggiungiTesto(int colonna, QString& testo) const {
     Controlla(colonna);
     istruzione->AggiungiTesto(colonna, testo);
 }
+
+qint64 LettoreRighe::Intero(int colonna) const {
+    Controlla(colonna);
+    return sqlite3_column_int64(istruzione->Stmt(), colonna);
+}

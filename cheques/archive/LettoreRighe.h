@@ -40,6 +40,9 @@ public:
     // nothing): a long listing gathers its cells in one text, with no variant and no text of
     // each cell on the way. Raises as Valore does.
     void AggiungiTesto(int colonna, QString& testo) const;
+    // The value as a whole number, as the store converts it (a Null or a text that is no
+    // number as 0). Raises as Valore does.
+    qint64 Intero(int colonna) const;
 
 private:
     // Raises ErroreArchivio unless there is a current row and it has this column.

@@ -75,7 +75,10 @@ QString Testo(const QDate& data) {
 std::optional<QDate> Leggi(const QVariant& valore) {
     if (valore.typeId() != QMetaType::QString)
         return std::nullopt;
-    const QString testo = valore.toString();
+    return Leggi(QStringView(valore.toString()));
+}
+
+std::optional<QDate> Leggi(QStringView testo) {
     constexpr qsizetype Lunghezza = 19;
     if (testo.size() != Lunghezza && !(testo.size() == Lunghezza + 1 && testo.back() == u'\n'))
         return std::nullopt;

@@ -22,6 +22,7 @@ QString Testo(const QDate& data);
 // any other value (Null, a number, "2024-03-15", "2024-03-15 25:00:00"). A line end after the
 // seconds is let through.
 std::optional<QDate> Leggi(const QVariant& valore);
+std::optional<QDate> Leggi(QStringView testo);
 // The same, an invalid date where Leggi gives nothing.
 QDate Data(const QVariant& valore);
 inline const QDate Zero{1899, 12, 30};

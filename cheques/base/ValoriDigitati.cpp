@@ -1,6 +1,7 @@
 #include "base/ValoriDigitati.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -166,16 +167,41 @@ std::optional<qint64> LeggiImporto(const QString& testo, Lingua lingua) {
     return valore;
 }
 
-QString MostraImporto(qint64 decimillesimi, Lingua lingua) {
+void AggiungiImporto(qint64 decimillesimi, Lingua lingua, QString& testo) {
+    // Built in a buffer: a long list shows thousands of amounts at once.
     const bool negativo = decimillesimi < 0;
     const quint64 assoluto =
         negativo ? quint64(0) - quint64(decimillesimi) : quint64(decimillesimi);
-    QString testo = QString::number(assoluto / 10000);
-    QString f = QStringLiteral("%1").arg(assoluto % 10000, 4, 10, QLatin1Char('0'));
-    while (f.size() > 2 && f.endsWith(u'0'))
-        f.chop(1);
-    testo += SeparatoreDecimali(lingua) + f;
-    return (negativo ? QStringLiteral("-") : QString()) + FormattaImporto(testo, lingua);
+    char16_t cifre[40];
+    char16_t* fine = cifre + std::size(cifre);
+    char16_t* p = fine;
+    quint64 frazione = assoluto % 10000;
+    int decimali = 4;
+    while (decimali > 2 && frazione % 10 == 0) {
+        frazione /= 10;
+        --decimali;
+    }
+    for (int k = 0; k < decimali; ++k, frazione /= 10)
+        *--p = char16_t(u'0' + frazione % 10);
+    *--p = SeparatoreDecimali(lingua).unicode();
+    quint64 intero = assoluto / 10000;
+    for (int k = 0;; ++k) {
+        if (k && k % 3 == 0)
+            *--p = SeparatoreMigliaia(lingua).unicode();
+        *--p = char16_t(u'0' + intero % 10);
+        intero /= 10;
+        if (!intero)
+            break;
+    }
+    if (negativo)
+        *--p = u'-';
+    testo.append(reinterpret_cast<const QChar*>(p), fine - p);
+}
+
+QString MostraImporto(qint64 decimillesimi, Lingua lingua) {
+    QString testo;
+    AggiungiImporto(decimillesimi, lingua, testo);
+    return testo;
 }
 
 std::optional<QDate> LeggiData(const QString& testo, Lingua lingua, const QDate& oggi) {
@@ -204,9 +230,34 @@ std::optional<QDate> LeggiData(const QString& testo, Lingua lingua, const QDate&
     return migliore;
 }
 
-QString MostraData(const QDate& data, Lingua lingua) {
+void AggiungiData(const QDate& data, Lingua lingua, QString& testo) {
     if (!data.isValid())
-        return {};
-    return data.toString(MeseInTesta(lingua) ? QStringLiteral("MM/dd/yyyy")
-                                             : QStringLiteral("dd/MM/yyyy"));
+        return;
+    int anno = 0, mese = 0, giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
+    if (anno < 0 || anno > 9999) {
+        testo += data.toString(MeseInTesta(lingua) ? QStringLiteral("MM/dd/yyyy")
+                                                   : QStringLiteral("dd/MM/yyyy"));
+        return;
+    }
+    // Written by hand: a format pass per date costs more than the rest of a grid row.
+    const int prima = MeseInTesta(lingua) ? mese : giorno;
+    const int seconda = MeseInTesta(lingua) ? giorno : mese;
+    const char16_t c[] = {char16_t(u'0' + prima / 10),
+                          char16_t(u'0' + prima % 10),
+                          u'/',
+                          char16_t(u'0' + seconda / 10),
+                          char16_t(u'0' + seconda % 10),
+                          u'/',
+                          char16_t(u'0' + anno / 1000),
+                          char16_t(u'0' + anno / 100 % 10),
+                          char16_t(u'0' + anno / 10 % 10),
+                          char16_t(u'0' + anno % 10)};
+    testo.append(reinterpret_cast<const QChar*>(c), qsizetype(std::size(c)));
+}
+
+QString MostraData(const QDate& data, Lingua lingua) {
+    QString testo;
+    AggiungiData(data, lingua, testo);
+    return testo;
 }

@@ -48,6 +48,8 @@ inline constexpr bool ImportoNullo(qint64 decimillesimi) {
 // The amount as the windows show it: thousands marks, the decimal mark and two to four
 // decimals ("385,50", "1.000,00", "0,1234"). LeggiImporto reads it back.
 QString MostraImporto(qint64 decimillesimi, Lingua lingua);
+// The same, appended to `testo`.
+void AggiungiImporto(qint64 decimillesimi, Lingua lingua, QString& testo);
 
 // A date as ControlloData accepts it, read as a calendar date: day and month in the language's
 // order; a two-digit year takes the century that puts the date nearest `oggi`. Nothing for a
@@ -58,3 +60,5 @@ std::optional<QDate> LeggiData(const QString& testo, Lingua lingua, const QDate&
 // dd/mm/yyyy, or mm/dd/yyyy in English: what LeggiData reads back to the same date; the
 // windows, the report and the printed cheques all write a date so. Empty for an invalid date.
 QString MostraData(const QDate& data, Lingua lingua);
+// The same, appended to `testo` (nothing for an invalid date).
+void AggiungiData(const QDate& data, Lingua lingua, QString& testo);

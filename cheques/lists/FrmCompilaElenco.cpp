@@ -10,6 +10,7 @@
 #include "base/ValoriDigitati.h"
 #include "lists/Costruzione.h"
 #include "lists/GrigliaElenco.h"
+#include "lists/ModelloElenco.h"
 #include "lists/ReportElenco.h"
 #include "printing/SuperficieStampa.h"
 #include "widgets/ControlliUscita.h"
@@ -22,7 +23,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -30,7 +35,12 @@ namespace {
 // and is not shown. The date takes 200 twips from the payee, so that a four-digit year is
 // not cut off; the grid keeps its width.
 constexpr int LarghezzeColonne[] = {400, 800, 1000, 2800, 1300, 1300, 1300};
-constexpr int ColonnaIndice = 7;
+constexpr int ColonnaIndice = ModelloElenco::ColonnaIndice;
+// The columns of numbers, which are never cut; and the text columns that give up what they
+// then take, each keeping at least LarghezzaMinimaTesto twips.
+constexpr int ColonneNumeri[] = {0, 4};
+constexpr int ColonneCedono[] = {3, 5, 6};
+constexpr int LarghezzaMinimaTesto = 600;
 
 Lingua LinguaInUso() {
     return Stato().LinguaCorrente;
@@ -49,6 +59,12 @@ FrmCompilaElenco::FrmCompilaElenco(QWidget* parent) : QDialog(parent) {
 
 FrmCompilaElenco::~FrmCompilaElenco() {
     uscite->Ferma();
+    // The grid and its rows go first, and the heap gives their pages back to the system: the
+    // main window, open all along, would otherwise keep the memory of a long list.
+    delete area;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void FrmCompilaElenco::CostruisciControlli() {
@@ -84,12 +100,10 @@ void FrmCompilaElenco::CostruisciControlli() {
     for (int w : LarghezzeColonne)
         larghezzaGriglia += w;
     larghezzaGriglia += 8 * 20;
-    auto* griglia = CreaControllo<GrigliaElenco>(area, "Grid1", 120, 960, larghezzaGriglia, 2415);
-    Grid1 = griglia;
-    Grid1->setColumnCount(8);
-    Grid1->setRowCount(1);
-    for (int c = 0; c < 7; ++c)
-        Grid1->setColumnWidth(c, DaTwips(LarghezzeColonne[c]));
+    Grid1 = CreaControllo<GrigliaElenco>(area, "Grid1", 120, 960, larghezzaGriglia, 2415);
+    modello = new ModelloElenco(Grid1);
+    modello->ImpostaFondoFisso(Grid1->palette().brush(QPalette::Button));
+    Grid1->setModel(modello);
     Grid1->setColumnHidden(ColonnaIndice, true);
     Grid1->verticalHeader()->hide();
     Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -101,7 +115,7 @@ void FrmCompilaElenco::CostruisciControlli() {
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setWordWrap(false);
     Grid1->setTabKeyNavigation(false);
-    connect(griglia, &GrigliaElenco::rigaScelta, this,
+    connect(Grid1, &GrigliaElenco::rigaScelta, this,
             [this](int riga) { uscite->Esegui([this, riga] { Grid1_Click(riga); }); });
 
     const struct {
@@ -170,7 +184,7 @@ void FrmCompilaElenco::ImpostaDidascalie() {
     for (int n = 71; n <= 77; ++n)
         intestazioni << Testo(n);
     intestazioni << QString();
-    Grid1->setHorizontalHeaderLabels(intestazioni);
+    modello->ImpostaIntestazioni(intestazioni);
     const QString duePunti = QStringLiteral(":");
     lblCitta->setText(Testo(72) + duePunti);
     lblData->setText(Testo(73) + duePunti);
@@ -211,36 +225,64 @@ bool FrmCompilaElenco::Avvia(qint32 numero) {
 }
 
 void FrmCompilaElenco::RiempiGriglia() {
-    const QList<Assegno> assegni = AssegniElenco(db, elenco);
-    grigliaVuota = assegni.isEmpty();
     rigaScelta = -1;
     Grid1->clearSelection();
-    Grid1->setRowCount(std::max<qsizetype>(1, assegni.size()));
-    for (int r = 0; r < Grid1->rowCount(); ++r)
-        ScriviRiga(r, grigliaVuota ? QStringList(8, QString())
-                                   : CelleGriglia(assegni[r], LinguaInUso()));
+    modello->Carica(db, elenco, LinguaInUso());
+    AdattaColonne();
 }
 
-void FrmCompilaElenco::ScriviRiga(int riga, const QStringList& celle) {
-    const QBrush fondoFisso = Grid1->palette().brush(QPalette::Button);
-    for (int c = 0; c < 8; ++c) {
-        auto* cella = new QTableWidgetItem(celle[c]);
-        if (c == 0) {
-            // The fixed column: the cheque's number, never highlighted.
-            cella->setFlags(Qt::ItemIsEnabled);
-            cella->setBackground(fondoFisso);
-            cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        } else {
-            cella->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (c == 4)
-                cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        Grid1->setItem(riga, c, cella);
+void FrmCompilaElenco::AdattaColonne() {
+    // Each character's advance is taken once: a long list has thousands of amounts, and a
+    // number's width is the sum of its characters' (digits and marks have no kerning).
+    const QFontMetrics misura = Grid1->fontMetrics();
+    int avanzamenti[128];
+    for (int c = 0; c < 128; ++c)
+        avanzamenti[c] = misura.horizontalAdvance(QChar(c));
+    auto larghezza = [&](QStringView testo) {
+        int l = 0;
+        for (const QChar c : testo)
+            l += c.unicode() < 128 ? avanzamenti[c.unicode()] : misura.horizontalAdvance(c);
+        return l;
+    };
+    int piuLargo[7] = {};
+    if (!modello->Vuoto()) {
+        piuLargo[0] = larghezza(QString::number(modello->Ordinale(modello->Assegni() - 1)));
+        for (int r = 0; r < modello->Assegni(); ++r)
+            piuLargo[4] = std::max(piuLargo[4], larghezza(modello->Cella(r, 4)));
     }
+    // The cell's text margins, as the view draws it, its grid line, and two pixels for the
+    // rounding of the advances.
+    const int margine =
+        2 * (Grid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid1) + 1) + 3;
+    int colonne[7];
+    for (int c = 0; c < 7; ++c)
+        colonne[c] = DaTwips(LarghezzeColonne[c]);
+    int cresciute = 0;
+    for (int c : ColonneNumeri) {
+        const int voluta = std::max(colonne[c], piuLargo[c] + margine);
+        cresciute += voluta - colonne[c];
+        colonne[c] = voluta;
+    }
+    // The text columns give it back, in proportion to what each has above its least.
+    int cedibile = 0;
+    for (int c : ColonneCedono)
+        cedibile += colonne[c] - DaTwips(LarghezzaMinimaTesto);
+    const int ceduta = std::min(cresciute, cedibile);
+    int resto = ceduta;
+    for (int c : ColonneCedono) {
+        const int parte =
+            cedibile ? int(qint64(ceduta) * (colonne[c] - DaTwips(LarghezzaMinimaTesto)) / cedibile)
+                     : 0;
+        colonne[c] -= parte;
+        resto -= parte;
+    }
+    colonne[ColonneCedono[0]] -= resto; // what the rounding left, from the widest
+    for (int c = 0; c < 7; ++c)
+        Grid1->setColumnWidth(c, colonne[c]);
 }
 
 void FrmCompilaElenco::ApplicaStato() {
-    const Abilitazioni a = AbilitazioniCompilazione(stato, grigliaVuota);
+    const Abilitazioni a = AbilitazioniCompilazione(stato, modello->Vuoto());
     cmdAggiungi->setEnabled(a.aggiungi);
     cmdModifica->setEnabled(a.modifica);
     cmdElimina->setEnabled(a.elimina);
@@ -282,17 +324,18 @@ QLineEdit* FrmCompilaElenco::Casella(CampoAssegno campo) const {
 }
 
 void FrmCompilaElenco::Grid1_Click(int riga) {
-    if (stato != StatoCompilazione::Consultazione || grigliaVuota || riga < 0 ||
-        riga >= Grid1->rowCount())
+    if (stato != StatoCompilazione::Consultazione || modello->Vuoto() || riga < 0 ||
+        riga >= modello->Assegni())
         return;
     rigaScelta = riga;
-    Grid1->setCurrentCell(riga, 1, QItemSelectionModel::NoUpdate);
+    Grid1->selectionModel()->setCurrentIndex(modello->index(riga, 1),
+                                             QItemSelectionModel::NoUpdate);
     Grid1->selectionModel()->select(
-        QItemSelection(Grid1->model()->index(riga, 1), Grid1->model()->index(riga, 7)),
+        QItemSelection(modello->index(riga, 1), modello->index(riga, ColonnaIndice)),
         QItemSelectionModel::ClearAndSelect);
     QLineEdit* caselle[] = {txtCitta, txtData, txtIntestazione, txtImporto, txtCausale, txtFirma};
     for (int c = 1; c <= 6; ++c)
-        caselle[c - 1]->setText(Grid1->item(riga, c)->text());
+        caselle[c - 1]->setText(modello->Cella(riga, c).toString());
 }
 
 void FrmCompilaElenco::cmdAggiungi_Click() {
@@ -322,8 +365,7 @@ void FrmCompilaElenco::cmdElimina_Click() {
     if (Messaggio(Testo(86), Stile::SiNo) != Risposta::Si)
         return;
     const int riga = rigaScelta;
-    const qint32 indice = Grid1->item(riga, ColonnaIndice)->text().toInt();
-    if (!EliminaAssegno(db, elenco, indice)) {
+    if (!EliminaAssegno(db, elenco, modello->Indice(riga))) {
         // Removed meanwhile by someone else: the grid now shows the list as it is.
         RiempiGriglia();
         SvuotaCaselle();
@@ -331,14 +373,7 @@ void FrmCompilaElenco::cmdElimina_Click() {
         Messaggio(Testo(13), Stile::Errore);
         return;
     }
-    if (Grid1->rowCount() == 1) {
-        ScriviRiga(0, QStringList(8, QString()));
-        grigliaVuota = true;
-    } else {
-        Grid1->removeRow(riga);
-        for (int r = riga; r < Grid1->rowCount(); ++r)
-            Grid1->item(r, 0)->setText(QString::number(Grid1->item(r, 0)->text().toInt() - 1));
-    }
+    modello->Elimina(riga);
     SvuotaCaselle();
     ApplicaStato();
     Messaggio(Testo(14), Stile::OK);
@@ -359,30 +394,26 @@ void FrmCompilaElenco::cmdConferma_Click() {
     bool scritto = true;
     if (aggiunta) {
         AggiungiAssegno(db, assegno);
-        if (grigliaVuota) {
-            riga = 0;
-        } else {
-            riga = Grid1->rowCount();
-            Grid1->insertRow(riga);
-        }
+        modello->Aggiungi(assegno);
+        riga = modello->Assegni() - 1;
     } else {
-        assegno.indice = Grid1->item(riga, ColonnaIndice)->text().toInt();
-        assegno.ordinale = Grid1->item(riga, 0)->text().toInt();
+        assegno.indice = modello->Indice(riga);
+        assegno.ordinale = modello->Ordinale(riga);
         scritto = ModificaAssegno(db, assegno);
+        // The row shows what was stored, as the grid shows every cheque.
+        if (scritto)
+            modello->Sostituisci(riga, assegno);
     }
-    // The row shows what was stored, as the grid shows every cheque.
-    if (scritto) {
-        ScriviRiga(riga, CelleGriglia(assegno, LinguaInUso()));
-        grigliaVuota = false;
-    } else {
+    if (scritto)
+        AdattaColonne();
+    else
         RiempiGriglia();
-    }
     stato = StatoCompilazione::Consultazione;
     SvuotaCaselle();
     ApplicaStato();
     cmdAggiungi->setFocus();
     if (scritto)
-        Grid1->scrollToItem(Grid1->item(riga, 1));
+        Grid1->scrollTo(modello->index(riga, 1));
     else
         Messaggio(Testo(13), Stile::Errore);
 }
@@ -396,7 +427,7 @@ void FrmCompilaElenco::cmdAnnulla_Click() {
 
 void FrmCompilaElenco::cmdStampa_Click() {
     // Nothing to print; the chosen row and the state stay as they are.
-    if (grigliaVuota)
+    if (modello->Vuoto())
         return;
     if (!Stampante().DialogoStampante(true))
         return;

@@ -12,7 +12,8 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class QTableWidget;
+class GrigliaElenco;
+class ModelloElenco;
 
 // The compilation window: the cheques of one list in a grid, typed, changed and removed
 // through the input boxes below it. It closes only through cmdEsci or File > Fine.
@@ -52,7 +53,8 @@ private:
     void ImpostaDidascalie();
     // Reads the list's cheques again into the grid; no row is chosen afterwards.
     void RiempiGriglia();
-    void ScriviRiga(int riga, const QStringList& celle);
+    // Columns 0 to 6 at their widths; a number column widened to its widest value.
+    void AdattaColonne();
     void ApplicaStato();
     void SvuotaCaselle();
     TestiAssegno Testi() const;
@@ -60,7 +62,6 @@ private:
 
     qint32 elenco = 0;
     StatoCompilazione stato = StatoCompilazione::Consultazione;
-    bool grigliaVuota = true;
     int rigaScelta = -1;        // the grid row the boxes show; -1 when none
     TestiAssegno testiIniziali; // what the boxes hold that nobody typed: the row, today
     Connessione db;
@@ -73,7 +74,8 @@ private:
     QWidget* area;
     QLabel* lblTitolo;
     QLabel* lblSottotitolo;
-    QTableWidget* Grid1;
+    GrigliaElenco* Grid1;
+    ModelloElenco* modello; // the grid's rows
     QLabel* lblCitta;
     QLineEdit* txtCitta;
     QLabel* lblData;

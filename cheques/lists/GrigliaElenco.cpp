@@ -10,7 +10,7 @@ QItemSelectionModel::SelectionFlags GrigliaElenco::selectionCommand(const QModel
 }
 
 void GrigliaElenco::mouseReleaseEvent(QMouseEvent* evento) {
-    QTableWidget::mouseReleaseEvent(evento);
+    QTableView::mouseReleaseEvent(evento);
     const QModelIndex indice = indexAt(evento->position().toPoint());
     if (evento->button() == Qt::LeftButton && indice.isValid())
         emit rigaScelta(indice.row());
@@ -26,6 +26,6 @@ void GrigliaElenco::keyPressEvent(QKeyEvent* evento) {
         evento->accept();
         return;
     default:
-        QTableWidget::keyPressEvent(evento);
+        QTableView::keyPressEvent(evento);
     }
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 
 // The grid of the compilation window: never edited in place; only a click (or Space or
 // Enter on the current row) chooses a row, so that moving with the arrow keys never changes
 // the row the buttons act on.
-class GrigliaElenco : public QTableWidget {
+class GrigliaElenco : public QTableView {
     Q_OBJECT
 public:
-    using QTableWidget::QTableWidget;
+    using QTableView::QTableView;
 
 signals:
     void rigaScelta(int riga);

@@ -35,7 +35,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTableWidget>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -67,16 +68,26 @@ QString Casella(QWidget* w, const char* nome) {
     return Trova<QLineEdit>(w, nome)->text();
 }
 
+// What the grid shows in a cell.
+QString Cella(QTableView* griglia, int riga, int colonna) {
+    return griglia->model()->index(riga, colonna).data().toString();
+}
+
+int Righe(QTableView* griglia) {
+    return griglia->model()->rowCount();
+}
+
 // A click on the cell of a grid row, as the mouse does it.
-void ClicRiga(QTableWidget* griglia, int riga, int colonna = 3) {
-    const QRect cella = griglia->visualItemRect(griglia->item(riga, colonna));
+void ClicRiga(QTableView* griglia, int riga, int colonna = 3) {
+    griglia->scrollTo(griglia->model()->index(riga, colonna));
+    const QRect cella = griglia->visualRect(griglia->model()->index(riga, colonna));
     QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, cella.center());
 }
 
-QStringList Colonna(QTableWidget* griglia, int colonna) {
+QStringList Colonna(QTableView* griglia, int colonna) {
     QStringList celle;
-    for (int r = 0; r < griglia->rowCount(); ++r)
-        celle << (griglia->item(r, colonna) ? griglia->item(r, colonna)->text() : QString());
+    for (int r = 0; r < Righe(griglia); ++r)
+        celle << Cella(griglia, r, colonna);
     return celle;
 }
 
@@ -124,6 +135,32 @@ protected:
         }
         return e;
     }
+    // A list of `n` cheques written in one statement, numbered from the last row to the first
+    // and keyed from 3n + 1 on, so that no key is or follows its number: cheque k to "Beneficiario
+    // k", k × 1.25 euro.
+    qint32 ElencoLungo(int n) {
+        const qint32 e = InserisciElenco(db, QStringLiteral("Lungo"));
+        db.Esegui(
+            QString::fromUtf8(
+                "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < "
+                "?) INSERT INTO DettaglioElenco (Indice, Elenco, Ordinale, Importo, Data, Città, "
+                "Intestazione, Causa, Firma) SELECT ? + k, ?, ? + 1 - k, (? + 1 - k) * 12500, "
+                "'2026-05-04 00:00:00', 'Parma', 'Beneficiario ' || (? + 1 - k), "
+                "'Fattura', 'Il tesoriere' FROM n ORDER BY k"),
+            {n, 3 * n, e, n, n, n});
+        return e;
+    }
+    // The grid's rows as the archive has the list: number, payee and key of each.
+    void ComeLArchivio(QTableView* g, qint32 elenco) {
+        const QList<Assegno> assegni = AssegniElenco(db, elenco);
+        ASSERT_EQ(Righe(g), assegni.size());
+        for (int r = 0; r < Righe(g); ++r) {
+            ASSERT_EQ(Cella(g, r, 0), QString::number(assegni[r].ordinale)) << r;
+            ASSERT_EQ(Cella(g, r, 3), assegni[r].intestazione) << r;
+            ASSERT_EQ(Cella(g, r, 7), QString::number(assegni[r].indice)) << r;
+            ASSERT_NE(assegni[r].indice, assegni[r].ordinale) << r;
+        }
+    }
     QStringList Contenuto(qint32 elenco) {
         QStringList righe;
         for (const Assegno& a : AssegniElenco(db, elenco))
@@ -131,12 +168,12 @@ protected:
         return righe;
     }
     // Opens the compilation window on a list and runs `azione` in it; the action closes it.
-    void Compila(qint32 elenco, std::function<void(QWidget*, QTableWidget*)> azione) {
+    void Compila(qint32 elenco, std::function<void(QWidget*, QTableView*)> azione) {
         bool vista = false;
         AllaProssimaFinestra([&](QWidget* w) {
             vista = true;
             ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-            azione(w, Trova<QTableWidget>(w, "Grid1"));
+            azione(w, Trova<QTableView>(w, "Grid1"));
             if (w->isVisible())
                 Clic(w, "cmdEsci");
         });
@@ -156,14 +193,14 @@ protected:
 
 TEST_F(Elenchi, TheGridShowsTheListAndIsNeverEdited) {
     const qint32 e = Elenco("Stipendi di marzo", 3);
-    Compila(e, [&](QWidget* w, QTableWidget* g) {
+    Compila(e, [&](QWidget* w, QTableView* g) {
         EXPECT_EQ(w->windowTitle(), "Compilazione elenco assegni");
         EXPECT_EQ(Trova<QLabel>(w, "lblSottotitolo")->text(), "Stipendi di marzo");
-        EXPECT_EQ(g->columnCount(), 8);
+        EXPECT_EQ(g->model()->columnCount(), 8);
         EXPECT_TRUE(g->isColumnHidden(7));
         QStringList intestazioni;
         for (int c = 0; c < 7; ++c)
-            intestazioni << g->horizontalHeaderItem(c)->text();
+            intestazioni << g->model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(intestazioni, QStringList({"N.", "Città", "Data", "A favore di", "Importo",
                                              "Causale", "Firma"}));
         const int larghezze[] = {400, 800, 1000, 2800, 1300, 1300, 1300};
@@ -202,9 +239,9 @@ TEST_F(Elenchi, TheGridShowsTheListAndIsNeverEdited) {
         EXPECT_FALSE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
         EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
         // A double click edits nothing.
-        const QRect cella = g->visualItemRect(g->item(0, 3));
+        const QRect cella = g->visualRect(g->model()->index(0, 3));
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cella.center());
-        EXPECT_EQ(g->item(0, 3)->text(), "Beneficiario 1");
+        EXPECT_EQ(Cella(g, 0, 3), "Beneficiario 1");
         // No close box; neither Escape nor a close request closes it.
         EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
         QTest::keyClick(w, Qt::Key_Escape);
@@ -216,7 +253,7 @@ TEST_F(Elenchi, TheGridShowsTheListAndIsNeverEdited) {
 TEST_F(Elenchi, AnItalianAmountSurvivesClickModifyConfirm) {
     const qint32 e = Elenco("A", 4);
     db.Esegui("UPDATE DettaglioElenco SET Importo = 3855000 WHERE Ordinale = 3");
-    Compila(e, [&](QWidget* w, QTableWidget* g) {
+    Compila(e, [&](QWidget* w, QTableView* g) {
         ClicRiga(g, 2);
         EXPECT_EQ(Casella(w, "txtImporto"), "385,50");
         EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 3");
@@ -225,7 +262,7 @@ TEST_F(Elenchi, AnItalianAmountSurvivesClickModifyConfirm) {
         EXPECT_TRUE(Trova<QLineEdit>(w, "txtImporto")->isEnabled());
         EXPECT_FALSE(g->isEnabled());
         Clic(w, "cmdConferma");
-        EXPECT_EQ(g->item(2, 4)->text(), "385,50");
+        EXPECT_EQ(Cella(g, 2, 4), "385,50");
         EXPECT_TRUE(Trova<QWidget>(w, "cmdAggiungi")->hasFocus());
         EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
         EXPECT_EQ(Casella(w, "txtIntestazione"), "");
@@ -242,11 +279,11 @@ TEST_F(Elenchi, ArrowKeysDoNotChangeTheRowDeleteActsOn) {
     const qint32 e = Elenco("A", 5);
     const qint32 altro = Elenco("B", 5);
     dialoghi.Rispondi(Risposta::Si);
-    Compila(e, [&](QWidget*, QTableWidget* g) {
+    Compila(e, [&](QWidget*, QTableView* g) {
         ClicRiga(g, 2);
         QTest::keyClick(g, Qt::Key_Down);
         QTest::keyClick(g, Qt::Key_Down);
-        EXPECT_EQ(g->currentRow(), 4);
+        EXPECT_EQ(g->currentIndex().row(), 4);
         QWidget* w = g->window();
         EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 3");
         Clic(w, "cmdElimina");
@@ -273,10 +310,92 @@ TEST_F(Elenchi, ArrowKeysDoNotChangeTheRowDeleteActsOn) {
     EXPECT_EQ(Contenuto(altro).size(), 5);
 }
 
+TEST_F(Elenchi, ALongListKeepsEachRowsKeyThroughDeletesAtTopAndBottomAndSorting) {
+    const qint32 e = ElencoLungo(1500);
+    dialoghi.Rispondi(Risposta::Si);
+    dialoghi.Rispondi(Risposta::Si);
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        ComeLArchivio(g, e);
+        ClicRiga(g, 0);
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 1");
+        Clic(w, "cmdElimina");
+        ComeLArchivio(g, e);
+        EXPECT_EQ(Cella(g, 0, 3), "Beneficiario 2");
+        ClicRiga(g, 1498);
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 1500");
+        Clic(w, "cmdElimina");
+        ComeLArchivio(g, e);
+        EXPECT_EQ(Righe(g), 1498);
+        EXPECT_EQ(Cella(g, 1497, 0), "1498");
+        // Asking the grid to sort, by code or by a click on a caption, moves no row: it keeps
+        // the list's order, and each row its own cheque.
+        g->sortByColumn(3, Qt::DescendingOrder);
+        const QHeaderView* testata = g->horizontalHeader();
+        QTest::mouseClick(testata->viewport(), Qt::LeftButton, {},
+                          QPoint(testata->sectionViewportPosition(4) + 5, 5));
+        ComeLArchivio(g, e);
+        // A change in the middle writes the cheque of that row.
+        ClicRiga(g, 700);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtImporto", "77");
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(Cella(g, 700, 4), "77,00");
+        ComeLArchivio(g, e);
+    });
+    const QList<Assegno> assegni = AssegniElenco(db, e);
+    EXPECT_EQ(assegni[700].intestazione, "Beneficiario 702");
+    EXPECT_EQ(assegni[700].importo, 770000);
+    EXPECT_EQ(assegni[699].importo, 701 * 12500);
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(86), Testo(14), Testo(86), Testo(14)}));
+}
+
+TEST_F(Elenchi, NoNumberInTheGridIsCut) {
+    const qint32 e = ElencoLungo(1200);
+    db.Esegui("UPDATE DettaglioElenco SET Importo = 9999999999991234 WHERE Ordinale = 3");
+    const int larghezze[] = {400, 800, 1000, 2800, 1300, 1300, 1300};
+    for (::Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
+        Lingua(l);
+        Compila(e, [&](QWidget* w, QTableView* g) {
+            EXPECT_EQ(Cella(g, 2, 4),
+                      l == Lingua::Italiano ? "999.999.999.999,1234" : "999,999,999,999.1234");
+            // The text as the view lays it out: within the cell less its margins.
+            const int margine =
+                g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+            for (int r : {0, 2, 998, 999, 1199})
+                for (int c : {0, 4}) {
+                    const QString testo = Cella(g, r, c);
+                    EXPECT_LE(g->fontMetrics().horizontalAdvance(testo),
+                              g->visualRect(g->model()->index(r, c)).width() - 2 * margine)
+                        << testo.toStdString();
+                }
+            // The widths asked for stay the least; the row keeps the grid's width.
+            int somma = 0;
+            for (int c = 0; c < 7; ++c) {
+                if (c == 0 || c == 4 || c == 2) {
+                    EXPECT_GE(g->columnWidth(c), DaTwips(larghezze[c])) << c;
+                }
+                somma += g->columnWidth(c);
+            }
+            int attese = 0;
+            for (int c = 0; c < 7; ++c)
+                attese += DaTwips(larghezze[c]);
+            EXPECT_LE(somma, attese + 1);
+            // Typing a wider amount widens its column again.
+            ClicRiga(g, 1199);
+            Clic(w, "cmdModifica");
+            Scrivi(w, "txtImporto", l == Lingua::Italiano ? "999999999999,99" : "999999999999.99");
+            Clic(w, "cmdConferma");
+            EXPECT_LE(g->fontMetrics().horizontalAdvance(Cella(g, 1199, 4)),
+                      g->visualRect(g->model()->index(1199, 4)).width() - 2 * margine);
+        });
+    }
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
 TEST_F(Elenchi, NoRowChosenAsksForOneAndNoKeepsTheCheck) {
     const qint32 e = Elenco("A", 2);
     dialoghi.Rispondi(Risposta::No);
-    Compila(e, [&](QWidget* w, QTableWidget* g) {
+    Compila(e, [&](QWidget* w, QTableView* g) {
         Clic(w, "cmdModifica");
         Clic(w, "cmdElimina");
         // After cancelling an add the boxes are empty again: no row is chosen.
@@ -294,7 +413,7 @@ TEST_F(Elenchi, NoRowChosenAsksForOneAndNoKeepsTheCheck) {
 
 TEST_F(Elenchi, AddingThroughTheKeysChecksAmountAndDate) {
     const qint32 e = Elenco("A", 5);
-    Compila(e, [&](QWidget* w, QTableWidget* g) {
+    Compila(e, [&](QWidget* w, QTableView* g) {
         Clic(w, "cmdAggiungi");
         EXPECT_TRUE(Trova<QWidget>(w, "txtCittà")->hasFocus());
         QTest::keyClicks(Trova<QWidget>(w, "txtCittà"), "Modena");
@@ -338,11 +457,11 @@ TEST_F(Elenchi, AddingThroughTheKeysChecksAmountAndDate) {
         Scrivi(w, "txtImporto", "1.234,5");
         Scrivi(w, "txtFirma", "Il tesoriere");
         Clic(w, "cmdConferma");
-        ASSERT_EQ(g->rowCount(), 6);
-        EXPECT_EQ(g->item(5, 0)->text(), "6");
-        EXPECT_EQ(g->item(5, 2)->text(), "31/12/1999");
-        EXPECT_EQ(g->item(5, 4)->text(), "1.234,50");
-        EXPECT_EQ(g->item(5, 7)->text().toInt(), AssegniElenco(db, e).last().indice);
+        ASSERT_EQ(Righe(g), 6);
+        EXPECT_EQ(Cella(g, 5, 0), "6");
+        EXPECT_EQ(Cella(g, 5, 2), "31/12/1999");
+        EXPECT_EQ(Cella(g, 5, 4), "1.234,50");
+        EXPECT_EQ(Cella(g, 5, 7).toInt(), AssegniElenco(db, e).last().indice);
     });
     const Assegno nuovo = AssegniElenco(db, e).last();
     EXPECT_EQ(nuovo.ordinale, 6);
@@ -355,7 +474,7 @@ TEST_F(Elenchi, AddingThroughTheKeysChecksAmountAndDate) {
 
 TEST_F(Elenchi, ConfirmationReportsTheFirstMissingFieldFirst) {
     const qint32 e = Elenco("A", 1);
-    Compila(e, [&](QWidget* w, QTableWidget*) {
+    Compila(e, [&](QWidget* w, QTableView*) {
         Clic(w, "cmdAggiungi");
         struct Caso {
             const char* casella;
@@ -386,14 +505,14 @@ TEST_F(Elenchi, EnterConfirmsAndEscapeAsksBeforeItDropsWhatWasTyped) {
     DialoghiQt qt;
     ImpostaDialoghi(&qt);
     BoxQt persona;
-    Compila(e, [&](QWidget* w, QTableWidget* g) {
+    Compila(e, [&](QWidget* w, QTableView* g) {
         Clic(w, "cmdAggiungi");
         Scrivi(w, "txtCittà", "Bo");
         Scrivi(w, "txtData", "01/12/2026");
         Scrivi(w, "txtIntestazione", "Con Invio");
         Scrivi(w, "txtImporto", "7");
         QTest::keyClick(Trova<QWidget>(w, "txtImporto"), Qt::Key_Return);
-        EXPECT_EQ(g->rowCount(), 2);
+        EXPECT_EQ(Righe(g), 2);
 
         // Adding, then modifying: Escape asks, No keeps the edit as it was, Yes drops it.
         for (const char* pulsante : {"cmdAggiungi", "cmdModifica"}) {
@@ -439,7 +558,7 @@ TEST_F(Elenchi, EnterConfirmsAndEscapeAsksBeforeItDropsWhatWasTyped) {
 
 TEST_F(Elenchi, EnterOnAFocusedButtonPressesIt) {
     const qint32 e = Elenco("A", 1);
-    Compila(e, [&](QWidget* w, QTableWidget*) {
+    Compila(e, [&](QWidget* w, QTableView*) {
         Clic(w, "cmdAggiungi");
         Clic(w, "cmdAnnulla");
         ASSERT_EQ(QApplication::focusWidget(), Trova<QWidget>(w, "cmdAggiungi"));
@@ -460,7 +579,7 @@ TEST_F(Elenchi, EnterOnAFocusedButtonPressesIt) {
 
 TEST_F(Elenchi, CancelAndExitDoNotCheckTheBoxesTheyDrop) {
     const qint32 e = Elenco("A", 1);
-    Compila(e, [&](QWidget* w, QTableWidget*) {
+    Compila(e, [&](QWidget* w, QTableView*) {
         for (const char* casella : {"txtData", "txtImporto"}) {
             Clic(w, "cmdAggiungi");
             Scrivi(w, casella, "99/99/99");
@@ -478,7 +597,7 @@ TEST_F(Elenchi, CancelAndExitDoNotCheckTheBoxesTheyDrop) {
     // Both ways out leave at once, with the focus still in a refused box.
     for (const char* uscita : {"cmdEsci", "mnuFilefine"})
         for (const char* casella : {"txtData", "txtImporto"}) {
-            Compila(e, [&](QWidget* w, QTableWidget*) {
+            Compila(e, [&](QWidget* w, QTableView*) {
                 Clic(w, "cmdAggiungi");
                 Scrivi(w, casella, "99/99/99");
                 if (QString(uscita) == "cmdEsci")
@@ -494,7 +613,7 @@ TEST_F(Elenchi, CancelAndExitDoNotCheckTheBoxesTheyDrop) {
 
 TEST_F(Elenchi, AFailedWriteKeepsTheEditAndTheArchiveAsTheyWere) {
     const qint32 e = Elenco("A", 2);
-    Compila(e, [&](QWidget* w, QTableWidget* g) {
+    Compila(e, [&](QWidget* w, QTableView* g) {
         Clic(w, "cmdAggiungi");
         Scrivi(w, "txtCittà", "Bo");
         Scrivi(w, "txtData", "01/12/2026");
@@ -508,7 +627,7 @@ TEST_F(Elenchi, AFailedWriteKeepsTheEditAndTheArchiveAsTheyWere) {
         EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
         EXPECT_TRUE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
         EXPECT_EQ(Casella(w, "txtIntestazione"), "Nuovo");
-        EXPECT_EQ(g->rowCount(), 2);
+        EXPECT_EQ(Righe(g), 2);
         Clic(w, "cmdAnnulla");
     });
     EXPECT_EQ(db.Query("SELECT * FROM DettaglioElenco").RecordCount(), 0);
@@ -516,8 +635,8 @@ TEST_F(Elenchi, AFailedWriteKeepsTheEditAndTheArchiveAsTheyWere) {
 
 TEST_F(Elenchi, AnEmptyListShowsOneBlankRowAndPrintsNothing) {
     const qint32 e = InserisciElenco(db, "Vuoto");
-    Compila(e, [&](QWidget* w, QTableWidget* g) {
-        EXPECT_EQ(g->rowCount(), 1);
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        EXPECT_EQ(Righe(g), 1);
         EXPECT_FALSE(g->isEnabled());
         EXPECT_EQ(Colonna(g, 0), QStringList{""});
         Clic(w, "cmdStampa");
@@ -534,7 +653,7 @@ TEST_F(Elenchi, AnEmptyListShowsOneBlankRowAndPrintsNothing) {
         dialoghi.Rispondi(Risposta::Si);
         ClicRiga(g, 0);
         Clic(w, "cmdElimina");
-        EXPECT_EQ(g->rowCount(), 1);
+        EXPECT_EQ(Righe(g), 1);
         EXPECT_EQ(Colonna(g, 3), QStringList{""});
         EXPECT_FALSE(g->isEnabled());
     });
@@ -544,7 +663,7 @@ TEST_F(Elenchi, AnEmptyListShowsOneBlankRowAndPrintsNothing) {
 TEST_F(Elenchi, PrintingAsksThePrinterAndKeepsTheChosenRow) {
     const qint32 e = Elenco("A", 3);
     dialoghi.Rispondi(Risposta::Si);
-    Compila(e, [&](QWidget* w, QTableWidget* g) {
+    Compila(e, [&](QWidget* w, QTableView* g) {
         ClicRiga(g, 2);
         superficie.rispostaDialogo = false;
         Clic(w, "cmdStampa");
@@ -577,16 +696,16 @@ TEST_F(Elenchi, EnglishAmountsAndDates) {
     Lingua(Lingua::Inglese);
     const qint32 e = Elenco("A", 2);
     db.Esegui("UPDATE DettaglioElenco SET Importo = 12345675000 WHERE Ordinale = 1");
-    Compila(e, [&](QWidget* w, QTableWidget* g) {
+    Compila(e, [&](QWidget* w, QTableView* g) {
         EXPECT_EQ(w->windowTitle(), "Checks list");
-        EXPECT_EQ(g->horizontalHeaderItem(3)->text(), "To the order of");
+        EXPECT_EQ(g->model()->headerData(3, Qt::Horizontal).toString(), "To the order of");
         EXPECT_EQ(Colonna(g, 4), QStringList({"1,234,567.50", "201.00"}));
         EXPECT_EQ(Colonna(g, 2), QStringList({"03/01/2026", "03/02/2026"}));
         ClicRiga(g, 0);
         Clic(w, "cmdModifica");
         Scrivi(w, "txtData", "12/31/26");
         Clic(w, "cmdConferma");
-        EXPECT_EQ(g->item(0, 2)->text(), "12/31/2026");
+        EXPECT_EQ(Cella(g, 0, 2), "12/31/2026");
     });
     EXPECT_EQ(AssegniElenco(db, e)[0].importo, 12345675000);
     EXPECT_EQ(AssegniElenco(db, e)[0].data, QDate(2026, 12, 31));
@@ -862,11 +981,11 @@ TEST_F(Elenchi, TheGridAndTheReportShowTheSameCells) {
         const bool it = l == Lingua::Italiano;
         QList<QStringList> griglia;
         QString dataScelta = "non letta";
-        Compila(e, [&](QWidget* w, QTableWidget* g) {
-            for (int r = 0; r < g->rowCount(); ++r) {
+        Compila(e, [&](QWidget* w, QTableView* g) {
+            for (int r = 0; r < Righe(g); ++r) {
                 QStringList celle;
                 for (int k = 0; k < 7; ++k)
-                    celle << g->item(r, k)->text();
+                    celle << Cella(g, r, k);
                 griglia << celle;
             }
             ClicRiga(g, 1);
@@ -901,7 +1020,7 @@ TEST_F(Elenchi, WindowsInBothLanguages) {
     for (::Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
         Lingua(l);
         const QString s = l == Lingua::Italiano ? "-it" : "-en";
-        Compila(e, [&](QWidget* w, QTableWidget* g) {
+        Compila(e, [&](QWidget* w, QTableView* g) {
             ClicRiga(g, 1);
             foto(w, "frmCompilaElenco" + s);
         });
