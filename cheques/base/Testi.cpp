@@ -18,6 +18,14 @@ QString Testo(int numero) {
     return TestoNumero(numero + BaseTesti(Stato().LinguaCorrente));
 }
 
+QString Testo(T nome) {
+    return Testo(Numero(nome));
+}
+
+QString Testo(T nome, Lingua lingua) {
+    return TestoNumero(Numero(nome) + BaseTesti(lingua));
+}
+
 QList<int> NumeriTesti() {
     QList<int> numeri;
     numeri.reserve(NumeroVociTesti);
@@ -27,9 +35,13 @@ QList<int> NumeriTesti() {
 }
 
 Risposta Messaggio(const QString& testo, int stile) {
-    return Ui().Messaggio(testo, Testo(39), stile);
+    return Ui().Messaggio(testo, Testo(T::TitoloMessaggi), stile);
 }
 
 void MostraAvviso(int numero) {
     Messaggio(Testo(numero), Stile::Avviso);
+}
+
+void MostraAvviso(T nome) {
+    MostraAvviso(Numero(nome));
 }

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -32,12 +33,49 @@ TEST(Testi, EveryTextHasItsTwin) {
     }
 }
 
-// Every number the code asks for is in the table, in both languages: a missing one would
-// leave a caption or a message blank. The numbers are read from the sources themselves, so
-// a new use is checked the day it is written.
-TEST(Testi, EveryNumberTheCodeUsesIsPresent) {
+// The names of the texts, read from the table's header: number and name as written there.
+QList<QPair<QString, int>> NomiTesti() {
+    QFile f(QStringLiteral(ASSEGNI_SORGENTI "/base/TabellaTesti.h"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString testo = QString::fromUtf8(f.readAll());
+    const qsizetype inizio = testo.indexOf(QLatin1String("enum class T"));
+    const QRegularExpression voce(QStringLiteral(R"(^\s*(\w+) = (\d+),)"),
+                                  QRegularExpression::MultilineOption);
+    QList<QPair<QString, int>> nomi;
+    for (const QRegularExpressionMatch& m : voce.globalMatch(testo.mid(inizio)))
+        nomi.append({m.captured(1), m.captured(2).toInt()});
+    return nomi;
+}
+
+// Every name stands for an Italian number of the table, with its English twin, and no
+// number has two names: a name can never show a blank or a neighbour's text.
+TEST(Testi, EveryNameHasItsTextInBothLanguages) {
+    const QList<QPair<QString, int>> nomi = NomiTesti();
+    ASSERT_GT(nomi.size(), 300);
+    QSet<int> numeri;
+    for (const auto& [nome, n] : nomi) {
+        EXPECT_TRUE(n >= 2 && n <= 999) << nome.toStdString() << " = " << n;
+        EXPECT_FALSE(numeri.contains(n)) << n << " has two names";
+        numeri.insert(n);
+        EXPECT_FALSE(TestoNumero(n).isEmpty()) << nome.toStdString() << " = " << n;
+        EXPECT_FALSE(TestoNumero(n + 1000).isEmpty()) << nome.toStdString() << " = " << n;
+    }
+    EXPECT_EQ(Testo(T::ModelloInesistente, Lingua::Italiano),
+              QString::fromUtf8("Il modello indicato è inesistente!"));
+    EXPECT_EQ(Testo(T::ModelloInesistente, Lingua::Inglese), "Error on checks form!");
+}
+
+// Every text the code asks for is in the table, in both languages: a missing one would
+// leave a caption or a message blank. The numbers and names are read from the sources
+// themselves, so a new use is checked the day it is written.
+TEST(Testi, EveryTextTheCodeUsesIsPresent) {
     const QRegularExpression uso(
         QStringLiteral(R"(\b(?:Testo|TestoNumero|MostraAvviso)\(\s*(\d+)\s*\))"));
+    const QRegularExpression nome(QStringLiteral(R"(\bT::(\w+))"));
+    QHash<QString, int> numeroDelNome;
+    for (const auto& [n, numero] : NomiTesti())
+        numeroDelNome.insert(n, numero);
     QSet<int> usati;
     QDirIterator file(QStringLiteral(ASSEGNI_SORGENTI),
                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
@@ -48,6 +86,9 @@ TEST(Testi, EveryNumberTheCodeUsesIsPresent) {
         const QString testo = QString::fromUtf8(f.readAll());
         for (const QRegularExpressionMatch& m : uso.globalMatch(testo))
             usati.insert(m.captured(1).toInt());
+        for (const QRegularExpressionMatch& m : nome.globalMatch(testo))
+            if (numeroDelNome.contains(m.captured(1)))
+                usati.insert(numeroDelNome.value(m.captured(1)));
     }
     // A sanity check of the scan itself: the title of every message box is among them.
     ASSERT_TRUE(usati.contains(39));
