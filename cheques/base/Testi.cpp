@@ -4,6 +4,7 @@
 #include "base/TabellaTesti.h"
 
 #include <algorithm>
+#include <ostream>
 
 QString TestoNumero(int numero) {
     const VoceTesto* fine = TabellaTesti + NumeroVociTesti;
@@ -24,6 +25,10 @@ QString Testo(T nome) {
 
 QString Testo(T nome, Lingua lingua) {
     return TestoNumero(Numero(nome) + BaseTesti(lingua));
+}
+
+std::ostream& operator<<(std::ostream& uscita, T nome) {
+    return uscita << "T(" << Numero(nome) << ')';
 }
 
 QList<int> NumeriTesti() {

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <iosfwd>
+
 // The numbered texts of the program: N is the Italian text, N + 1000 its English twin.
 // Testo(N) gives text N + LinguaCorrente; an unknown number gives an empty text.
 QString Testo(int numero);
@@ -18,6 +20,9 @@ QString Testo(T nome, Lingua lingua);
 constexpr int Numero(T nome) {
     return static_cast<int>(nome);
 }
+
+// A name in messages and test failures: its number.
+std::ostream& operator<<(std::ostream& uscita, T nome);
 
 // The text with exactly this number, whatever the language; empty when unknown.
 QString TestoNumero(int numero);
