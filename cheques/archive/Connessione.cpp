@@ -255,7 +255,7 @@ QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
 Connessione Connessione::Apri(const QString& percorso) {
     // SQLite would wait on a FIFO and read a device for ever.
     if (!FileRegolare(percorso))
-        throw ErroreArchivio(Testo(891),
+        throw ErroreArchivio(Testo(T::ErroreArchivio),
                              QFileInfo::exists(percorso)
                                  ? QStringLiteral("%1: not a regular file").arg(percorso)
                                  : QStringLiteral("%1: file not found").arg(percorso));
@@ -288,14 +288,14 @@ bool Connessione::InTransazione() const {
 
 void Connessione::Controlla() const {
     if (!db)
-        throw ErroreArchivio(Testo(879));
+        throw ErroreArchivio(Testo(T::DatabaseNonAperto));
     // Checked as a command begins, not at every statement of a transaction, nor at its end.
     if (InTransazione())
         return;
     int spostato = 0;
     if (sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &spostato) == SQLITE_OK &&
         spostato)
-        throw ErroreArchivio(Testo(701), percorso);
+        throw ErroreArchivio(Testo(T::ArchivioSpostato), percorso);
 }
 
 QStringList Connessione::Tabelle() const {

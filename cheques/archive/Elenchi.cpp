@@ -104,14 +104,14 @@ QList<Assegno> AssegniElenco(const Connessione& db, qint32 elenco) {
 void AggiungiAssegno(const Connessione& db, Assegno& assegno) {
     Transazione t(db);
     if (!EsisteElenco(db, assegno.elenco))
-        throw ErroreArchivio(Testo(13));
+        throw ErroreArchivio(Testo(T::CodiceInesistente));
     const Cursore ultimo =
         db.Query(QStringLiteral("SELECT max(Ordinale) AS Ultimo FROM DettaglioElenco WHERE "
                                 "Elenco = ?"),
                  {assegno.elenco});
     const qint64 ordinale = ultimo.Valore(QStringLiteral("Ultimo")).toLongLong() + 1;
     if (ordinale > 32767)
-        throw ErroreArchivio(Testo(940));
+        throw ErroreArchivio(Testo(T::ElencoPieno));
     Cursore c = db.ApriTabella(QStringLiteral("DettaglioElenco"), QStringLiteral("WHERE 0"));
     c.AddNew();
     c.Imposta(QStringLiteral("Elenco"), assegno.elenco);

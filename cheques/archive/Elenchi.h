@@ -54,8 +54,8 @@ bool EliminaElenco(const Connessione& db, qint32 elenco);
 QList<Assegno> AssegniElenco(const Connessione& db, qint32 elenco);
 
 // Adds a cheque at the end of its list: `ordinale` and `indice` (the key the store gave it)
-// are set. Raises ErroreArchivio when the list no longer exists (text 13) or already holds
-// 32767 cheques (text 940).
+// are set. Raises ErroreArchivio when the list no longer exists (T::CodiceInesistente) or already
+// holds 32767 cheques (T::ElencoPieno).
 void AggiungiAssegno(const Connessione& db, Assegno& assegno);
 
 // Writes the fields of cheque `indice` of list `elenco` (Elenco, Ordinale and Indice stay);

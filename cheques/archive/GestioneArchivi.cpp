@@ -42,8 +42,9 @@ NuovoFileIni::NuovoFileIni(const QString& cartella, const QString& percorso)
     // A folder of that name would refuse the file only at the very end; a FIFO or a device
     // would be replaced.
     if (!UscitaAmmessa(file.Destinazione()))
-        throw ErroreArchivio(Testo(895) + QStringLiteral(" \"%1\"").arg(file.Destinazione()),
-                             Testo(424));
+        throw ErroreArchivio(Testo(T::FileNonScritto) +
+                                 QStringLiteral(" \"%1\"").arg(file.Destinazione()),
+                             Testo(T::NonFileNormale));
     const QByteArray riga = (percorso + QLatin1Char('\n')).toUtf8();
     int codice = file.Apri();
     if (codice == 0)
@@ -61,7 +62,8 @@ void NuovoFileIni::Conferma() {
 
 void NuovoFileIni::Fallisci(int codice) {
     file.Scarta();
-    throw ErroreArchivio(Testo(895) + QStringLiteral(" \"%1\"").arg(file.Destinazione()),
+    throw ErroreArchivio(Testo(T::FileNonScritto) +
+                             QStringLiteral(" \"%1\"").arg(file.Destinazione()),
                          DettaglioScrittura(codice));
 }
 
@@ -84,7 +86,8 @@ QString NomeNuovoArchivio(const QString& scelto) {
 std::optional<QString> CreaNuoviArchivi() {
     Stato().CartellaLavoro = QDir::currentPath();
     const QString inUso = Stato().PercorsoDatabase;
-    const std::optional<QString> scelto = Ui().FileDaSalvare(Testo(29), Testo(19));
+    const std::optional<QString> scelto =
+        Ui().FileDaSalvare(Testo(T::CreazioneDatabase), Testo(T::FiltroDatabaseAccess));
     if (!scelto || scelto->isEmpty() || QFileInfo(*scelto).fileName() == QLatin1String("*.mdb"))
         return std::nullopt;
     const QString percorso = QFileInfo(NomeNuovoArchivio(*scelto)).absoluteFilePath();
@@ -106,12 +109,12 @@ std::optional<QString> CreaNuoviArchivi() {
     }
     if (percorso.compare(inUso, Qt::CaseInsensitive) == 0) {
         clessidra.Fine();
-        Messaggio(Testo(802), Stile::Errore);
+        Messaggio(Testo(T::DatabaseInUsoNonSovrascrivibile), Stile::Errore);
         return std::nullopt;
     }
     clessidra.Fine();
-    const QString domanda =
-        Testo(800) + QLatin1Char(' ') + percorso + QLatin1Char('\n') + Testo(801);
+    const QString domanda = Testo(T::IlDatabase) + QLatin1Char(' ') + percorso + QLatin1Char('\n') +
+                            Testo(T::GiaEsistenteSovrascrivere);
     if (Messaggio(domanda, Stile::SiNoAvviso) != Risposta::Si)
         return std::nullopt;
     // The tables of an existing file are replaced only once the file can become the one in
@@ -129,7 +132,8 @@ std::optional<QString> CreaNuoviArchivi() {
 
 std::optional<QString> CollegaArchivi() {
     const QString cartella = QDir::currentPath();
-    const std::optional<QString> scelto = Ui().FileDaAprire(Testo(18), Testo(19));
+    const std::optional<QString> scelto =
+        Ui().FileDaAprire(Testo(T::SelezioneDatabase), Testo(T::FiltroDatabaseAccess));
     if (!scelto || scelto->isEmpty())
         return std::nullopt;
     const QString percorso = QFileInfo(*scelto).absoluteFilePath();

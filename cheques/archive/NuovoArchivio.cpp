@@ -31,7 +31,8 @@ NuovoArchivio::NuovoArchivio(const QString& destinazione_) : destinazione(destin
     const Provvisorio marca = CreaProvvisorio(destinazione, 0600);
     if (marca.fd < 0)
         throw ErroreArchivio(
-            Testo(891), QStringLiteral("%1: %2").arg(destinazione, qt_error_string(marca.errore)));
+            Testo(T::ErroreArchivio),
+            QStringLiteral("%1: %2").arg(destinazione, qt_error_string(marca.errore)));
     fdMarca = marca.fd;
     nomeMarca = marca.nome;
     provvisorio = nomeMarca + QStringLiteral("-archivio");
@@ -77,7 +78,8 @@ void NuovoArchivio::Concludi() {
     if (!file.rename(destinazione)) {
         const QString errore = file.errorString();
         Rimuovi();
-        throw ErroreArchivio(Testo(891), QStringLiteral("%1: %2").arg(destinazione, errore));
+        throw ErroreArchivio(Testo(T::ErroreArchivio),
+                             QStringLiteral("%1: %2").arg(destinazione, errore));
     }
     LasciaMarca();
 }

@@ -57,7 +57,7 @@ std::optional<QString> DescrizioneModello(const Connessione& db, qint32 indice) 
 LettoreRighe CercaCodici(const Connessione& db, const QString& tabella, const QStringList& campi,
                          const QString& radice, const QString& filtro) {
     if (!db.Aperta())
-        throw ErroreArchivio(Testo(879));
+        throw ErroreArchivio(Testo(T::DatabaseNonAperto));
     if (campi.isEmpty())
         throw ErroreArchivio(QStringLiteral("%1: no field to show").arg(tabella));
     if (!db.Tabelle().contains(tabella))

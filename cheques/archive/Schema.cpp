@@ -39,8 +39,9 @@ Indice ChiavePrimaria() {
 void Costruisci(Connessione& db, const DefinizioneTabella& definizione) {
     const bool esiste = db.Tabelle().contains(definizione.nome);
     if (esiste) {
-        const QString domanda =
-            Testo(67) + QStringLiteral(" '") + definizione.nome + QStringLiteral("' ") + Testo(68);
+        const QString domanda = Testo(T::TabellaEsistente) + QStringLiteral(" '") +
+                                definizione.nome + QStringLiteral("' ") +
+                                Testo(T::ConfermaSostituisciTabella);
         if (Messaggio(domanda, Stile::SiNo) != Risposta::Si)
             return;
     }
@@ -151,11 +152,11 @@ QString TabellaMancante(const Connessione& db) {
 }
 
 QString MessaggioArchivioIncompleto(const MancanzaArchivio& mancanza, const QString& percorso) {
-    const QString cosa =
-        mancanza.campo.isEmpty()
-            ? Testo(20) + QStringLiteral(" '") + mancanza.tabella + QStringLiteral("'.")
-            : Testo(910) + QStringLiteral(" '") + mancanza.tabella + QLatin1Char('.') +
-                  mancanza.campo + QStringLiteral("'.");
-    return cosa + QLatin1Char('\n') + Testo(21) + QStringLiteral(" (") + percorso +
-           QStringLiteral(").");
+    const QString cosa = mancanza.campo.isEmpty()
+                             ? Testo(T::TabellaMancante) + QStringLiteral(" '") + mancanza.tabella +
+                                   QStringLiteral("'.")
+                             : Testo(T::CampoMancante) + QStringLiteral(" '") + mancanza.tabella +
+                                   QLatin1Char('.') + mancanza.campo + QStringLiteral("'.");
+    return cosa + QLatin1Char('\n') + Testo(T::DatabaseNonSelezionabile) + QStringLiteral(" (") +
+           percorso + QStringLiteral(").");
 }

@@ -13,24 +13,24 @@ namespace sqlite {
 namespace {
 
 // The program's words for what the engine says: the faults a user can mend are named.
-int TestoErrore(sqlite3* db) {
+T TestoErrore(sqlite3* db) {
     if (!db)
-        return 891;
+        return T::ErroreArchivio;
     const int codice = sqlite3_extended_errcode(db);
     switch (codice & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return 700;
+        return T::ArchivioInUso;
     case SQLITE_READONLY:
         // A write cut short left its journal, which only a program that may change the
         // file can roll back: until then the archive cannot even be read.
         if (codice == SQLITE_READONLY_ROLLBACK || codice == SQLITE_READONLY_RECOVERY)
-            return 400;
-        return codice == SQLITE_READONLY_DBMOVED ? 701 : 702;
+            return T::ScritturaInterrotta;
+        return codice == SQLITE_READONLY_DBMOVED ? T::ArchivioSpostato : T::ArchivioNonModificabile;
     case SQLITE_FULL:
-        return 703;
+        return T::DiscoArchivioPieno;
     default:
-        return 891;
+        return T::ErroreArchivio;
     }
 }
 

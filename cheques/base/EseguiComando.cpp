@@ -23,9 +23,9 @@ bool EseguiComando(const std::function<void()>& comando) {
     } catch (const Errore& e) {
         MostraErrore(e.Messaggio());
     } catch (const std::exception& e) {
-        MostraErrore(Testo(896) + u'\n' + QString::fromLocal8Bit(e.what()));
+        MostraErrore(Testo(T::ErroreImprevisto) + u'\n' + QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        MostraErrore(Testo(896));
+        MostraErrore(Testo(T::ErroreImprevisto));
     }
     return false;
 }

@@ -123,5 +123,5 @@ void FileIntero::Scarta() {
 }
 
 QString DettaglioScrittura(int codice) {
-    return codice == ENOSPC || codice == EDQUOT ? Testo(399) : qt_error_string(codice);
+    return codice == ENOSPC || codice == EDQUOT ? Testo(T::DiscoPieno) : qt_error_string(codice);
 }

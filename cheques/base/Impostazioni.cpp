@@ -41,7 +41,7 @@ std::optional<QString> FileInutilizzabile() {
 }
 
 QString Avviso(const QString& file) {
-    return Testo(421) + u'\n' + file;
+    return Testo(T::ImpostazioniNonFileNormale) + u'\n' + file;
 }
 
 // The settings, unless their file cannot be used: then the defaults hold, said once a file

@@ -11,22 +11,22 @@
 
 namespace {
 
-// Text 13, the focus back into the box.
+// T::CodiceInesistente, the focus back into the box.
 EsitoComandoElenco CodiceInesistente() {
-    Messaggio(Testo(13), Stile::Errore);
+    Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
     return EsitoComandoElenco::Fuoco();
 }
 
-// The list number in the box; when there is none, its message (text 59 for a blank box, 13
-// for a text that is not a whole number), and the focus goes back into the box.
+// The list number in the box; when there is none, its message (T::IndicareElenco for a blank box,
+// 13 for a text that is not a whole number), and the focus goes back into the box.
 std::optional<qint32> ElencoIndicato(const QString& testo) {
     const NumeroDigitato n = LeggiNumeroElenco(testo);
     switch (n.problema) {
     case ProblemaNumero::Vuoto:
-        MostraAvviso(59);
+        MostraAvviso(T::IndicareElenco);
         return std::nullopt;
     case ProblemaNumero::NonIntero:
-        Messaggio(Testo(13), Stile::Errore);
+        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
         return std::nullopt;
     case ProblemaNumero::Nessuno:
         break;
@@ -72,11 +72,11 @@ EsitoComandoElenco ComandoCancellaElenco(const Connessione& db, const QString& t
         return EsitoComandoElenco::Fuoco();
     if (!EsisteElenco(db, *elenco))
         return CodiceInesistente();
-    if (Messaggio(Testo(63), Stile::SiNo) != Risposta::Si)
+    if (Messaggio(Testo(T::ConfermaEliminaElenco), Stile::SiNo) != Risposta::Si)
         return {};
     if (!EliminaElenco(db, *elenco))
         return CodiceInesistente();
-    Messaggio(Testo(14), Stile::OK);
+    Messaggio(Testo(T::CancellazioneEseguita), Stile::OK);
     EsitoComandoElenco esito;
     esito.svuota = true;
     return esito;

@@ -30,8 +30,9 @@ EsitoComandoElenco ComandoNuovoElenco(QWidget* finestra);
 // Modify list: the description dialog, then the compilation window; afterwards the
 // description the list has.
 EsitoComandoElenco ComandoModificaElenco(const QString& testo, QWidget* finestra);
-// Copy list: the copy dialog on the list named, which must exist (text 13).
+// Copy list: the copy dialog on the list named, which must exist (T::CodiceInesistente).
 EsitoComandoElenco ComandoCopiaElenco(const QString& testo, QWidget* finestra);
 // Delete list, after a question, through the main window's connection `db`; the box and its
-// description are emptied afterwards. A list that does not exist: text 13, nothing changes.
+// description are emptied afterwards. A list that does not exist: T::CodiceInesistente, nothing
+// changes.
 EsitoComandoElenco ComandoCancellaElenco(const Connessione& db, const QString& testo);

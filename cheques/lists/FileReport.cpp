@@ -14,7 +14,8 @@ namespace {
 const QString Formato = QStringLiteral("assegni-report 1");
 
 [[noreturn]] void Malformato(const QString& nome, int riga, const QString& perche) {
-    throw ErroreReport(Testo(965) + u' ' + nome, Testo(340).arg(riga).arg(perche));
+    throw ErroreReport(Testo(T::FileReportNonValido) + u' ' + nome,
+                       Testo(T::RigaReport).arg(riga).arg(perche));
 }
 
 } // namespace
@@ -35,30 +36,30 @@ DefinizioneReport LeggiTestoReport(const QString& testo, const QString& nome) {
             continue;
         const qsizetype uguale = riga.indexOf(u'=');
         if (uguale <= 0)
-            Malformato(nome, numeroRiga, Testo(341));
+            Malformato(nome, numeroRiga, Testo(T::AttesaChiaveValore));
         const QString chiave = riga.left(uguale).trimmed();
         const QString valore = riga.mid(uguale + 1).trimmed();
         if (!formato && chiave != QLatin1String("formato"))
-            Malformato(nome, numeroRiga, Testo(342));
+            Malformato(nome, numeroRiga, Testo(T::PrimaImpostazioneFormato));
         auto numero = [&](const QString& t, double minimo, double massimo) {
             bool ok = false;
             const double n = t.trimmed().toDouble(&ok);
             // Written so that "nan", which compares false both ways, is refused too.
             if (!ok || !(n >= minimo && n <= massimo))
-                Malformato(
-                    nome, numeroRiga,
-                    Testo(348).arg(chiave, QString::number(minimo), QString::number(massimo)));
+                Malformato(nome, numeroRiga,
+                           Testo(T::NumeroDaA)
+                               .arg(chiave, QString::number(minimo), QString::number(massimo)));
             return n;
         };
         auto numeroTesto = [&](const QString& t) {
             const int n = int(numero(t, 2, 1999));
             if (TestoNumero(n).isEmpty())
-                Malformato(nome, numeroRiga, Testo(349).arg(n));
+                Malformato(nome, numeroRiga, Testo(T::TestoNumeroInesistente).arg(n));
             return n;
         };
         if (chiave == QLatin1String("formato")) {
             if (valore != Formato)
-                Malformato(nome, numeroRiga, Testo(343).arg(chiave, Formato));
+                Malformato(nome, numeroRiga, Testo(T::SiAccetta).arg(chiave, Formato));
             formato = true;
         } else if (chiave == QLatin1String("tabella")) {
             d.tabella = valore;
@@ -73,17 +74,18 @@ DefinizioneReport LeggiTestoReport(const QString& testo, const QString& nome) {
                 d.orizzontale = true;
             else
                 Malformato(nome, numeroRiga,
-                           Testo(343).arg(chiave, QStringLiteral("A4 verticale | A4 orizzontale")));
+                           Testo(T::SiAccetta)
+                               .arg(chiave, QStringLiteral("A4 verticale | A4 orizzontale")));
         } else if (chiave == QLatin1String("margini")) {
             const QStringList m = valore.split(u' ', Qt::SkipEmptyParts);
             if (m.size() != 4)
-                Malformato(nome, numeroRiga, Testo(344));
+                Malformato(nome, numeroRiga, Testo(T::MarginiQuattroNumeri));
             for (int i = 0; i < 4; ++i)
                 d.margini[i] = numero(m[i], 0, 50);
         } else if (chiave == QLatin1String("carattere")) {
             const qsizetype spazio = valore.lastIndexOf(u' ');
             if (spazio <= 0)
-                Malformato(nome, numeroRiga, Testo(345));
+                Malformato(nome, numeroRiga, Testo(T::CarattereNomeGrandezza));
             d.carattere = valore.left(spazio).trimmed();
             d.punti = numero(valore.mid(spazio + 1), 5, 20);
         } else if (chiave == QLatin1String("intestazione")) {
@@ -91,11 +93,11 @@ DefinizioneReport LeggiTestoReport(const QString& testo, const QString& nome) {
         } else if (chiave == QLatin1String("colonna")) {
             const QStringList p = valore.split(u'|');
             if (p.size() != 4)
-                Malformato(nome, numeroRiga, Testo(346));
+                Malformato(nome, numeroRiga, Testo(T::ColonnaCampoTesto));
             ColonnaReport c;
             c.campo = p[0].trimmed();
             if (c.campo.isEmpty())
-                Malformato(nome, numeroRiga, Testo(346));
+                Malformato(nome, numeroRiga, Testo(T::ColonnaCampoTesto));
             c.testo = numeroTesto(p[1]);
             c.larghezza = numero(p[2], 1, 400);
             const QString a = p[3].trimmed();
@@ -106,25 +108,26 @@ DefinizioneReport LeggiTestoReport(const QString& testo, const QString& nome) {
             else if (a == QLatin1String("destra"))
                 c.allineamento = Allineamento::Destra;
             else
-                Malformato(nome, numeroRiga,
-                           Testo(343).arg(chiave, QStringLiteral("sinistra | centro | destra")));
+                Malformato(
+                    nome, numeroRiga,
+                    Testo(T::SiAccetta).arg(chiave, QStringLiteral("sinistra | centro | destra")));
             d.colonne << c;
         } else if (chiave == QLatin1String("conteggio")) {
             d.conteggio = numeroTesto(valore);
         } else if (chiave == QLatin1String("totale")) {
             const QStringList p = valore.split(u'|');
             if (p.size() != 2 || p[0].trimmed().isEmpty())
-                Malformato(nome, numeroRiga, Testo(347));
+                Malformato(nome, numeroRiga, Testo(T::TotaleCampoTesto));
             d.campoTotale = p[0].trimmed();
             d.testoTotale = numeroTesto(p[1]);
         } else if (chiave == QLatin1String("pagine")) {
             d.pagine = numeroTesto(valore);
         } else {
-            Malformato(nome, numeroRiga, Testo(350).arg(chiave));
+            Malformato(nome, numeroRiga, Testo(T::ImpostazioneSconosciuta).arg(chiave));
         }
     }
     if (!formato)
-        Malformato(nome, numeroRiga, Testo(351));
+        Malformato(nome, numeroRiga, Testo(T::FileVuoto));
     const struct {
         bool manca;
         const char* chiave;
@@ -133,13 +136,13 @@ DefinizioneReport LeggiTestoReport(const QString& testo, const QString& nome) {
                        {d.colonne.isEmpty(), "colonna"}, {d.pagine == 0, "pagine"}};
     for (const auto& o : obbligatori)
         if (o.manca)
-            Malformato(nome, numeroRiga, Testo(352).arg(QLatin1String(o.chiave)));
+            Malformato(nome, numeroRiga, Testo(T::Manca).arg(QLatin1String(o.chiave)));
     double larghezza = 0;
     for (const ColonnaReport& c : d.colonne)
         larghezza += c.larghezza;
     const double pagina = (d.orizzontale ? 297 : 210) - d.margini[0] - d.margini[2];
     if (larghezza > pagina + 1e-9)
-        Malformato(nome, numeroRiga, Testo(353).arg(larghezza).arg(pagina));
+        Malformato(nome, numeroRiga, Testo(T::ColonneTroppoLarghe).arg(larghezza).arg(pagina));
     return d;
 }
 
@@ -147,12 +150,12 @@ DefinizioneReport LeggiFileReport(const QString& percorso) {
     // Qt's own account of a failed open or read is in English: the message says it alone.
     QFile f(percorso);
     if (!QFileInfo(percorso).isFile())
-        throw ErroreReport(Testo(964) + u' ' + percorso);
+        throw ErroreReport(Testo(T::FileReportNonTrovato) + u' ' + percorso);
     if (!f.open(QIODevice::ReadOnly))
-        throw ErroreReport(Testo(358) + u' ' + percorso);
+        throw ErroreReport(Testo(T::FileReportIlleggibile) + u' ' + percorso);
     const QByteArray dati = f.read(1 << 20);
     if (f.error() != QFileDevice::NoError)
-        throw ErroreReport(Testo(358) + u' ' + percorso);
+        throw ErroreReport(Testo(T::FileReportIlleggibile) + u' ' + percorso);
     return LeggiTestoReport(QString::fromUtf8(dati), percorso);
 }
 
@@ -180,6 +183,6 @@ SelezioneReport LeggiSelezione(const QString& formula) {
     const qint64 valore = m.hasMatch() ? m.captured(3).toLongLong(&ok) : 0;
     if (!ok || valore < std::numeric_limits<qint32>::min() ||
         valore > std::numeric_limits<qint32>::max())
-        throw ErroreReport(Testo(966), formula);
+        throw ErroreReport(Testo(T::FormulaNonValida), formula);
     return {m.captured(1), m.captured(2), qint32(valore)};
 }

@@ -178,29 +178,30 @@ void FrmCompilaElenco::CostruisciControlli() {
 }
 
 void FrmCompilaElenco::ImpostaDidascalie() {
-    setWindowTitle(Testo(78));
-    lblTitolo->setText(Testo(78));
+    setWindowTitle(Testo(T::CompilazioneElenco));
+    lblTitolo->setText(Testo(T::CompilazioneElenco));
     QStringList intestazioni;
-    for (int n = 71; n <= 77; ++n)
+    for (T n : {T::ColonnaNumero, T::ColonnaCitta, T::ColonnaData, T::ColonnaAFavoreDi,
+                T::ColonnaImporto, T::ColonnaCausale, T::ColonnaFirma})
         intestazioni << Testo(n);
     intestazioni << QString();
     modello->ImpostaIntestazioni(intestazioni);
     const QString duePunti = QStringLiteral(":");
-    lblCitta->setText(Testo(72) + duePunti);
-    lblData->setText(Testo(73) + duePunti);
-    lblIntestazione->setText(Testo(74) + duePunti);
-    lblImporto->setText(Testo(75) + duePunti);
-    lblCausa->setText(Testo(76) + duePunti);
-    lblFirma->setText(Testo(77) + duePunti);
-    cmdAggiungi->setText(Testo(3));
-    cmdModifica->setText(Testo(24));
-    cmdConferma->setText(Testo(4));
-    cmdAnnulla->setText(Testo(5));
-    cmdElimina->setText(Testo(6));
-    cmdStampa->setText(Testo(27));
-    cmdEsci->setText(Testo(2));
-    mnuFileImposta->setText(Testo(11));
-    mnuFilefine->setText(Testo(12));
+    lblCitta->setText(Testo(T::ColonnaCitta) + duePunti);
+    lblData->setText(Testo(T::ColonnaData) + duePunti);
+    lblIntestazione->setText(Testo(T::ColonnaAFavoreDi) + duePunti);
+    lblImporto->setText(Testo(T::ColonnaImporto) + duePunti);
+    lblCausa->setText(Testo(T::ColonnaCausale) + duePunti);
+    lblFirma->setText(Testo(T::ColonnaFirma) + duePunti);
+    cmdAggiungi->setText(Testo(T::Aggiungi));
+    cmdModifica->setText(Testo(T::Modifica));
+    cmdConferma->setText(Testo(T::Conferma));
+    cmdAnnulla->setText(Testo(T::Annulla));
+    cmdElimina->setText(Testo(T::Elimina));
+    cmdStampa->setText(Testo(T::Stampa));
+    cmdEsci->setText(Testo(T::Esci));
+    mnuFileImposta->setText(Testo(T::ImpostaStampante));
+    mnuFilefine->setText(Testo(T::Fine));
 }
 
 bool FrmCompilaElenco::Avvia(qint32 numero) {
@@ -209,8 +210,8 @@ bool FrmCompilaElenco::Avvia(qint32 numero) {
     db = ArchivioInUso();
     const std::optional<QString> descrizione = DescrizioneElenco(db, QString::number(elenco));
     if (!descrizione) {
-        Messaggio(Testo(15) + QStringLiteral(" 'Elenchi' ") + Testo(23) + QStringLiteral(" =  ") +
-                      QString::number(elenco),
+        Messaggio(Testo(T::ErroreLetturaTabella) + QStringLiteral(" 'Elenchi' ") +
+                      Testo(T::Codice) + QStringLiteral(" =  ") + QString::number(elenco),
                   Stile::Errore);
         return false;
     }
@@ -348,7 +349,7 @@ void FrmCompilaElenco::cmdAggiungi_Click() {
 
 void FrmCompilaElenco::cmdModifica_Click() {
     if (rigaScelta < 0) {
-        MostraAvviso(85);
+        MostraAvviso(T::SelezionareRiga);
         return;
     }
     stato = StatoCompilazione::Modifica;
@@ -359,10 +360,10 @@ void FrmCompilaElenco::cmdModifica_Click() {
 
 void FrmCompilaElenco::cmdElimina_Click() {
     if (rigaScelta < 0) {
-        MostraAvviso(85);
+        MostraAvviso(T::SelezionareRiga);
         return;
     }
-    if (Messaggio(Testo(86), Stile::SiNo) != Risposta::Si)
+    if (Messaggio(Testo(T::ConfermaEliminaRecord), Stile::SiNo) != Risposta::Si)
         return;
     const int riga = rigaScelta;
     if (!EliminaAssegno(db, elenco, modello->Indice(riga))) {
@@ -370,13 +371,13 @@ void FrmCompilaElenco::cmdElimina_Click() {
         RiempiGriglia();
         SvuotaCaselle();
         ApplicaStato();
-        Messaggio(Testo(13), Stile::Errore);
+        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
         return;
     }
     modello->Elimina(riga);
     SvuotaCaselle();
     ApplicaStato();
-    Messaggio(Testo(14), Stile::OK);
+    Messaggio(Testo(T::CancellazioneEseguita), Stile::OK);
 }
 
 void FrmCompilaElenco::cmdConferma_Click() {
@@ -415,7 +416,7 @@ void FrmCompilaElenco::cmdConferma_Click() {
     if (scritto)
         Grid1->scrollTo(modello->index(riga, 1));
     else
-        Messaggio(Testo(13), Stile::Errore);
+        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
 }
 
 void FrmCompilaElenco::cmdAnnulla_Click() {
@@ -432,7 +433,7 @@ void FrmCompilaElenco::cmdStampa_Click() {
     if (!Stampante().DialogoStampante(true))
         return;
     Clessidra clessidra;
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
 }
 
 void FrmCompilaElenco::cmdEsci_Click() {
@@ -445,7 +446,7 @@ bool FrmCompilaElenco::txtData_LostFocus() {
     if (testo.isEmpty())
         return true;
     if (!ControlloData(testo, LinguaInUso()) || !LeggiData(testo, LinguaInUso(), Oggi())) {
-        MostraAvviso(25);
+        MostraAvviso(T::FormatoErrato);
         return false;
     }
     txtData->setText(testo);
@@ -459,7 +460,7 @@ bool FrmCompilaElenco::txtImporto_LostFocus() {
     const std::optional<qint64> importo = LeggiImporto(testo, LinguaInUso());
     if (importo && !ImportoNullo(*importo))
         return true;
-    MostraAvviso(importo ? 395 : 25);
+    MostraAvviso(importo ? T::ImportoZero : T::FormatoErrato);
     return false;
 }
 
@@ -469,7 +470,8 @@ void FrmCompilaElenco::reject() {
     if (!cmdAnnulla->isEnabled())
         return;
     EseguiComando([this] {
-        if (Testi() != testiIniziali && Messaggio(Testo(300), Stile::SiNo) != Risposta::Si)
+        if (Testi() != testiIniziali &&
+            Messaggio(Testo(T::AssegnoNonConfermato), Stile::SiNo) != Risposta::Si)
             return;
         cmdAnnulla_Click();
     });

@@ -10,14 +10,14 @@ namespace {
 SchemaDescrizione Schema() {
     return {
         .nome = "frmCopiaElenco",
-        .titolo = Testo(91),
+        .titolo = Testo(T::DuplicazioneElenco),
         .larghezza = 4455,
         .altezza = 3375,
-        .intestazione = {"lblTitolo", 360, 120, 3735, 495, Testo(91)},
+        .intestazione = {"lblTitolo", 360, 120, 3735, 495, Testo(T::DuplicazioneElenco)},
         .cornice = {"Frame1", 360, 480, 3735, 855},
-        .istruzioni = {"lblIstruzioni", 120, 240, 3375, 495, Testo(92)},
+        .istruzioni = {"lblIstruzioni", 120, 240, 3375, 495, Testo(T::SpiegazioneCopiaElenco)},
         // As wide as the box below it: the caption needs more than the classic font's 3135.
-        .etichetta = {"lblDescri", 240, 1560, 3735, 255, Testo(93)},
+        .etichetta = {"lblDescri", 240, 1560, 3735, 255, Testo(T::DescrizioneDestinazione)},
         .casella = {"txtDescri", 240, 1920, 3735, 615},
         .tipo = SchemaDescrizione::Casella::Righe,
         .massimo = LunghezzaDescrizione,
@@ -45,15 +45,15 @@ void FrmCopiaElenco::Conferma(const QString& descrizione) {
     }
     switch (copia.esito) {
     case EsitoElenco::DescrizioneUsata:
-        MostraAvviso(95);
+        MostraAvviso(T::DescrizioneElencoUsata);
         Casella()->setFocus();
         return;
     case EsitoElenco::Inesistente:
-        Messaggio(Testo(13), Stile::Errore);
+        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
         reject();
         return;
     case EsitoElenco::Fatto:
-        Messaggio(Testo(96), Stile::OK);
+        Messaggio(Testo(T::DuplicazioneEseguita), Stile::OK);
         accept();
         return;
     }

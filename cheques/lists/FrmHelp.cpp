@@ -182,10 +182,10 @@ void FrmHelp::Prepara(const Connessione& dati, const QString& percorsoDati,
     ImpostaGriglia();
     CentraFinestra(this);
 
-    lblRadice->setText(Testo(889));
-    cmdAnnulla->setText(Testo(5));
-    cmdAvvia->setText(Testo(888));
-    setWindowTitle(Testo(887));
+    lblRadice->setText(Testo(T::Radice));
+    cmdAnnulla->setText(Testo(T::Annulla));
+    cmdAvvia->setText(Testo(T::AvviaRicerca));
+    setWindowTitle(Testo(T::FinestraAiuto));
     txtRadice->setFocus();
 }
 
@@ -205,7 +205,7 @@ void FrmHelp::cmdAvvia_Click() {
     Connessione db = connessione;
     if (!db.Aperta()) {
         if (percorso.isEmpty()) {
-            Ui().Messaggio(Testo(879), QString(), Stile::Errore);
+            Ui().Messaggio(Testo(T::DatabaseNonAperto), QString(), Stile::Errore);
             return;
         }
         // A connection for this search only.
@@ -213,7 +213,7 @@ void FrmHelp::cmdAvvia_Click() {
     }
     const RigheTesto righe = LeggiTesti(CercaCodici(db, tabella, campi, txtRadice->text(), filtro));
     if (righe.Vuote()) {
-        Ui().Messaggio(Testo(878), QString(), Stile::OK);
+        Ui().Messaggio(Testo(T::NessunDatoSelezionato), QString(), Stile::OK);
         return;
     }
     cmdOk->setEnabled(true);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -103,15 +104,15 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
         const char* posizione;
         int y;
         int larghezza;
-        int mancante;
+        T mancante;
         int stile;
     } voci[] = {
-        {"chkImporto", "txtImporto", 2400, 1575, 187, Stile::Avviso},
-        {"chkData", "txtData", 2760, 1575, 188, Stile::Errore},
-        {"chkCittà", "txtCittà", 3120, 1575, 189, Stile::Errore},
-        {"chkIntestazione", "txtIntestazione", 3480, 1695, 190, Stile::Avviso},
-        {"chkFirma", "txtFirma", 3840, 1575, 191, Stile::Errore},
-        {"chkCausa", "txtCausale", 4200, 1575, 192, Stile::Errore},
+        {"chkImporto", "txtImporto", 2400, 1575, T::PosizioneImporto, Stile::Avviso},
+        {"chkData", "txtData", 2760, 1575, T::PosizioneData, Stile::Errore},
+        {"chkCittà", "txtCittà", 3120, 1575, T::PosizioneCitta, Stile::Errore},
+        {"chkIntestazione", "txtIntestazione", 3480, 1695, T::PosizioneIntestazione, Stile::Avviso},
+        {"chkFirma", "txtFirma", 3840, 1575, T::PosizioneFirma, Stile::Errore},
+        {"chkCausa", "txtCausale", 4200, 1575, T::PosizioneCausale, Stile::Errore},
     };
     for (const auto& v : voci) {
         auto* scelta = ColoriNormali(new QCheckBox(fraDati));
@@ -137,27 +138,29 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
     for (QPushButton* b : {cmdSfoglia, cmdHelp, cmdNuovoElenco, cmdConferma, cmdAnnulla})
         b->setAutoDefault(false);
 
-    setWindowTitle(Testo(162));
-    lblTitolo->setText(Testo(161));
-    lblPercorso->setText(Testo(163));
-    cmdSfoglia->setText(Testo(178));
-    lblElenco->setText(Testo(164));
+    setWindowTitle(Testo(T::ImportazioneElencoAssegni));
+    lblTitolo->setText(Testo(T::ImportazioneElenco));
+    lblPercorso->setText(Testo(T::IndicareFileSorgente));
+    cmdSfoglia->setText(Testo(T::Sfoglia));
+    lblElenco->setText(Testo(T::IndicareElencoDestinazione));
     cmdHelp->setText(QStringLiteral("?"));
-    cmdNuovoElenco->setText(Testo(170));
-    fraSeparatore->setTitle(Testo(165));
-    optVirgola->setText(Testo(166));
-    optTab->setText(Testo(167));
-    optPipe->setText(Testo(168));
-    optAltro->setText(Testo(169));
-    fraDati->setTitle(Testo(171));
+    cmdNuovoElenco->setText(Testo(T::ImportaNuovoElenco));
+    fraSeparatore->setTitle(Testo(T::CarattereSeparazione));
+    optVirgola->setText(Testo(T::Virgola));
+    optTab->setText(Testo(T::Tab));
+    optPipe->setText(Testo(T::Pipe));
+    optAltro->setText(Testo(T::AltroCarattere));
+    fraDati->setTitle(Testo(T::CampiPosizione));
     for (int i = 0; i < campi.size(); ++i)
-        campi[i].scelta->setText(Testo(172 + i));
-    chkSaltaPrimaRiga->setText(Testo(360));
+        campi[i].scelta->setText(
+            Testo(std::array{T::CampoImporto, T::CampoData, T::CampoCitta, T::CampoIntestazione,
+                             T::CampoFirma, T::CampoCausale}[i]));
+    chkSaltaPrimaRiga->setText(Testo(T::SaltaPrimaRiga));
     SottoIlTitolo(fraSeparatore);
     SottoIlTitolo(fraDati);
-    lblStato->setText(Testo(181));
-    cmdConferma->setText(Testo(4));
-    cmdAnnulla->setText(Testo(5));
+    lblStato->setText(Testo(T::ImportazioneInCorso));
+    cmdConferma->setText(Testo(T::Conferma));
+    cmdAnnulla->setText(Testo(T::Annulla));
 
     txtAltro->setEnabled(false);
     optVirgola->setChecked(true);
@@ -240,14 +243,14 @@ bool FrmImportaElenco::ControllaPosizione(const CampoFile& campo) {
     const QString testo = campo.posizione->text();
     if (SenzaSpazi(testo).isEmpty())
         return true;
-    int messaggio = 0;
+    T messaggio{};
     if (!SoloCifre(testo))
-        messaggio = 182;
+        messaggio = T::InserireNumero;
     else if (testo.toLongLong() < 1)
-        messaggio = 183;
+        messaggio = T::PosizioneMinoreDiUno;
     else if (testo.size() > 2 || testo.toInt() > CampiMassimi)
-        messaggio = 988;
-    if (!messaggio)
+        messaggio = T::PosizioneMaggioreDiVenti;
+    if (messaggio == T{})
         return true;
     Messaggio(Testo(messaggio), campo.stile);
     return false;
@@ -257,7 +260,7 @@ bool FrmImportaElenco::ControllaPercorso() {
     const QString percorso = SenzaSpazi(txtPercorso->text());
     if (percorso.isEmpty() || QFileInfo(percorso).isFile())
         return true;
-    Messaggio(Testo(186), Stile::Errore);
+    Messaggio(Testo(T::FileInesistente), Stile::Errore);
     return false;
 }
 
@@ -266,55 +269,56 @@ bool FrmImportaElenco::ControllaElenco() {
     if (numero.isEmpty())
         return true;
     if (!EsisteChiave(dati.Percorso(), QStringLiteral("Elenchi"), numero)) {
-        Messaggio(Testo(13), Stile::Errore);
+        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
         return false;
     }
     if (!dati.Query(QStringLiteral("SELECT 1 FROM DettaglioElenco WHERE Elenco = ? LIMIT 1"),
                     {numero.toInt()})
              .Vuoto())
-        Messaggio(Testo(185), Stile::Informazione);
+        Messaggio(Testo(T::ElencoNonVuoto), Stile::Informazione);
     return true;
 }
 
 bool FrmImportaElenco::ControlloCompletezza() {
-    const auto manca = [](QWidget* casella, int testo) {
+    const auto manca = [](QWidget* casella, T testo) {
         MostraAvviso(testo);
         if (casella)
             casella->setFocus();
         return false;
     };
     if (SenzaSpazi(txtPercorso->text()).isEmpty())
-        return manca(txtPercorso, 163);
+        return manca(txtPercorso, T::IndicareFileSorgente);
     if (SenzaSpazi(txtelenco->text()).isEmpty())
-        return manca(txtelenco, 164);
+        return manca(txtelenco, T::IndicareElencoDestinazione);
     for (const CampoFile& c : campi)
         if (c.scelta->isChecked() && SenzaSpazi(c.posizione->text()).isEmpty())
             return manca(c.posizione, c.testoMancante);
     if (optAltro->isChecked() && SenzaSpazi(txtAltro->text()).isEmpty())
-        return manca(txtAltro, 193);
+        return manca(txtAltro, T::IndicareSeparatore);
     if (!optVirgola->isChecked() && !optTab->isChecked() && !optPipe->isChecked() &&
         !optAltro->isChecked())
-        return manca(nullptr, 193);
+        return manca(nullptr, T::IndicareSeparatore);
     if (std::none_of(campi.begin(), campi.end(),
                      [](const CampoFile& c) { return c.scelta->isChecked(); }))
-        return manca(nullptr, 199);
+        return manca(nullptr, T::IndicareCampi);
     return true;
 }
 
 void FrmImportaElenco::cmdSfoglia_Click() {
     // Spreadsheets save their exports as .csv or .txt: the first filter shows both.
-    const QString filtro = Testo(361) + QStringLiteral("  *.txt *.csv|*.txt *.csv|") + Testo(198) +
-                           QStringLiteral("  *.txt|*.txt|") + Testo(362) +
-                           QStringLiteral("  *.csv|*.csv|") + Testo(197) +
-                           QStringLiteral("  *.*|*.*");
-    txtPercorso->setText(Ui().FileDaAprire(Testo(196), filtro).value_or(QString()));
+    const QString filtro = Testo(T::FileTestoCsv) + QStringLiteral("  *.txt *.csv|*.txt *.csv|") +
+                           Testo(T::FileDiTesto) + QStringLiteral("  *.txt|*.txt|") +
+                           Testo(T::FileCsv) + QStringLiteral("  *.csv|*.csv|") +
+                           Testo(T::TuttiIFile) + QStringLiteral("  *.*|*.*");
+    txtPercorso->setText(
+        Ui().FileDaAprire(Testo(T::SelezioneFileSorgente), filtro).value_or(QString()));
     RipristinaCartella();
 }
 
 void FrmImportaElenco::cmdHelp_Click() {
     FrmHelp aiuto(this);
-    aiuto.Avvia(dati, QStringLiteral("Elenchi"), QStringLiteral("Indice,Descrizione"), Testo(179),
-                txtelenco);
+    aiuto.Avvia(dati, QStringLiteral("Elenchi"), QStringLiteral("Indice,Descrizione"),
+                Testo(T::ImportaIndiceDescrizione), txtelenco);
     txtelenco->setFocus();
 }
 
@@ -363,7 +367,7 @@ void FrmImportaElenco::cmdConferma_Click() {
     QString errore;
     try {
         if (!numero)
-            throw ErroreImportazione(Testo(195), Testo(13));
+            throw ErroreImportazione(Testo(T::ErroreImportazione), Testo(T::CodiceInesistente));
         ImportaElenco(dati, r, avanza);
     } catch (const Errore& e) {
         errore = e.Messaggio();
@@ -371,7 +375,7 @@ void FrmImportaElenco::cmdConferma_Click() {
     inCorso = false;
     RipristinaCartella();
     if (errore.isEmpty())
-        Messaggio(Testo(194), Stile::Informazione);
+        Messaggio(Testo(T::ImportazioneCompletata), Stile::Informazione);
     else
         Messaggio(errore, Stile::Errore);
     accept();

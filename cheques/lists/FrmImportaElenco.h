@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TabellaTesti.h"
+
 #include "archive/Connessione.h"
 
 #include <QDialog>
@@ -22,7 +24,8 @@ public:
     explicit FrmImportaElenco(QWidget* parent = nullptr);
     ~FrmImportaElenco() override;
 
-    // Opens the archive in use (text 879 when there is none) and shows the window modally.
+    // Opens the archive in use (T::DatabaseNonAperto when there is none) and shows the window
+    // modally.
     void Avvia();
 
     bool ControlloCompletezza();
@@ -40,8 +43,8 @@ private:
     struct CampoFile {
         QCheckBox* scelta;
         QLineEdit* posizione;
-        int testoMancante; // the completeness message when checked and empty
-        int stile;         // the icon of the position box's messages
+        T testoMancante; // the completeness message when checked and empty
+        int stile;       // the icon of the position box's messages
     };
 
     bool ControllaPosizione(const CampoFile& campo);

@@ -12,10 +12,10 @@ namespace {
 SchemaDescrizione Schema() {
     return {
         .nome = "frmModificaElencoAssegni",
-        .titolo = Testo(202),
+        .titolo = Testo(T::ModificaElencoAssegni),
         .larghezza = 4515,
         .altezza = 1815,
-        .etichetta = {"lblElenco", 240, 360, 1095, 255, Testo(203)},
+        .etichetta = {"lblElenco", 240, 360, 1095, 255, Testo(T::DescrizioneElenco)},
         .casella = {"txtElenco", 1440, 360, 2895, 615},
         .tipo = SchemaDescrizione::Casella::Righe,
         .massimo = LunghezzaDescrizione,
@@ -38,8 +38,8 @@ bool FrmModificaElencoAssegni::Avvia(qint32 numero) {
         descrizione = DescrizioneElenco(db, QString::number(elenco));
     }
     if (!descrizione) {
-        Messaggio(Testo(15) + QStringLiteral("'Elenchi'. ") + Testo(23) + QStringLiteral("= ") +
-                      QString::number(elenco),
+        Messaggio(Testo(T::ErroreLetturaTabella) + QStringLiteral("'Elenchi'. ") +
+                      Testo(T::Codice) + QStringLiteral("= ") + QString::number(elenco),
                   Stile::Errore);
         return false;
     }
@@ -57,12 +57,12 @@ void FrmModificaElencoAssegni::Conferma(const QString& descrizione) {
     }
     switch (esito) {
     case EsitoElenco::DescrizioneUsata:
-        MostraAvviso(204);
+        MostraAvviso(T::DescrizioneElencoGiaUsata);
         Casella()->setFocus();
         return;
     case EsitoElenco::Inesistente:
         // Deleted since the dialog opened.
-        Messaggio(Testo(13), Stile::Errore);
+        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
         reject();
         return;
     case EsitoElenco::Fatto:

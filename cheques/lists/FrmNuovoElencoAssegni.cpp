@@ -13,11 +13,11 @@ namespace {
 SchemaDescrizione Schema() {
     return {
         .nome = "frmNuovoElencoAssegni",
-        .titolo = Testo(101),
+        .titolo = Testo(T::CreazioneNuovoElenco),
         .larghezza = 5055,
         .altezza = 2250,
-        .intestazione = {"lblTitolo", 120, 120, 4815, 375, Testo(101)},
-        .etichetta = {"lblDescri", 120, 840, 1815, 255, Testo(26)},
+        .intestazione = {"lblTitolo", 120, 120, 4815, 375, Testo(T::CreazioneNuovoElenco)},
+        .etichetta = {"lblDescri", 120, 840, 1815, 255, Testo(T::InserireDescrizione)},
         .casella = {"txtDescri", 2040, 840, 2895, 495},
         .tipo = SchemaDescrizione::Casella::Righe,
         .massimo = LunghezzaDescrizione,

@@ -151,7 +151,8 @@ std::optional<Vista> Valore(Vista campo, std::optional<Testo>& spazio) {
 }
 
 [[noreturn]] void Rifiuta(qint64 riga, const QString& perche) {
-    throw ErroreImportazione(Testo(195), Testo(980).arg(riga).arg(perche));
+    throw ErroreImportazione(Testo(T::ErroreImportazione),
+                             Testo(T::RigaImportazione).arg(riga).arg(perche));
 }
 
 // Whether UTF-8 bytes hold a control character other than Tab: C0, DEL or C1.
@@ -335,11 +336,13 @@ public:
 
 private:
     [[noreturn]] void NonLeggibile() const {
-        throw ErroreImportazione(Testo(195), Testo(987) + u' ' + percorso);
+        throw ErroreImportazione(Testo(T::ErroreImportazione),
+                                 Testo(T::FileIlleggibile) + u' ' + percorso);
     }
     [[noreturn]] void Cambiato() const {
-        throw ErroreImportazione(Testo(195),
-                                 Testo(987) + u' ' + percorso + QStringLiteral(": ") + Testo(365));
+        throw ErroreImportazione(Testo(T::ErroreImportazione), Testo(T::FileIlleggibile) + u' ' +
+                                                                   percorso + QStringLiteral(": ") +
+                                                                   Testo(T::FileCambiato));
     }
 
     QString percorso;
@@ -366,16 +369,17 @@ qsizetype Caratteri(QByteArrayView utf8) {
 }
 
 // The field within the store's length: `nome` is the field's text number for the message.
-QByteArrayView Limitato(QByteArrayView valore, int lunghezza, int nome, qint64 riga) {
+QByteArrayView Limitato(QByteArrayView valore, int lunghezza, T nome, qint64 riga) {
     if (Caratteri(valore) > lunghezza)
-        Rifiuta(riga, Testo(985).arg(Testo(nome)).arg(lunghezza));
+        Rifiuta(riga, Testo(T::CampoTroppoLungo).arg(Testo(nome)).arg(lunghezza));
     return valore;
 }
 
 void ControllaPosizioni(const PosizioniCampi& p) {
     for (const int k : {p.importo, p.data, p.citta, p.intestazione, p.firma, p.causa})
         if (k < 0 || k > CampiMassimi)
-            throw ErroreImportazione(Testo(195), Testo(988));
+            throw ErroreImportazione(Testo(T::ErroreImportazione),
+                                     Testo(T::PosizioneMaggioreDiVenti));
 }
 
 } // namespace
@@ -455,14 +459,14 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
     Transazione t(db);
     // Checked again here: the list may have gone since its box was left.
     if (db.Query(QStringLiteral("SELECT 1 FROM Elenchi WHERE Indice = ?"), {r.elenco}).Vuoto())
-        throw ErroreImportazione(Testo(195), Testo(13));
+        throw ErroreImportazione(Testo(T::ErroreImportazione), Testo(T::CodiceInesistente));
     const Cursore ultimo = db.Query(
         QStringLiteral("SELECT max(Ordinale) AS Ultimo FROM DettaglioElenco WHERE Elenco = ?"),
         {r.elenco});
     const qint64 primo = ultimo.Valore(QStringLiteral("Ultimo")).toLongLong() + 1;
     qint64 ordinale = primo;
     if (r.soloElencoVuoto && ordinale > 1)
-        throw ErroreImportazione(Testo(185));
+        throw ErroreImportazione(Testo(T::ElencoNonVuoto));
     InserimentoRighe righe(db, QStringLiteral("DettaglioElenco"),
                            {QStringLiteral("Elenco"), QStringLiteral("Ordinale"),
                             QStringLiteral("Importo"), QStringLiteral("Data"),
@@ -487,18 +491,18 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
             if (numeroRiga == 1 && r.saltaPrimaRiga)
                 campi.clear();
             else if (e == RigheFile::Esito::NonValida)
-                Rifiuta(numeroRiga, Testo(364));
+                Rifiuta(numeroRiga, Testo(T::TestoNonUtf16));
             else
                 Dividi(riga, QByteArrayView(separatoreUtf8), campi);
             if (!campi.isEmpty()) {
                 if (campi.size() > CampiMassimi)
-                    Rifiuta(numeroRiga, Testo(981));
+                    Rifiuta(numeroRiga, Testo(T::OltreVentiCampi));
                 if (ordinale > 32767)
-                    Rifiuta(numeroRiga, Testo(986));
+                    Rifiuta(numeroRiga, Testo(T::ElencoSupererebbeMassimo));
                 // Every field's quotes pair, whether it is stored or not.
                 for (qsizetype i = 0; i < campi.size(); ++i)
                     if (!Virgolette(campi[i]))
-                        Rifiuta(numeroRiga, Testo(982).arg(i + 1));
+                        Rifiuta(numeroRiga, Testo(T::VirgoletteSpaiate).arg(i + 1));
                 const auto campo = [&](int posizione, int quale) {
                     return CampoRiga(campi, posizione, spazi[quale]).value_or(QByteArrayView());
                 };
@@ -508,16 +512,16 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                 for (int k = 0; k < 4; ++k) {
                     valori[k] = campo(testi[k], k);
                     if (testi[k] && Controllo(valori[k]))
-                        Rifiuta(numeroRiga, Testo(363).arg(testi[k]));
+                        Rifiuta(numeroRiga, Testo(T::CampoConCarattereControllo).arg(testi[k]));
                 }
                 qint64 importo = 0;
                 if (p.importo) {
                     const std::optional<qint64> v =
                         LeggiImporto(QString::fromUtf8(campo(p.importo, 4)), r.lingua);
                     if (!v)
-                        Rifiuta(numeroRiga, Testo(983).arg(p.importo));
+                        Rifiuta(numeroRiga, Testo(T::ImportoNonValidoNelCampo).arg(p.importo));
                     if (ImportoNullo(*v))
-                        Rifiuta(numeroRiga, Testo(396).arg(p.importo));
+                        Rifiuta(numeroRiga, Testo(T::ImportoZeroNelCampo).arg(p.importo));
                     importo = *v;
                 }
                 QByteArrayView data = dataZero;
@@ -528,7 +532,7 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                         const std::optional<QDate> v =
                             LeggiData(QString::fromUtf8(testoData), r.lingua, r.oggi);
                         if (!v)
-                            Rifiuta(numeroRiga, Testo(984).arg(p.data));
+                            Rifiuta(numeroRiga, Testo(T::DataNonValidaNelCampo).arg(p.data));
                         // A file of all different dates keeps no more than a few.
                         if (dateLette.size() >= 512)
                             dateLette.clear();
@@ -540,14 +544,16 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                 righe.Intero(ordinale);
                 righe.Intero(importo);
                 righe.TestoUtf8(data);
-                righe.TestoUtf8(Limitato(valori[0], LunghezzaCitta, 174, numeroRiga));
-                righe.TestoUtf8(Limitato(valori[1], LunghezzaIntestazione, 175, numeroRiga));
+                righe.TestoUtf8(Limitato(valori[0], LunghezzaCitta, T::CampoCitta, numeroRiga));
+                righe.TestoUtf8(
+                    Limitato(valori[1], LunghezzaIntestazione, T::CampoIntestazione, numeroRiga));
                 if (p.firma)
-                    righe.TestoUtf8(Limitato(valori[2], LunghezzaFirma, 176, numeroRiga));
+                    righe.TestoUtf8(Limitato(valori[2], LunghezzaFirma, T::CampoFirma, numeroRiga));
                 else
                     righe.Nullo();
                 if (p.causa)
-                    righe.TestoUtf8(Limitato(valori[3], LunghezzaCausa, 177, numeroRiga));
+                    righe.TestoUtf8(
+                        Limitato(valori[3], LunghezzaCausa, T::CampoCausale, numeroRiga));
                 else
                     righe.Nullo();
                 righe.FineRiga(numeroRiga);
@@ -559,7 +565,8 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
         }
         righe.Completa();
     } catch (const ErroreRigaInserita& e) {
-        throw ErroreImportazione(Testo(195), Testo(980).arg(e.etichetta).arg(e.Messaggio()));
+        throw ErroreImportazione(Testo(T::ErroreImportazione),
+                                 Testo(T::RigaImportazione).arg(e.etichetta).arg(e.Messaggio()));
     }
     file.ControllaFine();
 
@@ -572,7 +579,8 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
             .Valore(QStringLiteral("Scritti"))
             .toLongLong();
     if (scritti != aggiunti)
-        throw ErroreImportazione(Testo(195), Testo(366).arg(scritti).arg(aggiunti));
+        throw ErroreImportazione(Testo(T::ErroreImportazione),
+                                 Testo(T::AssegniNuoviDiversi).arg(scritti).arg(aggiunti));
     t.Conferma();
     return int(scritti);
 }

@@ -63,7 +63,7 @@ struct RichiestaImportazione {
     PosizioniCampi posizioni;
     Lingua lingua = Lingua::Italiano;
     QDate oggi; // two-digit years take the century nearest to it
-    // Refuses (text 185) a list that already holds cheques.
+    // Refuses (T::ElencoNonVuoto) a list that already holds cheques.
     bool soloElencoVuoto = false;
     // The file's first line names its columns: it is no cheque.
     bool saltaPrimaRiga = false;

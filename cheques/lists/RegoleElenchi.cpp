@@ -39,24 +39,24 @@ std::variant<Assegno, RifiutoAssegno> ConvalidaAssegno(const TestiAssegno& testi
     const struct {
         const QString& testo;
         CampoAssegno campo;
-        int messaggio;
+        T messaggio;
     } obbligatori[] = {
-        {testi.intestazione, CampoAssegno::Intestazione, 81},
-        {testi.importo, CampoAssegno::Importo, 82},
-        {testi.citta, CampoAssegno::Citta, 83},
-        {testi.data, CampoAssegno::Data, 84},
+        {testi.intestazione, CampoAssegno::Intestazione, T::IntestazioneObbligatoria},
+        {testi.importo, CampoAssegno::Importo, T::ImportoObbligatorio},
+        {testi.citta, CampoAssegno::Citta, T::CittaObbligatoria},
+        {testi.data, CampoAssegno::Data, T::DataObbligatoria},
     };
     for (const auto& o : obbligatori)
         if (o.testo.trimmed().isEmpty())
             return RifiutoAssegno{o.campo, o.messaggio};
     const std::optional<qint64> importo = LeggiImporto(testi.importo, lingua);
     if (!importo)
-        return RifiutoAssegno{CampoAssegno::Importo, 25};
+        return RifiutoAssegno{CampoAssegno::Importo, T::FormatoErrato};
     if (ImportoNullo(*importo))
-        return RifiutoAssegno{CampoAssegno::Importo, 395};
+        return RifiutoAssegno{CampoAssegno::Importo, T::ImportoZero};
     const std::optional<QDate> data = LeggiData(testi.data.trimmed(), lingua, oggi);
     if (!data)
-        return RifiutoAssegno{CampoAssegno::Data, 25};
+        return RifiutoAssegno{CampoAssegno::Data, T::FormatoErrato};
 
     auto facoltativo = [aggiunta](const QString& testo) -> std::optional<QString> {
         const QString t = testo.trimmed();
@@ -93,6 +93,6 @@ QStringList CelleGriglia(const Assegno& a, Lingua lingua) {
 
 Connessione ArchivioInUso() {
     if (Stato().PercorsoDatabase.isEmpty())
-        throw ErroreArchivio(Testo(879));
+        throw ErroreArchivio(Testo(T::DatabaseNonAperto));
     return Connessione::Apri(Stato().PercorsoDatabase);
 }

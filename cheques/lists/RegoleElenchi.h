@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TabellaTesti.h"
+
 #include "archive/Elenchi.h"
 #include "archive/Schema.h"
 #include "base/Lingua.h"
@@ -51,7 +53,7 @@ enum class CampoAssegno { Citta, Data, Intestazione, Importo, Causale, Firma };
 // A box the confirmation refuses, with the text of its notice.
 struct RifiutoAssegno {
     CampoAssegno campo;
-    int testo;
+    T testo;
     bool operator==(const RifiutoAssegno&) const = default;
 };
 
@@ -70,5 +72,5 @@ TestiAssegno TestiAssegnoDi(const Assegno& assegno, Lingua lingua);
 QStringList CelleGriglia(const Assegno& assegno, Lingua lingua);
 
 class Connessione;
-// A connection of the window's own to the archive in use; text 879 when none is in use.
+// A connection of the window's own to the archive in use; T::DatabaseNonAperto when none is in use.
 Connessione ArchivioInUso();

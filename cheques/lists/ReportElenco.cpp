@@ -44,7 +44,7 @@ std::optional<Campo> CampoSchema(const DefinizioneTabella& tabella, const QStrin
 }
 
 // A cheque whose amount the archive cannot hold stops the report: its total would be wrong.
-[[noreturn]] void Illeggibile(int testo, const LettoreRighe& riga) {
+[[noreturn]] void Illeggibile(T testo, const LettoreRighe& riga) {
     throw ErroreReport(Testo(testo) + u' ' +
                        QString::number(riga.Valore(QStringLiteral("Ordinale")).toLongLong()));
 }
@@ -56,7 +56,7 @@ QString Cella(const Campo& campo, const LettoreRighe& riga, Lingua lingua) {
     switch (campo.tipo) {
     case TipoCampo::Valuta:
         if (v.typeId() != QMetaType::LongLong)
-            Illeggibile(900, riga);
+            Illeggibile(T::ImportoIlleggibile, riga);
         return MostraImporto(v.toLongLong(), lingua);
     case TipoCampo::Data: {
         const QDate data = DataArchivio::Data(v);
@@ -133,7 +133,7 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
     const QString nome = NomeFileReport(lingua);
     const QString percorso = TrovaFileReport(nome);
     if (percorso.isEmpty())
-        throw ErroreReport(Testo(964) + u' ' + nome);
+        throw ErroreReport(Testo(T::FileReportNonTrovato) + u' ' + nome);
     ContenutoReport c;
     c.definizione = LeggiFileReport(percorso);
     const DefinizioneReport& d = c.definizione;
@@ -143,17 +143,17 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
     const SelezioneReport selezione = LeggiSelezione(d.selezione + u' ' + QString::number(elenco));
     const std::optional<DefinizioneTabella> tabella = TabellaSchema(selezione.tabella);
     if (!tabella || selezione.tabella != d.tabella || !CampoSchema(*tabella, selezione.campo))
-        throw ErroreReport(Testo(967),
+        throw ErroreReport(Testo(T::FormulaCampoInesistente),
                            QStringLiteral("{%1.%2}").arg(selezione.tabella, selezione.campo));
-    auto malformato = [&](int testo, const QString& campo) {
-        return ErroreReport(Testo(965) + u' ' + percorso,
+    auto malformato = [&](T testo, const QString& campo) {
+        return ErroreReport(Testo(T::FileReportNonValido) + u' ' + percorso,
                             Testo(testo).arg(d.tabella + u'.' + campo));
     };
     QList<Campo> campi;
     for (const ColonnaReport& colonna : d.colonne) {
         const std::optional<Campo> campo = CampoSchema(*tabella, colonna.campo);
         if (!campo)
-            throw malformato(354, colonna.campo);
+            throw malformato(T::CampoInesistente, colonna.campo);
         campi << *campo;
         c.titoli << TestoNumero(colonna.testo);
         c.numeri << (campo->tipo != TipoCampo::Testo);
@@ -162,10 +162,10 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
     if (!d.campoTotale.isEmpty()) {
         campoTotale = CampoSchema(*tabella, d.campoTotale);
         if (!campoTotale || campoTotale->tipo != TipoCampo::Valuta)
-            throw malformato(355, d.campoTotale);
+            throw malformato(T::NonUnImporto, d.campoTotale);
     }
     if (!CampoSchema(*tabella, d.ordine))
-        throw malformato(354, d.ordine);
+        throw malformato(T::CampoInesistente, d.ordine);
 
     const Connessione db = Connessione::Apri(database);
     const std::optional<QString> descrizione = DescrizioneElenco(db, QString::number(elenco));
@@ -184,9 +184,9 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
             if (v.isNull())
                 continue;
             if (v.typeId() != QMetaType::LongLong)
-                Illeggibile(900, righe);
+                Illeggibile(T::ImportoIlleggibile, righe);
             if (__builtin_add_overflow(totale, v.toLongLong(), &totale))
-                Illeggibile(901, righe);
+                Illeggibile(T::ImportoTroppoGrande, righe);
         }
     }
     if (c.righe.isEmpty())
@@ -211,7 +211,7 @@ QList<int> Impagina(const QList<double>& altezze, double capienza, double riepil
     const double piuAlta =
         altezze.isEmpty() ? 0 : *std::max_element(altezze.begin(), altezze.end());
     if (riepilogo > capienza + margine || piuAlta > capienza + margine)
-        throw ErroreStampa(Testo(968), Testo(356));
+        throw ErroreStampa(Testo(T::ReportNonStampabile), Testo(T::PaginaSenzaPosto));
     QList<int> pagine{0};
     double usata = 0;
     for (double altezza : altezze) {
@@ -233,7 +233,7 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
         QPageSize(QPageSize::A4), d.orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
         QMarginsF(d.margini[0], d.margini[1], d.margini[2], d.margini[3]), QPageLayout::Millimeter);
     if (!dispositivo.setPageLayout(pagina))
-        throw ErroreStampa(Testo(968), Testo(357));
+        throw ErroreStampa(Testo(T::ReportNonStampabile), Testo(T::PaginaNonImpostabile));
 
     const double mm = Scala(dispositivo);
     const QRectF area(QPointF(0, 0), pagina.paintRect(QPageLayout::Millimeter).size() * mm);
@@ -279,9 +279,10 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
         const int quanteTesto = int(std::count(c.numeri.begin(), c.numeri.end(), false));
         // Each text column keeps at least a few millimetres for its letters.
         if (resta < quanteTesto * (2 * spazio + 3 * mm))
-            throw ErroreStampa(Testo(968), Testo(353)
-                                               .arg(QString::number((numeri + testi) / mm, 'f', 0))
-                                               .arg(QString::number(area.width() / mm, 'f', 0)));
+            throw ErroreStampa(Testo(T::ReportNonStampabile),
+                               Testo(T::ColonneTroppoLarghe)
+                                   .arg(QString::number((numeri + testi) / mm, 'f', 0))
+                                   .arg(QString::number(area.width() / mm, 'f', 0)));
         for (int i = 0; i < colonne; ++i)
             if (!c.numeri.value(i))
                 larghezze[i] *= resta / testi;
@@ -323,14 +324,14 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
 
     QPainter p;
     if (!p.begin(&dispositivo))
-        throw ErroreStampa(Testo(968), Testo(892));
+        throw ErroreStampa(Testo(T::ReportNonStampabile), Testo(T::ErroreStampa));
     const QPen linea(QColor(90, 90, 90), 0.2 * mm);
     const QPen sottile(QColor(190, 190, 190), 0.1 * mm);
 
     qsizetype prossima = 0;
     for (int n = 0; n < pagine.size(); ++n) {
         if (n > 0 && !dispositivo.newPage())
-            throw ErroreStampa(Testo(968), Testo(894));
+            throw ErroreStampa(Testo(T::ReportNonStampabile), Testo(T::PaginaNonAggiunta));
         p.setPen(Qt::black);
         p.setFont(titolo);
         testata.Disegna(p, QPointF(0, 0));
@@ -374,7 +375,7 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
                            {QString::number(n + 1), QString::number(pagine.size())}));
     }
     if (!p.end())
-        throw ErroreStampa(Testo(968), Testo(892));
+        throw ErroreStampa(Testo(T::ReportNonStampabile), Testo(T::ErroreStampa));
     return int(pagine.size());
 }
 
@@ -431,7 +432,7 @@ void Esegui(qint32 elenco, DestinazioneReport destinazione, const QString& titol
         PreparaReportElenco(Stato().PercorsoDatabase, elenco, Stato().LinguaCorrente);
     if (!contenuto) {
         clessidra.Fine();
-        MostraAvviso(62);
+        MostraAvviso(T::NessunAssegnoDaStampare);
         return;
     }
     if (destinazione == DestinazioneReport::Anteprima) {
@@ -442,7 +443,7 @@ void Esegui(qint32 elenco, DestinazioneReport destinazione, const QString& titol
     // "Print to file" in the printer dialog: the file is written whole or not at all.
     if (stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty()) {
         if (StessoFile(stampante.outputFileName(), Stato().PercorsoDatabase))
-            throw ErroreStampa(Testo(903), stampante.outputFileName());
+            throw ErroreStampa(Testo(T::StampaSullArchivio), stampante.outputFileName());
         ReportSuPdf(*contenuto, stampante.outputFileName());
         return;
     }

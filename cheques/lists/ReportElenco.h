@@ -58,8 +58,8 @@ void ReportSuPdf(const ContenutoReport& contenuto, const QString& pdf);
 
 // Runs the list report of list `elenco` on the archive in use, in the current language: a
 // preview window titled `titolo`, or the printer the print surface's dialog chose. Shows its
-// own messages (text 62 for a list without cheques, the stop message when the report file or
-// the printer fails); raises nothing.
+// own messages (T::NessunAssegnoDaStampare for a list without cheques, the stop message when the
+// report file or the printer fails); raises nothing.
 void EseguiReportElenco(qint32 elenco, DestinazioneReport destinazione, const QString& titolo);
 
 // The printer the report goes to; nullptr (the default) is the print surface's printer.

@@ -57,6 +57,6 @@ QList<int> ImpostaGriglia(int larghezza, int titoli) {
 
 QString ResocontoRicerca(int righe) {
     if (righe == 1)
-        return Testo(877);
-    return Testo(876) + u' ' + u' ' + QString::number(righe) + u' ' + Testo(875);
+        return Testo(T::UnaRigaSelezionata);
+    return Testo(T::Selezionate) + u' ' + u' ' + QString::number(righe) + u' ' + Testo(T::Righe);
 }

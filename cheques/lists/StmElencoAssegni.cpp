@@ -56,11 +56,11 @@ StmElencoAssegni::StmElencoAssegni(QWidget* genitore) : QDialog(genitore) {
 
     uscite = new ControlliUscita(this);
     uscite->Comando(cmdAnteprima, [this] {
-        EseguiReportElenco(elenco, DestinazioneReport::Anteprima, Testo(218));
+        EseguiReportElenco(elenco, DestinazioneReport::Anteprima, Testo(T::ElencoAssegniStampa));
     });
     // Straight to the printer: the menu's printer setup chooses it.
     uscite->Comando(cmdStampa, [this] {
-        EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(218));
+        EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::ElencoAssegniStampa));
     });
     uscite->Comando(cmdAnnulla, [this] { reject(); });
     uscite->Comando(mnuFileImposta, [] { Stampante().DialogoStampante(false); });
@@ -73,13 +73,13 @@ StmElencoAssegni::~StmElencoAssegni() {
 
 void StmElencoAssegni::Avvia(qint32 numero) {
     elenco = numero;
-    setWindowTitle(Testo(217));
-    lblTitolo->setText(Testo(216));
-    cmdAnteprima->setText(Testo(28));
-    cmdStampa->setText(Testo(27));
-    cmdAnnulla->setText(Testo(5));
-    mnuFileImposta->setText(Testo(11));
-    mnuFileFine->setText(Testo(12));
+    setWindowTitle(Testo(T::StampaElencoAssegni));
+    lblTitolo->setText(Testo(T::TitoloStampaElenco));
+    cmdAnteprima->setText(Testo(T::Anteprima));
+    cmdStampa->setText(Testo(T::Stampa));
+    cmdAnnulla->setText(Testo(T::Annulla));
+    mnuFileImposta->setText(Testo(T::ImpostaStampante));
+    mnuFileFine->setText(Testo(T::Fine));
     CentraFinestra(this);
     exec();
 }

@@ -16,12 +16,12 @@ EsitoModelli NuovoModello(QWidget* genitore) {
 EsitoModelli ModificaModello(const Connessione& vista, const QString& testo, QWidget* genitore) {
     const QString descrizione = testo.trimmed();
     if (descrizione.isEmpty()) {
-        MostraAvviso(60);
+        MostraAvviso(T::IndicareModello);
         return EsitoModelli::Fuoco();
     }
     const QList<qint32> indici = IndiciModelli(vista, descrizione);
     if (indici.isEmpty()) {
-        Messaggio(Testo(15) + QStringLiteral("'TipiAssegni'."), Stile::Errore);
+        Messaggio(Testo(T::ErroreLetturaTabella) + QStringLiteral("'TipiAssegni'."), Stile::Errore);
         return {};
     }
     FrmModificaModello dialogo(genitore);
@@ -32,20 +32,20 @@ EsitoModelli ModificaModello(const Connessione& vista, const QString& testo, QWi
 EsitoModelli CancellaModello(const Connessione& vista, const QString& testo) {
     const QString descrizione = testo.trimmed();
     if (descrizione.isEmpty()) {
-        MostraAvviso(60);
+        MostraAvviso(T::IndicareModello);
         return EsitoModelli::Fuoco();
     }
     // Nothing to delete is no success: the user is told the model is unknown.
     if (IndiciModelli(vista, descrizione).isEmpty()) {
-        MostraAvviso(57);
+        MostraAvviso(T::ModelloInesistente);
         return EsitoModelli::Fuoco();
     }
-    if (Messaggio(Testo(58), Stile::SiNo) != Risposta::Si)
+    if (Messaggio(Testo(T::ConfermaEliminaModulo), Stile::SiNo) != Risposta::Si)
         return {};
     if (CancellaModelli(vista, descrizione) == 0) {
-        MostraAvviso(57);
+        MostraAvviso(T::ModelloInesistente);
         return {};
     }
-    Messaggio(Testo(14), Stile::OK);
+    Messaggio(Testo(T::CancellazioneEseguita), Stile::OK);
     return EsitoModelli::Ricarica(true);
 }

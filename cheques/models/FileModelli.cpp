@@ -45,7 +45,7 @@ QByteArray EsportaModelli(const Connessione& db, const std::optional<QString>& d
                                {descrizione->trimmed()})
                     : db.Query(QStringLiteral("SELECT * FROM TipiAssegni"));
     if (descrizione && c.Vuoto())
-        throw ErroreFileModelli(Testo(57));
+        throw ErroreFileModelli(Testo(T::ModelloInesistente));
     const QList<Campo> campi = CampiFile();
     // Written by hand to keep the fields in the table's order, one a line.
     QByteArray json = "[";
@@ -81,18 +81,20 @@ Modello LeggiOggetto(const QJsonObject& o, int numero) {
     // A description that a NUL would cut short, or a line break split, cannot name its model:
     // its place in the file does.
     const bool nomeLeggibile = !DescrizioneConControlli(nome);
-    const auto rifiuta = [&](const QString& campo, int motivo) {
+    const auto rifiuta = [&](const QString& campo, T motivo) {
         if (!nomeLeggibile)
-            return ErroreFileModelli(Testo(390).arg(numero).arg(campo, Testo(motivo)));
+            return ErroreFileModelli(Testo(T::ModelloCampo).arg(numero).arg(campo, Testo(motivo)));
         return ErroreFileModelli(
-            Testo(922).arg(numero).arg(nome.isEmpty() ? Testo(923) : nome, campo, Testo(motivo)));
+            Testo(T::ModelloDescrizioneCampo)
+                .arg(numero)
+                .arg(nome.isEmpty() ? Testo(T::SenzaDescrizione) : nome, campo, Testo(motivo)));
     };
     QSet<QString> noti{QStringLiteral("Indice")}; // a number of another archive: ignored
     for (const Campo& c : CampiFile())
         noti << c.nome;
     for (auto i = o.begin(); i != o.end(); ++i)
         if (!noti.contains(i.key()))
-            throw rifiuta(i.key(), 929);
+            throw rifiuta(i.key(), T::CampoSconosciuto);
 
     const auto vuoto = [](const QJsonValue& v) {
         return v.isUndefined() || v.isNull() || (v.isString() && v.toString().trimmed().isEmpty());
@@ -102,42 +104,42 @@ Modello LeggiOggetto(const QJsonObject& o, int numero) {
         const QJsonValue v = o.value(c.nome);
         if (c.nome == CampoDescrizione) {
             if (vuoto(v))
-                throw rifiuta(c.nome, 924);
+                throw rifiuta(c.nome, T::MancaOVuoto);
             if (!v.isString())
-                throw rifiuta(c.nome, 934);
+                throw rifiuta(c.nome, T::DeveEssereTesto);
             // The editor's box never holds one; the archive would end a text at a NUL.
             if (!nomeLeggibile)
-                throw rifiuta(c.nome, 392);
+                throw rifiuta(c.nome, T::ContieneCaratteriControllo);
             if (nome.size() > LunghezzaDescrizione)
-                throw rifiuta(c.nome, 931);
+                throw rifiuta(c.nome, T::Oltre100Caratteri);
             m.descrizione = nome;
         } else if (c.nome == CampoUnita) {
             if (vuoto(v))
-                throw rifiuta(c.nome, 924);
+                throw rifiuta(c.nome, T::MancaOVuoto);
             if (v != QJsonValue(QStringLiteral("0")) && v != QJsonValue(QStringLiteral("1")))
-                throw rifiuta(c.nome, 926);
+                throw rifiuta(c.nome, T::UnitaZeroOUno);
             m.unita = v.toString() == QLatin1String("0") ? Unita::Millimetri : Unita::Linee;
         } else {
             int casella = -1;
             for (int k = 0; k < NumeroCaselle; ++k)
                 if (QString::fromUtf8(CaselleModello[k].campo) == c.nome)
                     casella = k;
-            const bool necessario = casella >= 0 && CaselleModello[casella].messaggioVuota != 0;
+            const bool necessario = casella >= 0 && CaselleModello[casella].messaggioVuota != T{};
             qint32 valore = c.nome == CampoTipoAnno ? 4 : 0;
             if (vuoto(v)) {
                 if (necessario)
-                    throw rifiuta(c.nome, 924);
+                    throw rifiuta(c.nome, T::MancaOVuoto);
             } else {
                 const double d = v.toDouble(-1);
                 if (!v.isDouble() || d != std::floor(d) || d < 0 || d > ValoreMassimo)
-                    throw rifiuta(c.nome, 925);
+                    throw rifiuta(c.nome, T::NonInteroDa0A32767);
                 valore = qint32(d);
             }
             if (casella == CasellaNumeroAssegni && valore == 0)
-                throw rifiuta(c.nome, 930);
+                throw rifiuta(c.nome, T::AlmenoUno);
             // The editor writes a year of two digits or four, nothing else.
             if (c.nome == CampoTipoAnno && !TipoAnnoValido(valore))
-                throw rifiuta(c.nome, 391);
+                throw rifiuta(c.nome, T::TipoAnnoDueOQuattro);
             if (casella >= 0)
                 m.valori[casella] = valore;
             else
@@ -153,7 +155,7 @@ int ImportaModelli(const Connessione& db, const QByteArray& json) {
     QJsonParseError errore;
     const QJsonDocument documento = QJsonDocument::fromJson(json, &errore);
     if (documento.isNull())
-        throw ErroreFileModelli(Testo(932), errore.errorString());
+        throw ErroreFileModelli(Testo(T::FileSenzaModelliJson), errore.errorString());
     QJsonArray oggetti;
     if (documento.isObject())
         oggetti.append(documento.object());
@@ -161,7 +163,7 @@ int ImportaModelli(const Connessione& db, const QByteArray& json) {
         oggetti = documento.array();
     for (const QJsonValue& v : oggetti)
         if (!v.isObject())
-            throw ErroreFileModelli(Testo(932));
+            throw ErroreFileModelli(Testo(T::FileSenzaModelliJson));
 
     Transazione transazione(db);
     QSet<qint32> aggiunti;
@@ -172,8 +174,11 @@ int ImportaModelli(const Connessione& db, const QByteArray& json) {
         const std::optional<qint32> nuovo = AggiungiModelloNuovo(db, m);
         if (!nuovo) {
             const bool nelFile = aggiunti.contains(CercaModello(db, m.descrizione).value_or(0));
-            throw ErroreFileModelli(Testo(922).arg(numero).arg(m.descrizione, CampoDescrizione,
-                                                               Testo(nelFile ? 928 : 927)));
+            throw ErroreFileModelli(
+                Testo(T::ModelloDescrizioneCampo)
+                    .arg(numero)
+                    .arg(m.descrizione, CampoDescrizione,
+                         Testo(nelFile ? T::DescrizioneRipetuta : T::DescrizioneGiaPresente)));
         }
         aggiunti << *nuovo;
     }

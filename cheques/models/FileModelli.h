@@ -19,7 +19,7 @@ public:
 };
 
 // Every model of the archive, or those with this description (trimmed, letter case ignored:
-// none is refused with text 57), as the JSON text of a model file.
+// none is refused with T::ModelloInesistente), as the JSON text of a model file.
 QByteArray EsportaModelli(const Connessione& db, const std::optional<QString>& descrizione = {});
 
 // Adds the models of a model file (one object or an array) in one transaction, after the

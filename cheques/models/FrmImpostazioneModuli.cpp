@@ -71,22 +71,24 @@ protected:
 struct Riquadro {
     const char* nome;
     const char* campo; // the middle part of its boxes' names
-    int testo;
+    T testo;
     int x, y, w, h;
     bool matrice;
 };
 const Riquadro Riquadri[] = {
-    {"fraCittà", "Città", 107, 240, 2160, 2175, 1095, false},
-    {"fraData", "Data", 108, 2520, 2160, 2175, 1095, false},
-    {"fraAnno", "Anno", 109, 4800, 2160, 3975, 1095, false},
-    {"fraImpo", "Importo", 110, 240, 3360, 2175, 1095, false},
-    {"fraImportoLettere", "ImportoLettere", 111, 2520, 3360, 2175, 1095, false},
-    {"fraIntestazione", "Intestazione", 112, 4800, 3360, 2175, 1095, false},
-    {"fraFirma", "Firma", 113, 7080, 3360, 2175, 1095, false},
-    {"fraBisData", "BisData", 114, 240, 4560, 2175, 975, true},
-    {"fraBisIntestazione", "BisIntestazione", 116, 2520, 4560, 2175, 975, true},
-    {"fraBisImporto", "BisImporto", 115, 4800, 4560, 2175, 975, true},
-    {"fraCausale", "Causale", 117, 7080, 4560, 2175, 975, true},
+    {"fraCittà", "Città", T::RiquadroCitta, 240, 2160, 2175, 1095, false},
+    {"fraData", "Data", T::RiquadroData, 2520, 2160, 2175, 1095, false},
+    {"fraAnno", "Anno", T::RiquadroAnno, 4800, 2160, 3975, 1095, false},
+    {"fraImpo", "Importo", T::RiquadroImporto, 240, 3360, 2175, 1095, false},
+    {"fraImportoLettere", "ImportoLettere", T::RiquadroImportoLettere, 2520, 3360, 2175, 1095,
+     false},
+    {"fraIntestazione", "Intestazione", T::RiquadroIntestazione, 4800, 3360, 2175, 1095, false},
+    {"fraFirma", "Firma", T::RiquadroFirma, 7080, 3360, 2175, 1095, false},
+    {"fraBisData", "BisData", T::RiquadroDataMatrice, 240, 4560, 2175, 975, true},
+    {"fraBisIntestazione", "BisIntestazione", T::RiquadroIntestazioneMatrice, 2520, 4560, 2175, 975,
+     true},
+    {"fraBisImporto", "BisImporto", T::RiquadroImportoMatrice, 4800, 4560, 2175, 975, true},
+    {"fraCausale", "Causale", T::RiquadroCausale, 7080, 4560, 2175, 975, true},
 };
 
 // The labels of the sketch.
@@ -94,27 +96,27 @@ enum class Aspetto { Assegno, Matrice, Stampato };
 struct EtichettaDisegno {
     const char* nome;
     int x, y;
-    int testo; // 0: the first two digits of the year
+    T testo; // 0: the first two digits of the year
     Aspetto aspetto;
 };
 const EtichettaDisegno EtichetteDisegno[] = {
-    {"lblDisegnoDataM", 600, 600, 125, Aspetto::Matrice},
-    {"lblDisegnoImportoM", 480, 840, 126, Aspetto::Matrice},
-    {"lblDisegnoIntestazioneM", 360, 1080, 127, Aspetto::Matrice},
-    {"lblDisegnoCausale", 480, 1320, 117, Aspetto::Matrice},
-    {"lblDisegnoCittà", 2160, 600, 107, Aspetto::Assegno},
-    {"lblDisegnoIL", 2640, 600, 128, Aspetto::Stampato},
-    {"lblDisegnoData", 3000, 600, 108, Aspetto::Assegno},
-    {"lblDisegno19", 3480, 600, 0, Aspetto::Stampato},
-    {"lblDisegnoAnno", 3720, 600, 109, Aspetto::Assegno},
-    {"lblDisegnoLit", 4320, 600, 129, Aspetto::Stampato},
-    {"lblDisegnoImporto", 4920, 600, 110, Aspetto::Assegno},
-    {"lblDisegnoLire", 1680, 960, 130, Aspetto::Stampato},
-    {"lblDisegnoImportoLettere", 2280, 960, 111, Aspetto::Assegno},
-    {"lblDisegnoA", 1680, 1320, 131, Aspetto::Stampato},
-    {"lblDisegnoIntestazione", 2280, 1320, 112, Aspetto::Assegno},
-    {"lblDisegnoFirma2", 3360, 1560, 113, Aspetto::Stampato},
-    {"lblDisegnoFirma", 4080, 1560, 113, Aspetto::Assegno},
+    {"lblDisegnoDataM", 600, 600, T::DisegnoDataMatrice, Aspetto::Matrice},
+    {"lblDisegnoImportoM", 480, 840, T::DisegnoImportoMatrice, Aspetto::Matrice},
+    {"lblDisegnoIntestazioneM", 360, 1080, T::DisegnoIntestazioneMatrice, Aspetto::Matrice},
+    {"lblDisegnoCausale", 480, 1320, T::RiquadroCausale, Aspetto::Matrice},
+    {"lblDisegnoCittà", 2160, 600, T::RiquadroCitta, Aspetto::Assegno},
+    {"lblDisegnoIL", 2640, 600, T::DisegnoLi, Aspetto::Stampato},
+    {"lblDisegnoData", 3000, 600, T::RiquadroData, Aspetto::Assegno},
+    {"lblDisegno19", 3480, 600, T{}, Aspetto::Stampato},
+    {"lblDisegnoAnno", 3720, 600, T::RiquadroAnno, Aspetto::Assegno},
+    {"lblDisegnoLit", 4320, 600, T::DisegnoLit, Aspetto::Stampato},
+    {"lblDisegnoImporto", 4920, 600, T::RiquadroImporto, Aspetto::Assegno},
+    {"lblDisegnoLire", 1680, 960, T::DisegnoLire, Aspetto::Stampato},
+    {"lblDisegnoImportoLettere", 2280, 960, T::RiquadroImportoLettere, Aspetto::Assegno},
+    {"lblDisegnoA", 1680, 1320, T::DisegnoA, Aspetto::Stampato},
+    {"lblDisegnoIntestazione", 2280, 1320, T::RiquadroIntestazione, Aspetto::Assegno},
+    {"lblDisegnoFirma2", 3360, 1560, T::RiquadroFirma, Aspetto::Stampato},
+    {"lblDisegnoFirma", 4080, 1560, T::RiquadroFirma, Aspetto::Assegno},
 };
 
 QFont Grassetto(double punti) {
@@ -175,7 +177,7 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
         ColoraTesto(l, e.aspetto == Aspetto::Assegno   ? BluDisegno
                        : e.aspetto == Aspetto::Matrice ? Marrone
                                                        : QColor(Qt::black));
-        if (e.testo)
+        if (e.testo != T{})
             didascalie.emplace_back(l, e.testo);
         else
             lblDisegno19 = l;
@@ -195,11 +197,13 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
 
     auto* generali = CreaControllo<QGroupBox>(area, "fraDatiGenerali", 6120, 480, 3135, 1335);
     ColoraTesto(generali, Porpora);
-    didascalie.emplace_back(generali, 106);
+    didascalie.emplace_back(generali, T::DatiGenerali);
     const struct {
         const char* etichetta;
-        int testo;
-    } righe[] = {{"lblNumeroAssegni", 118}, {"lblAltezzaAssegno", 119}, {"lblRigheIniziali", 120}};
+        T testo;
+    } righe[] = {{"lblNumeroAssegni", T::AssegniPerFoglio},
+                 {"lblAltezzaAssegno", T::AltezzaAssegno},
+                 {"lblRigheIniziali", T::SpazioIniziale}};
     for (int r = 0; r < 3; ++r) {
         const int y = 240 + 360 * r;
         QLabel* l =
@@ -228,12 +232,12 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
             optQuattro = CreaControllo<QRadioButton>(fra, "optQuattro", 2040, 600, 1815, 285);
             for (QRadioButton* o : {optDue, optQuattro})
                 ColoraTesto(o, QApplication::palette().color(QPalette::WindowText));
-            didascalie.emplace_back(optDue, 122);
-            didascalie.emplace_back(optQuattro, 123);
+            didascalie.emplace_back(optDue, T::DueCifre);
+            didascalie.emplace_back(optQuattro, T::QuattroCifre);
         }
         QLabel* larghezza =
             EtichettaNera(fra, QStringLiteral("lbl%1Larghezza").arg(campo), 120, 600, 960, 285);
-        didascalie.emplace_back(larghezza, 121);
+        didascalie.emplace_back(larghezza, T::Larghezza);
         caselle[casella + 2] =
             CreaControllo<QLineEdit>(fra, CaselleModello[casella + 2].casella, 1080, 600, 735, 285);
         casella += 3;
@@ -255,14 +259,14 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
     cmdAnnulla = CreaControllo<QPushButton>(area, "cmdAnnulla", 7320, 5640, 1815, 375);
     cmdAnnulla->setFont(Grassetto(9.75));
     cmdAnnulla->setAutoDefault(false);
-    didascalie.emplace_back(cmdConferma, 4);
-    didascalie.emplace_back(cmdAnnulla, 5);
+    didascalie.emplace_back(cmdConferma, T::Conferma);
+    didascalie.emplace_back(cmdAnnulla, T::Annulla);
 
     for (QLineEdit* box : caselle) {
         uscite->Casella(box, [box] {
             if (CasellaAccettabile(box->text()))
                 return true;
-            MostraAvviso(25);
+            MostraAvviso(T::FormatoErrato);
             return false;
         });
     }
@@ -296,7 +300,7 @@ void FrmImpostazioneModuli::CostruisciMenu() {
 }
 
 void FrmImpostazioneModuli::ImpostaDidascalie() {
-    setWindowTitle(Testo(105));
+    setWindowTitle(Testo(T::ImpostazioneModuli));
     for (const auto& [controllo, testo] : didascalie) {
         if (auto* l = qobject_cast<QLabel*>(controllo))
             l->setText(Testo(testo));
@@ -308,15 +312,15 @@ void FrmImpostazioneModuli::ImpostaDidascalie() {
     lblDisegno19->setText(QStringLiteral("%1").arg(Oggi().year(), 4, 10, QLatin1Char('0')).left(2));
     for (const EtichettaDisegno& e : EtichetteDisegno)
         findChild<QLabel*>(QString::fromUtf8(e.nome))->adjustSize();
-    mnuFileMisura->setTitle(Testo(124));
-    mnuFileFine->setText(Testo(12));
+    mnuFileMisura->setTitle(Testo(T::UnitaDiMisura));
+    mnuFileFine->setText(Testo(T::Fine));
 }
 
 void FrmImpostazioneModuli::MostraUnita() {
     mnuFileMisuraMM->setChecked(unitaSegnata && unita == Unita::Millimetri);
     mnuFileMisuraLine->setChecked(unitaSegnata && unita == Unita::Linee);
     lblUnitaMisura->setText(
-        Testo(132) + u' ' +
+        Testo(T::UnitaCorrente) + u' ' +
         (unita == Unita::Millimetri ? QStringLiteral("mm") : QStringLiteral("line")));
 }
 
@@ -415,13 +419,13 @@ void FrmImpostazioneModuli::cmdConferma_Click() {
         const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
         if (indice != 0) {
             if (!AggiornaModello(db, indice, modello)) {
-                Messaggio(Testo(154), Stile::Errore);
+                Messaggio(Testo(T::ErroreTabellaTipiAssegni), Stile::Errore);
                 return;
             }
         } else {
             // Another program may have stored the description since the dialog looked.
             if (!AggiungiModelloNuovo(db, modello)) {
-                MostraAvviso(213);
+                MostraAvviso(T::DescrizioneNuovoModelloUsata);
                 return;
             }
         }

@@ -73,6 +73,6 @@ private:
     QAction* mnuFileMisuraLine;
     QAction* mnuFileFine;
     // Captions set from the text table: a control and its text number.
-    std::vector<std::pair<QWidget*, int>> didascalie;
+    std::vector<std::pair<QWidget*, T>> didascalie;
     QLabel* lblDisegno19;
 };

@@ -12,10 +12,10 @@ namespace {
 SchemaDescrizione Schema() {
     return {
         .nome = "frmModificaModello",
-        .titolo = Testo(206),
+        .titolo = Testo(T::ModificaModello),
         .larghezza = 5640,
         .altezza = 1470,
-        .etichetta = {"lblDescri", 240, 360, 1035, 285, Testo(207)},
+        .etichetta = {"lblDescri", 240, 360, 1035, 285, Testo(T::DescrizioneModello)},
         .casella = {"txtDescri", 1320, 360, 4215, 285},
         .tipo = SchemaDescrizione::Casella::Riga,
         .massimo = LunghezzaDescrizione,
@@ -26,8 +26,8 @@ SchemaDescrizione Schema() {
 
 // The stop-icon message for a model whose row is not there.
 void ModelloMancante(qint32 indice) {
-    Messaggio(Testo(15) + QStringLiteral(" 'TipiAssegni'.") + Testo(23) + QStringLiteral(" = ") +
-                  QString::number(indice),
+    Messaggio(Testo(T::ErroreLetturaTabella) + QStringLiteral(" 'TipiAssegni'.") +
+                  Testo(T::Codice) + QStringLiteral(" = ") + QString::number(indice),
               Stile::Errore);
 }
 
@@ -55,7 +55,7 @@ void FrmModificaModello::Conferma(const QString& descrizione) {
         const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
         const EsitoRinomina rinomina = RinominaModelloUnico(db, indice, descrizione);
         if (rinomina == EsitoRinomina::Doppione) {
-            MostraAvviso(208);
+            MostraAvviso(T::DescrizioneModelloUsata);
             return;
         }
         if (rinomina == EsitoRinomina::Mancante) {

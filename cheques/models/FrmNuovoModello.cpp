@@ -11,10 +11,10 @@ namespace {
 SchemaDescrizione Schema() {
     return {
         .nome = "frmNuovoModello",
-        .titolo = Testo(211),
+        .titolo = Testo(T::NuovoModello),
         .larghezza = 7005,
         .altezza = 1350,
-        .etichetta = {"lblDescrizione", 240, 240, 1995, 285, Testo(212)},
+        .etichetta = {"lblDescrizione", 240, 240, 1995, 285, Testo(T::IndicareDescrizione)},
         .casella = {"txtDescri", 2280, 240, 4455, 285},
         .tipo = SchemaDescrizione::Casella::Riga,
         .massimo = LunghezzaDescrizione,
@@ -31,7 +31,7 @@ void FrmNuovoModello::Conferma(const QString& descrizione) {
     {
         const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
         if (CercaModello(db, descrizione)) {
-            MostraAvviso(213);
+            MostraAvviso(T::DescrizioneNuovoModelloUsata);
             Casella()->setFocus();
             return;
         }

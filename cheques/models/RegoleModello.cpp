@@ -1,46 +1,49 @@
 #include "models/RegoleModello.h"
 
+#include "base/TabellaTesti.h"
+
 #include "base/ValoriDigitati.h"
 
 #include <algorithm>
 
 const std::array<CasellaModello, NumeroCaselle> CaselleModello{{
-    {"txtNumeroAssegni", "NumeroAssegni", false, 133},
-    {"txtaltezzaAssegno", "AltezzaAssegno", true, 134},
-    {"txtRigheIniziali", "Pretestata", true, 135},
-    {"txtCittàX", "CittàX", true, 136},
-    {"txtCittàY", "CittàY", true, 137},
-    {"txtCittàLarghezza", "CittàLarghezza", true, 138},
-    {"txtDataX", "DataX", true, 139},
-    {"txtDataY", "DataY", true, 140},
-    {"txtDataLarghezza", "DataLarghezza", true, 141},
-    {"txtAnnoX", "AnnoX", true, 142},
-    {"txtAnnoY", "AnnoY", true, 143},
-    {"txtAnnoLarghezza", "AnnoLarghezza", true, 144},
-    {"txtImportoX", "ImportoX", true, 145},
-    {"txtImportoY", "ImportoY", true, 146},
-    {"txtImportoLarghezza", "ImportoLarghezza", true, 147},
-    {"txtImportoLettereX", "ImportoLettereX", true, 148},
-    {"txtImportoLettereY", "ImportoLettereY", true, 149},
-    {"txtImportoLettereLarghezza", "ImportoLettereLarghezza", true, 150},
-    {"txtIntestazioneX", "IntestazioneX", true, 151},
-    {"txtIntestazioneY", "IntestazioneY", true, 152},
-    {"txtIntestazioneLarghezza", "IntestazioneLarghezza", true, 153},
-    {"txtFirmaX", "FirmaX", true, 0},
-    {"txtFirmaY", "FirmaY", true, 0},
-    {"txtFirmaLarghezza", "FirmaLarghezza", true, 0},
-    {"txtBisDataX", "BisDataX", true, 0},
-    {"txtBisDataY", "BisDataY", true, 0},
-    {"txtBisDataLarghezza", "BisDataLarghezza", true, 0},
-    {"txtBisIntestazioneX", "BisIntestazioneX", true, 0},
-    {"txtBisIntestazioneY", "BisIntestazioneY", true, 0},
-    {"txtBisIntestazioneLarghezza", "BisIntestazioneLarghezza", true, 0},
-    {"txtBisImportoX", "BisImportoX", true, 0},
-    {"txtBisImportoY", "BisImportoY", true, 0},
-    {"txtBisImportoLarghezza", "BisImportoLarghezza", true, 0},
-    {"txtCausaleX", "BisCausaX", true, 0},
-    {"txtCausaleY", "BisCausaY", true, 0},
-    {"txtCausaleLarghezza", "BisCausaLarghezza", true, 0},
+    {"txtNumeroAssegni", "NumeroAssegni", false, T::InserireNumeroAssegni},
+    {"txtaltezzaAssegno", "AltezzaAssegno", true, T::InserireAltezzaAssegno},
+    {"txtRigheIniziali", "Pretestata", true, T::InserireRigheDaSaltare},
+    {"txtCittàX", "CittàX", true, T::InserireCittaX},
+    {"txtCittàY", "CittàY", true, T::InserireCittaY},
+    {"txtCittàLarghezza", "CittàLarghezza", true, T::InserireCittaLarghezza},
+    {"txtDataX", "DataX", true, T::InserireDataX},
+    {"txtDataY", "DataY", true, T::InserireDataY},
+    {"txtDataLarghezza", "DataLarghezza", true, T::InserireDataLarghezza},
+    {"txtAnnoX", "AnnoX", true, T::InserireAnnoX},
+    {"txtAnnoY", "AnnoY", true, T::InserireAnnoY},
+    {"txtAnnoLarghezza", "AnnoLarghezza", true, T::InserireAnnoLarghezza},
+    {"txtImportoX", "ImportoX", true, T::InserireImportoX},
+    {"txtImportoY", "ImportoY", true, T::InserireImportoY},
+    {"txtImportoLarghezza", "ImportoLarghezza", true, T::InserireImportoLarghezza},
+    {"txtImportoLettereX", "ImportoLettereX", true, T::InserireImportoLettereX},
+    {"txtImportoLettereY", "ImportoLettereY", true, T::InserireImportoLettereY},
+    {"txtImportoLettereLarghezza", "ImportoLettereLarghezza", true,
+     T::InserireImportoLettereLarghezza},
+    {"txtIntestazioneX", "IntestazioneX", true, T::InserireIntestazioneX},
+    {"txtIntestazioneY", "IntestazioneY", true, T::InserireIntestazioneY},
+    {"txtIntestazioneLarghezza", "IntestazioneLarghezza", true, T::InserireIntestazioneLarghezza},
+    {"txtFirmaX", "FirmaX", true, T{}},
+    {"txtFirmaY", "FirmaY", true, T{}},
+    {"txtFirmaLarghezza", "FirmaLarghezza", true, T{}},
+    {"txtBisDataX", "BisDataX", true, T{}},
+    {"txtBisDataY", "BisDataY", true, T{}},
+    {"txtBisDataLarghezza", "BisDataLarghezza", true, T{}},
+    {"txtBisIntestazioneX", "BisIntestazioneX", true, T{}},
+    {"txtBisIntestazioneY", "BisIntestazioneY", true, T{}},
+    {"txtBisIntestazioneLarghezza", "BisIntestazioneLarghezza", true, T{}},
+    {"txtBisImportoX", "BisImportoX", true, T{}},
+    {"txtBisImportoY", "BisImportoY", true, T{}},
+    {"txtBisImportoLarghezza", "BisImportoLarghezza", true, T{}},
+    {"txtCausaleX", "BisCausaX", true, T{}},
+    {"txtCausaleY", "BisCausaY", true, T{}},
+    {"txtCausaleLarghezza", "BisCausaLarghezza", true, T{}},
 }};
 
 bool CasellaAccettabile(const QString& testo) {
@@ -75,10 +78,10 @@ std::optional<Rifiuto> ConvertiDati(TestiCaselle& testi, Unita verso) {
             continue;
         const std::optional<qint32> valore = ValoreCasella(testi[i]);
         if (!valore)
-            return Rifiuto{Rifiuto::Formato, i, 25};
+            return Rifiuto{Rifiuto::Formato, i, T::FormatoErrato};
         const qint64 convertito = ConvertiValore(*valore, verso);
         if (convertito > ValoreMassimo)
-            return Rifiuto{Rifiuto::OltreMassimo, i, 921};
+            return Rifiuto{Rifiuto::OltreMassimo, i, T::ConversioneImpossibile};
         nuovi[i] = QString::number(convertito);
     }
     testi = nuovi;
@@ -88,7 +91,7 @@ std::optional<Rifiuto> ConvertiDati(TestiCaselle& testi, Unita verso) {
 std::optional<Rifiuto> ControlloCompletezza(const TestiCaselle& testi) {
     for (int i = 0; i < NumeroCaselle; ++i) {
         const CasellaModello& c = CaselleModello[i];
-        if (c.messaggioVuota == 0)
+        if (c.messaggioVuota == T{})
             continue;
         const bool vuota = testi[i].trimmed().isEmpty() ||
                            (i == CasellaNumeroAssegni && ValoreCasella(testi[i]) == 0);
@@ -101,7 +104,7 @@ std::optional<Rifiuto> ControlloCompletezza(const TestiCaselle& testi) {
 std::optional<Rifiuto> ControlloValori(const TestiCaselle& testi) {
     for (int i = 0; i < NumeroCaselle; ++i)
         if (!testi[i].trimmed().isEmpty() && !ValoreCasella(testi[i]))
-            return Rifiuto{Rifiuto::Formato, i, 25};
+            return Rifiuto{Rifiuto::Formato, i, T::FormatoErrato};
     return std::nullopt;
 }
 

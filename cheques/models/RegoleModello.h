@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TabellaTesti.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -16,7 +18,7 @@ struct CasellaModello {
     const char* casella; // objectName of the box (UTF-8)
     const char* campo;   // field of TipiAssegni (UTF-8)
     bool lunghezza;      // a length, converted with the unit (the count is not)
-    int messaggioVuota;  // text shown when the box is empty at the save; 0: may stay empty
+    T messaggioVuota;    // text shown when the box is empty at the save; 0: may stay empty
 };
 
 inline constexpr int NumeroCaselle = 36;
@@ -44,7 +46,7 @@ qint64 ConvertiValore(qint64 valore, Unita verso);
 struct Rifiuto {
     enum Motivo { Vuota, Formato, OltreMassimo } motivo;
     int casella;
-    int messaggio; // the text to show
+    T messaggio; // the text to show
 };
 
 // Rewrites every length box into `verso` (the unit just chosen). An empty box stays empty;
@@ -58,7 +60,7 @@ std::optional<Rifiuto> ConvertiDati(TestiCaselle& testi, Unita verso);
 std::optional<Rifiuto> ControlloCompletezza(const TestiCaselle& testi);
 
 // The first box, in reading order, holding anything but empty or a whole number from 0 to
-// ValoreMassimo (text 25).
+// ValoreMassimo (T::FormatoErrato).
 std::optional<Rifiuto> ControlloValori(const TestiCaselle& testi);
 
 // One row of TipiAssegni, every field but Indice.

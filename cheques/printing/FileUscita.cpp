@@ -19,7 +19,7 @@ FileUscita::~FileUscita() {
     Scarta();
 }
 
-void FileUscita::Fallisci(int numeroTesto, int codice) {
+void FileUscita::Fallisci(T numeroTesto, int codice) {
     Scarta();
     throw ErroreStampa(Testo(numeroTesto) + QStringLiteral(" \"%1\"").arg(Destinazione()),
                        DettaglioScrittura(codice));
@@ -28,9 +28,10 @@ void FileUscita::Fallisci(int numeroTesto, int codice) {
 void FileUscita::Apri() {
     Scarta();
     if (!UscitaAmmessa(Destinazione()))
-        throw ErroreStampa(Testo(904) + QStringLiteral(" \"%1\"").arg(Destinazione()));
+        throw ErroreStampa(Testo(T::StampaSuFileNonNormale) +
+                           QStringLiteral(" \"%1\"").arg(Destinazione()));
     if (const int errore = file.Apri())
-        Fallisci(893, errore);
+        Fallisci(T::ImpossibileStampareSu, errore);
     erroreScrittura = 0;
     raccolti.reserve(Raccolta + 4096);
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -53,13 +54,13 @@ void FileUscita::Svuota() {
 
 void FileUscita::Conferma() {
     if (!file.Aperto())
-        Fallisci(895, EBADF);
+        Fallisci(T::FileNonScritto, EBADF);
     if (!erroreScrittura)
         Svuota();
     if (erroreScrittura)
-        Fallisci(895, erroreScrittura);
+        Fallisci(T::FileNonScritto, erroreScrittura);
     if (const int errore = file.Conferma())
-        Fallisci(895, errore);
+        Fallisci(T::FileNonScritto, errore);
     QIODevice::close();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TabellaTesti.h"
+
 #include "base/FileIntero.h"
 
 #include <QIODevice>
@@ -38,7 +40,7 @@ protected:
     qint64 writeData(const char* dati, qint64 lunghezza) override;
 
 private:
-    [[noreturn]] void Fallisci(int numeroTesto, int codice);
+    [[noreturn]] void Fallisci(T numeroTesto, int codice);
     void Svuota(); // writes what is gathered; a failure is kept in erroreScrittura
 
     FileIntero file;

@@ -1,5 +1,7 @@
 #include "printing/StampaElenco.h"
 
+#include "base/TabellaTesti.h"
+
 #include "archive/Connessione.h"
 #include "archive/Istantanea.h"
 #include "archive/LettoreRighe.h"
@@ -35,7 +37,7 @@ struct ColonneAssegno {
 
 // A list with a cheque the words or the dates cannot state is refused before anything is
 // printed; the message names the field at fault and the cheque's Ordinale.
-QString MessaggioRifiuto(int testo, const LettoreRighe& riga, const ColonneAssegno& c) {
+QString MessaggioRifiuto(T testo, const LettoreRighe& riga, const ColonneAssegno& c) {
     return Testo(testo) + u' ' + QString::number(riga.Valore(c.ordinale).toLongLong());
 }
 
@@ -44,15 +46,15 @@ QString MessaggioRifiuto(int testo, const LettoreRighe& riga, const ColonneAsseg
 std::optional<QString> Rifiuto(const LettoreRighe& riga, const ColonneAssegno& c) {
     const QVariant importo = riga.Valore(c.importo);
     if (importo.typeId() != QMetaType::LongLong)
-        return MessaggioRifiuto(900, riga, c);
+        return MessaggioRifiuto(T::ImportoIlleggibile, riga, c);
     if (importo.toLongLong() < 0)
-        return MessaggioRifiuto(890, riga, c);
+        return MessaggioRifiuto(T::ImportoNegativoNonStampato, riga, c);
     if (ImportoNullo(importo.toLongLong()))
-        return MessaggioRifiuto(397, riga, c);
+        return MessaggioRifiuto(T::ImportoZeroNonStampato, riga, c);
     if (importo.toLongLong() > MassimoInLettere)
-        return MessaggioRifiuto(901, riga, c);
+        return MessaggioRifiuto(T::ImportoTroppoGrande, riga, c);
     if (!DataArchivio::Leggi(riga.Valore(c.data)))
-        return MessaggioRifiuto(902, riga, c);
+        return MessaggioRifiuto(T::DataIlleggibile, riga, c);
     return std::nullopt;
 }
 
@@ -161,7 +163,7 @@ std::variant<int, Avviso> ControllaAssegni(const Connessione& db,
         }
     }
     if (assegni == 0)
-        return Avviso{Testo(62), Stile::Avviso};
+        return Avviso{Testo(T::NessunAssegnoDaStampare), Stile::Avviso};
     return assegni;
 }
 
@@ -171,8 +173,8 @@ std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, Superficie
                                             std::optional<qint16> primoFoglio) {
     const std::optional<RigaModello>& modello = lettura.modello;
     if (!modello)
-        return Avviso{Testo(61) + Testo(23) + QStringLiteral(" = ") + u' ' +
-                          QString::number(r.indiceModello),
+        return Avviso{Testo(T::ErroreParametriStampa) + Testo(T::Codice) + QStringLiteral(" = ") +
+                          u' ' + QString::number(r.indiceModello),
                       Stile::Errore};
     PianoStampa piano;
     piano.layout = LeggiLayout(*modello);
@@ -199,7 +201,7 @@ std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, Superficie
     // Every sheet from the first cheque's on holds one: sheets that end before it hold none
     // (the empty first sheet alone), and a run that would print nothing is refused.
     if (piano.fogli.FoglioDi(1) > piano.scelti.ultimo)
-        return Avviso{Testo(398), Stile::Avviso};
+        return Avviso{Testo(T::FogliSenzaAssegni), Stile::Avviso};
     return piano;
 }
 
@@ -236,7 +238,8 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
             // The question comes between two sheets that print.
             if (piano.Stampato(foglio - 1) && piano.Stampato(foglio)) {
                 clessidra.Sospendi();
-                if (domande && Messaggio(Testo(69), Stile::OKAnnulla) != Risposta::OK)
+                if (domande &&
+                    Messaggio(Testo(T::InserireNuovoFoglio), Stile::OKAnnulla) != Risposta::OK)
                     return;
                 clessidra.Riprendi();
             }
@@ -287,11 +290,11 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
 
 std::optional<FuocoStampa> LeggiCaselleStampa(const CaselleStampa& caselle, RichiestaStampa& r) {
     if (caselle.elenco.trimmed().isEmpty()) {
-        MostraAvviso(59);
+        MostraAvviso(T::IndicareElenco);
         return FuocoStampa::Elenco;
     }
     if (caselle.modello.trimmed().isEmpty()) {
-        MostraAvviso(60);
+        MostraAvviso(T::IndicareModello);
         return FuocoStampa::Modello;
     }
     r.primoFoglio.reset();
@@ -299,7 +302,7 @@ std::optional<FuocoStampa> LeggiCaselleStampa(const CaselleStampa& caselle, Rich
         r.primoFoglio = Intero16(caselle.primoFoglio.trimmed());
         // A count of cheques is never negative.
         if (!r.primoFoglio || *r.primoFoglio < 0) {
-            MostraAvviso(25);
+            MostraAvviso(T::FormatoErrato);
             return FuocoStampa::PrimoFoglio;
         }
     }

@@ -20,7 +20,7 @@ std::optional<QString> RifiutoIntervallo(const IntervalloFogli& intervallo, int 
     if (intervallo.primo >= 1 && intervallo.primo <= intervallo.ultimo &&
         intervallo.ultimo <= fogli)
         return std::nullopt;
-    return Testo(742) + u' ' + QString::number(fogli);
+    return Testo(T::FogliInesistenti) + u' ' + QString::number(fogli);
 }
 
 void StampaFogli(const QList<SuperficieFogli::Foglio>& fogli, SuperficieStampa& s,
@@ -39,7 +39,7 @@ void StampaFogli(const QList<SuperficieFogli::Foglio>& fogli, SuperficieStampa& 
         for (int foglio = scelti.primo; foglio <= scelti.ultimo; ++foglio) {
             if (foglio > scelti.primo) {
                 clessidra.Sospendi();
-                if (Messaggio(Testo(69), Stile::OKAnnulla) != Risposta::OK)
+                if (Messaggio(Testo(T::InserireNuovoFoglio), Stile::OKAnnulla) != Risposta::OK)
                     return FuocoStampa::Nessuno;
                 clessidra.Riprendi();
             }

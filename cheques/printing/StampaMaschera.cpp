@@ -1,5 +1,7 @@
 #include "printing/StampaMaschera.h"
 
+#include "base/TabellaTesti.h"
+
 #include "archive/Connessione.h"
 #include "archive/RigaModello.h"
 #include "printing/EsecuzioneStampa.h"
@@ -59,8 +61,8 @@ std::optional<QString> DisegnaMaschera(const RichiestaMaschera& r, SuperficieSta
     const Connessione db = Connessione::Apri(r.database);
     const std::optional<RigaModello> modello = LeggiRigaModello(db, r.indiceModello);
     if (!modello)
-        return Testo(61) + u' ' + Testo(23) + QStringLiteral(" = ") + u' ' +
-               QString::number(r.indiceModello);
+        return Testo(T::ErroreParametriStampa) + u' ' + Testo(T::Codice) + QStringLiteral(" = ") +
+               u' ' + QString::number(r.indiceModello);
     LayoutAssegno layout = LeggiLayout(*modello, false);
     layout.pretestataAttiva = true;
     ApplicaCalibrazione(layout, r.calibrazione.value_or(LeggiCalibrazione(s.NomeStampante())));
@@ -81,7 +83,7 @@ std::optional<QString> DisegnaMaschera(const RichiestaMaschera& r, SuperficieSta
 
 FuocoStampa Maschera(const RichiestaMaschera& r, SuperficieStampa& s) {
     if (r.modello.trimmed().isEmpty()) {
-        MostraAvviso(60);
+        MostraAvviso(T::IndicareModello);
         return FuocoStampa::Modello;
     }
     if (!s.DialogoStampante(true))

@@ -250,10 +250,11 @@ void SuperficieQt::IniziaLavoro() {
         // The printer writes a file of its own when the dialog chose one.
         if (printer->outputFormat() == QPrinter::PdfFormat &&
             !UscitaAmmessa(printer->outputFileName()))
-            throw ErroreStampa(Testo(904) +
+            throw ErroreStampa(Testo(T::StampaSuFileNonNormale) +
                                QStringLiteral(" \"%1\"").arg(printer->outputFileName()));
         if (!painter.begin(printer.get()))
-            throw ErroreStampa(Testo(893) + QStringLiteral(" \"%1\"").arg(printer->printerName()));
+            throw ErroreStampa(Testo(T::ImpossibileStampareSu) +
+                               QStringLiteral(" \"%1\"").arg(printer->printerName()));
         if (!pagine)
             ++lavori;
         return;
@@ -263,7 +264,8 @@ void SuperficieQt::IniziaLavoro() {
     // Printing over the archive would destroy it.
     const QString archivio = Stato().PercorsoDatabase;
     if (!archivio.isEmpty() && StessoFile(destinazione, archivio))
-        Fallito(ErroreStampa(Testo(903) + QStringLiteral(" \"%1\"").arg(destinazione)));
+        Fallito(ErroreStampa(Testo(T::StampaSullArchivio) +
+                             QStringLiteral(" \"%1\"").arg(destinazione)));
     if (!pdfUnico && lavori == 0)
         ChiediFileLavoro();
     file = std::make_unique<FileUscita>(destinazione);
@@ -278,7 +280,8 @@ void SuperficieQt::IniziaLavoro() {
     pdf->setTitle(printer->docName());
     pdf->setCreator(printer->creator());
     if (!painter.begin(pdf.get()))
-        Fallito(ErroreStampa(Testo(893) + QStringLiteral(" \"%1\"").arg(destinazione)));
+        Fallito(ErroreStampa(Testo(T::ImpossibileStampareSu) +
+                             QStringLiteral(" \"%1\"").arg(destinazione)));
     ++lavori;
 }
 
@@ -287,12 +290,13 @@ void SuperficieQt::FineLavoro() {
     pdf.reset();
     if (!file) {
         if (!finito)
-            throw ErroreStampa(Testo(892));
+            throw ErroreStampa(Testo(T::ErroreStampa));
         iniziato = true;
         return;
     }
     if (!finito)
-        Fallito(ErroreStampa(Testo(895) + QStringLiteral(" \"%1\"").arg(file->Destinazione())));
+        Fallito(ErroreStampa(Testo(T::FileNonScritto) +
+                             QStringLiteral(" \"%1\"").arg(file->Destinazione())));
     try {
         file->Conferma();
     } catch (const ErroreStampa& e) {
@@ -315,8 +319,10 @@ void SuperficieQt::ChiediFileLavoro() {
         return;
     const bool attesa = clessidra;
     Clessidra(false);
-    const Risposta risposta = Messaggio(
-        Testo(422) + u'\n' + daTogliere.join(u'\n') + u'\n' + Testo(423), Stile::SiNoAvviso);
+    const Risposta risposta =
+        Messaggio(Testo(T::FileStampaPrecedente) + u'\n' + daTogliere.join(u'\n') + u'\n' +
+                      Testo(T::SostituireFileStampaPrecedente),
+                  Stile::SiNoAvviso);
     Clessidra(attesa);
     if (risposta != Risposta::Si) {
         daTogliere.clear();
@@ -346,13 +352,14 @@ void SuperficieQt::ApriPagina() {
         IniziaLavoro();
     } else if (pagine) {
         if (!printer->newPage())
-            Fallito(ErroreStampa(Testo(894)));
+            Fallito(ErroreStampa(Testo(T::PaginaNonAggiunta)));
     } else if (pdfUnico) {
         if (!pdf->newPage())
-            Fallito(ErroreStampa(Testo(894)));
+            Fallito(ErroreStampa(Testo(T::PaginaNonAggiunta)));
         // The pages written so far are going out: stop at the first failed write.
         if (file->Fallito())
-            Fallito(ErroreStampa(Testo(895) + QStringLiteral(" \"%1\"").arg(file->Destinazione())));
+            Fallito(ErroreStampa(Testo(T::FileNonScritto) +
+                                 QStringLiteral(" \"%1\"").arg(file->Destinazione())));
     }
     painter.setFont(carattere);
     painter.setPen(Qt::black);
@@ -426,7 +433,7 @@ void SuperficieQt::AnnullaDocumento() {
         return;
     ScartaLavoro();
     if (pdfUnico && !guasto)
-        guasto = ErroreStampa(Testo(892));
+        guasto = ErroreStampa(Testo(T::ErroreStampa));
 }
 
 void SuperficieQt::PagineInUnLavoro() {

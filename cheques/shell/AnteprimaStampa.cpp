@@ -24,7 +24,7 @@ void MostraAnteprima(const QList<SuperficieFogli::Foglio>& fogli, QWidget* genit
     }
     QPrintPreviewDialog anteprima(&qt->Printer(), genitore);
     anteprima.setObjectName(QStringLiteral("anteprimaStampa"));
-    anteprima.setWindowTitle(Testo(743));
+    anteprima.setWindowTitle(Testo(T::AnteprimaDiStampa));
     bool stampa = false;
     std::optional<ErroreStampa> errore;
     QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {

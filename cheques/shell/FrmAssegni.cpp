@@ -85,7 +85,8 @@ void RicaricaModelli(QComboBox* modelli, const Connessione& db, bool avvisaVuota
     const QStringList descrizioni = DescrizioniModelli(db);
     if (descrizioni.isEmpty()) {
         if (avvisaVuota)
-            Messaggio(Testo(15) + QStringLiteral(" 'TipiAssegni'"), Stile::Errore);
+            Messaggio(Testo(T::ErroreLetturaTabella) + QStringLiteral(" 'TipiAssegni'"),
+                      Stile::Errore);
         return;
     }
     modelli->addItems(descrizioni);
@@ -279,38 +280,38 @@ void FrmAssegni::CostruisciMenu() {
 
 void FrmAssegni::ImpostaDidascalie() {
     const QString blanks11(11, QLatin1Char(' '));
-    setWindowTitle(Testo(31));
-    lblModuloAssegno->setText(Testo(32));
-    lblElencoAssegni->setText(Testo(33));
-    lblPrimoFoglio->setText(Testo(34));
-    chkPretestata->setText(Testo(35));
-    chkStampaData->setText(Testo(36));
-    fraModello->setTitle(Testo(37));
-    fraElenco->setTitle(Testo(38));
-    cmdStampaMaschera->setText(QString(19, QLatin1Char(' ')) + Testo(40));
-    cmdStampa->setText(blanks11 + Testo(41));
-    cmdStampaElenco->setText(blanks11 + Testo(42));
-    cmdEsci->setText(Testo(2));
-    cmdNuovoModello->setText(Testo(43));
-    cmdModificaModello->setText(Testo(44));
-    cmdCancellaModello->setText(Testo(45));
-    cmdNuovoElenco->setText(Testo(46));
-    cmdModificaElenco->setText(Testo(47));
-    cmdImportaElenco->setText(Testo(48));
-    cmdCopiaElenco->setText(Testo(50));
-    cmdCancellaElenco->setText(Testo(49));
-    mnuFileCrea->setText(Testo(7));
-    mnuFileCollega->setText(Testo(8));
-    mnuFileSelezionaLingua->setText(Testo(9));
-    mnuFileImpostaStampante->setText(Testo(11));
-    mnuFileFine->setText(Testo(12));
-    mnuAbout->setText(Testo(867));
-    mnuStampa->setTitle(Testo(730));
-    mnuStampaAnteprimaAssegni->setText(Testo(731));
-    mnuStampaAnteprimaMaschera->setText(Testo(732));
-    mnuStampaCalibrazione->setText(Testo(733));
-    mnuStampaProvaCalibrazione->setText(Testo(734));
-    mnuStampaProteggiImporti->setText(Testo(735));
+    setWindowTitle(Testo(T::TitoloProgramma));
+    lblModuloAssegno->setText(Testo(T::ModuloAssegno));
+    lblElencoAssegni->setText(Testo(T::ElencoAssegni));
+    lblPrimoFoglio->setText(Testo(T::AssegniPrimoModulo));
+    chkPretestata->setText(Testo(T::SenzaPretestataPrimoFoglio));
+    chkStampaData->setText(Testo(T::StampaDataAssegni));
+    fraModello->setTitle(Testo(T::FunzioniModulo));
+    fraElenco->setTitle(Testo(T::FunzioniElenco));
+    cmdStampaMaschera->setText(QString(19, QLatin1Char(' ')) + Testo(T::StampaMaschera));
+    cmdStampa->setText(blanks11 + Testo(T::StampaAssegni));
+    cmdStampaElenco->setText(blanks11 + Testo(T::StampaElenco));
+    cmdEsci->setText(Testo(T::Esci));
+    cmdNuovoModello->setText(Testo(T::NuovoModulo));
+    cmdModificaModello->setText(Testo(T::ModificaModulo));
+    cmdCancellaModello->setText(Testo(T::CancellaModulo));
+    cmdNuovoElenco->setText(Testo(T::NuovoElenco));
+    cmdModificaElenco->setText(Testo(T::ModificaElenco));
+    cmdImportaElenco->setText(Testo(T::ImportaElenco));
+    cmdCopiaElenco->setText(Testo(T::CopiaElenco));
+    cmdCancellaElenco->setText(Testo(T::CancellaElenco));
+    mnuFileCrea->setText(Testo(T::CreazioneNuoviArchivi));
+    mnuFileCollega->setText(Testo(T::CollegamentoArchivi));
+    mnuFileSelezionaLingua->setText(Testo(T::ImpostazioneLingua));
+    mnuFileImpostaStampante->setText(Testo(T::ImpostaStampante));
+    mnuFileFine->setText(Testo(T::Fine));
+    mnuAbout->setText(Testo(T::InformazioniSu));
+    mnuStampa->setTitle(Testo(T::StampaTitolo));
+    mnuStampaAnteprimaAssegni->setText(Testo(T::AnteprimaAssegni));
+    mnuStampaAnteprimaMaschera->setText(Testo(T::AnteprimaMaschera));
+    mnuStampaCalibrazione->setText(Testo(T::CalibrazioneStampante));
+    mnuStampaProvaCalibrazione->setText(Testo(T::StampaCalibrazione));
+    mnuStampaProteggiImporti->setText(Testo(T::ProteggiImporti));
 }
 
 void FrmAssegni::Carica() {
@@ -336,12 +337,12 @@ void FrmAssegni::Carica() {
             throw ErroreArchivio(QStringLiteral("Assegni.ini: empty"));
         const Connessione archivio = Connessione::Apri(Stato().PercorsoDatabase);
         if (!TabellaMancante(archivio).isEmpty()) {
-            MostraAvviso(51);
+            MostraAvviso(T::ArchiviAssegniMancanti);
             return;
         }
         MostraModelli(archivio);
     } catch (const ErroreArchivio&) {
-        MostraAvviso(17);
+        MostraAvviso(T::DatabaseNonImpostato);
         Stato().PercorsoDatabase.clear();
     }
 }
@@ -361,7 +362,7 @@ bool FrmAssegni::cmbModuloAssegno_LostFocus() {
     const std::optional<qint32> modello =
         CercaModello(vistaPrincipale.Database(), cmbModuloAssegno->currentText());
     if (!modello) {
-        MostraAvviso(57);
+        MostraAvviso(T::ModelloInesistente);
         return false;
     }
     IndiceModello = *modello;
@@ -424,7 +425,7 @@ bool FrmAssegni::txtElencoAssegni_LostFocus() {
     const std::optional<QString> descrizione =
         DescrizioneElenco(vistaPrincipale.Database(), txtElencoAssegni->text());
     if (!descrizione) {
-        Messaggio(Testo(13), Stile::Errore);
+        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
         return false;
     }
     lblDecodElenco->setText(descrizione->left(40));
@@ -519,20 +520,20 @@ void FrmAssegni::mnuStampaProteggiImporti_Click() {
     const bool scritto = ScriviProteggiImporti(proteggi);
     mnuStampaProteggiImporti->setChecked(scritto ? proteggi : !proteggi);
     if (!scritto)
-        Messaggio(Testo(741), Stile::Errore);
+        Messaggio(Testo(T::ImpostazioniNonSalvate), Stile::Errore);
 }
 
 void FrmAssegni::cmdHelp_Click() {
     FrmHelp aiuto(this);
     aiuto.Avvia(vistaPrincipale, QStringLiteral("Elenchi"), QStringLiteral("Indice,Descrizione"),
-                Testo(70), txtElencoAssegni);
+                Testo(T::ColonneIndiceDescrizione), txtElencoAssegni);
     txtElencoAssegni->setFocus();
 }
 
 void FrmAssegni::cmdStampaElenco_Click() {
     const QString testo = txtElencoAssegni->text().trimmed();
     if (testo.isEmpty()) {
-        MostraAvviso(59);
+        MostraAvviso(T::IndicareElenco);
         txtElencoAssegni->setFocus();
         return;
     }
@@ -541,7 +542,7 @@ void FrmAssegni::cmdStampaElenco_Click() {
     bool numero = false;
     const qint32 elenco = testo.toInt(&numero);
     if (!numero) {
-        Messaggio(Testo(13), Stile::Errore);
+        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
         txtElencoAssegni->setFocus();
         return;
     }

@@ -30,7 +30,7 @@ FrmCalibrazione::FrmCalibrazione(const QString& stampante, QWidget* parent) : QD
     setObjectName(QStringLiteral("frmCalibrazione"));
     setFont(CarattereFinestre());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(Testo(733));
+    setWindowTitle(Testo(T::CalibrazioneStampante));
 
     lblStampante = CreaControllo<QLabel>(this, "lblStampante", 120, 270, 2700, 255);
     cmbStampante = CreaControllo<QComboBox>(this, "cmbStampante", 2880, 240, 2895, 315);
@@ -49,12 +49,12 @@ FrmCalibrazione::FrmCalibrazione(const QString& stampante, QWidget* parent) : QD
     lblScostamentoX->setBuddy(txtScostamentoX);
     lblScostamentoY->setBuddy(txtScostamentoY);
 
-    lblStampante->setText(Testo(736));
-    lblScostamentoX->setText(Testo(737));
-    lblScostamentoY->setText(Testo(738));
-    lblNota->setText(Testo(739));
-    cmdOK->setText(Testo(30));
-    cmdAnnulla->setText(Testo(5));
+    lblStampante->setText(Testo(T::Stampante));
+    lblScostamentoX->setText(Testo(T::SpostamentoOrizzontale));
+    lblScostamentoY->setText(Testo(T::SpostamentoVerticale));
+    lblNota->setText(Testo(T::SpiegazioneSpostamento));
+    cmdOK->setText(Testo(T::OK));
+    cmdAnnulla->setText(Testo(T::Annulla));
     cmdOK->setDefault(true);
 
     // The printers the system knows and those calibrated before, the one in use first chosen.
@@ -89,7 +89,7 @@ void FrmCalibrazione::MostraStampante() {
 void FrmCalibrazione::cmdOK_Click() {
     const QString stampante = cmbStampante->currentText().trimmed();
     if (stampante.isEmpty()) {
-        MostraAvviso(740);
+        MostraAvviso(T::IndicareStampante);
         cmbStampante->setFocus();
         return;
     }
@@ -98,7 +98,7 @@ void FrmCalibrazione::cmdOK_Click() {
                                           std::pair{txtScostamentoY, &calibrazione.decimiY}}) {
         const std::optional<int> valore = DecimiDiMillimetro(casella->text());
         if (!valore) {
-            MostraAvviso(320);
+            MostraAvviso(T::SpostamentoNonValido);
             casella->setFocus();
             casella->selectAll();
             return;
@@ -106,7 +106,7 @@ void FrmCalibrazione::cmdOK_Click() {
         *decimi = *valore;
     }
     if (!ScriviCalibrazione(stampante, calibrazione)) {
-        Messaggio(Testo(741), Stile::Errore);
+        Messaggio(Testo(T::ImpostazioniNonSalvate), Stile::Errore);
         return;
     }
     accept();

@@ -11,13 +11,13 @@
 
 QString FrmInformazioniSu::Informazioni() {
     QStringList righe;
-    for (int n = 860; n <= 863; ++n)
+    for (T n : {T::Ditta, T::ProgrammiUfficio, T::IndirizzoDitta, T::CittaDitta})
         righe << Testo(n);
     righe << QString();
-    righe << Testo(221) + QStringLiteral(". ") + Testo(864) + QLatin1Char(' ') +
-                 QLocale().toString(Versione / 100.0, 'f', 2);
+    righe << Testo(T::NomeProgramma) + QStringLiteral(". ") + Testo(T::Versione) +
+                 QLatin1Char(' ') + QLocale().toString(Versione / 100.0, 'f', 2);
     righe << QString();
-    righe << Testo(865) + QLatin1Char(' ') + Stato().PercorsoDatabase;
+    righe << Testo(T::DatabaseAttuale) + QLatin1Char(' ') + Stato().PercorsoDatabase;
     return righe.join(QLatin1Char('\n'));
 }
 
@@ -25,7 +25,7 @@ FrmInformazioniSu::FrmInformazioniSu(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmInformazioniSu"));
     setFont(CarattereFinestre());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(Testo(867));
+    setWindowTitle(Testo(T::InformazioniSu));
 
     auto* lblInformazioni = new QLabel(this);
     lblInformazioni->setObjectName(QStringLiteral("lblInformazioni"));
@@ -35,7 +35,7 @@ FrmInformazioniSu::FrmInformazioniSu(QWidget* parent) : QDialog(parent) {
     lblInformazioni->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblInformazioni->setText(Informazioni());
 
-    auto* cmdOK = new QPushButton(Testo(30), this);
+    auto* cmdOK = new QPushButton(Testo(T::OK), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     PosizionaTwips(cmdOK, 2640, 3360, 1215, 495);
     cmdOK->setDefault(true);

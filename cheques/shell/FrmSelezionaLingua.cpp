@@ -91,7 +91,7 @@ FrmSelezionaLingua::FrmSelezionaLingua(std::function<void()> didascalie, QWidget
     cmdOK->setDefault(true);
     (new ControlliUscita(this))->Comando(cmdOK, [this] { cmdOK_Click(); });
 
-    setWindowTitle(Testo(201));
+    setWindowTitle(Testo(T::SelezioneLingua));
     if (Stato().LinguaCorrente == Lingua::Italiano)
         optItaliano->setChecked(true);
     else

@@ -61,8 +61,8 @@ FrmDescrizione::FrmDescrizione(const SchemaDescrizione& schema_, QWidget* genito
     else
         casella = righe = CreaControllo<CasellaDescrizione>(this, c.nome, c.x, c.y, c.larghezza,
                                                             c.altezza, schema.massimo);
-    QPushButton* cmdConferma = Pulsante(this, schema.conferma, Testo(4));
-    QPushButton* cmdAnnulla = Pulsante(this, schema.annulla, Testo(5));
+    QPushButton* cmdConferma = Pulsante(this, schema.conferma, Testo(T::Conferma));
+    QPushButton* cmdAnnulla = Pulsante(this, schema.annulla, Testo(T::Annulla));
     cmdConferma->setDefault(true);
     // The title is drawn over the frame's top edge, as the layout places them.
     if (intestazione && cornice)
@@ -94,7 +94,7 @@ QString FrmDescrizione::Digitata() const {
 void FrmDescrizione::cmdConferma_Click() {
     const QString descrizione = Digitata();
     if (descrizione.isEmpty() || descrizione.size() > schema.massimo) {
-        MostraAvviso(descrizione.isEmpty() ? 26 : 920);
+        MostraAvviso(descrizione.isEmpty() ? T::InserireDescrizione : T::DescrizioneTroppoLunga);
         casella->setFocus();
         return;
     }

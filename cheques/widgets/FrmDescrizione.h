@@ -39,8 +39,8 @@ struct SchemaDescrizione {
 
 // The modal dialogs that ask for one description: a label and its box, Confirm (the default
 // button) and Cancel, some with a title and framed instructions above. Confirm refuses an
-// empty description (text 26) and one that is too long (text 920), with the focus back in the
-// box; what it does with the rest is each dialog's own.
+// empty description (T::InserireDescrizione) and one that is too long (T::DescrizioneTroppoLunga),
+// with the focus back in the box; what it does with the rest is each dialog's own.
 class FrmDescrizione : public QDialog {
     Q_OBJECT
 public:

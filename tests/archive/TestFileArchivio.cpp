@@ -264,9 +264,10 @@ TEST(ControlloArchivio, LinkingRefusesAnArchiveThatLacksAFieldAndChangesNothing)
             QString percorso;
             QString messaggio;
         } casi[] = {
-            {incompleto, Testo(910) + " 'TipiAssegni.BisCausaLarghezza'.\n" + Testo(21) + " (" +
-                             incompleto + ")."},
-            {minuscole, Testo(20) + " 'Elenchi'.\n" + Testo(21) + " (" + minuscole + ")."},
+            {incompleto, Testo(T::CampoMancante) + " 'TipiAssegni.BisCausaLarghezza'.\n" +
+                             Testo(T::DatabaseNonSelezionabile) + " (" + incompleto + ")."},
+            {minuscole, Testo(T::TabellaMancante) + " 'Elenchi'.\n" +
+                            Testo(T::DatabaseNonSelezionabile) + " (" + minuscole + ")."},
         };
         for (const auto& c : casi) {
             dialoghi.mostrati.clear();

@@ -302,7 +302,8 @@ TEST_F(Elenchi, ArrowKeysDoNotChangeTheRowDeleteActsOn) {
         EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 2");
         EXPECT_TRUE(w->isVisible());
     });
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(86), Testo(14)}));
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::ConfermaEliminaRecord), Testo(T::CancellazioneEseguita)}));
     EXPECT_EQ(dialoghi.mostrati[0].stile, 4);
     EXPECT_EQ(dialoghi.mostrati[1].stile, 0);
     EXPECT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Beneficiario 2", "3 Beneficiario 4",
@@ -346,7 +347,9 @@ TEST_F(Elenchi, ALongListKeepsEachRowsKeyThroughDeletesAtTopAndBottomAndSorting)
     EXPECT_EQ(assegni[700].intestazione, "Beneficiario 702");
     EXPECT_EQ(assegni[700].importo, 770000);
     EXPECT_EQ(assegni[699].importo, 701 * 12500);
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(86), Testo(14), Testo(86), Testo(14)}));
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::ConfermaEliminaRecord), Testo(T::CancellazioneEseguita),
+                              Testo(T::ConfermaEliminaRecord), Testo(T::CancellazioneEseguita)}));
 }
 
 TEST_F(Elenchi, NoNumberInTheGridIsCut) {
@@ -407,7 +410,9 @@ TEST_F(Elenchi, NoRowChosenAsksForOneAndNoKeepsTheCheck) {
         Clic(w, "cmdElimina"); // answered No
         EXPECT_EQ(Casella(w, "txtIntestazione"), "Beneficiario 1");
     });
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(85), Testo(85), Testo(85), Testo(86)}));
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::SelezionareRiga), Testo(T::SelezionareRiga),
+                              Testo(T::SelezionareRiga), Testo(T::ConfermaEliminaRecord)}));
     EXPECT_EQ(Contenuto(e).size(), 2);
 }
 
@@ -425,7 +430,7 @@ TEST_F(Elenchi, AddingThroughTheKeysChecksAmountAndDate) {
             dialoghi.mostrati.clear();
             Scrivi(w, "txtData", data);
             Clic(w, "txtIntestazione");
-            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)}) << data;
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FormatoErrato)}) << data;
             EXPECT_TRUE(Trova<QWidget>(w, "txtData")->hasFocus()) << data;
         }
         // Six digits come back with slashes.
@@ -439,7 +444,7 @@ TEST_F(Elenchi, AddingThroughTheKeysChecksAmountAndDate) {
         dialoghi.mostrati.clear();
         Scrivi(w, "txtImporto", "12.50");
         Clic(w, "cmdConferma");
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FormatoErrato)});
         EXPECT_TRUE(Trova<QWidget>(w, "txtImporto")->hasFocus());
         EXPECT_EQ(Contenuto(e).size(), 5) << "nothing stored";
         // No cheque is of nothing: refused as a negative one is, with its own message, on
@@ -449,7 +454,8 @@ TEST_F(Elenchi, AddingThroughTheKeysChecksAmountAndDate) {
                 dialoghi.mostrati.clear();
                 Scrivi(w, "txtImporto", zero);
                 Clic(w, dove);
-                EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(395)}) << zero << " " << dove;
+                EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ImportoZero)})
+                    << zero << " " << dove;
                 EXPECT_TRUE(Trova<QWidget>(w, "txtImporto")->hasFocus()) << zero;
                 EXPECT_EQ(Contenuto(e).size(), 5) << "nothing stored";
             }
@@ -479,13 +485,13 @@ TEST_F(Elenchi, ConfirmationReportsTheFirstMissingFieldFirst) {
         struct Caso {
             const char* casella;
             const char* testo;
-            int messaggio;
+            T messaggio;
             const char* fuoco;
         } passi[] = {
-            {"txtCausale", "x", 81, "txtIntestazione"},
-            {"txtIntestazione", "Rossi", 82, "txtImporto"},
-            {"txtImporto", "10", 83, "txtCittà"},
-            {"txtCittà", "Bo", 84, "txtData"},
+            {"txtCausale", "x", T::IntestazioneObbligatoria, "txtIntestazione"},
+            {"txtIntestazione", "Rossi", T::ImportoObbligatorio, "txtImporto"},
+            {"txtImporto", "10", T::CittaObbligatoria, "txtCittà"},
+            {"txtCittà", "Bo", T::DataObbligatoria, "txtData"},
         };
         for (const Caso& p : passi) {
             Scrivi(w, p.casella, p.testo);
@@ -536,7 +542,7 @@ TEST_F(Elenchi, EnterConfirmsAndEscapeAsksBeforeItDropsWhatWasTyped) {
         }
         ASSERT_EQ(persona.visti.size(), 4);
         for (const BoxQt::Visto& v : persona.visti) {
-            EXPECT_EQ(v.testo, Testo(300));
+            EXPECT_EQ(v.testo, Testo(T::AssegnoNonConfermato));
             EXPECT_EQ(v.pulsanti, QMessageBox::Yes | QMessageBox::No);
         }
 
@@ -593,7 +599,8 @@ TEST_F(Elenchi, CancelAndExitDoNotCheckTheBoxesTheyDrop) {
             EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled()) << casella;
         }
     });
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(300), Testo(300)}));
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::AssegnoNonConfermato), Testo(T::AssegnoNonConfermato)}));
     // Both ways out leave at once, with the focus still in a refused box.
     for (const char* uscita : {"cmdEsci", "mnuFilefine"})
         for (const char* casella : {"txtData", "txtImporto"}) {
@@ -623,7 +630,7 @@ TEST_F(Elenchi, AFailedWriteKeepsTheEditAndTheArchiveAsTheyWere) {
         EliminaElenco(db, e);
         Clic(w, "cmdConferma");
         ASSERT_EQ(dialoghi.mostrati.size(), 1);
-        EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(13));
+        EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(T::CodiceInesistente));
         EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
         EXPECT_TRUE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
         EXPECT_EQ(Casella(w, "txtIntestazione"), "Nuovo");
@@ -722,7 +729,7 @@ TEST_F(Elenchi, NoArchiveInUseIsReportedAndTheDialogStays) {
     });
     d.exec();
     ASSERT_EQ(dialoghi.mostrati.size(), 1);
-    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(879));
+    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(T::DatabaseNonAperto));
     EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
     EXPECT_EQ(db.Query("SELECT * FROM Elenchi").RecordCount(), 0);
 }
@@ -767,12 +774,12 @@ TEST_F(Catalogo, ButtonsNeedAListNumber) {
         QString messaggio;
         int stile;
     } casi[] = {
-        {"", Testo(59), 48},
-        {"   ", Testo(59), 48},
-        {"uno", Testo(13), 16},
-        {"1.5", Testo(13), 16},
-        {"99999999999", Testo(13), 16},
-        {"77", Testo(13), 16}, // copy and delete of no list
+        {"", Testo(T::IndicareElenco), 48},
+        {"   ", Testo(T::IndicareElenco), 48},
+        {"uno", Testo(T::CodiceInesistente), 16},
+        {"1.5", Testo(T::CodiceInesistente), 16},
+        {"99999999999", Testo(T::CodiceInesistente), 16},
+        {"77", Testo(T::CodiceInesistente), 16}, // copy and delete of no list
     };
     for (const char* pulsante : {"cmdModificaElenco", "cmdCopiaElenco", "cmdCancellaElenco"}) {
         for (const Caso& c : casi) {
@@ -802,7 +809,7 @@ TEST_F(Catalogo, DeleteAsksThroughTheRealMessageBox) {
         persona.Rispondi(BoxQt::Clic(QMessageBox::No));
         Premi("cmdCancellaElenco");
         ASSERT_EQ(persona.visti.size(), 1);
-        EXPECT_EQ(persona.visti[0].testo, Testo(63));
+        EXPECT_EQ(persona.visti[0].testo, Testo(T::ConfermaEliminaElenco));
         EXPECT_EQ(persona.visti[0].pulsanti, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(Contenuto(e).size(), 3);
         EXPECT_EQ(txt->text(), QString::number(e));
@@ -813,7 +820,7 @@ TEST_F(Catalogo, DeleteAsksThroughTheRealMessageBox) {
         persona.Rispondi(BoxQt::Tasto(Qt::Key_Return));
         Premi("cmdCancellaElenco");
         ASSERT_EQ(persona.visti.size(), 2);
-        EXPECT_EQ(persona.visti[1].testo, Testo(14));
+        EXPECT_EQ(persona.visti[1].testo, Testo(T::CancellazioneEseguita));
         EXPECT_EQ(persona.visti[1].icona, QMessageBox::NoIcon);
     }
     ImpostaDialoghi(&dialoghi);
@@ -837,7 +844,7 @@ TEST_F(Catalogo, ANewListGetsItsOwnKeyAndOpensItsCompilationWindow) {
         // Blanks only: refused.
         QTest::keyClicks(box, "   ");
         QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(26)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireDescrizione)});
         EXPECT_TRUE(box->hasFocus());
         QTest::keyClicks(box, "Stipendi");
         QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier); // a line break
@@ -888,7 +895,7 @@ TEST_F(Catalogo, ModifyRefusesATakenDescriptionAndShowsTheNewOne) {
         EXPECT_EQ(box->toPlainText(), "Vecchia descrizione");
         Scrivi(d, "txtElenco", "PRESA");
         Clic(d, "cmdConferma");
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(204)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::DescrizioneElencoGiaUsata)});
         EXPECT_TRUE(d->isVisible());
         Scrivi(d, "txtElenco", "  Nuova descrizione  ");
         AllaProssimaFinestra([&](QWidget* c) {
@@ -913,12 +920,13 @@ TEST_F(Catalogo, CopyMakesANewListWithTheCheques) {
         EXPECT_EQ(d->objectName(), "frmCopiaElenco");
         Scrivi(d, "txtDescri", "origine");
         Clic(d, "cmdConferma");
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(95)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::DescrizioneElencoUsata)});
         Scrivi(d, "txtDescri", "Copia");
         Clic(d, "cmdConferma");
     });
     Premi("cmdCopiaElenco");
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(95), Testo(96)}));
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::DescrizioneElencoUsata), Testo(T::DuplicazioneEseguita)}));
     EXPECT_EQ(dialoghi.mostrati[1].stile, 0);
     const qint32 copia =
         db.Query("SELECT Indice FROM Elenchi WHERE Descrizione = 'Copia'").Valore("Indice").toInt();

@@ -191,7 +191,7 @@ protected:
                 static_cast<QDialog*>(w)->reject();
             }
         });
-        aiuto.Avvia(vista, "Elenchi", "Indice,Descrizione", Testo(70), o);
+        aiuto.Avvia(vista, "Elenchi", "Indice,Descrizione", Testo(T::ColonneIndiceDescrizione), o);
     }
     DialoghiScriptati dialoghi;
 };
@@ -246,7 +246,7 @@ TEST_F(FinestraAiuto, NothingFoundKeepsThePreviousRowsAndOkPicksTheLastOne) {
         QTest::mouseClick(Controllo<QPushButton>(w, "cmdOk"), Qt::LeftButton);
     });
     ASSERT_EQ(dialoghi.mostrati.size(), 1);
-    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(878));
+    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(T::NessunDatoSelezionato));
     EXPECT_EQ(dialoghi.mostrati[0].titolo, "");
     EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::OK);
     EXPECT_EQ(destinazione.text(), "15");
@@ -287,16 +287,17 @@ TEST_F(FinestraAiuto, ClickedRowDoubleClickBlankRowAndCancel) {
 TEST_F(FinestraAiuto, AConnectionWithoutPathAndAClosedOne) {
     QLineEdit box;
     FrmHelp aiuto;
-    // A closed connection and no path: text 879, the window stays open.
+    // A closed connection and no path: T::DatabaseNonAperto, the window stays open.
     dialoghi.Rispondi(Risposta::OK);
     AllaProssimaFinestra([&](QWidget* w) {
         Cerca(w, "");
         EXPECT_TRUE(w->isVisible());
         static_cast<QDialog*>(w)->reject();
     });
-    aiuto.Avvia(Connessione(), "Elenchi", "Indice,Descrizione", Testo(70), &box);
+    aiuto.Avvia(Connessione(), "Elenchi", "Indice,Descrizione", Testo(T::ColonneIndiceDescrizione),
+                &box);
     ASSERT_EQ(dialoghi.mostrati.size(), 1);
-    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(879));
+    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(T::DatabaseNonAperto));
     EXPECT_EQ(dialoghi.mostrati[0].titolo, "");
     EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
 
@@ -305,7 +306,8 @@ TEST_F(FinestraAiuto, AConnectionWithoutPathAndAClosedOne) {
         Cerca(w, "euro");
         QTest::keyClick(Controllo<QTableView>(w, "Griglia"), Qt::Key_Enter);
     });
-    aiuto.Avvia(Connessione(), "Elenchi", "Indice,Descrizione", Testo(70), &box, archivio.percorso);
+    aiuto.Avvia(Connessione(), "Elenchi", "Indice,Descrizione", Testo(T::ColonneIndiceDescrizione),
+                &box, archivio.percorso);
     EXPECT_EQ(box.text(), "5");
 
     // An open connection, with a filter; one title shows one field.
@@ -355,7 +357,7 @@ TEST_F(FinestraAiuto, NothingFoundInARealMessageBox) {
     });
     ImpostaDialoghi(&dialoghi);
     ASSERT_EQ(box.visti.size(), 1);
-    EXPECT_EQ(box.visti[0].testo, Testo(878));
+    EXPECT_EQ(box.visti[0].testo, Testo(T::NessunDatoSelezionato));
     EXPECT_EQ(box.visti[0].icona, QMessageBox::NoIcon);
     EXPECT_EQ(box.Rimasti(), 0);
 }

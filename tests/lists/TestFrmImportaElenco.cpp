@@ -144,12 +144,12 @@ TEST_F(ImportaFinestra, ImportsEndToEndWithTheGaugeReachingItsEnd) {
     });
     ASSERT_EQ(dialoghi.mostrati.size(), 2);
     EXPECT_EQ(dialoghi.mostrati[0].tipo, DialoghiScriptati::Mostrato::Apri);
-    EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(196));
+    EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(T::SelezioneFileSorgente));
     // Text and CSV files first, then each alone, then all.
     EXPECT_EQ(dialoghi.mostrati[0].filtro,
               "Files di testo e CSV  *.txt *.csv|*.txt *.csv|Files di testo  *.txt|*.txt|"
               "Files CSV  *.csv|*.csv|Tutti i files  *.*|*.*");
-    EXPECT_EQ(dialoghi.mostrati[1].testo, Testo(194));
+    EXPECT_EQ(dialoghi.mostrati[1].testo, Testo(T::ImportazioneCompletata));
     EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Informazione);
     EXPECT_EQ(passi, (QList<int>{5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
     const QStringList c = Contenuto();
@@ -170,8 +170,10 @@ TEST_F(ImportaFinestra, AFaultStoresNothingAndNamesTheLine) {
         EXPECT_FALSE(w->isVisible());
     });
     ASSERT_EQ(dialoghi.mostrati.size(), 2);
-    EXPECT_EQ(dialoghi.mostrati[1].testo,
-              Testo(195) + "\n" + Testo(980).arg(50).arg(Testo(983).arg(2)));
+    EXPECT_EQ(
+        dialoghi.mostrati[1].testo,
+        Testo(T::ErroreImportazione) + "\n" +
+            Testo(T::RigaImportazione).arg(50).arg(Testo(T::ImportoNonValidoNelCampo).arg(2)));
     EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Errore);
     EXPECT_TRUE(Contenuto().isEmpty());
 }
@@ -196,8 +198,9 @@ TEST_F(ImportaFinestra, AFileCutShortDuringTheImportGivesTheReadErrorAndStoresNo
     });
     EXPECT_TRUE(tagliato);
     ASSERT_EQ(dialoghi.mostrati.size(), 2);
-    EXPECT_EQ(dialoghi.mostrati[1].testo,
-              Testo(195) + "\n" + Testo(987) + " " + file + ": " + Testo(365));
+    EXPECT_EQ(dialoghi.mostrati[1].testo, Testo(T::ErroreImportazione) + "\n" +
+                                              Testo(T::FileIlleggibile) + " " + file + ": " +
+                                              Testo(T::FileCambiato));
     EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Errore);
     EXPECT_TRUE(Contenuto().isEmpty());
 }
@@ -234,7 +237,7 @@ TEST_F(ImportaFinestra, AllSixFieldsTickedAtTheirOwnPositions) {
         Clic(w, "cmdConferma");
         EXPECT_FALSE(w->isVisible());
     });
-    EXPECT_EQ(dialoghi.Testi().constLast(), Testo(194));
+    EXPECT_EQ(dialoghi.Testi().constLast(), Testo(T::ImportazioneCompletata));
     const QList<Assegno> a = AssegniElenco(db, elenco);
     ASSERT_EQ(a.size(), 2);
     const struct {
@@ -266,14 +269,14 @@ TEST_F(ImportaFinestra, TheFirstLineOfColumnNamesCanBeSkipped) {
     Apri([&](QWidget* w) {
         auto* salta = Trova<QCheckBox>(w, "chkSaltaPrimaRiga");
         EXPECT_FALSE(salta->isChecked());
-        EXPECT_EQ(salta->text(), Testo(360));
+        EXPECT_EQ(salta->text(), Testo(T::SaltaPrimaRiga));
         Compila(w);
         Clic(w, "chkSaltaPrimaRiga");
         EXPECT_TRUE(salta->isChecked());
         dialoghi.Rispondi(Risposta::OK);
         Clic(w, "cmdConferma");
     });
-    EXPECT_EQ(dialoghi.Testi().constLast(), Testo(194));
+    EXPECT_EQ(dialoghi.Testi().constLast(), Testo(T::ImportazioneCompletata));
     EXPECT_EQ(Contenuto(), (QStringList{"1 Rossi 100000", "2 Bianchi 20000"}));
 }
 
@@ -318,14 +321,14 @@ TEST_F(ImportaFinestra, PositionsAreCheckedOnLeaving) {
         const char* scelta;
         const char* casella;
         const char* testo;
-        int messaggio;
+        T messaggio;
         int stile;
     } casi[] = {
-        {"chkImporto", "txtImporto", "0", 183, Stile::Avviso},
-        {"chkImporto", "txtImporto", "2a", 182, Stile::Avviso},
-        {"chkData", "txtData", "21", 988, Stile::Errore},
-        {"chkCausa", "txtCausale", "99999", 988, Stile::Errore},
-        {"chkFirma", "txtFirma", "-1", 182, Stile::Errore},
+        {"chkImporto", "txtImporto", "0", T::PosizioneMinoreDiUno, Stile::Avviso},
+        {"chkImporto", "txtImporto", "2a", T::InserireNumero, Stile::Avviso},
+        {"chkData", "txtData", "21", T::PosizioneMaggioreDiVenti, Stile::Errore},
+        {"chkCausa", "txtCausale", "99999", T::PosizioneMaggioreDiVenti, Stile::Errore},
+        {"chkFirma", "txtFirma", "-1", T::InserireNumero, Stile::Errore},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.testo);
@@ -368,7 +371,7 @@ TEST_F(ImportaFinestra, TheListBoxIsCheckedOnLeavingAndChequesFollowTheExistingO
         dialoghi.Rispondi(Risposta::OK);
         Clic(w, "txtPercorso");
         EXPECT_EQ(w->focusWidget(), Trova<QWidget>(w, "txtelenco"));
-        // The list with cheques: text 185, and the import goes on after them.
+        // The list with cheques: T::ElencoNonVuoto, and the import goes on after them.
         Scrivi(w, "txtelenco", QString::number(elenco));
         dialoghi.Rispondi(Risposta::OK);
         Scrivi(w, "txtPercorso", file);
@@ -381,16 +384,16 @@ TEST_F(ImportaFinestra, TheListBoxIsCheckedOnLeavingAndChequesFollowTheExistingO
     });
     const QStringList testi = dialoghi.Testi();
     ASSERT_EQ(testi.size(), 3);
-    EXPECT_EQ(testi[0], Testo(13));
-    EXPECT_EQ(testi[1], Testo(185));
-    EXPECT_EQ(testi[2], Testo(194));
+    EXPECT_EQ(testi[0], Testo(T::CodiceInesistente));
+    EXPECT_EQ(testi[1], Testo(T::ElencoNonVuoto));
+    EXPECT_EQ(testi[2], Testo(T::ImportazioneCompletata));
     EXPECT_EQ(Contenuto().constLast(), "8 Rossi 10000");
 }
 
 TEST_F(ImportaFinestra, CompletenessInItsOrder) {
     File("Rossi,1\n");
     Apri([&](QWidget* w) {
-        const auto prova = [&](int testo, const char* fuoco) {
+        const auto prova = [&](T testo, const char* fuoco) {
             dialoghi.Rispondi(Risposta::OK);
             Clic(w, "cmdConferma");
             EXPECT_EQ(dialoghi.Testi().constLast(), Testo(testo));
@@ -398,21 +401,21 @@ TEST_F(ImportaFinestra, CompletenessInItsOrder) {
                 EXPECT_EQ(w->focusWidget(), Trova<QWidget>(w, fuoco)) << fuoco;
             }
         };
-        prova(163, "txtPercorso");
+        prova(T::IndicareFileSorgente, "txtPercorso");
         Scrivi(w, "txtPercorso", file);
-        prova(164, "txtelenco");
+        prova(T::IndicareElencoDestinazione, "txtelenco");
         Scrivi(w, "txtelenco", QString::number(elenco));
         Clic(w, "chkImporto");
-        prova(187, "txtImporto");
+        prova(T::PosizioneImporto, "txtImporto");
         Scrivi(w, "txtImporto", "2");
         Clic(w, "chkFirma");
-        prova(191, "txtFirma");
+        prova(T::PosizioneFirma, "txtFirma");
         Clic(w, "chkFirma");
         Clic(w, "optAltro");
-        prova(193, "txtAltro");
+        prova(T::IndicareSeparatore, "txtAltro");
         Clic(w, "optVirgola");
         Clic(w, "chkImporto");
-        prova(199, nullptr);
+        prova(T::IndicareCampi, nullptr);
     });
     EXPECT_TRUE(Contenuto().isEmpty());
 }
@@ -424,14 +427,14 @@ TEST_F(ImportaFinestra, CancelInTheFileDialogLeavesThePathEmpty) {
         dialoghi.RispondiFile(std::nullopt);
         Clic(w, "cmdSfoglia");
         EXPECT_EQ(Trova<QLineEdit>(w, "txtPercorso")->text(), "");
-        // A name of no file: text 186 on leaving.
+        // A name of no file: T::FileInesistente on leaving.
         Scrivi(w, "txtPercorso", cartella.Percorso("manca.txt"));
         dialoghi.Rispondi(Risposta::OK);
         Clic(w, "txtelenco");
         EXPECT_EQ(w->focusWidget(), Trova<QWidget>(w, "txtPercorso"));
         Scrivi(w, "txtPercorso", "");
     });
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(186)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FileInesistente)});
 }
 
 TEST_F(ImportaFinestra, NewListWritesItsNumberIntoTheListBox) {
@@ -469,7 +472,7 @@ TEST_F(ImportaFinestra, InBothLanguagesBeforeDuringAndAfter) {
             QApplication::setActiveWindow(w);
             ASSERT_TRUE(QTest::qWaitForWindowActive(w));
             vista = true;
-            EXPECT_EQ(w->windowTitle(), Testo(162));
+            EXPECT_EQ(w->windowTitle(), Testo(T::ImportazioneElencoAssegni));
             NienteTagliato(w);
             EXPECT_TRUE(w->grab().save(foto + "/frmImportaElenco" + s + ".png"));
             Compila(w);

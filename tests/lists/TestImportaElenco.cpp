@@ -309,7 +309,7 @@ TEST_F(Importazione, Utf16ByItsMarkAsASpreadsheetSavesUnicodeText) {
         ImportaElenco(db, r);
         ADD_FAILURE() << "imported";
     } catch (const ErroreImportazione& e) {
-        EXPECT_EQ(e.Dettaglio(), Testo(980).arg(2).arg(Testo(364)));
+        EXPECT_EQ(e.Dettaglio(), Testo(T::RigaImportazione).arg(2).arg(Testo(T::TestoNonUtf16)));
     }
 }
 
@@ -339,7 +339,8 @@ TEST_F(Importazione, TheFirstLineSkippedStillCountsInMessages) {
         ImportaElenco(db, r);
         ADD_FAILURE() << "imported";
     } catch (const ErroreImportazione& e) {
-        EXPECT_EQ(e.Dettaglio(), Testo(980).arg(3).arg(Testo(983).arg(2)));
+        EXPECT_EQ(e.Dettaglio(),
+                  Testo(T::RigaImportazione).arg(3).arg(Testo(T::ImportoNonValidoNelCampo).arg(2)));
     }
     EXPECT_EQ(Contenuto().size(), 1);
 }
@@ -373,8 +374,9 @@ TEST_F(Importazione, AFileChangedWhileReadIsRefusedAndStoresNothing) {
             ImportaElenco(db, r, avanza);
             ADD_FAILURE() << "imported";
         } catch (const ErroreImportazione& e) {
-            EXPECT_EQ(e.Testo(), Testo(195));
-            EXPECT_EQ(e.Dettaglio(), Testo(987) + " " + r.file + ": " + Testo(365));
+            EXPECT_EQ(e.Testo(), Testo(T::ErroreImportazione));
+            EXPECT_EQ(e.Dettaglio(),
+                      Testo(T::FileIlleggibile) + " " + r.file + ": " + Testo(T::FileCambiato));
         }
         EXPECT_TRUE(cambiato);
         EXPECT_TRUE(Contenuto().isEmpty());
@@ -401,7 +403,7 @@ TEST_F(Importazione, TheCountIsWhatTheListHoldsAfterTheWrite) {
             ImportaElenco(db, r);
             ADD_FAILURE() << "imported";
         } catch (const ErroreImportazione& e) {
-            EXPECT_EQ(e.Dettaglio(), Testo(366).arg(c.tenuti).arg(3));
+            EXPECT_EQ(e.Dettaglio(), Testo(T::AssegniNuoviDiversi).arg(c.tenuti).arg(3));
         }
         EXPECT_TRUE(Contenuto().isEmpty());
         db.Esegui("DROP TRIGGER Via");
@@ -424,34 +426,34 @@ TEST_F(Importazione, TheNextOrdinaleFollowsTheListsCheques) {
 struct CasoErrore {
     std::string_view riga;
     PosizioniCampi posizioni;
-    int testo;
+    T testo;
 };
 
 TEST_F(Importazione, AFaultAtLineFiftyStoresNothingAndNamesTheLine) {
     const CasoErrore casi[] = {
-        {"Rossi,abc", {2, 0, 0, 1, 0, 0}, 983},
-        {"Rossi,-1", {2, 0, 0, 1, 0, 0}, 983},
-        {"Rossi,0", {2, 0, 0, 1, 0, 0}, 396},
-        {"Rossi,0000", {2, 0, 0, 1, 0, 0}, 396},
+        {"Rossi,abc", {2, 0, 0, 1, 0, 0}, T::ImportoNonValidoNelCampo},
+        {"Rossi,-1", {2, 0, 0, 1, 0, 0}, T::ImportoNonValidoNelCampo},
+        {"Rossi,0", {2, 0, 0, 1, 0, 0}, T::ImportoZeroNelCampo},
+        {"Rossi,0000", {2, 0, 0, 1, 0, 0}, T::ImportoZeroNelCampo},
         // A position past the end of a short line is empty: no amount.
-        {"Rossi", {2, 0, 0, 1, 0, 0}, 983},
-        {"Rossi,1,1/1", {2, 3, 0, 1, 0, 0}, 984},
-        {"Rossi,1,31/02/2026", {2, 3, 0, 1, 0, 0}, 984},
-        {"\"Rossi, Mario,100", {2, 0, 0, 1, 0, 0}, 982},
-        {"Rossi,\"1\"\"", {2, 0, 0, 1, 0, 0}, 982},
+        {"Rossi", {2, 0, 0, 1, 0, 0}, T::ImportoNonValidoNelCampo},
+        {"Rossi,1,1/1", {2, 3, 0, 1, 0, 0}, T::DataNonValidaNelCampo},
+        {"Rossi,1,31/02/2026", {2, 3, 0, 1, 0, 0}, T::DataNonValidaNelCampo},
+        {"\"Rossi, Mario,100", {2, 0, 0, 1, 0, 0}, T::VirgoletteSpaiate},
+        {"Rossi,\"1\"\"", {2, 0, 0, 1, 0, 0}, T::VirgoletteSpaiate},
         // A control character other than Tab in a text that is stored.
-        {"Ros\0si,1"sv, {2, 0, 0, 1, 0, 0}, 363},
-        {"Rossi,1,\x1B", {2, 0, 0, 1, 0, 3}, 363},
-        {"Rossi,1,Roma\x7F", {2, 0, 3, 1, 0, 0}, 363},
-        {"Rossi,1,\"Anna\xC2\x85\"", {2, 0, 0, 1, 3, 0}, 363},
+        {"Ros\0si,1"sv, {2, 0, 0, 1, 0, 0}, T::CampoConCarattereControllo},
+        {"Rossi,1,\x1B", {2, 0, 0, 1, 0, 3}, T::CampoConCarattereControllo},
+        {"Rossi,1,Roma\x7F", {2, 0, 3, 1, 0, 0}, T::CampoConCarattereControllo},
+        {"Rossi,1,\"Anna\xC2\x85\"", {2, 0, 0, 1, 3, 0}, T::CampoConCarattereControllo},
         // The five bytes Windows-1252 leaves undefined.
-        {"Rossi,1,Anna\x81", {2, 0, 0, 1, 3, 0}, 363},
-        {"Ro\x8Dssi,1", {2, 0, 0, 1, 0, 0}, 363},
-        {"Rossi,1,Roma\x8F", {2, 0, 3, 1, 0, 0}, 363},
-        {"Rossi,1,\x90", {2, 0, 0, 1, 0, 3}, 363},
-        {"Rossi,1,\"Anna \x9D\"", {2, 0, 0, 1, 3, 0}, 363},
-        {"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u", {0, 0, 0, 1, 0, 0}, 981},
-        {"Una citta dal nome molto lungo davvero,1", {2, 0, 1, 0, 0, 0}, 985},
+        {"Rossi,1,Anna\x81", {2, 0, 0, 1, 3, 0}, T::CampoConCarattereControllo},
+        {"Ro\x8Dssi,1", {2, 0, 0, 1, 0, 0}, T::CampoConCarattereControllo},
+        {"Rossi,1,Roma\x8F", {2, 0, 3, 1, 0, 0}, T::CampoConCarattereControllo},
+        {"Rossi,1,\x90", {2, 0, 0, 1, 0, 3}, T::CampoConCarattereControllo},
+        {"Rossi,1,\"Anna \x9D\"", {2, 0, 0, 1, 3, 0}, T::CampoConCarattereControllo},
+        {"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u", {0, 0, 0, 1, 0, 0}, T::OltreVentiCampi},
+        {"Una citta dal nome molto lungo davvero,1", {2, 0, 1, 0, 0, 0}, T::CampoTroppoLungo},
     };
     for (const CasoErrore& c : casi) {
         SCOPED_TRACE(c.riga);
@@ -464,7 +466,7 @@ TEST_F(Importazione, AFaultAtLineFiftyStoresNothingAndNamesTheLine) {
             ImportaElenco(db, r);
             ADD_FAILURE() << "imported";
         } catch (const ErroreImportazione& e) {
-            EXPECT_EQ(e.Testo(), Testo(195));
+            EXPECT_EQ(e.Testo(), Testo(T::ErroreImportazione));
             EXPECT_TRUE(e.Dettaglio().startsWith("Riga 50: ")) << e.Dettaglio().toStdString();
             EXPECT_TRUE(e.Dettaglio().contains(Testo(c.testo).section(u'%', 0, 0)))
                 << e.Dettaglio().toStdString();
@@ -506,7 +508,8 @@ TEST_F(Importazione, TheListMayNotPass32767) {
         ImportaElenco(db, r);
         ADD_FAILURE() << "imported";
     } catch (const ErroreImportazione& e) {
-        EXPECT_EQ(e.Dettaglio(), Testo(980).arg(3).arg(Testo(986)));
+        EXPECT_EQ(e.Dettaglio(),
+                  Testo(T::RigaImportazione).arg(3).arg(Testo(T::ElencoSupererebbeMassimo)));
     }
     EXPECT_EQ(Contenuto().size(), 1);
 }

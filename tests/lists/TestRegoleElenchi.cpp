@@ -1,6 +1,8 @@
 // The rules of the list windows on their own: the list number, descriptions, the edit states
 // and the confirmation of a cheque.
 #include "StampaQString.h"
+
+#include "base/TabellaTesti.h"
 #include "base/ValoriDigitati.h"
 #include "lists/RegoleElenchi.h"
 
@@ -66,19 +68,25 @@ TEST(Compilazione, ConfirmationChecksInOrder) {
         {"all there", pieno, std::nullopt},
         {"payee and amount blank",
          {"Bo", "20/12/2026", " ", "", "", ""},
-         RifiutoAssegno{CampoAssegno::Intestazione, 81}},
-        {"amount blank", {"", "", "X", " ", "", ""}, RifiutoAssegno{CampoAssegno::Importo, 82}},
-        {"city blank", {"", "", "X", "1", "", ""}, RifiutoAssegno{CampoAssegno::Citta, 83}},
-        {"date blank", {"Bo", " ", "X", "1", "", ""}, RifiutoAssegno{CampoAssegno::Data, 84}},
+         RifiutoAssegno{CampoAssegno::Intestazione, T::IntestazioneObbligatoria}},
+        {"amount blank",
+         {"", "", "X", " ", "", ""},
+         RifiutoAssegno{CampoAssegno::Importo, T::ImportoObbligatorio}},
+        {"city blank",
+         {"", "", "X", "1", "", ""},
+         RifiutoAssegno{CampoAssegno::Citta, T::CittaObbligatoria}},
+        {"date blank",
+         {"Bo", " ", "X", "1", "", ""},
+         RifiutoAssegno{CampoAssegno::Data, T::DataObbligatoria}},
         {"amount unreadable",
          {"Bo", "01/01/2026", "X", "12.50", "", ""},
-         RifiutoAssegno{CampoAssegno::Importo, 25}},
+         RifiutoAssegno{CampoAssegno::Importo, T::FormatoErrato}},
         {"amount zero",
          {"Bo", "01/01/2026", "X", "0,00", "", ""},
-         RifiutoAssegno{CampoAssegno::Importo, 395}},
+         RifiutoAssegno{CampoAssegno::Importo, T::ImportoZero}},
         {"date not in the calendar",
          {"Bo", "29/02/1900", "X", "12", "", ""},
-         RifiutoAssegno{CampoAssegno::Data, 25}},
+         RifiutoAssegno{CampoAssegno::Data, T::FormatoErrato}},
     };
     for (const Caso& c : casi) {
         const auto esito = ConvalidaAssegno(c.testi, IT, oggi, true);

@@ -95,7 +95,7 @@ TEST(SelezioneReport, OnlyATableFieldAndAWholeNumber) {
             LeggiSelezione(f);
             ADD_FAILURE() << f << " was accepted";
         } catch (const ErroreReport& e) {
-            EXPECT_EQ(e.Testo(), Testo(966)) << f;
+            EXPECT_EQ(e.Testo(), Testo(T::FormulaNonValida)) << f;
         }
     }
 }
@@ -130,48 +130,68 @@ TEST(FileReport, MalformedFilesAreRefusedNamingTheLineInTheUsersLanguage) {
         const char* nome;
         QString testo;
         int riga;
-        int dettaglio; // its text, completed by `valori`
+        T dettaglio; // its text, completed by `valori`
         QStringList valori;
     } casi[] = {
-        {"empty", "", 1, 351, {}},
-        {"no format first", "tabella = DettaglioElenco\n", 1, 342, {}},
-        {"other format", "formato = assegni-report 2\n", 1, 343, {"formato", "assegni-report 1"}},
-        {"unknown key", buono + "colore = rosso\n", dopo, 350, {"colore"}},
-        {"no equals", buono + "colonna\n", dopo, 341, {}},
-        {"column parts", buono + "colonna = Firma | 77 | 10\n", dopo, 346, {}},
-        {"column without field", buono + "colonna = | 77 | 10 | sinistra\n", dopo, 346, {}},
-        {"unknown text", buono + "colonna = Firma | 1999 | 10 | sinistra\n", dopo, 349, {"1999"}},
+        {"empty", "", 1, T::FileVuoto, {}},
+        {"no format first", "tabella = DettaglioElenco\n", 1, T::PrimaImpostazioneFormato, {}},
+        {"other format",
+         "formato = assegni-report 2\n",
+         1,
+         T::SiAccetta,
+         {"formato", "assegni-report 1"}},
+        {"unknown key", buono + "colore = rosso\n", dopo, T::ImpostazioneSconosciuta, {"colore"}},
+        {"no equals", buono + "colonna\n", dopo, T::AttesaChiaveValore, {}},
+        {"column parts", buono + "colonna = Firma | 77 | 10\n", dopo, T::ColonnaCampoTesto, {}},
+        {"column without field",
+         buono + "colonna = | 77 | 10 | sinistra\n",
+         dopo,
+         T::ColonnaCampoTesto,
+         {}},
+        {"unknown text",
+         buono + "colonna = Firma | 1999 | 10 | sinistra\n",
+         dopo,
+         T::TestoNumeroInesistente,
+         {"1999"}},
         {"bad alignment",
          buono + "colonna = Firma | 77 | 10 | alto\n",
          dopo,
-         343,
+         T::SiAccetta,
          {"colonna", "sinistra | centro | destra"}},
         {"too wide",
          buono + "colonna = Firma | 77 | 30 | sinistra\n",
          dopo + 1,
-         353,
+         T::ColonneTroppoLarghe,
          {"220", "190"}},
         {"no heading",
          QString(buono).replace("intestazione = 960", ""),
          dopo,
-         352,
+         T::Manca,
          {"intestazione"}},
         {"bad page",
          QString(buono).replace("A4 verticale", "A3"),
          7,
-         343,
+         T::SiAccetta,
          {"pagina", "A4 verticale | A4 orizzontale"}},
-        {"margins", QString(buono).replace("margini = 10 12 10 12", "margini = 10"), 8, 344, {}},
+        {"margins",
+         QString(buono).replace("margini = 10 12 10 12", "margini = 10"),
+         8,
+         T::MarginiQuattroNumeri,
+         {}},
         {"margin not a number",
          QString(buono).replace("margini = 10", "margini = nan"),
          8,
-         348,
+         T::NumeroDaA,
          {"margini", "0", "50"}},
-        {"font", QString(buono).replace("Liberation Sans 9", "9"), 9, 345, {}},
+        {"font",
+         QString(buono).replace("Liberation Sans 9", "9"),
+         9,
+         T::CarattereNomeGrandezza,
+         {}},
         {"total",
          QString(buono).replace("totale = Importo | 962", "totale = Importo"),
          25,
-         347,
+         T::TotaleCampoTesto,
          {}},
     };
     for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
@@ -184,8 +204,8 @@ TEST(FileReport, MalformedFilesAreRefusedNamingTheLineInTheUsersLanguage) {
                 LeggiTestoReport(c.testo, "prova.rpt");
                 ADD_FAILURE() << c.nome << " was accepted";
             } catch (const ErroreReport& e) {
-                EXPECT_EQ(e.Testo(), Testo(965) + " prova.rpt") << c.nome;
-                EXPECT_EQ(e.Dettaglio(), Testo(340).arg(c.riga).arg(atteso)) << c.nome;
+                EXPECT_EQ(e.Testo(), Testo(T::FileReportNonValido) + " prova.rpt") << c.nome;
+                EXPECT_EQ(e.Dettaglio(), Testo(T::RigaReport).arg(c.riga).arg(atteso)) << c.nome;
             }
         }
     }
@@ -249,7 +269,7 @@ protected:
         stampante.setOutputFileName(pdf);
         ImpostaStampanteReport(&stampante);
         dialoghi.Rispondi(Risposta::OK);
-        EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+        EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
         ImpostaStampanteReport(nullptr);
         EXPECT_FALSE(QFile::exists(pdf));
         EXPECT_EQ(dialoghi.mostrati.size(), 1);
@@ -355,9 +375,9 @@ TEST_F(Report, EmptyOrMissingListsGiveNothing) {
     EXPECT_FALSE(PreparaReportElenco(archivio.percorso, vuoto, Lingua::Italiano));
     EXPECT_FALSE(PreparaReportElenco(archivio.percorso, 999, Lingua::Italiano));
     dialoghi.Rispondi(Risposta::OK);
-    EseguiReportElenco(vuoto, DestinazioneReport::Stampante, Testo(87));
+    EseguiReportElenco(vuoto, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
     ASSERT_EQ(dialoghi.mostrati.size(), 1);
-    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(62));
+    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(T::NessunAssegnoDaStampare));
     EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Avviso);
 }
 
@@ -368,14 +388,17 @@ TEST_F(Report, ReportFilesAndFormulasThatCannotRun) {
     struct Caso {
         const char* nome;
         std::optional<QString> testo; // nothing: no file
-        int messaggio;
+        T messaggio;
     } casi[] = {
-        {"formula with more", QString(buono).replace("Elenco}=", "Elenco}= 1 OR"), 966},
-        {"unknown field", QString(buono).replace("Elenco}=", "Nessuno}="), 967},
+        {"formula with more", QString(buono).replace("Elenco}=", "Elenco}= 1 OR"),
+         T::FormulaNonValida},
+        {"unknown field", QString(buono).replace("Elenco}=", "Nessuno}="),
+         T::FormulaCampoInesistente},
         {"other table", QString(buono).replace("{DettaglioElenco.Elenco}", "{Elenchi.Indice}"),
-         967},
-        {"unknown column", QString(buono).replace("colonna = Firma ", "colonna = Firmaa "), 965},
-        {"malformed", QString("formato = altro\n"), 965},
+         T::FormulaCampoInesistente},
+        {"unknown column", QString(buono).replace("colonna = Firma ", "colonna = Firmaa "),
+         T::FileReportNonValido},
+        {"malformed", QString("formato = altro\n"), T::FileReportNonValido},
     };
     for (const Caso& c : casi) {
         Scrivi(file, *c.testo);
@@ -389,7 +412,7 @@ TEST_F(Report, ReportFilesAndFormulasThatCannotRun) {
     // No report file anywhere: the stop message, nothing printed.
     QFile::remove(file);
     EXPECT_EQ(MessaggioStampando(elenco, archivio.cartella.Percorso("stampante.pdf")),
-              Testo(964) + " ElAsse.rpt");
+              Testo(T::FileReportNonTrovato) + " ElAsse.rpt");
 }
 
 TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
@@ -398,11 +421,11 @@ TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
     stampante.setOutputFileName(archivio.cartella.Percorso("manca/stampa.pdf"));
     ImpostaStampanteReport(&stampante);
     dialoghi.Rispondi(Risposta::OK);
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
     ImpostaStampanteReport(nullptr);
     ASSERT_EQ(dialoghi.mostrati.size(), 1);
     EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
-    EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(39));
+    EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(T::TitoloMessaggi));
     EXPECT_FALSE(QFile::exists(archivio.cartella.Percorso("manca")));
 
     // Printed to a file that exists: replaced only when whole; never the archive.
@@ -415,14 +438,14 @@ TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     dialoghi.Rispondi(Risposta::OK);
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
     ASSERT_EQ(dialoghi.mostrati.size(), 2);
-    EXPECT_TRUE(dialoghi.mostrati[1].testo.startsWith(Testo(903)));
+    EXPECT_TRUE(dialoghi.mostrati[1].testo.startsWith(Testo(T::StampaSullArchivio)));
     QFile f(archivio.percorso);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), prima);
     stampante.setOutputFileName(file);
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
     ImpostaStampanteReport(nullptr);
     EXPECT_EQ(dialoghi.mostrati.size(), 2);
     EXPECT_TRUE(Pagine(file).value(0).contains("Payee 2"));
@@ -442,7 +465,7 @@ TEST_F(Report, NumbersWiderThanThePage) {
             "colonna = Importo | 75 | 30 | destra\ncolonna = Data | 73 | 19 | centro\n";
     Scrivi(archivio.cartella.Percorso("ElAsse.rpt"), file);
     const QString messaggio = MessaggioStampando(elenco, archivio.cartella.Percorso("stretto.pdf"));
-    EXPECT_TRUE(messaggio.startsWith(Testo(968) + "\nle colonne sono larghe "))
+    EXPECT_TRUE(messaggio.startsWith(Testo(T::ReportNonStampabile) + "\nle colonne sono larghe "))
         << messaggio.toStdString();
     EXPECT_TRUE(messaggio.endsWith(" mm, la pagina 110 mm")) << messaggio.toStdString();
 }
@@ -465,7 +488,7 @@ TEST_F(Report, OnThePrinterAndInThePreview) {
     const QString pdf = archivio.cartella.Percorso("stampante.pdf");
     stampante.setOutputFileName(pdf);
     ImpostaStampanteReport(&stampante);
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(87));
+    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
     ImpostaStampanteReport(nullptr);
     EXPECT_TRUE(dialoghi.mostrati.isEmpty());
     const QStringList pagine = Pagine(pdf);
@@ -490,7 +513,7 @@ TEST_F(Report, OnThePrinterAndInThePreview) {
         }
         w->close();
     });
-    EseguiReportElenco(elenco, DestinazioneReport::Anteprima, Testo(218));
+    EseguiReportElenco(elenco, DestinazioneReport::Anteprima, Testo(T::ElencoAssegniStampa));
     EXPECT_EQ(titolo, "Checks list");
     EXPECT_EQ(pagineAnteprima, pagine.size());
     EXPECT_TRUE(dialoghi.mostrati.isEmpty());
@@ -527,8 +550,8 @@ TEST(FinestraReport, TheMainWindowsPrintListButton) {
         // No list named, or no number: the message, the focus into the box.
         struct Caso {
             const char* testo;
-            int messaggio;
-        } casi[] = {{"  ", 59}, {"uno", 13}};
+            T messaggio;
+        } casi[] = {{"  ", T::IndicareElenco}, {"uno", T::CodiceInesistente}};
         for (const Caso& c : casi) {
             txt->setText(c.testo);
             dialoghi.mostrati.clear();

@@ -84,7 +84,7 @@ TEST_F(FileModelli, ARoundTripGivesTheSameRowsFieldByField) {
         EsportaModelli(a, QStringLiteral("Nessuno"));
         ADD_FAILURE() << "no model, no file";
     } catch (const ErroreFileModelli& e) {
-        EXPECT_EQ(e.Messaggio(), Testo(57));
+        EXPECT_EQ(e.Messaggio(), Testo(T::ModelloInesistente));
     }
     CreaArchivioVuoto(cartella.Percorso("c.mdb"));
     EXPECT_EQ(QJsonDocument::fromJson(EsportaModelli(Connessione::Apri(cartella.Percorso("c.mdb"))))
@@ -127,39 +127,47 @@ TEST_F(FileModelli, AnyFaultRefusesTheWholeFileNamingTheModelAndTheField) {
         const char* nome;
         Cambia cambia; // applied to the second model of a file of three
         QString campo; // named in the message
-        int motivo;
+        T motivo;
     } casi[] = {
-        {"needed field left out", [&](QJsonObject& o) { o.remove(citta); }, citta, 924},
-        {"needed field null", [&](QJsonObject& o) { o.insert(citta, QJsonValue()); }, citta, 924},
-        {"needed field empty text", [&](QJsonObject& o) { o.insert("DataY", " "); }, "DataY", 924},
-        {"negative", [&](QJsonObject& o) { o.insert("AnnoX", -1); }, "AnnoX", 925},
-        {"too large", [&](QJsonObject& o) { o.insert("FirmaY", 32768); }, "FirmaY", 925},
-        {"not whole", [&](QJsonObject& o) { o.insert("ImportoX", 12.5); }, "ImportoX", 925},
+        {"needed field left out", [&](QJsonObject& o) { o.remove(citta); }, citta, T::MancaOVuoto},
+        {"needed field null", [&](QJsonObject& o) { o.insert(citta, QJsonValue()); }, citta,
+         T::MancaOVuoto},
+        {"needed field empty text", [&](QJsonObject& o) { o.insert("DataY", " "); }, "DataY",
+         T::MancaOVuoto},
+        {"negative", [&](QJsonObject& o) { o.insert("AnnoX", -1); }, "AnnoX",
+         T::NonInteroDa0A32767},
+        {"too large", [&](QJsonObject& o) { o.insert("FirmaY", 32768); }, "FirmaY",
+         T::NonInteroDa0A32767},
+        {"not whole", [&](QJsonObject& o) { o.insert("ImportoX", 12.5); }, "ImportoX",
+         T::NonInteroDa0A32767},
         {"a number as text", [&](QJsonObject& o) { o.insert("Pretestata", "12"); }, "Pretestata",
-         925},
+         T::NonInteroDa0A32767},
         {"a year past 32767", [&](QJsonObject& o) { o.insert("TipoAnno", 40000); }, "TipoAnno",
-         925},
+         T::NonInteroDa0A32767},
         {"a year of three digits", [&](QJsonObject& o) { o.insert("TipoAnno", 3); }, "TipoAnno",
-         391},
-        {"a year of none", [&](QJsonObject& o) { o.insert("TipoAnno", 0); }, "TipoAnno", 391},
+         T::TipoAnnoDueOQuattro},
+        {"a year of none", [&](QJsonObject& o) { o.insert("TipoAnno", 0); }, "TipoAnno",
+         T::TipoAnnoDueOQuattro},
         {"zero cheques a sheet", [&](QJsonObject& o) { o.insert("NumeroAssegni", 0); },
-         "NumeroAssegni", 930},
-        {"unit 2", [&](QJsonObject& o) { o.insert(unita, "2"); }, unita, 926},
-        {"unit as a number", [&](QJsonObject& o) { o.insert(unita, 0); }, unita, 926},
-        {"unit left out", [&](QJsonObject& o) { o.remove(unita); }, unita, 924},
-        {"no description", [&](QJsonObject& o) { o.remove("Descrizione"); }, "Descrizione", 924},
+         "NumeroAssegni", T::AlmenoUno},
+        {"unit 2", [&](QJsonObject& o) { o.insert(unita, "2"); }, unita, T::UnitaZeroOUno},
+        {"unit as a number", [&](QJsonObject& o) { o.insert(unita, 0); }, unita, T::UnitaZeroOUno},
+        {"unit left out", [&](QJsonObject& o) { o.remove(unita); }, unita, T::MancaOVuoto},
+        {"no description", [&](QJsonObject& o) { o.remove("Descrizione"); }, "Descrizione",
+         T::MancaOVuoto},
         {"blank description", [&](QJsonObject& o) { o.insert("Descrizione", "   "); },
-         "Descrizione", 924},
+         "Descrizione", T::MancaOVuoto},
         {"description a number", [&](QJsonObject& o) { o.insert("Descrizione", 5); }, "Descrizione",
-         934},
+         T::DeveEssereTesto},
         {"description of 101", [&](QJsonObject& o) { o.insert("Descrizione", QString(101, 'd')); },
-         "Descrizione", 931},
+         "Descrizione", T::Oltre100Caratteri},
         {"already in the archive, other case",
          [&](QJsonObject& o) { o.insert("Descrizione", QString::fromUtf8(" GIÀ QUI ")); },
-         "Descrizione", 927},
+         "Descrizione", T::DescrizioneGiaPresente},
         {"twice in the file", [&](QJsonObject& o) { o.insert("Descrizione", "PRIMO"); },
-         "Descrizione", 928},
-        {"unknown field", [&](QJsonObject& o) { o.insert("CittaX", 1); }, "CittaX", 929},
+         "Descrizione", T::DescrizioneRipetuta},
+        {"unknown field", [&](QJsonObject& o) { o.insert("CittaX", 1); }, "CittaX",
+         T::CampoSconosciuto},
     };
     for (const Caso& c : casi) {
         QJsonObject primo = buono, secondo = buono, terzo = buono;
@@ -187,15 +195,17 @@ TEST_F(FileModelli, AnyFaultRefusesTheWholeFileNamingTheModelAndTheField) {
         QString descrizione;
         const char* altroCampo; // a field also wrong, met before the description
         QString campo;
-        int motivo;
+        T motivo;
     } controlli[] = {
-        {"a NUL", QString::fromUtf8("\0\0Banca", 7), nullptr, "Descrizione", 392},
-        {"a line break", "Banca\nRoma", nullptr, "Descrizione", 392},
-        {"a Tab", "Banca\tRoma", nullptr, "Descrizione", 392},
-        {"a carriage return", "Banca\rRoma", nullptr, "Descrizione", 392},
-        {"a line separator", QString::fromUtf8("Banca\u2028Roma"), nullptr, "Descrizione", 392},
+        {"a NUL", QString::fromUtf8("\0\0Banca", 7), nullptr, "Descrizione",
+         T::ContieneCaratteriControllo},
+        {"a line break", "Banca\nRoma", nullptr, "Descrizione", T::ContieneCaratteriControllo},
+        {"a Tab", "Banca\tRoma", nullptr, "Descrizione", T::ContieneCaratteriControllo},
+        {"a carriage return", "Banca\rRoma", nullptr, "Descrizione", T::ContieneCaratteriControllo},
+        {"a line separator", QString::fromUtf8("Banca\u2028Roma"), nullptr, "Descrizione",
+         T::ContieneCaratteriControllo},
         {"a NUL beside an unknown field", QString::fromUtf8("Banca\0Roma", 10), "CittaX", "CittaX",
-         929},
+         T::CampoSconosciuto},
     };
     for (const auto& c : controlli) {
         QJsonObject primo = buono, secondo = buono;
@@ -219,7 +229,7 @@ TEST_F(FileModelli, AnyFaultRefusesTheWholeFileNamingTheModelAndTheField) {
             ImportaModelli(b, QByteArray(testo));
             ADD_FAILURE() << testo << ": accepted";
         } catch (const ErroreFileModelli& e) {
-            EXPECT_TRUE(e.Messaggio().startsWith(Testo(932))) << testo;
+            EXPECT_TRUE(e.Messaggio().startsWith(Testo(T::FileSenzaModelliJson))) << testo;
         }
     }
     EXPECT_EQ(Righe(b).size(), 1);

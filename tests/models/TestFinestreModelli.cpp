@@ -96,7 +96,7 @@ QLineEdit* Box(QWidget* editor, int casella) {
 // Fills the needed boxes of the editor with 20, 21, ...; the optional ones stay as they are.
 void RiempiNecessarie(QWidget* editor) {
     for (int i = 0; i < NumeroCaselle; ++i)
-        if (CaselleModello[i].messaggioVuota != 0)
+        if (CaselleModello[i].messaggioVuota != T{})
             Scrivi(Box(editor, i), QString::number(i == 0 ? 2 : 20 + i));
 }
 
@@ -194,7 +194,7 @@ TEST_F(Modelli, ANewModelIsStoredByTheEditorAndPrintsAtOnce) {
     EXPECT_EQ(m->unita, Unita::Millimetri);
     EXPECT_EQ(m->tipoAnno, 4) << "no year option chosen";
     for (int i = 0; i < NumeroCaselle; ++i)
-        EXPECT_EQ(m->valori[i], CaselleModello[i].messaggioVuota ? (i == 0 ? 2 : 20 + i) : 0)
+        EXPECT_EQ(m->valori[i], CaselleModello[i].messaggioVuota != T{} ? (i == 0 ? 2 : 20 + i) : 0)
             << CaselleModello[i].casella;
 
     // Printed at once, without touching the model box.
@@ -214,10 +214,10 @@ TEST_F(Modelli, NewModelRefusalsKeepTheDialogOpenAndStoreNothing) {
         QString testo;
         QString messaggio;
     } casi[] = {
-        {"   ", Testo(26)},
-        {"BANCA D'ITALIA", Testo(213)},
-        {"  banca d'italia ", Testo(213)},
-        {QString(101, 'x'), Testo(920)},
+        {"   ", Testo(T::InserireDescrizione)},
+        {"BANCA D'ITALIA", Testo(T::DescrizioneNuovoModelloUsata)},
+        {"  banca d'italia ", Testo(T::DescrizioneNuovoModelloUsata)},
+        {QString(101, 'x'), Testo(T::DescrizioneTroppoLunga)},
     };
     for (const Caso& c : casi) {
         dialoghi.mostrati.clear();
@@ -295,9 +295,9 @@ TEST_F(Modelli, RenameRefusals) {
     Aggiungi(ModelloDiProva("Cassa Rurale"));
     ApriPrincipale();
 
-    // No model named: text 60 and the focus to the model box.
+    // No model named: T::IndicareModello and the focus to the model box.
     QTest::mouseClick(Trova<QPushButton>(f.get(), "cmdModificaModello"), Qt::LeftButton);
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(60)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::IndicareModello)});
     EXPECT_TRUE(cmb->hasFocus());
 
     // A text the box's check has not seen: the composite message of the lookup.
@@ -322,7 +322,8 @@ TEST_F(Modelli, RenameRefusals) {
         Clic(dialogo, "cmdAnnulla");
     });
     QTest::mouseClick(Trova<QPushButton>(f.get(), "cmdModificaModello"), Qt::LeftButton);
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(208), Testo(26)}));
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::DescrizioneModelloUsata), Testo(T::InserireDescrizione)}));
     EXPECT_EQ(
         Db().Query("SELECT Descrizione FROM TipiAssegni WHERE Indice = 2").Testo("Descrizione"),
         "Cassa Rurale");
@@ -342,17 +343,17 @@ TEST_F(Modelli, DeleteAsksThenDeletesAndReportsTheEmptyCatalogue) {
     auto* cancella = Trova<QPushButton>(f.get(), "cmdCancellaModello");
 
     QTest::mouseClick(cancella, Qt::LeftButton);
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(60)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::IndicareModello)});
 
-    // A text that names no model, typed or not seen by the box's check: text 57, no
+    // A text that names no model, typed or not seen by the box's check: T::ModelloInesistente, no
     // question, nothing deleted.
     Scrivi(cmb->lineEdit(), "Nessuno");
     dialoghi.mostrati.clear();
     QTest::mouseClick(cancella, Qt::LeftButton);
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(57)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ModelloInesistente)});
     TestoNonVisto("Nessuno");
     cancella->click();
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(57)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ModelloInesistente)});
     EXPECT_EQ(dialoghi.mostrati.value(0).stile, 48);
     EXPECT_EQ(Righe(), 2);
     cmb->setEditText(QString());
@@ -361,7 +362,7 @@ TEST_F(Modelli, DeleteAsksThenDeletesAndReportsTheEmptyCatalogue) {
     Scegli("cassa rurale");
     dialoghi.Rispondi(Risposta::No);
     QTest::mouseClick(cancella, Qt::LeftButton);
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(58)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ConfermaEliminaModulo)});
     EXPECT_EQ(dialoghi.mostrati.value(0).stile, 4);
     EXPECT_EQ(Righe(), 2);
     EXPECT_EQ(f->IndiceModello, 2);
@@ -370,7 +371,8 @@ TEST_F(Modelli, DeleteAsksThenDeletesAndReportsTheEmptyCatalogue) {
     dialoghi.mostrati.clear();
     dialoghi.Rispondi(Risposta::Si);
     QTest::mouseClick(cancella, Qt::LeftButton);
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(58), Testo(14)}));
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::ConfermaEliminaModulo), Testo(T::CancellazioneEseguita)}));
     EXPECT_EQ(dialoghi.mostrati.value(1).stile, 0);
     EXPECT_EQ(Voci(cmb), QStringList{"Banca d'Italia"});
     EXPECT_EQ(cmb->currentText(), "");
@@ -382,8 +384,8 @@ TEST_F(Modelli, DeleteAsksThenDeletesAndReportsTheEmptyCatalogue) {
     dialoghi.Rispondi(Risposta::Si);
     QTest::mouseClick(cancella, Qt::LeftButton);
     EXPECT_EQ(dialoghi.Testi(),
-              QList<QString>(
-                  {Testo(58), Testo(14), "Errore in fase di lettura dalla tabella 'TipiAssegni'"}));
+              QList<QString>({Testo(T::ConfermaEliminaModulo), Testo(T::CancellazioneEseguita),
+                              "Errore in fase di lettura dalla tabella 'TipiAssegni'"}));
     EXPECT_EQ(dialoghi.mostrati.value(2).stile, 16);
     EXPECT_EQ(cmb->count(), 0);
     EXPECT_EQ(Righe(), 0);
@@ -401,7 +403,7 @@ TEST_F(Modelli, DeleteAnsweredThroughTheRealMessageBoxes) {
         persona.Rispondi(BoxQt::Clic(QMessageBox::No));
         QTest::mouseClick(Trova<QPushButton>(f.get(), "cmdCancellaModello"), Qt::LeftButton);
         ASSERT_EQ(persona.visti.size(), 1);
-        EXPECT_EQ(persona.visti[0].testo, Testo(58));
+        EXPECT_EQ(persona.visti[0].testo, Testo(T::ConfermaEliminaModulo));
         EXPECT_EQ(persona.visti[0].titolo, "Stampa assegni");
         EXPECT_EQ(persona.visti[0].pulsanti, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(Righe(), 2);
@@ -412,7 +414,7 @@ TEST_F(Modelli, DeleteAnsweredThroughTheRealMessageBoxes) {
         persona.Rispondi(BoxQt::Tasto(Qt::Key_Return));
         QTest::mouseClick(Trova<QPushButton>(f.get(), "cmdCancellaModello"), Qt::LeftButton);
         ASSERT_EQ(persona.visti.size(), 2);
-        EXPECT_EQ(persona.visti[1].testo, Testo(14));
+        EXPECT_EQ(persona.visti[1].testo, Testo(T::CancellazioneEseguita));
         EXPECT_EQ(persona.visti[1].icona, QMessageBox::NoIcon);
         EXPECT_EQ(Voci(cmb), QStringList{"Cassa Rurale"});
     }
@@ -478,7 +480,7 @@ TEST_F(Editor, ANewModelFollowsTheLanguageForItsUnitAndAGoneRowIsReported) {
             const bool it = lingua == Lingua::Italiano;
             EXPECT_EQ(e->UnitaCorrente(), it ? Unita::Millimetri : Unita::Linee);
             EXPECT_EQ(Trova<QLabel>(e, QString::fromUtf8("lblUnitàMisura"))->text(),
-                      Testo(132) + (it ? " mm" : " line"));
+                      Testo(T::UnitaCorrente) + (it ? " mm" : " line"));
             EXPECT_FALSE(Trova<QAction>(e, "mnuFileMisuraMM")->isChecked());
             EXPECT_FALSE(Trova<QAction>(e, "mnuFileMisuraLine")->isChecked());
             EXPECT_EQ(e->windowTitle(), it ? "Impostazione moduli assegni" : "Form layout");
@@ -575,7 +577,7 @@ TEST_F(Editor, UnitsConvertEveryLengthAndNeverTheCount) {
         // message, no conversion, no mark.
         Scrivi(altezza, "1a");
         linee->trigger();
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FormatoErrato)});
         EXPECT_FALSE(linee->isChecked());
         EXPECT_EQ(e->UnitaCorrente(), Unita::Millimetri);
         EXPECT_EQ(altezza->text(), "1a");
@@ -609,7 +611,7 @@ TEST_F(Editor, UnitsConvertEveryLengthAndNeverTheCount) {
         Scrivi(Box(e, Casella("txtBisImportoY")), "20000");
         dialoghi.mostrati.clear();
         mm->trigger();
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(921)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ConversioneImpossibile)});
         EXPECT_EQ(Box(e, Casella("txtBisImportoY"))->text(), "20000");
         EXPECT_EQ(altezza->text(), "47");
         EXPECT_TRUE(linee->isChecked());
@@ -635,22 +637,22 @@ TEST_F(Editor, LeavingABoxChecksItAndTheSaveChecksEveryBoxAgain) {
             dialoghi.mostrati.clear();
             Scrivi(citta, QString::fromLatin1(testo));
             QTest::mouseClick(data, Qt::LeftButton);
-            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)}) << testo;
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FormatoErrato)}) << testo;
             EXPECT_TRUE(citta->hasFocus()) << testo;
             EXPECT_EQ(citta->text(), testo);
         }
         // "1a", then a mouse click on the confirm: refused on leaving, nothing stored.
         dialoghi.mostrati.clear();
         Clic(e, "cmdConferma");
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FormatoErrato)});
         EXPECT_TRUE(e->isVisible());
-        // The save itself, reached with a refused text in a box: text 25 at that box.
+        // The save itself, reached with a refused text in a box: T::FormatoErrato at that box.
         Scrivi(citta, "40");
         Box(e, Casella("txtFirmaY"))->setText("1a");
         Box(e, Casella("txtAnnoY"))->setText("99999");
         dialoghi.mostrati.clear();
         e->cmdConferma_Click();
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FormatoErrato)});
         EXPECT_TRUE(Box(e, Casella("txtAnnoY"))->hasFocus());
         EXPECT_TRUE(e->isVisible());
     });
@@ -679,7 +681,7 @@ TEST_F(Editor, EveryWayOutLeavesAtOnceWhateverTheBoxesHold) {
             // A refused text, the focus held in its box.
             Scrivi(citta, "1a");
             QTest::mouseClick(Box(e, Casella("txtDataX")), Qt::LeftButton);
-            ASSERT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)}) << u.via;
+            ASSERT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FormatoErrato)}) << u.via;
             ASSERT_TRUE(citta->hasFocus()) << u.via;
             dialoghi.mostrati.clear();
             u.esci(e);
@@ -695,7 +697,7 @@ TEST_F(Editor, EveryWayOutLeavesAtOnceWhateverTheBoxesHold) {
 TEST_F(Editor, CompletenessAndTheVanishedRow) {
     Apri(0, "Nuovo", [&](FrmImpostazioneModuli* e) {
         Clic(e, "cmdConferma");
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(133)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNumeroAssegni)});
         EXPECT_TRUE(Box(e, 0)->hasFocus());
         // Zero cheques a sheet is an empty count.
         RiempiNecessarie(e);
@@ -703,11 +705,11 @@ TEST_F(Editor, CompletenessAndTheVanishedRow) {
         Scrivi(Box(e, Casella("txtImportoY")), "");
         dialoghi.mostrati.clear();
         Clic(e, "cmdConferma");
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(133)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNumeroAssegni)});
         Scrivi(Box(e, 0), "1");
         dialoghi.mostrati.clear();
         Clic(e, "cmdConferma");
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(146)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireImportoY)});
         EXPECT_TRUE(Box(e, Casella("txtImportoY"))->hasFocus());
         EXPECT_TRUE(e->isVisible());
     });
@@ -719,7 +721,7 @@ TEST_F(Editor, CompletenessAndTheVanishedRow) {
         Db().Esegui("DELETE FROM TipiAssegni");
         Scrivi(Box(e, Casella("txtCittàX")), "99");
         Clic(e, "cmdConferma");
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(154)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ErroreTabellaTipiAssegni)});
         EXPECT_EQ(dialoghi.mostrati.value(0).stile, 16);
         EXPECT_TRUE(e->isVisible());
         // The only ways out then: they store nothing.

@@ -1,6 +1,8 @@
 // The rules of a layout without any window: the check of a box, the conversion between the
 // units and the checks of the save.
 #include "StampaQString.h"
+
+#include "base/TabellaTesti.h"
 #include "models/RegoleModello.h"
 
 #include <gtest/gtest.h>
@@ -91,12 +93,14 @@ TEST(RegoleModello, ARefusedConversionChangesNothing) {
         const char* testo;
         Unita verso;
         Rifiuto::Motivo motivo;
-        int messaggio;
+        T messaggio;
     } casi[] = {
-        {"txtBisImportoX", "15457", Unita::Millimetri, Rifiuto::OltreMassimo, 921},
-        {"txtRigheIniziali", "32767", Unita::Millimetri, Rifiuto::OltreMassimo, 921},
-        {"txtDataY", "40000", Unita::Linee, Rifiuto::Formato, 25},
-        {"txtAnnoX", "1a", Unita::Linee, Rifiuto::Formato, 25},
+        {"txtBisImportoX", "15457", Unita::Millimetri, Rifiuto::OltreMassimo,
+         T::ConversioneImpossibile},
+        {"txtRigheIniziali", "32767", Unita::Millimetri, Rifiuto::OltreMassimo,
+         T::ConversioneImpossibile},
+        {"txtDataY", "40000", Unita::Linee, Rifiuto::Formato, T::FormatoErrato},
+        {"txtAnnoX", "1a", Unita::Linee, Rifiuto::Formato, T::FormatoErrato},
     };
     for (const Caso& c : casi) {
         TestiCaselle t = Piene();
@@ -121,22 +125,26 @@ TEST(RegoleModello, CompletenessNamesTheFirstEmptyNeededBoxInItsOrder) {
     const std::optional<Rifiuto> tutte = ControlloCompletezza(Piene(QString()));
     ASSERT_TRUE(tutte);
     EXPECT_EQ(tutte->casella, Casella("txtNumeroAssegni"));
-    EXPECT_EQ(tutte->messaggio, 133);
+    EXPECT_EQ(tutte->messaggio, T::InserireNumeroAssegni);
 
     // Emptying the needed boxes one after the other from the last: each is then the first.
-    int messaggio = 153;
+    int numero = 153;
     for (int i = NumeroCaselle - 1; i >= 0; --i) {
-        if (CaselleModello[i].messaggioVuota == 0)
+        if (CaselleModello[i].messaggioVuota == T{})
             continue;
-        EXPECT_EQ(CaselleModello[i].messaggioVuota, messaggio--) << i;
+        EXPECT_EQ(static_cast<int>(CaselleModello[i].messaggioVuota), numero--) << i;
     }
-    EXPECT_EQ(messaggio, 132);
+    EXPECT_EQ(numero, 132);
     struct Caso {
         const char* vuota;
-        int messaggio;
+        T messaggio;
     } casi[] = {
-        {"txtaltezzaAssegno", 134}, {"txtRigheIniziali", 135},   {"txtCittàX", 136},
-        {"txtDataLarghezza", 141},  {"txtImportoLettereX", 148}, {"txtIntestazioneLarghezza", 153},
+        {"txtaltezzaAssegno", T::InserireAltezzaAssegno},
+        {"txtRigheIniziali", T::InserireRigheDaSaltare},
+        {"txtCittàX", T::InserireCittaX},
+        {"txtDataLarghezza", T::InserireDataLarghezza},
+        {"txtImportoLettereX", T::InserireImportoLettereX},
+        {"txtIntestazioneLarghezza", T::InserireIntestazioneLarghezza},
     };
     for (const Caso& c : casi) {
         TestiCaselle t = Piene();
@@ -150,14 +158,14 @@ TEST(RegoleModello, CompletenessNamesTheFirstEmptyNeededBoxInItsOrder) {
     // Optional boxes may all stay empty; a count of 0 is an empty count.
     TestiCaselle t = Piene();
     for (int i = 0; i < NumeroCaselle; ++i)
-        if (CaselleModello[i].messaggioVuota == 0)
+        if (CaselleModello[i].messaggioVuota == T{})
             t[i].clear();
     EXPECT_FALSE(ControlloCompletezza(t));
     for (const char* zero : {"0", " 000 "}) {
         t[Casella("txtNumeroAssegni")] = QString::fromLatin1(zero);
         const std::optional<Rifiuto> r = ControlloCompletezza(t);
         ASSERT_TRUE(r) << zero;
-        EXPECT_EQ(r->messaggio, 133);
+        EXPECT_EQ(r->messaggio, T::InserireNumeroAssegni);
     }
 }
 
@@ -178,7 +186,7 @@ TEST(RegoleModello, TheSaveTakesOnlyWholeNumbersAndStoresEmptyOptionalBoxesAsZer
         const std::optional<Rifiuto> r = ControlloValori(t);
         ASSERT_TRUE(r) << c.casella;
         EXPECT_EQ(r->casella, Casella(c.casella));
-        EXPECT_EQ(r->messaggio, 25);
+        EXPECT_EQ(r->messaggio, T::FormatoErrato);
     }
     TestiCaselle t = Piene(QStringLiteral(" 7 "));
     t[Casella("txtFirmaX")] = QString();

@@ -96,11 +96,12 @@ TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
         EXPECT_EQ(Fogli(), c.fogli)
             << c.assegni << " cheques, first sheet " << c.primoFoglio.value_or(-1);
         EXPECT_EQ(s.documentiChiusi, c.fogli.size());
-        EXPECT_EQ(script.Testi(), QStringList(c.domande, Testo(69)));
+        EXPECT_EQ(script.Testi(), QStringList(c.domande, Testo(T::InserireNuovoFoglio)));
         for (const auto& m : script.mostrati)
             EXPECT_EQ(m.stile, Stile::OKAnnulla);
         // Each question comes after its sheet ended, before the next cheque is drawn.
-        const qsizetype domanda = s.registro.indexOf(QStringLiteral("Messaggio ") + Testo(69));
+        const qsizetype domanda =
+            s.registro.indexOf(QStringLiteral("Messaggio ") + Testo(T::InserireNuovoFoglio));
         if (c.domande > 0) {
             EXPECT_EQ(s.registro[domanda - 2], QStringLiteral("Fine"));
             EXPECT_EQ(s.registro[domanda - 1], QStringLiteral("Clessidra 0"));
@@ -109,7 +110,7 @@ TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
         // Every question, not only the first, and each before the next sheet's first cheque.
         int domande = 0;
         for (qsizetype i = 0; i < s.registro.size(); ++i) {
-            if (s.registro[i] != QStringLiteral("Messaggio ") + Testo(69))
+            if (s.registro[i] != QStringLiteral("Messaggio ") + Testo(T::InserireNuovoFoglio))
                 continue;
             ++domande;
             ASSERT_GE(i, 2);
@@ -156,10 +157,11 @@ TEST_F(StampaElenco, OnlyTheSheetsAskedForPrint) {
         const auto info = ::testing::Message() << c.fogli.primo << "-" << c.fogli.ultimo;
         EXPECT_EQ(Fogli(), c.stampati) << info;
         EXPECT_EQ(s.documentiChiusi, c.stampati.size()) << info;
-        EXPECT_EQ(script.Testi(), QStringList(c.stampati.size() - 1, Testo(69))) << info;
+        EXPECT_EQ(script.Testi(), QStringList(c.stampati.size() - 1, Testo(T::InserireNuovoFoglio)))
+            << info;
         // The question comes after one sheet's end and before the next one's first drawing.
         for (qsizetype i = 0; i < s.registro.size(); ++i) {
-            if (s.registro[i] == QStringLiteral("Messaggio ") + Testo(69)) {
+            if (s.registro[i] == QStringLiteral("Messaggio ") + Testo(T::InserireNuovoFoglio)) {
                 EXPECT_EQ(s.registro.mid(i - 2, 2), (QStringList{"Fine", "Clessidra 0"})) << info;
             }
         }
@@ -184,7 +186,7 @@ TEST_F(StampaElenco, SheetsPastTheLastAreRefusedBeforeAnythingPrints) {
         script.mostrati.clear();
         s.fogliScelti = fogli;
         EXPECT_EQ(StampaElencoAssegni(Richiesta(e, m), s), FuocoStampa::Nessuno);
-        EXPECT_EQ(script.Testi(), QStringList{Testo(742) + QStringLiteral(" 3")});
+        EXPECT_EQ(script.Testi(), QStringList{Testo(T::FogliInesistenti) + QStringLiteral(" 3")});
         EXPECT_EQ(script.mostrati.value(0).stile, Stile::Avviso);
         EXPECT_TRUE(s.testi.isEmpty());
         EXPECT_EQ(s.documentiChiusi, 0);
@@ -230,7 +232,8 @@ TEST_F(StampaElenco, PreviewPagesAreThePrintedPages) {
         StampaFogli(anteprima.Fogli(), s, fogli);
         const int salto = fogli ? 1 : 0;
         EXPECT_EQ(s.documentiChiusi, stampati.documentiChiusi - salto);
-        EXPECT_EQ(script.Testi(), QStringList(s.documentiChiusi - 1, Testo(69)));
+        EXPECT_EQ(script.Testi(),
+                  QStringList(s.documentiChiusi - 1, Testo(T::InserireNuovoFoglio)));
         for (int d = 0; d < s.documentiChiusi; ++d) {
             const auto visti = s.TestiDocumento(d, true);
             const auto attesi = stampati.TestiDocumento(d + salto, true);
@@ -251,7 +254,7 @@ TEST_F(StampaElenco, PreviewPagesAreThePrintedPages) {
     s = SuperficieRegistrata();
     script.mostrati.clear();
     StampaFogli(anteprima.Fogli(), s, IntervalloFogli{3, 4});
-    EXPECT_EQ(script.Testi(), QStringList{Testo(742) + QStringLiteral(" 3")});
+    EXPECT_EQ(script.Testi(), QStringList{Testo(T::FogliInesistenti) + QStringLiteral(" 3")});
     EXPECT_TRUE(s.testi.isEmpty());
     script.Rispondi(Risposta::Annulla);
     StampaFogli(anteprima.Fogli(), s, std::nullopt);
@@ -266,14 +269,15 @@ TEST_F(StampaElenco, PreviewRefusesAsThePrintButton) {
         QString modello;
         qint32 indice;
         FuocoStampa fuoco;
-        int testo;
+        T testo;
     };
     const Caso casi[] = {
-        {QStringLiteral(" "), QStringLiteral("Banca d'Italia"), m, FuocoStampa::Elenco, 59},
+        {QStringLiteral(" "), QStringLiteral("Banca d'Italia"), m, FuocoStampa::Elenco,
+         T::IndicareElenco},
         {QString::number(archivio.AggiungiElenco(2)), QStringLiteral(""), m, FuocoStampa::Modello,
-         60},
+         T::IndicareModello},
         {QString::number(archivio.AggiungiElenco(0)), QStringLiteral("Banca d'Italia"), m,
-         FuocoStampa::Nessuno, 62},
+         FuocoStampa::Nessuno, T::NessunAssegnoDaStampare},
     };
     for (const Caso& c : casi) {
         script.mostrati.clear();
@@ -294,7 +298,7 @@ TEST_F(StampaElenco, CancelAtTheQuestionStopsAtOnce) {
     StampaElencoAssegni(Richiesta(archivio.AggiungiElenco(7), m), s);
     EXPECT_EQ(Fogli(), (QList<QStringList>{Payees(1, 3)}));
     EXPECT_EQ(s.documentiChiusi, 1);
-    EXPECT_EQ(s.registro.last(), QStringLiteral("Messaggio ") + Testo(69));
+    EXPECT_EQ(s.registro.last(), QStringLiteral("Messaggio ") + Testo(T::InserireNuovoFoglio));
     EXPECT_FALSE(s.clessidra);
 }
 
@@ -441,27 +445,27 @@ struct Rifiuto {
     FuocoStampa fuoco;
     int stile;
     bool dialogoStampante;
-    int testo;     // the message: this text,
-    int testoDopo; // then this one (0: none),
-    Coda coda;     // then " =  " and the missing model's number, or a blank and the Ordinale
+    T testo;     // the message: this text,
+    T testoDopo; // then this one (0: none),
+    Coda coda;   // then " =  " and the missing model's number, or a blank and the Ordinale
 };
 
 TEST_F(StampaElenco, RefusalsPrintNothing) {
     const Rifiuto casi[] = {
         {"blank list", "  ", "Banca d'Italia", "", true, 2, 0, FuocoStampa::Elenco, Stile::Avviso,
-         false, 59, 0, Coda::Nessuna},
-        {"blank model", "1", "  ", "", true, 2, 0, FuocoStampa::Modello, Stile::Avviso, false, 60,
-         0, Coda::Nessuna},
+         false, T::IndicareElenco, T{}, Coda::Nessuna},
+        {"blank model", "1", "  ", "", true, 2, 0, FuocoStampa::Modello, Stile::Avviso, false,
+         T::IndicareModello, T{}, Coda::Nessuna},
         {"bad first sheet", "1", "Banca d'Italia", "2a", true, 2, 0, FuocoStampa::PrimoFoglio,
-         Stile::Avviso, false, 25, 0, Coda::Nessuna},
+         Stile::Avviso, false, T::FormatoErrato, T{}, Coda::Nessuna},
         {"missing model", "1", "Banca d'Italia", "", false, 2, 0, FuocoStampa::Nessuno,
-         Stile::Errore, true, 61, 23, Coda::Modello},
+         Stile::Errore, true, T::ErroreParametriStampa, T::Codice, Coda::Modello},
         {"empty list", "1", "Banca d'Italia", "", true, 0, 0, FuocoStampa::Nessuno, Stile::Avviso,
-         true, 62, 0, Coda::Nessuna},
+         true, T::NessunAssegnoDaStampare, T{}, Coda::Nessuna},
         {"list not a number", "x1", "Banca d'Italia", "", true, 2, 0, FuocoStampa::Nessuno,
-         Stile::Avviso, true, 62, 0, Coda::Nessuna},
+         Stile::Avviso, true, T::NessunAssegnoDaStampare, T{}, Coda::Nessuna},
         {"negative amount", "1", "Banca d'Italia", "", true, 2, -10000, FuocoStampa::Nessuno,
-         Stile::Avviso, true, 890, 0, Coda::Ordinale},
+         Stile::Avviso, true, T::ImportoNegativoNonStampato, T{}, Coda::Ordinale},
     };
     const qint32 m = archivio.AggiungiModello(modello);
     for (const Rifiuto& c : casi) {
@@ -485,10 +489,10 @@ TEST_F(StampaElenco, RefusalsPrintNothing) {
         EXPECT_EQ(s.dialoghi, c.dialogoStampante ? 1 : 0) << c.nome;
         ASSERT_EQ(script.mostrati.size(), 1) << c.nome;
         EXPECT_EQ(script.mostrati[0].stile, c.stile) << c.nome;
-        EXPECT_EQ(script.mostrati[0].titolo, Testo(39)) << c.nome;
+        EXPECT_EQ(script.mostrati[0].titolo, Testo(T::TitoloMessaggi)) << c.nome;
         EXPECT_FALSE(s.registro.contains(QStringLiteral("Clessidra attiva durante il messaggio")))
             << c.nome;
-        QString atteso = Testo(c.testo) + (c.testoDopo ? Testo(c.testoDopo) : QString());
+        QString atteso = Testo(c.testo) + (c.testoDopo != T{} ? Testo(c.testoDopo) : QString());
         if (c.coda == Coda::Modello)
             atteso += QStringLiteral(" =  %1").arg(m + 100);
         if (c.coda == Coda::Ordinale)
@@ -509,36 +513,44 @@ TEST_F(StampaElenco, ForbiddenValuesAreRefusedBeforeAnythingPrints) {
         const char* colonna;
         QVariant valore;
         const char* tipo; // SQLite's storage class once written
-        int testo;
+        T testo;
     };
     const Piantato casi[] = {
-        {"amount as text", "Importo", QStringLiteral("12,50"), "text", 900},
-        {"amount as empty text", "Importo", QStringLiteral(""), "text", 900},
-        {"amount as a blob", "Importo", QByteArray("\x01\x02", 2), "blob", 900},
-        {"amount as a real", "Importo", 12.5, "real", 900},
+        {"amount as text", "Importo", QStringLiteral("12,50"), "text", T::ImportoIlleggibile},
+        {"amount as empty text", "Importo", QStringLiteral(""), "text", T::ImportoIlleggibile},
+        {"amount as a blob", "Importo", QByteArray("\x01\x02", 2), "blob", T::ImportoIlleggibile},
+        {"amount as a real", "Importo", 12.5, "real", T::ImportoIlleggibile},
         {"amount beyond the words", "Importo", QVariant(qlonglong(MassimoInLettere + 1)), "integer",
-         901},
+         T::ImportoTroppoGrande},
         {"largest 64-bit amount", "Importo", QVariant(qlonglong(9223372036854775807LL)), "integer",
-         901},
-        {"negative amount", "Importo", QVariant(qlonglong(-1)), "integer", 890},
-        {"zero amount", "Importo", QVariant(qlonglong(0)), "integer", 397},
-        {"date as words", "Data", QStringLiteral("quindici marzo 2024"), "text", 902},
-        {"date that does not exist", "Data", QStringLiteral("2024-02-30 00:00:00"), "text", 902},
-        {"date without time", "Data", QStringLiteral("2024-03-15"), "text", 902},
-        {"date in another order", "Data", QStringLiteral("15/03/2024 00:00:00"), "text", 902},
-        {"hour that does not exist", "Data", QStringLiteral("2024-03-15 25:00:00"), "text", 902},
-        {"month of one figure", "Data", QStringLiteral("2024-3-15 00:00:00"), "text", 902},
-        {"text after the time", "Data", QStringLiteral("2024-03-15 00:00:00Z"), "text", 902},
+         T::ImportoTroppoGrande},
+        {"negative amount", "Importo", QVariant(qlonglong(-1)), "integer",
+         T::ImportoNegativoNonStampato},
+        {"zero amount", "Importo", QVariant(qlonglong(0)), "integer", T::ImportoZeroNonStampato},
+        {"date as words", "Data", QStringLiteral("quindici marzo 2024"), "text",
+         T::DataIlleggibile},
+        {"date that does not exist", "Data", QStringLiteral("2024-02-30 00:00:00"), "text",
+         T::DataIlleggibile},
+        {"date without time", "Data", QStringLiteral("2024-03-15"), "text", T::DataIlleggibile},
+        {"date in another order", "Data", QStringLiteral("15/03/2024 00:00:00"), "text",
+         T::DataIlleggibile},
+        {"hour that does not exist", "Data", QStringLiteral("2024-03-15 25:00:00"), "text",
+         T::DataIlleggibile},
+        {"month of one figure", "Data", QStringLiteral("2024-3-15 00:00:00"), "text",
+         T::DataIlleggibile},
+        {"text after the time", "Data", QStringLiteral("2024-03-15 00:00:00Z"), "text",
+         T::DataIlleggibile},
         {"figures that are not ASCII", "Data",
          QString::fromUtf8("\xef\xbc\x92"
                            "024-03-15 00:00:00"),
-         "text", 902},
-        {"blank for a dash", "Data", QStringLiteral("2024 03-15 00:00:00"), "text", 902},
-        {"date as a number", "Data", QVariant(qlonglong(45366)), "integer", 902},
-        {"date as a blob", "Data", QByteArray("2024-03-15 00:00:00"), "blob", 902},
+         "text", T::DataIlleggibile},
+        {"blank for a dash", "Data", QStringLiteral("2024 03-15 00:00:00"), "text",
+         T::DataIlleggibile},
+        {"date as a number", "Data", QVariant(qlonglong(45366)), "integer", T::DataIlleggibile},
+        {"date as a blob", "Data", QByteArray("2024-03-15 00:00:00"), "blob", T::DataIlleggibile},
         // Null last: planting it rebuilds the table without its NOT NULL rules.
-        {"amount Null", "Importo", QVariant(), "null", 900},
-        {"date Null", "Data", QVariant(), "null", 902},
+        {"amount Null", "Importo", QVariant(), "null", T::ImportoIlleggibile},
+        {"date Null", "Data", QVariant(), "null", T::DataIlleggibile},
     };
     const qint32 m = archivio.AggiungiModello(modello);
     for (const Piantato& c : casi) {
@@ -555,15 +567,15 @@ TEST_F(StampaElenco, ForbiddenValuesAreRefusedBeforeAnythingPrints) {
         ASSERT_EQ(script.mostrati.size(), 1) << c.nome;
         EXPECT_EQ(script.mostrati[0].testo, Testo(c.testo) + QStringLiteral(" 2")) << c.nome;
         EXPECT_EQ(script.mostrati[0].stile, Stile::Avviso) << c.nome;
-        EXPECT_EQ(script.mostrati[0].titolo, Testo(39)) << c.nome;
+        EXPECT_EQ(script.mostrati[0].titolo, Testo(T::TitoloMessaggi)) << c.nome;
     }
     // The messages name the field in both languages.
-    for (int testo : {900, 901}) {
+    for (T testo : {T::ImportoIlleggibile, T::ImportoTroppoGrande}) {
         EXPECT_TRUE(Testo(testo).contains(QLatin1String("Importo"))) << testo;
-        EXPECT_TRUE(Testo(testo + 1000).contains(QLatin1String("Importo"))) << testo;
+        EXPECT_TRUE(Testo(testo, Lingua::Inglese).contains(QLatin1String("Importo"))) << testo;
     }
-    EXPECT_TRUE(Testo(902).contains(QLatin1String("Data")));
-    EXPECT_TRUE(Testo(1902).contains(QLatin1String("Data")));
+    EXPECT_TRUE(Testo(T::DataIlleggibile).contains(QLatin1String("Data")));
+    EXPECT_TRUE(Testo(T::DataIlleggibile, Lingua::Inglese).contains(QLatin1String("Data")));
 }
 
 // Values the schema allows print, with figures and words that agree to the last decimal up to
@@ -719,7 +731,7 @@ TEST_F(StampaElenco, AFailingArchiveEndsWithTheStopMessage) {
     EXPECT_EQ(StampaElencoAssegni(r, s), FuocoStampa::Nessuno);
     ASSERT_EQ(script.mostrati.size(), 1);
     EXPECT_EQ(script.mostrati[0].stile, Stile::Errore);
-    EXPECT_EQ(script.mostrati[0].titolo, Testo(39));
+    EXPECT_EQ(script.mostrati[0].titolo, Testo(T::TitoloMessaggi));
     EXPECT_FALSE(s.clessidra);
     EXPECT_TRUE(s.testi.isEmpty());
     // Whatever the failed command had begun is thrown away.

@@ -166,7 +166,9 @@ TEST_F(Maschera, RefusalsAndCancel) {
     EXPECT_EQ(StampaMaschera(Richiesta(QStringLiteral("x"), m + 5), s), FuocoStampa::Nessuno);
     s.rispostaDialogo = false;
     EXPECT_EQ(StampaMaschera(Richiesta(QStringLiteral("x"), m), s), FuocoStampa::Nessuno);
-    EXPECT_EQ(script.Testi(), (QStringList{Testo(60), Testo(61) + u' ' + Testo(23) +
+    EXPECT_EQ(script.Testi(),
+              (QStringList{Testo(T::IndicareModello), Testo(T::ErroreParametriStampa) + u' ' +
+                                                          Testo(T::Codice) +
                                                           QStringLiteral(" =  %1").arg(m + 5)}));
     EXPECT_EQ(script.mostrati[0].stile, Stile::Avviso);
     EXPECT_EQ(script.mostrati[1].stile, Stile::Errore);

@@ -277,38 +277,40 @@ protected:
 struct Bersaglio {
     const char* nome;
     std::function<QString(const QString& cartella)> prepara; // gives the file to print to
-    int testo;
+    T testo;
 };
 
 const Bersaglio Bersagli[] = {
-    {"a device", [](const QString&) { return QStringLiteral("/dev/full"); }, 904},
+    {"a device", [](const QString&) { return QStringLiteral("/dev/full"); },
+     T::StampaSuFileNonNormale},
     {"a folder",
      [](const QString& c) {
          QDir(c).mkpath(QStringLiteral("cartella.pdf/dentro"));
          return c + QStringLiteral("/cartella.pdf");
      },
-     904},
+     T::StampaSuFileNonNormale},
     {"under a missing folder",
-     [](const QString& c) { return c + QStringLiteral("/manca/fogli.pdf"); }, 893},
+     [](const QString& c) { return c + QStringLiteral("/manca/fogli.pdf"); },
+     T::ImpossibileStampareSu},
     {"the archive in use, spelt otherwise",
      [](const QString& c) {
          QDir(c).mkpath(QStringLiteral("sotto"));
          return c + QStringLiteral("/sotto/../Assegni.mdb");
      },
-     903},
+     T::StampaSullArchivio},
     {"the archive in use through a link",
      [](const QString& c) {
          QFile::link(c + QStringLiteral("/Assegni.mdb"), c + QStringLiteral("/collegamento.pdf"));
          return c + QStringLiteral("/collegamento.pdf");
      },
-     903},
+     T::StampaSullArchivio},
     {"a link to a folder",
      [](const QString& c) {
          QDir(c).mkpath(QStringLiteral("altrove"));
          QFile::link(c + QStringLiteral("/altrove"), c + QStringLiteral("/verso.pdf"));
          return c + QStringLiteral("/verso.pdf");
      },
-     904},
+     T::StampaSuFileNonNormale},
 };
 
 TEST_F(FileDiStampa, OneFilePdfRefusesWhatItMustNotWriteOverAndChangesNothing) {
@@ -354,7 +356,7 @@ TEST_F(FileDiStampa, OneFilePdfReplacesAFileOnlyWhenWholeAndKeepsItsPermissionsA
             s.Chiudi();
             ADD_FAILURE() << "an abandoned file was closed";
         } catch (const ErroreStampa& e) {
-            EXPECT_EQ(e.Testo(), Testo(892));
+            EXPECT_EQ(e.Testo(), Testo(T::ErroreStampa));
         }
         EXPECT_FALSE(s.Iniziato());
     }
@@ -389,7 +391,7 @@ TEST_F(FileDiStampa, OneFilePdfOnAFullDiskFailsAndLeavesTheOldFile) {
         EXPECT_FALSE(s.Iniziato());
     }
     ASSERT_TRUE(errore);
-    EXPECT_EQ(errore->Testo(), Testo(895) + QStringLiteral(" \"%1\"").arg(pdf));
+    EXPECT_EQ(errore->Testo(), Testo(T::FileNonScritto) + QStringLiteral(" \"%1\"").arg(pdf));
     EXPECT_FALSE(errore->Dettaglio().isEmpty()); // the system's words: no space left
     EXPECT_EQ(Contenuto(QFileInfo(pdf).path()), prima);
 }
@@ -435,7 +437,7 @@ TEST_F(StampaSuFile, TwoSheetsGiveTwoFilesWithTheirCheques) {
     SuperficieQt s;
     script.Rispondi(Risposta::OK);
     Stampa(s, fogli);
-    EXPECT_EQ(script.Testi(), QStringList{Testo(69)});
+    EXPECT_EQ(script.Testi(), QStringList{Testo(T::InserireNuovoFoglio)});
     EXPECT_TRUE(s.Iniziato());
 
     const QStringList primo = Pagine(fogli);
@@ -463,10 +465,10 @@ TEST_F(StampaSuFile, TwoSheetsGiveTwoFilesWithTheirCheques) {
     script.Rispondi(Risposta::Si);
     script.Rispondi(Risposta::OK);
     Stampa(s, fogli);
-    EXPECT_EQ(script.Testi(),
-              (QStringList{Testo(422) + '\n' + archivio.cartella.Percorso("fogli-2.pdf") + '\n' +
-                               Testo(423),
-                           Testo(69)}));
+    EXPECT_EQ(script.Testi(), (QStringList{Testo(T::FileStampaPrecedente) + '\n' +
+                                               archivio.cartella.Percorso("fogli-2.pdf") + '\n' +
+                                               Testo(T::SostituireFileStampaPrecedente),
+                                           Testo(T::InserireNuovoFoglio)}));
     EXPECT_EQ(Pagine(fogli), primo);
     EXPECT_EQ(Contenuto(cartella).keys(),
               (QStringList{"Assegni.mdb", "fogli-2.pdf", "fogli.pdf", "vecchio.pdf"}));
@@ -536,9 +538,9 @@ TEST_F(StampaSuFile, PreviewPagesAreOneJobAndItsSheetsOneJobEach) {
     script.Rispondi(Risposta::OK);
     StampaFogli(anteprima.Fogli(), s, std::nullopt);
     ASSERT_EQ(script.Testi().size(), 3);
-    EXPECT_EQ(script.Testi()[0], Testo(69));
-    EXPECT_TRUE(script.Testi()[1].startsWith(Testo(422)));
-    EXPECT_EQ(script.Testi()[2], Testo(69));
+    EXPECT_EQ(script.Testi()[0], Testo(T::InserireNuovoFoglio));
+    EXPECT_TRUE(script.Testi()[1].startsWith(Testo(T::FileStampaPrecedente)));
+    EXPECT_EQ(script.Testi()[2], Testo(T::InserireNuovoFoglio));
     EXPECT_EQ(Pagine(fogli).size(), 1);
     EXPECT_TRUE(Pagine(fogli).value(0).contains(QLatin1String("Payee 1")));
     EXPECT_TRUE(Pagine(archivio.cartella.Percorso(QStringLiteral("fogli-2.pdf")))
@@ -573,9 +575,10 @@ TEST_F(StampaSuFile, ASecondSheetThatCannotBeWrittenLeavesTheFirstWhole) {
     SuperficieQt s;
     Stampa(s, fogli);
     ASSERT_EQ(script.Testi().size(), 2);
-    EXPECT_EQ(script.Testi()[0], Testo(69));
+    EXPECT_EQ(script.Testi()[0], Testo(T::InserireNuovoFoglio));
     EXPECT_TRUE(script.Testi()[1].startsWith(
-        Testo(904) + QStringLiteral(" \"%1\"").arg(archivio.cartella.Percorso("fogli-2.pdf"))));
+        Testo(T::StampaSuFileNonNormale) +
+        QStringLiteral(" \"%1\"").arg(archivio.cartella.Percorso("fogli-2.pdf"))));
     ASSERT_EQ(Pagine(fogli).size(), 1);
     EXPECT_TRUE(Pagine(fogli)[0].contains(QLatin1String("Payee 3")));
     EXPECT_EQ(Contenuto(cartella).keys(),
@@ -595,8 +598,8 @@ TEST_F(StampaSuFile, ASheetOnAFullDiskStopsTheRunAndLeavesTheOldFile) {
         Stampa(s, fogli);
     }
     ASSERT_EQ(script.mostrati.size(), 1); // no new sheet asked for after the failed one
-    EXPECT_TRUE(
-        script.mostrati[0].testo.startsWith(Testo(895) + QStringLiteral(" \"%1\"").arg(fogli)));
+    EXPECT_TRUE(script.mostrati[0].testo.startsWith(Testo(T::FileNonScritto) +
+                                                    QStringLiteral(" \"%1\"").arg(fogli)));
     EXPECT_EQ(script.mostrati[0].stile, Stile::Errore);
     EXPECT_EQ(Contenuto(QFileInfo(fogli).path()), prima);
 }

@@ -81,7 +81,7 @@ struct Guasto {
     mode_t modoCartella;
     mode_t modoArchivio;
     bool cartellaRifiutata;
-    int testoArchivio;
+    T testoArchivio;
 };
 
 class ComandiGuasti : public ::testing::Test {
@@ -139,7 +139,7 @@ protected:
                 EXPECT_FALSE(e.errori.isEmpty());
                 EXPECT_EQ(e.uscita, "");
                 if (c.scrive == Scrive::Archivio) {
-                    EXPECT_TRUE(e.errori.contains(TestoNumero(g.testoArchivio)))
+                    EXPECT_TRUE(e.errori.contains(Testo(g.testoArchivio, Lingua::Italiano)))
                         << e.errori.toStdString();
                 }
             } else {
@@ -165,7 +165,7 @@ protected:
 };
 
 TEST_F(ComandiGuasti, AFullDiskRefusesEveryWriteAndReadingStillWorks) {
-    const Guasto g{"full disk", true, 01777, 0666, true, 703};
+    const Guasto g{"full disk", true, 01777, 0666, true, T::DiscoArchivioPieno};
     DiscoPiccolo disco(cartella.Percorso("disco"), "256k");
     if (!disco.Montato())
         GTEST_SKIP() << "needs root to mount a small disk";
@@ -178,8 +178,8 @@ TEST_F(ComandiGuasti, AFullDiskRefusesEveryWriteAndReadingStillWorks) {
 
 TEST_F(ComandiGuasti, AReadOnlyArchiveOrFolderRefusesEveryWriteAndReadingStillWorks) {
     const Guasto guasti[] = {
-        {"read-only archive", false, 0777, 0444, false, 702},
-        {"read-only folder", false, 0555, 0666, true, 702},
+        {"read-only archive", false, 0777, 0444, false, T::ArchivioNonModificabile},
+        {"read-only folder", false, 0555, 0666, true, T::ArchivioNonModificabile},
     };
     for (const Guasto& g : guasti) {
         const QString guasta = cartella.Percorso(g.nome);
@@ -207,8 +207,8 @@ TEST_F(ComandiGuasti, AFullDiskDuringAnExportIsSaidInTheChosenLanguage) {
         const Esito e = Esegui({"export-models", "--database", archivio, "--out", json,
                                 "--language", lingua == Lingua::Italiano ? "it" : "en"});
         EXPECT_EQ(e.stato, 1);
-        EXPECT_EQ(e.errori, "assegni: " + TestoNumero(895 + int(lingua)) + " \"" + json + "\"\n" +
-                                TestoNumero(399 + int(lingua)) + "\n");
+        EXPECT_EQ(e.errori, "assegni: " + Testo(T::FileNonScritto, lingua) + " \"" + json + "\"\n" +
+                                Testo(T::DiscoPieno, lingua) + "\n");
         EXPECT_FALSE(QFile::exists(json));
     }
 }
@@ -248,7 +248,8 @@ TEST_F(ComandiGuasti, AnInterruptedWriteOnAReadOnlyDiskSaysToOpenTheArchiveWhere
             const Esito e = Esegui(QStringList(compito)
                                    << "--language" << (lingua == Lingua::Italiano ? "it" : "en"));
             EXPECT_EQ(e.stato, 1);
-            EXPECT_TRUE(e.errori.startsWith("assegni: " + TestoNumero(400 + int(lingua)) + "\n"))
+            EXPECT_TRUE(
+                e.errori.startsWith("assegni: " + Testo(T::ScritturaInterrotta, lingua) + "\n"))
                 << e.errori.toStdString();
             EXPECT_EQ(Contenuto(uscita), QStringList());
         }

@@ -159,7 +159,7 @@ TEST_F(DueProgrammi, AModelDescriptionStoredMeanwhileByAnotherProgramIsNotStored
         nuovo->findChild<QLineEdit*>("txtDescri")->setText(QString::fromUtf8("Modello città"));
         AllaProssimaFinestra([&](QWidget* editor) {
             for (int i = 0; i < NumeroCaselle; ++i)
-                if (CaselleModello[i].messaggioVuota != 0)
+                if (CaselleModello[i].messaggioVuota != T{})
                     editor->findChild<QLineEdit*>(CaselleModello[i].casella)
                         ->setText(QString::number(i == 0 ? 2 : 20 + i));
             const Esito altro = Esegui({"import-models", "--database", archivio,
@@ -167,7 +167,7 @@ TEST_F(DueProgrammi, AModelDescriptionStoredMeanwhileByAnotherProgramIsNotStored
             EXPECT_EQ(altro.stato, 0) << altro.errori.toStdString();
             dialoghi.mostrati.clear();
             editor->findChild<QPushButton*>("cmdConferma")->click();
-            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(213)});
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::DescrizioneNuovoModelloUsata)});
             salvato = !editor->isVisible();
         });
         nuovo->findChild<QPushButton*>("cmdConferma")->click();
@@ -266,7 +266,7 @@ TEST_F(DueProgrammi, ALockHeldPastTheTimeOutIsNamedAndNothingIsDone) {
         finestra.findChild<QPushButton*>("cmdCancellaModello")->click();
         ASSERT_FALSE(dialoghi.mostrati.isEmpty());
         EXPECT_EQ(dialoghi.mostrati.last().stile, Stile::Errore);
-        EXPECT_TRUE(dialoghi.mostrati.last().testo.startsWith(Testo(700) + "\n"))
+        EXPECT_TRUE(dialoghi.mostrati.last().testo.startsWith(Testo(T::ArchivioInUso) + "\n"))
             << dialoghi.mostrati.last().testo.toStdString();
 
         for (std::size_t i = 0; i < processi.size(); ++i) {
@@ -280,7 +280,7 @@ TEST_F(DueProgrammi, ALockHeldPastTheTimeOutIsNamedAndNothingIsDone) {
                 continue;
             }
             EXPECT_EQ(p.exitCode(), 1);
-            EXPECT_EQ(righe.value(0), "assegni: " + TestoNumero(700));
+            EXPECT_EQ(righe.value(0), "assegni: " + Testo(T::ArchivioInUso, Lingua::Italiano));
             EXPECT_FALSE(righe.value(1).isEmpty());
             EXPECT_EQ(p.readAllStandardOutput(), "");
         }
@@ -296,7 +296,7 @@ TEST_F(DueProgrammi, ALockHeldPastTheTimeOutIsNamedAndNothingIsDone) {
 class DialoghiAllaDomanda : public DialoghiScriptati {
 public:
     Risposta Messaggio(const QString& testo, const QString& titolo, int stile) override {
-        if (testo == Testo(69) && intanto)
+        if (testo == Testo(T::InserireNuovoFoglio) && intanto)
             std::exchange(intanto, {})();
         return DialoghiScriptati::Messaggio(testo, titolo, stile);
     }
@@ -366,7 +366,7 @@ TEST_F(DueProgrammi, ASecondProgramWritesAndPrintsWhileTheFirstWaitsAtItsQuestio
     ImpostaStampante(nullptr);
 
     EXPECT_FALSE(dialoghi.intanto) << "the run asked no question";
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(69)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio)});
     EXPECT_EQ(superficie.documentiChiusi, 2);
     QStringList stampati;
     for (const SuperficieRegistrata::TestoStampato& t : superficie.testi)

@@ -186,8 +186,9 @@ TEST_F(FinestraGuasti, AFullOrReadOnlyDiskRefusesTheWindowsWritesAndKeepsTheArch
     const struct {
         const char* nome;
         bool solaLettura;
-        int testo;
-    } guasti[] = {{"full disk", false, 703}, {"read-only disk", true, 702}};
+        T testo;
+    } guasti[] = {{"full disk", false, T::DiscoArchivioPieno},
+                  {"read-only disk", true, T::ArchivioNonModificabile}};
     // The window's writes: two deletes after their question, a list copied, a model saved.
     const struct {
         const char* pulsante;
@@ -209,7 +210,7 @@ TEST_F(FinestraGuasti, AFullOrReadOnlyDiskRefusesTheWindowsWritesAndKeepsTheArch
                  nuovo->findChild<QLineEdit*>("txtDescri")->setText("Modello nuovo");
                  AllaProssimaFinestra([](QWidget* editor) {
                      for (int i = 0; i < NumeroCaselle; ++i)
-                         if (CaselleModello[i].messaggioVuota != 0)
+                         if (CaselleModello[i].messaggioVuota != T{})
                              editor->findChild<QLineEdit*>(CaselleModello[i].casella)
                                  ->setText(QString::number(i == 0 ? 2 : 20 + i));
                      editor->findChild<QPushButton*>("cmdConferma")->click();
@@ -317,7 +318,7 @@ TEST_F(FinestraGuasti, AnIniThatCannotBeWrittenKeepsTheArchiveInUseAndTheChosenF
             f->findChild<QAction*>(c.voce)->trigger();
             ASSERT_FALSE(dialoghi.mostrati.isEmpty());
             EXPECT_EQ(dialoghi.mostrati.last().stile, Stile::Errore);
-            EXPECT_TRUE(dialoghi.mostrati.last().testo.startsWith(Testo(895)))
+            EXPECT_TRUE(dialoghi.mostrati.last().testo.startsWith(Testo(T::FileNonScritto)))
                 << dialoghi.mostrati.last().testo.toStdString();
             EXPECT_EQ(Stato().PercorsoDatabase, inUso);
             EXPECT_EQ(Voci(f->findChild<QComboBox*>("cmbModuloAssegno")), modelli);

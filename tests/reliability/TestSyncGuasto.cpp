@@ -179,7 +179,7 @@ TEST_F(SyncGuasti, TheCalibrationWindowSaysItCouldNotKeepTheOffsets) {
     ImpostaDialoghi(nullptr);
     EXPECT_TRUE(aperta);
     ASSERT_EQ(persona.visti.size(), 1);
-    EXPECT_EQ(persona.visti[0].testo, Testo(741));
+    EXPECT_EQ(persona.visti[0].testo, Testo(T::ImpostazioniNonSalvate));
     EXPECT_EQ(persona.visti[0].icona, QMessageBox::Critical);
     EXPECT_EQ(Contenuto(impostazioni), contenuto);
     EXPECT_EQ(LeggiFile(file), prima);

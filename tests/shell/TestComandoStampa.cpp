@@ -264,7 +264,8 @@ TEST_F(Comando, SheetsReprintOnlyTheSheetsAsked) {
     QFile::remove(pdf);
     const Esito oltre = Esegui(QStringList(a) << QStringLiteral("--sheets") << QStringLiteral("4"));
     EXPECT_EQ(oltre.codice, 1);
-    EXPECT_EQ(oltre.errore, QStringLiteral("assegni: ") + Testo(742) + QStringLiteral(" 3"));
+    EXPECT_EQ(oltre.errore,
+              QStringLiteral("assegni: ") + Testo(T::FogliInesistenti) + QStringLiteral(" 3"));
     EXPECT_FALSE(QFile::exists(pdf));
     for (const char* sbagliato : {"3-2", "0", "due", "1-"}) {
         const Esito e =
@@ -317,7 +318,7 @@ TEST_F(Comando, AnEmptyFirstSheetKeepsItsPageAndPrintingItAloneIsRefused) {
                                               << QStringLiteral("--language")
                                               << (lingua == Lingua::Inglese ? "en" : "it"));
         EXPECT_EQ(e.codice, 1);
-        EXPECT_EQ(e.errore, QStringLiteral("assegni: ") + TestoNumero(398 + int(lingua)));
+        EXPECT_EQ(e.errore, QStringLiteral("assegni: ") + Testo(T::FogliSenzaAssegni, lingua));
         EXPECT_FALSE(QFile::exists(pdf));
     }
 }
@@ -339,11 +340,11 @@ TEST_F(Comando, RefusalsGoToStandardErrorWithStatusOne) {
     nonScrivibile[6] = archivio.cartella.Percorso(QStringLiteral("no/such/dir/out.pdf"));
     const Caso casi[] = {
         {"unknown model", modelloIgnoto << QStringLiteral("--language") << QStringLiteral("it"),
-         Testo(57)},
+         Testo(T::ModelloInesistente)},
         {"unknown list", elencoIgnoto << QStringLiteral("--language") << QStringLiteral("it"),
-         Testo(13)},
+         Testo(T::CodiceInesistente)},
         {"empty list", elencoVuoto << QStringLiteral("--language") << QStringLiteral("it"),
-         Testo(62)},
+         Testo(T::NessunAssegnoDaStampare)},
         {"unwritable output", nonScrivibile, {}},
         {"unknown option",
          Base(QStringLiteral("print-mask")) << QStringLiteral("--list") << QStringLiteral("1"),

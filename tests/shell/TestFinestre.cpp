@@ -130,7 +130,7 @@ TEST_F(Finestre, StartUpWithoutAUsableIniShowsText17) {
         dialoghi.mostrati.clear();
         Stato().PercorsoDatabase = "old";
         auto f = Avvia();
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(17)}) << c.nome;
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::DatabaseNonImpostato)}) << c.nome;
         EXPECT_EQ(dialoghi.mostrati.value(0).stile, 48);
         EXPECT_EQ(dialoghi.mostrati.value(0).titolo, "Stampa assegni");
         EXPECT_TRUE(Stato().PercorsoDatabase.isEmpty()) << c.nome;
@@ -179,7 +179,7 @@ TEST_F(Finestre, StartUpWithATableMissingShowsText51AndKeepsThePath) {
     CreaArchivio(percorso, {"Modello"}, {"DettaglioElenco"});
     ScriviFile(cartella.Percorso("Assegni.ini"), percorso.toUtf8() + "\n");
     auto f = Avvia();
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(51)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ArchiviAssegniMancanti)});
     EXPECT_EQ(Stato().PercorsoDatabase, percorso);
     EXPECT_EQ(Controllo<QComboBox>(f.get(), "cmbModuloAssegno")->count(), 0);
 }
@@ -227,7 +227,8 @@ TEST_F(FinestraAperta, LeavingTheModelBoxLooksTheModelUp) {
         cmb->setEditText(QString::fromUtf8(c.testo));
         primo->setFocus();
         EXPECT_EQ(f->IndiceModello, c.indice) << c.testo;
-        EXPECT_EQ(dialoghi.Testi(), c.avviso ? QList<QString>{Testo(57)} : QList<QString>{})
+        EXPECT_EQ(dialoghi.Testi(),
+                  c.avviso ? QList<QString>{Testo(T::ModelloInesistente)} : QList<QString>{})
             << c.testo;
         if (c.avviso) {
             EXPECT_TRUE(cmb->hasFocus());
@@ -248,7 +249,7 @@ TEST_F(FinestraAperta, LeavingTheListBoxShowsTheListDescription) {
         txt->setFocus();
         txt->setText(testo);
         primo->setFocus();
-        ASSERT_EQ(dialoghi.Testi(), QList<QString>{Testo(13)}) << testo;
+        ASSERT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::CodiceInesistente)}) << testo;
         EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
         EXPECT_EQ(txt->text(), testo);
         EXPECT_EQ(decod->text(), "");
@@ -270,7 +271,7 @@ TEST_F(Finestre, FirstStartAsksTheLanguageAndStoresIt) {
     EXPECT_TRUE(italiano);
     EXPECT_EQ(LeggiLinguaCorrente(), Lingua::Italiano);
     EXPECT_EQ(f->windowTitle(), "Ordelmo - Stampa assegni");
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(17)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::DatabaseNonImpostato)});
 }
 
 // Settings whose file is a FIFO would block the start on opening it: the window says so and
@@ -309,7 +310,8 @@ TEST_F(Finestre, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
     QFile::remove(file);
     EXPECT_FALSE(atteso) << "the start waited on the settings";
     ASSERT_FALSE(dialoghi.mostrati.isEmpty());
-    EXPECT_EQ(dialoghi.mostrati[0].testo, TestoNumero(421) + "\n" + file);
+    EXPECT_EQ(dialoghi.mostrati[0].testo,
+              Testo(T::ImpostazioniNonFileNormale, Lingua::Italiano) + "\n" + file);
     EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Avviso);
     EXPECT_TRUE(chiesta);
     EXPECT_EQ(Stato().LinguaCorrente, Lingua::Inglese);
@@ -416,13 +418,14 @@ TEST_F(Finestre, PrintButtonsCheckTheWindowAndPrintWithTheChosenModel) {
     auto* maschera = Controllo<QPushButton>(f.get(), "cmdStampaMaschera");
 
     stampa->click();
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(59)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::IndicareElenco)});
     EXPECT_TRUE(txt->hasFocus());
     txt->setText("1");
     dialoghi.mostrati.clear();
     stampa->click();
     maschera->click();
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>({Testo(60), Testo(60)}));
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::IndicareModello), Testo(T::IndicareModello)}));
     EXPECT_TRUE(cmb->hasFocus());
     EXPECT_EQ(superficie.dialoghi, 0);
 
@@ -433,7 +436,7 @@ TEST_F(Finestre, PrintButtonsCheckTheWindowAndPrintWithTheChosenModel) {
     dialoghi.mostrati.clear();
     dialoghi.Rispondi(Risposta::OK);
     stampa->click();
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(69)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio)});
     EXPECT_EQ(superficie.documentiChiusi, 2);
     EXPECT_NE(superficie.Trova(1, "Condominio Via Emilia 12"), nullptr);
 
@@ -512,9 +515,11 @@ TEST_F(Archivi, RefusalsOfCreateChangeNothing) {
         {"empty name", QString(""), std::nullopt, {}},
         {"only the pattern", cartella.Percorso("*.mdb"), std::nullopt, {}},
         {"the archive in use, other case", cartella.Percorso("ARCHIVIO.MDB"), std::nullopt,
-         Testo(802)},
-        {"the archive in use, no ending", cartella.Percorso("archivio"), std::nullopt, Testo(802)},
-        {"another archive, No", altro, Risposta::No, Testo(800) + " " + altro + "\n" + Testo(801)},
+         Testo(T::DatabaseInUsoNonSovrascrivibile)},
+        {"the archive in use, no ending", cartella.Percorso("archivio"), std::nullopt,
+         Testo(T::DatabaseInUsoNonSovrascrivibile)},
+        {"another archive, No", altro, Risposta::No,
+         Testo(T::IlDatabase) + " " + altro + "\n" + Testo(T::GiaEsistenteSovrascrivere)},
     };
     // On a file system that tells letter case apart, the in-use name in other case is
     // still the same archive for the question.
@@ -547,7 +552,8 @@ TEST_F(Archivi, RebuildingAnExistingArchiveAsksForEachTable) {
     const QString scelto = cartella.Percorso("altro.mdb");
     ASSERT_EQ(dialoghi.mostrati.size(), 5);
     EXPECT_EQ(dialoghi.mostrati[1].stile, 52);
-    EXPECT_EQ(dialoghi.mostrati[2].testo, Testo(67) + " 'TipiAssegni' " + Testo(68));
+    EXPECT_EQ(dialoghi.mostrati[2].testo, Testo(T::TabellaEsistente) + " 'TipiAssegni' " +
+                                              Testo(T::ConfermaSostituisciTabella));
     EXPECT_EQ(dialoghi.mostrati[2].stile, 4);
     EXPECT_EQ(Stato().PercorsoDatabase, scelto);
     EXPECT_EQ(Voci(cmb), QStringList{"Tenuto"});
@@ -669,7 +675,7 @@ TEST_F(FinestraDaUtente, AnUnknownModelStopsTheClickThatLeftItsBox) {
     Scegli();
     Scrivi(cmb->lineEdit(), QStringLiteral("Modello ignoto"));
     QTest::mouseClick(stampa, Qt::LeftButton);
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(57)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ModelloInesistente)});
     EXPECT_EQ(superficie.dialoghi, 0) << "nothing printed with the previous model";
     EXPECT_TRUE(superficie.testi.isEmpty());
     EXPECT_TRUE(cmb->hasFocus());
@@ -678,7 +684,7 @@ TEST_F(FinestraDaUtente, AnUnknownModelStopsTheClickThatLeftItsBox) {
     // A menu item reached without moving the focus runs the box's check first.
     dialoghi.mostrati.clear();
     Controllo<QAction>(f.get(), "mnuFileImpostaStampante")->trigger();
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(57)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ModelloInesistente)});
     EXPECT_EQ(superficie.dialoghi, 0);
 }
 
@@ -716,7 +722,7 @@ TEST_F(FinestraDaUtente, ANegativeFirstSheetCountIsATypeError) {
         dialoghi.mostrati.clear();
         Scrivi(primo, QString::fromLatin1(conteggio));
         QTest::mouseClick(stampa, Qt::LeftButton);
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(25)}) << conteggio;
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FormatoErrato)}) << conteggio;
         EXPECT_TRUE(primo->hasFocus()) << conteggio;
         EXPECT_EQ(superficie.dialoghi, 0) << conteggio;
     }
@@ -752,8 +758,8 @@ TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
         QTest::mouseClick(stampa, Qt::LeftButton);
         ASSERT_EQ(persona.visti.size(), 2);
         for (const BoxQt::Visto& v : persona.visti) {
-            EXPECT_EQ(v.testo, Testo(69));
-            EXPECT_EQ(v.titolo, Testo(39));
+            EXPECT_EQ(v.testo, Testo(T::InserireNuovoFoglio));
+            EXPECT_EQ(v.titolo, Testo(T::TitoloMessaggi));
             EXPECT_EQ(v.pulsanti, QMessageBox::Ok | QMessageBox::Cancel);
         }
         EXPECT_EQ(superficie.documentiChiusi, c.fogli);
@@ -780,7 +786,8 @@ TEST_F(FinestraDaUtente, PrintingToFilesAsksOnceAndLeavesNoOlderFileOfItsSet) {
     ScriviFile(terzo, "an earlier run's third sheet");
     ScriviFile(altro, "another file");
     Scegli();
-    const QString domanda = Testo(422) + "\n" + secondo + "\n" + terzo + "\n" + Testo(423);
+    const QString domanda = Testo(T::FileStampaPrecedente) + "\n" + secondo + "\n" + terzo + "\n" +
+                            Testo(T::SostituireFileStampaPrecedente);
     for (const Risposta risposta : {Risposta::No, Risposta::Si}) {
         dialoghi.mostrati.clear();
         AllaProssimaFinestra([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
@@ -798,7 +805,7 @@ TEST_F(FinestraDaUtente, PrintingToFilesAsksOnceAndLeavesNoOlderFileOfItsSet) {
             EXPECT_EQ(LeggiFile(secondo), "the user's own second file");
             EXPECT_EQ(LeggiFile(terzo), "an earlier run's third sheet");
         } else {
-            EXPECT_EQ(dialoghi.Testi(), (QStringList{domanda, Testo(69)}));
+            EXPECT_EQ(dialoghi.Testi(), (QStringList{domanda, Testo(T::InserireNuovoFoglio)}));
             EXPECT_TRUE(LeggiFile(fogli).startsWith("%PDF"));
             EXPECT_TRUE(LeggiFile(secondo).startsWith("%PDF"));
             EXPECT_FALSE(QFile::exists(terzo));
@@ -813,7 +820,7 @@ TEST_F(FinestraDaUtente, PrintingToFilesAsksOnceAndLeavesNoOlderFileOfItsSet) {
 TEST_F(FinestraDaUtente, ThePreviewShowsTheSheetsAndPrintsThem) {
     txt->clear();
     Controllo<QAction>(f.get(), "mnuStampaAnteprimaAssegni")->trigger();
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(59)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::IndicareElenco)});
     EXPECT_TRUE(txt->hasFocus());
 
     Scegli();
@@ -834,7 +841,7 @@ TEST_F(FinestraDaUtente, ThePreviewShowsTheSheetsAndPrintsThem) {
         AllaProssimaFinestra([&](QWidget* w) {
             auto* anteprima = qobject_cast<QPrintPreviewDialog*>(w);
             ASSERT_NE(anteprima, nullptr);
-            EXPECT_EQ(w->windowTitle(), Testo(743));
+            EXPECT_EQ(w->windowTitle(), Testo(T::AnteprimaDiStampa));
             auto* pagina = w->findChild<QPrintPreviewWidget*>();
             ASSERT_NE(pagina, nullptr);
             pagine = pagina->pageCount();
@@ -848,7 +855,7 @@ TEST_F(FinestraDaUtente, ThePreviewShowsTheSheetsAndPrintsThem) {
         EXPECT_EQ(pagine, c.pagine) << voce;
         EXPECT_EQ(superficie.dialoghi, 0) << voce;
         EXPECT_EQ(superficie.documentiChiusi, pagine) << voce;
-        EXPECT_EQ(dialoghi.Testi(), QStringList(pagine - 1, Testo(69))) << voce;
+        EXPECT_EQ(dialoghi.Testi(), QStringList(pagine - 1, Testo(T::InserireNuovoFoglio))) << voce;
         EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
         EXPECT_FALSE(superficie.clessidra);
     }
@@ -888,7 +895,7 @@ TEST_F(Calibrazioni, CalibrationIsKeptPerPrinterAndMovesTheCalibrationPrint) {
     ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Magazzino"), {5, 5}));
     Calibra([&](QWidget* w) {
         EXPECT_EQ(w->objectName(), "frmCalibrazione");
-        EXPECT_EQ(w->windowTitle(), Testo(733));
+        EXPECT_EQ(w->windowTitle(), Testo(T::CalibrazioneStampante));
         auto* cmb = w->findChild<QComboBox*>("cmbStampante");
         EXPECT_EQ(cmb->currentText(), "Ufficio");
         EXPECT_NE(cmb->findText("Magazzino"), -1);
@@ -914,7 +921,7 @@ TEST_F(Calibrazioni, CalibrationIsKeptPerPrinterAndMovesTheCalibrationPrint) {
         EXPECT_TRUE(w->isVisible());
         w->close();
     });
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(740)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::IndicareStampante)});
 
     Controllo<QAction>(f.get(), "mnuStampaProvaCalibrazione")->trigger();
     EXPECT_EQ(superficie.dialoghi, 1);
@@ -971,7 +978,8 @@ TEST_F(Calibrazioni, TheOffsetBoxesTakeEitherDecimalMarkAndRefuseAnythingElse) {
                 }
             });
             EXPECT_EQ(aperta, c.rifiutata != nullptr) << caso;
-            EXPECT_EQ(dialoghi.Testi(), c.rifiutata ? QStringList{Testo(320)} : QStringList())
+            EXPECT_EQ(dialoghi.Testi(),
+                      c.rifiutata ? QStringList{Testo(T::SpostamentoNonValido)} : QStringList())
                 << caso;
             EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Ufficio")), c.salvata.value_or(prima))
                 << caso;
@@ -1007,7 +1015,7 @@ TEST_F(Calibrazioni, TheOffsetBoxesTakeEitherDecimalMarkAndRefuseAnythingElse) {
     });
     ImpostaDialoghi(&dialoghi);
     ASSERT_EQ(persona.visti.size(), 1);
-    EXPECT_EQ(persona.visti[0].testo, Testo(320));
+    EXPECT_EQ(persona.visti[0].testo, Testo(T::SpostamentoNonValido));
     EXPECT_EQ(persona.visti[0].icona, QMessageBox::Warning);
     EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Ufficio")), prima);
 }
@@ -1107,22 +1115,20 @@ TEST_F(FinestraDaUtente, AmountProtectionIsAMenuChoiceKeptInTheSettings) {
 TEST_F(Finestre, ThePrintMenuInBothLanguages) {
     const struct {
         const char* nome;
-        int testo;
-    } voci[] = {{"mnuStampaAnteprimaAssegni", 731},
-                {"mnuStampaAnteprimaMaschera", 732},
-                {"mnuStampaCalibrazione", 733},
-                {"mnuStampaProvaCalibrazione", 734},
-                {"mnuStampaProteggiImporti", 735}};
+        T testo;
+    } voci[] = {{"mnuStampaAnteprimaAssegni", T::AnteprimaAssegni},
+                {"mnuStampaAnteprimaMaschera", T::AnteprimaMaschera},
+                {"mnuStampaCalibrazione", T::CalibrazioneStampante},
+                {"mnuStampaProvaCalibrazione", T::StampaCalibrazione},
+                {"mnuStampaProteggiImporti", T::ProteggiImporti}};
     for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
         ScriviLinguaCorrente(lingua);
         dialoghi.mostrati.clear();
         auto f = Avvia();
-        EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuStampa")->title(),
-                  TestoNumero(730 + BaseTesti(lingua)));
+        EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuStampa")->title(), Testo(T::StampaTitolo, lingua));
         for (const auto& v : voci)
-            EXPECT_EQ(Controllo<QAction>(f.get(), v.nome)->text(),
-                      TestoNumero(v.testo + BaseTesti(lingua)))
+            EXPECT_EQ(Controllo<QAction>(f.get(), v.nome)->text(), Testo(v.testo, lingua))
                 << v.nome;
     }
-    EXPECT_EQ(TestoNumero(1731), "Checks preview");
+    EXPECT_EQ(Testo(T::AnteprimaAssegni, Lingua::Inglese), "Checks preview");
 }

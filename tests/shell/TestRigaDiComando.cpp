@@ -79,12 +79,12 @@ TEST(RigaDiComando, EveryTaskRefusesInTheSameForm) {
         // The same refusal of the archive's own, whether the task prints or not.
         {{"print-cheques", "--database", demo, "--list", "1", "--model", "Nessuno", "--pdf", pdf,
           "--language", "en"},
-         "assegni: " + TestoNumero(1057) + "\n"},
+         "assegni: " + Testo(T::ModelloInesistente, Lingua::Inglese) + "\n"},
         {{"print-mask", "--database", demo, "--model", "Nessuno", "--pdf", pdf, "--language", "en"},
-         "assegni: " + TestoNumero(1057) + "\n"},
+         "assegni: " + Testo(T::ModelloInesistente, Lingua::Inglese) + "\n"},
         {{"export-models", "--database", demo, "--model", "Nessuno", "--out", json, "--language",
           "en"},
-         "assegni: " + TestoNumero(1057) + "\n"},
+         "assegni: " + Testo(T::ModelloInesistente, Lingua::Inglese) + "\n"},
         {{"nessuno"}, "assegni: unknown command nessuno (see assegni --help)\n"},
     };
     for (const auto& c : casi) {
@@ -300,7 +300,8 @@ TEST_F(Stampa, PrintingOverTheArchiveIsRefusedWhateverItsSpelling) {
         for (const QString& pdf : spellings) {
             const Esito e = Esegui(Argomenti(compito, archivio, pdf));
             EXPECT_EQ(e.stato, 1) << compito << " " << pdf.toStdString();
-            EXPECT_TRUE(e.errori.startsWith("assegni: " + TestoNumero(911)))
+            EXPECT_TRUE(
+                e.errori.startsWith("assegni: " + Testo(T::FileStampaEDatabase, Lingua::Italiano)))
                 << e.errori.toStdString();
             EXPECT_EQ(LeggiFile(archivio), prima) << compito << " " << pdf.toStdString();
         }
@@ -328,8 +329,9 @@ TEST_F(Stampa, AnArchiveThatIsIncompleteOrNoRegularFileIsRefused) {
         QString database;
         QString messaggio; // the start of standard error
     } casi[] = {
-        {incompleto, "assegni: " + TestoNumero(910) + " 'TipiAssegni.DataX'.\n" + TestoNumero(21) +
-                         " (" + incompleto + ")."},
+        {incompleto,
+         "assegni: " + Testo(T::CampoMancante, Lingua::Italiano) + " 'TipiAssegni.DataX'.\n" +
+             Testo(T::DatabaseNonSelezionabile, Lingua::Italiano) + " (" + incompleto + ")."},
         {fifo, "assegni: "},
         {"/dev/zero", "assegni: "},
         {cartella.Percorso(), "assegni: "},
@@ -424,7 +426,9 @@ TEST_F(Stampa, EveryOutputThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
                                              << "en");
             const std::string caso = (compito[0] + " " + uscita).toStdString();
             EXPECT_EQ(e.stato, 1) << caso;
-            EXPECT_EQ(e.errori, "assegni: " + TestoNumero(1420) + "\n" + uscita + "\n") << caso;
+            EXPECT_EQ(e.errori, "assegni: " + Testo(T::ScritturaNonFileNormale, Lingua::Inglese) +
+                                    "\n" + uscita + "\n")
+                << caso;
             EXPECT_EQ(Genere(uscita), genere) << caso;
         }
     }
@@ -467,7 +471,7 @@ TEST_F(Stampa, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
         EXPECT_EQ(p.exitCode(), 0) << compito[0].toStdString();
         // No language stored can be read: Italian, the default.
         EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()),
-                  TestoNumero(421) + "\n" + fifo + "\n")
+                  Testo(T::ImpostazioniNonFileNormale, Lingua::Italiano) + "\n" + fifo + "\n")
             << compito[0].toStdString();
     }
     EXPECT_TRUE(LeggiFile(json).startsWith("["));

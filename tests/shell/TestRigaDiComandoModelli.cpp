@@ -160,7 +160,7 @@ TEST_F(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
         {"no such model",
          {"export-models", "--database", demo, "--model", "Nessuno", "--out",
           cartella.Percorso("vecchio.json"), "--language", "it"},
-         Testo(57)},
+         Testo(T::ModelloInesistente)},
         {"the archive as output", {"export-models", "--database", demo, "--out", demo}, "database"},
         {"no such archive",
          {"export-models", "--database", cartella.Percorso("no.mdb"), "--out",

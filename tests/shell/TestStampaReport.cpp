@@ -152,12 +152,15 @@ TEST_F(StampaReport, RefusalsLeaveTheOutputAsItWas) {
         QStringList argomenti;
         QString errore;
     } casi[] = {
-        {"no such list", Argomenti("7", pdf) + QStringList{"--language", "it"}, ::Testo(62)},
-        {"empty list", Argomenti("2", pdf) + QStringList{"--language", "it"}, ::Testo(62)},
+        {"no such list", Argomenti("7", pdf) + QStringList{"--language", "it"},
+         ::Testo(T::NessunAssegnoDaStampare)},
+        {"empty list", Argomenti("2", pdf) + QStringList{"--language", "it"},
+         ::Testo(T::NessunAssegnoDaStampare)},
         {"not a number", Argomenti("uno", pdf), "--list takes a list number"},
         {"no pdf", {"print-report", "--database", archivio, "--list", "1"}, "--pdf is required"},
         {"language", Argomenti("1", pdf) + QStringList{"--language", "fr"}, "--language takes"},
-        {"the archive", Argomenti("1", archivio) + QStringList{"--language", "it"}, ::Testo(911)},
+        {"the archive", Argomenti("1", archivio) + QStringList{"--language", "it"},
+         ::Testo(T::FileStampaEDatabase)},
         {"no archive",
          {"print-report", "--database", "nessuno.mdb", "--list", "1", "--pdf", pdf},
          "no such archive"},
@@ -181,7 +184,8 @@ TEST_F(StampaReport, RefusalsLeaveTheOutputAsItWas) {
     // Its details in the language of the run, as the rest of the message.
     const Esito malformato = Esegui(Argomenti("1", pdf) + QStringList{"--language", "it"});
     EXPECT_EQ(malformato.stato, 1);
-    EXPECT_TRUE(malformato.errori.contains(::Testo(965))) << malformato.errori.toStdString();
+    EXPECT_TRUE(malformato.errori.contains(::Testo(T::FileReportNonValido)))
+        << malformato.errori.toStdString();
     EXPECT_TRUE(malformato.errori.contains("riga 2: impostazione sconosciuta: colore"))
         << malformato.errori.toStdString();
     EXPECT_EQ(LeggiFile(pdf), "vecchio");

@@ -6,5 +6,5 @@
 #include <QPrintDialog>
 
 int SondaPermessa() {
-    return Testo(39).size();
+    return Testo(T::TitoloMessaggi).size();
 }

@@ -148,8 +148,8 @@ TEST_F(Uscite, NoErrorEscapesACommandAndTheWindowStaysUsable) {
         {"program error", [] { throw Errore(QStringLiteral("Parole"), QStringLiteral("motore")); },
          QStringLiteral("Parole\nmotore")},
         {"standard exception", [] { throw std::runtime_error("rotto"); },
-         Testo(896) + QStringLiteral("\nrotto")},
-        {"unknown type", [] { throw 42; }, Testo(896)},
+         Testo(T::ErroreImprevisto) + QStringLiteral("\nrotto")},
+        {"unknown type", [] { throw 42; }, Testo(T::ErroreImprevisto)},
     };
     Scrivi(f->txtCodice, QStringLiteral("ok"));
     for (const Caso& c : casi) {
@@ -159,7 +159,7 @@ TEST_F(Uscite, NoErrorEscapesACommandAndTheWindowStaysUsable) {
         ASSERT_EQ(dialoghi.mostrati.size(), 1) << c.nome;
         EXPECT_EQ(dialoghi.mostrati[0].testo, c.atteso) << c.nome;
         EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore) << c.nome;
-        EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(39)) << c.nome;
+        EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(T::TitoloMessaggi)) << c.nome;
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.nome;
     }
     f->comando = [this] { ++f->eseguiti; };
@@ -176,7 +176,7 @@ TEST_F(Uscite, AnErrorInsideACheckIsShownAndCountsAsARefusal) {
     Scrivi(f->txtCodice, QStringLiteral("ok"));
     Scrivi(f->txtAltro, QStringLiteral("x"));
     QTest::mouseClick(f->cmdConferma, Qt::LeftButton);
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(896)});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ErroreImprevisto)});
     EXPECT_EQ(f->eseguiti, 0);
     EXPECT_TRUE(f->txtAltro->hasFocus());
 }

@@ -29,7 +29,7 @@ const QString AiutoLingua =
 
 void ControllaUscita(const QString& percorso) {
     if (!UscitaAmmessa(percorso))
-        throw ErroreComando(Testo(420) + QStringLiteral("\n") + percorso);
+        throw ErroreComando(Testo(T::ScritturaNonFileNormale) + QStringLiteral("\n") + percorso);
 }
 
 Lettore::Lettore(const QString& compito, const QString& descrizione) : compito(compito) {

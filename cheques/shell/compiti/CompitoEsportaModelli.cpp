@@ -18,7 +18,7 @@ void ScriviFileIntero(const QString& percorso, const QByteArray& dati) {
     if (codice == 0)
         codice = file.Conferma();
     if (codice != 0)
-        throw ErroreComando(Testo(895) + QStringLiteral(" \"%1\"\n").arg(percorso) +
+        throw ErroreComando(Testo(T::FileNonScritto) + QStringLiteral(" \"%1\"\n").arg(percorso) +
                             DettaglioScrittura(codice));
 }
 
@@ -47,7 +47,7 @@ int EsportaModelliCompito(const QStringList& argomenti) {
     ImpostaLingua(l);
     const Connessione db = ArchivioDelCompito(database);
     if (StessoFile(uscita, database))
-        throw ErroreComando(Testo(933) + QStringLiteral("\n") + uscita);
+        throw ErroreComando(Testo(T::FileModelliEDatabase) + QStringLiteral("\n") + uscita);
     ControllaUscita(uscita);
     ScriviFileIntero(uscita, EsportaModelli(db, modello));
     return 0;

@@ -87,6 +87,6 @@ int ImportaElencoCompito(const QStringList& argomenti) {
     r.soloElencoVuoto = !l.parser.isSet(QStringLiteral("append"));
     r.saltaPrimaRiga = l.parser.isSet(QStringLiteral("skip-first-line"));
     const int aggiunti = ImportaElenco(db, r);
-    Scrivi(stdout, Testo(aggiunti == 1 ? 367 : 368).arg(aggiunti));
+    Scrivi(stdout, Testo(aggiunti == 1 ? T::AssegnoAggiunto : T::AssegniAggiunti).arg(aggiunti));
     return 0;
 }

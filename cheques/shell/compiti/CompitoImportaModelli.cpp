@@ -36,6 +36,6 @@ int ImportaModelliCompito(const QStringList& argomenti) {
         throw ErroreComando(QStringLiteral("%1: larger than 16 MiB").arg(ingresso));
     const Connessione db = ArchivioDelCompito(database);
     const int aggiunti = ImportaModelli(db, *json);
-    Scrivi(stdout, Testo(aggiunti == 1 ? 393 : 394).arg(aggiunti));
+    Scrivi(stdout, Testo(aggiunti == 1 ? T::ModelloAggiunto : T::ModelliAggiunti).arg(aggiunti));
     return 0;
 }

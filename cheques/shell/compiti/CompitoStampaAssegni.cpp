@@ -69,10 +69,10 @@ int StampaAssegniCompito(const QStringList& argomenti) {
     const Connessione db = ArchivioDaStampare(database, pdf);
     const std::optional<qint32> modello = CercaModello(db, descrizione);
     if (!modello)
-        throw ErroreComando(Testo(57));
+        throw ErroreComando(Testo(T::ModelloInesistente));
     const qint32 numeroElenco = l.NumeroElenco(elenco);
     if (!DescrizioneElenco(db, elenco))
-        throw ErroreComando(Testo(13));
+        throw ErroreComando(Testo(T::CodiceInesistente));
 
     Stato().PercorsoDatabase = database;
     StampaSuPdf(pdf, [&](SuperficieQt& superficie) {

@@ -34,7 +34,7 @@ int StampaMascheraCompito(const QStringList& argomenti) {
     const Connessione db = ArchivioDaStampare(database, pdf);
     const std::optional<qint32> modello = CercaModello(db, descrizione);
     if (!modello)
-        throw ErroreComando(Testo(57));
+        throw ErroreComando(Testo(T::ModelloInesistente));
 
     Stato().PercorsoDatabase = database;
     StampaSuPdf(pdf, [&](SuperficieQt& superficie) {

@@ -35,7 +35,7 @@ int StampaReportCompito(const QStringList& argomenti) {
     const std::optional<ContenutoReport> contenuto =
         PreparaReportElenco(database, elenco, Stato().LinguaCorrente);
     if (!contenuto)
-        throw ErroreComando(Testo(62));
+        throw ErroreComando(Testo(T::NessunAssegnoDaStampare));
     ReportSuPdf(*contenuto, pdf);
     return 0;
 }

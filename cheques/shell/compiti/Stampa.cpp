@@ -70,7 +70,7 @@ Connessione ArchivioDaStampare(const QString& database, const QString& pdf) {
     ControllaUscita(pdf);
     // Whatever its spelling or link, the archive is never printed over.
     if (StessoFile(pdf, database))
-        throw ErroreComando(Testo(911) + QStringLiteral("\n") + pdf);
+        throw ErroreComando(Testo(T::FileStampaEDatabase) + QStringLiteral("\n") + pdf);
     return db;
 }
 
@@ -88,7 +88,7 @@ void StampaSuPdf(const QString& pdf, const std::function<void(SuperficieQt&)>& s
     }
     // A run that wrote no file printed nothing: that is no success.
     if (dialoghi.messaggi.isEmpty() && !superficie.Iniziato())
-        dialoghi.messaggi << Testo(398);
+        dialoghi.messaggi << Testo(T::FogliSenzaAssegni);
     if (!dialoghi.messaggi.isEmpty())
         throw ErroreComando(dialoghi.messaggi.join(u'\n'));
 }
