@@ -15,12 +15,8 @@ QString TestoNumero(int numero) {
     return QString::fromUtf8(voce->testo);
 }
 
-QString Testo(int numero) {
-    return TestoNumero(numero + BaseTesti(Stato().LinguaCorrente));
-}
-
 QString Testo(T nome) {
-    return Testo(Numero(nome));
+    return Testo(nome, Stato().LinguaCorrente);
 }
 
 QString Testo(T nome, Lingua lingua) {
@@ -43,10 +39,6 @@ Risposta Messaggio(const QString& testo, int stile) {
     return Ui().Messaggio(testo, Testo(T::TitoloMessaggi), stile);
 }
 
-void MostraAvviso(int numero) {
-    Messaggio(Testo(numero), Stile::Avviso);
-}
-
 void MostraAvviso(T nome) {
-    MostraAvviso(Numero(nome));
+    Messaggio(Testo(nome), Stile::Avviso);
 }

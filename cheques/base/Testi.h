@@ -10,8 +10,6 @@
 #include <iosfwd>
 
 // The numbered texts of the program: N is the Italian text, N + 1000 its English twin.
-// Testo(N) gives text N + LinguaCorrente; an unknown number gives an empty text.
-QString Testo(int numero);
 QString Testo(T nome);
 // The text in this language, whatever the current one.
 QString Testo(T nome, Lingua lingua);
@@ -30,9 +28,8 @@ QString TestoNumero(int numero);
 // Every number in the table, in ascending order (tests check the twins).
 QList<int> NumeriTesti();
 
-// The standard notice: text N, title text 39, exclamation icon, OK.
-void MostraAvviso(int numero);
+// The standard notice: the named text, the messages title, exclamation icon, OK.
 void MostraAvviso(T nome);
 
-// A message box with the title text 39.
+// A message box with the messages title.
 Risposta Messaggio(const QString& testo, int stile);

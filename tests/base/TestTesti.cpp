@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace {
 
@@ -168,17 +169,30 @@ TEST(Testi, MakerLinesExist) {
 
 TEST(Testi, TestoFollowsTheLanguageBase) {
     Stato().LinguaCorrente = Lingua::Italiano;
-    EXPECT_EQ(Testo(59), QStringLiteral("Indicare un elenco!"));
-    EXPECT_EQ(Testo(201), QStringLiteral("Selezione lingua"));
+    EXPECT_EQ(Testo(T::IndicareElenco), QStringLiteral("Indicare un elenco!"));
+    EXPECT_EQ(Testo(T::SelezioneLingua), QStringLiteral("Selezione lingua"));
     Stato().LinguaCorrente = Lingua::Inglese;
-    EXPECT_EQ(Testo(59), QStringLiteral("Enter a list!"));
-    EXPECT_EQ(Testo(201), QStringLiteral("Choose a language"));
-    // A number the program does not use gives an empty text, not its neighbour's.
-    EXPECT_TRUE(Testo(10).isEmpty());
-    EXPECT_TRUE(Testo(998).isEmpty());
+    EXPECT_EQ(Testo(T::IndicareElenco), QStringLiteral("Enter a list!"));
+    EXPECT_EQ(Testo(T::SelezioneLingua), QStringLiteral("Choose a language"));
     Stato().LinguaCorrente = Lingua::Italiano;
-    EXPECT_TRUE(Testo(1).isEmpty());
-    EXPECT_TRUE(Testo(999).isEmpty());
 }
+
+TEST(Testi, ANumberNotInTheTableGivesAnEmptyTextNotItsNeighbours) {
+    for (int numero : {1, 10, 998, 999, 1001, 1010, 1998, 1999})
+        EXPECT_TRUE(TestoNumero(numero).isEmpty()) << numero;
+}
+
+// A text is asked for by its name: a bare number no longer compiles.
+template <class X>
+concept TestoDaValore = requires(X valore) {
+    Testo(valore);
+};
+template <class X>
+concept AvvisoDaValore = requires(X valore) {
+    MostraAvviso(valore);
+};
+static_assert(TestoDaValore<T> && AvvisoDaValore<T>);
+static_assert(!TestoDaValore<int> && !AvvisoDaValore<int>);
+static_assert(!std::is_convertible_v<int, T>);
 
 } // namespace
