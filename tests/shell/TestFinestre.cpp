@@ -111,7 +111,7 @@ protected:
     DialoghiScriptati dialoghi;
 };
 
-TEST_F(Finestre, StartUpWithoutAUsableIniShowsText17) {
+TEST_F(Finestre, StartUpWithoutAUsableIniSaysNoArchiveIsSet) {
     struct Caso {
         const char* nome;
         std::optional<QByteArray> ini;
@@ -174,7 +174,7 @@ TEST_F(Finestre, TheWindowsFontStaysTheWindows) {
     EXPECT_EQ(box.font().family(), applicazione.family());
 }
 
-TEST_F(Finestre, StartUpWithATableMissingShowsText51AndKeepsThePath) {
+TEST_F(Finestre, StartUpWithATableMissingSaysTheArchiveLacksTablesAndKeepsThePath) {
     const QString percorso = cartella.Percorso("parziale.mdb");
     CreaArchivio(percorso, {"Modello"}, {"DettaglioElenco"});
     ScriviFile(cartella.Percorso("Assegni.ini"), percorso.toUtf8() + "\n");
