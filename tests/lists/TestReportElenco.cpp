@@ -269,7 +269,7 @@ TEST_F(Report, A120ChequeListOnPdf) {
         const std::optional<ContenutoReport> c =
             PreparaReportElenco(archivio.percorso, elenco, lingua);
         ASSERT_TRUE(c);
-        ASSERT_EQ(c->righe.size(), 120);
+        ASSERT_EQ(c->quante, 120);
         const QString pdf = archivio.cartella.Percorso("report.pdf");
         ReportSuPdf(*c, pdf);
         const QStringList pagine = Pagine(pdf);
