@@ -316,6 +316,48 @@ TEST_F(Report, A120ChequeListOnPdf) {
     }
 }
 
+// The report reads its rows again for each drawing: it draws the list as it stood when it was
+// prepared, however the archive changes meanwhile, and holds no lock on it in between.
+TEST_F(Report, DrawsTheListAsItStoodWhenPrepared) {
+    const qint32 elenco = ElencoGrande();
+    const std::optional<ContenutoReport> c =
+        PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->quante, 120);
+    const QString pdf = archivio.cartella.Percorso("prima.pdf");
+    ReportSuPdf(*c, pdf);
+    const QStringList prima = Pagine(pdf);
+    // Another program writes the list meanwhile: a cheque more, one less, one changed.
+    EXPECT_EQ(archivio.db.Esegui(
+                  QString::fromUtf8("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, "
+                                    "Data, Città, Intestazione, Firma, Causa) VALUES (?, 121, "
+                                    "10000, '2024-03-15 00:00:00', 'Pavia', 'Aggiunto dopo', "
+                                    "'Rossi', 'Saldo')"),
+                  {elenco}),
+              1);
+    EXPECT_EQ(archivio.db.Esegui(
+                  QStringLiteral("DELETE FROM DettaglioElenco WHERE Elenco = ? AND Ordinale = 1"),
+                  {elenco}),
+              1);
+    EXPECT_EQ(
+        archivio.db.Esegui(QStringLiteral("UPDATE DettaglioElenco SET Intestazione = "
+                                          "'Cambiato dopo' WHERE Elenco = ? AND Ordinale = 2"),
+                           {elenco}),
+        1);
+    for (const QString& nome : {QString("dopo.pdf"), QString("ancora.pdf")}) {
+        const QString altro = archivio.cartella.Percorso(nome);
+        ReportSuPdf(*c, altro);
+        const QStringList pagine = Pagine(altro);
+        EXPECT_EQ(pagine, prima);
+        const QString tutto = pagine.join(u'\f');
+        EXPECT_TRUE(tutto.contains("Beneficiario 001"));
+        EXPECT_TRUE(tutto.contains("Beneficiario 002"));
+        EXPECT_FALSE(tutto.contains("dopo"));
+        EXPECT_TRUE(pagine.last().contains("Numero assegni: 120"));
+        EXPECT_TRUE(pagine.last().contains("7.260.000,012"));
+    }
+}
+
 // Rows of wrapped payees are taller: the pages hold fewer of them, every row stays whole on
 // one page and each footer counts the pages there are.
 TEST_F(Report, WrappedRowsOverSeveralPages) {
