@@ -92,8 +92,8 @@ LettoreRighe CercaCodici(const Connessione& db, const QString& tabella, const QS
     return LettoreRighe(db, sql, valori);
 }
 
-LettoreRighe RigheDove(const Connessione& db, const QString& tabella, const QString& campo,
-                       const QVariant& valore, const QString& ordine) {
+QString SqlRigheDove(const Connessione& db, const QString& tabella, const QString& campo,
+                     const QString& ordine) {
     if (!db.Tabelle().contains(tabella))
         throw ErroreArchivio(QStringLiteral("%1: no such table").arg(tabella));
     const QStringList colonne = db.Colonne(tabella);
@@ -105,5 +105,10 @@ LettoreRighe RigheDove(const Connessione& db, const QString& tabella, const QStr
                            sqlite::Identificatore(ordine));
     if (colonne.contains(QStringLiteral("Indice")) && ordine != QLatin1String("Indice"))
         sql += QStringLiteral(", Indice");
-    return LettoreRighe(db, sql, {valore});
+    return sql;
+}
+
+LettoreRighe RigheDove(const Connessione& db, const QString& tabella, const QString& campo,
+                       const QVariant& valore, const QString& ordine) {
+    return LettoreRighe(db, SqlRigheDove(db, tabella, campo, ordine), {valore});
 }

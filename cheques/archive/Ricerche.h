@@ -44,3 +44,6 @@ LettoreRighe CercaCodici(const Connessione& db, const QString& tabella, const QS
 // ErroreArchivio. The rows are read as they are asked for.
 LettoreRighe RigheDove(const Connessione& db, const QString& tabella, const QString& campo,
                        const QVariant& valore, const QString& ordine);
+// The query RigheDove runs, its one ? mark standing for the value. Raises as RigheDove does.
+QString SqlRigheDove(const Connessione& db, const QString& tabella, const QString& campo,
+                     const QString& ordine);

@@ -2,6 +2,8 @@
 
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
+#include "archive/Istantanea.h"
+#include "archive/LettoreRighe.h"
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "archive/Valori.h"
@@ -86,6 +88,58 @@ QString Componi(const QString& testo, const QStringList& valori) {
     return risultato;
 }
 
+} // namespace
+
+class RigheCopiate {
+public:
+    RigheCopiate(Connessione db_, const QString& sql, const QVariantList& valori,
+                 QList<Campo> campi_, Lingua lingua_)
+        : db(std::move(db_)), istantanea(std::make_unique<Istantanea>(db)),
+          campi(std::move(campi_)), lingua(lingua_) {
+        copia = istantanea->Copia(sql, valori);
+        istantanea->Chiudi();
+    }
+    // A reading of the rows from the first, one at a time.
+    class Lettura {
+    public:
+        explicit Lettura(const RigheCopiate& r) : righe(r), riga(r.db, r.copia) {}
+        bool Avanza() {
+            if (!riga.Avanza())
+                return false;
+            celle.clear();
+            for (const Campo& campo : righe.campi)
+                celle << Cella(campo, riga, righe.lingua);
+            return true;
+        }
+        const QStringList& Celle() const { return celle; }
+        // The row itself, for what its cells do not show.
+        const LettoreRighe& Riga() const { return riga; }
+
+    private:
+        const RigheCopiate& righe;
+        LettoreRighe riga;
+        QStringList celle;
+    };
+    template <typename F> void Scorri(F&& f) const {
+        for (Lettura l(*this); l.Avanza();)
+            f(l.Celle(), l.Riga());
+    }
+
+private:
+    Connessione db;
+    std::unique_ptr<Istantanea> istantanea; // goes before the connection it reads on
+    QString copia;                          // the query over the copy
+    QList<Campo> campi;
+    Lingua lingua;
+};
+
+void LeggiRigheReport(const ContenutoReport& contenuto,
+                      const std::function<void(const QStringList&)>& riga) {
+    contenuto.righe->Scorri([&](const QStringList& celle, const LettoreRighe&) { riga(celle); });
+}
+
+namespace {
+
 // Device units per millimetre.
 double Scala(const QPaintDevice& d) {
     return d.logicalDpiY() / 25.4;
@@ -167,34 +221,34 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
     if (!CampoSchema(*tabella, d.ordine))
         throw malformato(T::CampoInesistente, d.ordine);
 
-    const Connessione db = Connessione::Apri(database);
+    Connessione db = Connessione::Apri(database);
     const std::optional<QString> descrizione = DescrizioneElenco(db, QString::number(elenco));
     if (!descrizione)
         return std::nullopt;
-    LettoreRighe righe =
-        RigheDove(db, selezione.tabella, selezione.campo, selezione.valore, d.ordine);
+    const QString sql = SqlRigheDove(db, selezione.tabella, selezione.campo, d.ordine);
+    c.righe = std::make_shared<const RigheCopiate>(std::move(db), sql,
+                                                   QVariantList{selezione.valore}, campi, lingua);
+    // Every cell is read once here, so that a value the report cannot show stops it before
+    // anything is drawn.
     qint64 totale = 0;
-    while (righe.Avanza()) {
-        QStringList celle;
-        for (const Campo& campo : campi)
-            celle << Cella(campo, righe, lingua);
-        c.righe << celle;
-        if (campoTotale) {
-            const QVariant v = righe.Valore(campoTotale->nome);
-            if (v.isNull())
-                continue;
-            if (v.typeId() != QMetaType::LongLong)
-                Illeggibile(T::ImportoIlleggibile, righe);
-            if (__builtin_add_overflow(totale, v.toLongLong(), &totale))
-                Illeggibile(T::ImportoTroppoGrande, righe);
-        }
-    }
-    if (c.righe.isEmpty())
+    c.righe->Scorri([&](const QStringList&, const LettoreRighe& righe) {
+        ++c.quante;
+        if (!campoTotale)
+            return;
+        const QVariant v = righe.Valore(campoTotale->nome);
+        if (v.isNull())
+            return;
+        if (v.typeId() != QMetaType::LongLong)
+            Illeggibile(T::ImportoIlleggibile, righe);
+        if (__builtin_add_overflow(totale, v.toLongLong(), &totale))
+            Illeggibile(T::ImportoTroppoGrande, righe);
+    });
+    if (c.quante == 0)
         return std::nullopt;
     c.intestazione =
         Componi(TestoNumero(d.intestazione), {QString::number(elenco), descrizione->simplified()});
     if (d.conteggio)
-        c.conteggio = Componi(TestoNumero(d.conteggio), {QString::number(c.righe.size())});
+        c.conteggio = Componi(TestoNumero(d.conteggio), {QString::number(c.quante)});
     if (campoTotale) {
         c.etichettaTotale = TestoNumero(d.testoTotale);
         c.totale = MostraImporto(totale, lingua);
@@ -262,17 +316,21 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
         for (int i = 0; i < colonne; ++i) {
             double l = d.colonne[i].larghezza * mm;
             if (c.numeri.value(i)) {
-                double piuLargo =
+                const double piuLargo =
                     i == c.colonnaTotale ? misuraGrassetto.horizontalAdvance(c.totale) : 0.0;
-                for (const QStringList& r : c.righe)
-                    piuLargo = std::max(piuLargo, misura.horizontalAdvance(r.value(i)));
                 l = std::max(l, piuLargo + 2 * spazio + 0.2 * mm);
-                numeri += l;
-            } else {
-                testi += l;
             }
             larghezze << l;
         }
+        // The first reading: the widest value of each column of numbers.
+        c.righe->Scorri([&](const QStringList& celle, const LettoreRighe&) {
+            for (int i = 0; i < colonne; ++i)
+                if (c.numeri.value(i))
+                    larghezze[i] = std::max(larghezze[i], misura.horizontalAdvance(celle.value(i)) +
+                                                              2 * spazio + 0.2 * mm);
+        });
+        for (int i = 0; i < colonne; ++i)
+            (c.numeri.value(i) ? numeri : testi) += larghezze[i];
     }
     if (numeri + testi > area.width()) {
         const double resta = area.width() - numeri;
@@ -295,13 +353,18 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
         return TestoCella(testo, carattere, dispositivo, x[i + 1] - x[i] - 2 * spazio,
                           d.colonne[i].allineamento, numero);
     };
-    // How tall a row of these cells is: its tallest cell, never less than one line.
+    // How tall a row of these cells is: its tallest cell, never less than one line. A number
+    // of plain characters is one line of the report's own font: it needs no laying out.
     auto altezzaRiga = [&](const QStringList& celle, const QFont& carattere, bool numeri) {
         double piuAlta = altezzaTesto;
-        for (int i = 0; i < colonne; ++i)
-            piuAlta = std::max(
-                piuAlta,
-                testoCella(i, celle.value(i), carattere, numeri && c.numeri.value(i)).Altezza());
+        for (int i = 0; i < colonne; ++i) {
+            const QString testo = celle.value(i);
+            const bool numero = numeri && c.numeri.value(i);
+            if (numero && std::all_of(testo.begin(), testo.end(),
+                                      [](QChar ch) { return ch > u' ' && ch < u'\x7f'; }))
+                continue;
+            piuAlta = std::max(piuAlta, testoCella(i, testo, carattere, numero).Altezza());
+        }
         return piuAlta + 2 * sopra;
     };
     auto disegnaRiga = [&](QPainter& p, const QStringList& celle, double y, bool numeri) {
@@ -315,10 +378,12 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
     const double altezzaTitolo =
         testata.Altezza() + QFontMetricsF(titolo, &dispositivo).height() * 0.8;
     const double altezzaTitoli = altezzaRiga(c.titoli, grassetto, false);
+    // The second reading: the height of each row, all that is kept of it.
     QList<double> altezze;
-    altezze.reserve(c.righe.size());
-    for (const QStringList& r : c.righe)
-        altezze << altezzaRiga(r, normale, true);
+    altezze.reserve(c.quante);
+    c.righe->Scorri([&](const QStringList& celle, const LettoreRighe&) {
+        altezze << altezzaRiga(celle, normale, true);
+    });
     const QList<int> pagine =
         Impagina(altezze, area.height() - altezzaTitolo - altezzaTitoli - piede, 3 * riga);
 
@@ -328,6 +393,8 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
     const QPen linea(QColor(90, 90, 90), 0.2 * mm);
     const QPen sottile(QColor(190, 190, 190), 0.1 * mm);
 
+    // The third reading: the rows drawn, page after page.
+    RigheCopiate::Lettura righe(*c.righe);
     qsizetype prossima = 0;
     for (int n = 0; n < pagine.size(); ++n) {
         if (n > 0 && !dispositivo.newPage())
@@ -344,8 +411,10 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
         p.drawLine(QPointF(0, y), QPointF(x.last(), y));
         p.setFont(normale);
         for (int r = 0; r < pagine[n]; ++r, ++prossima) {
+            if (!righe.Avanza())
+                throw ErroreArchivio(QStringLiteral("report: a row read before is missing"));
             p.setPen(Qt::black);
-            disegnaRiga(p, c.righe[prossima], y, true);
+            disegnaRiga(p, righe.Celle(), y, true);
             y += altezze[prossima];
             p.setPen(sottile);
             p.drawLine(QPointF(0, y), QPointF(x.last(), y));

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QPagedPaintDevice;
@@ -15,27 +17,38 @@ class QPrinter;
 // Where the list report goes.
 enum class DestinazioneReport { Anteprima, Stampante };
 
-// The report of one list, read from the archive and ready to draw: texts only.
+// The cheques of a report, copied from the archive when the report is prepared: each
+// drawing reads them again, row after row, as the list stood then.
+class RigheCopiate;
+
+// The report of one list, read from the archive and ready to draw: its texts, and its rows
+// streamed from their copy, never all held at once.
 struct ContenutoReport {
     DefinizioneReport definizione;
-    QString intestazione;     // the heading of every page
-    QStringList titoli;       // the column headers
-    QList<QStringList> righe; // one per cheque, one cell per column
-    QList<bool> numeri;       // per column: it holds numbers, which are never cut nor wrapped
-    QString conteggio;        // the count of cheques, as printed
+    QString intestazione; // the heading of every page
+    QStringList titoli;   // the column headers
+    qint64 quante = 0;    // the count of cheques
+    QList<bool> numeri;   // per column: it holds numbers, which are never cut nor wrapped
+    QString conteggio;    // the count of cheques, as printed
     QString etichettaTotale;
     QString totale;         // the sum of the total's field, as printed
     int colonnaTotale = -1; // the column the total stands under; -1 for none
+    std::shared_ptr<const RigheCopiate> righe;
 };
+
+// Reads the report's rows in order, one at a time, handing each its cells, one a column.
+// Raises ErroreArchivio.
+void LeggiRigheReport(const ContenutoReport& contenuto,
+                      const std::function<void(const QStringList&)>& riga);
 
 // The name of the report file of a language.
 QString NomeFileReport(Lingua lingua);
 
 // Reads the report file of the language (working folder first), turns its selection formula
-// for list `elenco` into a bound query and reads the list's cheques, in the order the file
-// asks. Nothing when the list does not exist or holds no cheque. Raises ErroreReport for a
-// missing or malformed report file or a formula it refuses, ErroreArchivio when the archive
-// fails.
+// for list `elenco` into a bound query and copies the list's cheques, in the order the file
+// asks, in one short reading that locks nobody out; counts and sums them. Nothing when the list
+// does not exist or holds no cheque. Raises ErroreReport for a missing or malformed report file or
+// a formula it refuses, ErroreArchivio when the archive fails.
 std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint32 elenco,
                                                    Lingua lingua);
 
@@ -45,11 +58,12 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
 // is taller than a page.
 QList<int> Impagina(const QList<double>& altezze, double capienza, double riepilogo);
 
-// Draws the report page after page on a printer or a PDF writer, the heading and the column
-// headers on every page, "page N of M" at the foot of each, the count and the total after the
-// last row. A column of numbers is widened to its widest value of the whole list (the total
-// included), the text columns narrowed to leave it room on the page; a text wider than its
-// column goes on in the lines below, within its row. Returns the number of pages. Raises
+// Draws the report page after page on a printer or a PDF writer, reading its rows three times:
+// the widths of the numbers, the height of each row (all that is kept of it), the pages; the
+// heading and the column headers on every page, "page N of M" at the foot of each, the count and
+// the total after the last row. A column of numbers is widened to its widest value of the whole
+// list (the total included), the text columns narrowed to leave it room on the page; a text wider
+// than its column goes on in the lines below, within its row. Returns the number of pages. Raises
 // ErroreStampa when the device cannot be drawn on or the numbers do not fit the page.
 int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& contenuto);
 

@@ -1008,7 +1008,9 @@ TEST_F(Elenchi, TheGridAndTheReportShowTheSameCells) {
         EXPECT_EQ(dataScelta, "");
         const std::optional<ContenutoReport> c = PreparaReportElenco(percorso, e, l);
         ASSERT_TRUE(c);
-        EXPECT_EQ(c->righe, griglia);
+        QList<QStringList> righe;
+        LeggiRigheReport(*c, [&](const QStringList& r) { righe << r; });
+        EXPECT_EQ(righe, griglia);
         EXPECT_EQ(c->totale, it ? "1.000.000.001.731,0234" : "1,000,000,001,731.0234");
     }
     EXPECT_TRUE(dialoghi.Testi().isEmpty());

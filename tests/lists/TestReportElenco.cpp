@@ -289,7 +289,7 @@ TEST_F(Report, A120ChequeListOnPdf) {
         const std::optional<ContenutoReport> c =
             PreparaReportElenco(archivio.percorso, elenco, lingua);
         ASSERT_TRUE(c);
-        ASSERT_EQ(c->righe.size(), 120);
+        ASSERT_EQ(c->quante, 120);
         const QString pdf = archivio.cartella.Percorso("report.pdf");
         ReportSuPdf(*c, pdf);
         const QStringList pagine = Pagine(pdf);
@@ -333,6 +333,48 @@ TEST_F(Report, A120ChequeListOnPdf) {
         EXPECT_TRUE(tutto.contains(it ? "120.000,0001" : "120,000.0001"));
         EXPECT_TRUE(tutto.contains(it ? "15/03/2024" : "03/15/2024"));
         EXPECT_FALSE(QFile::exists(pdf + ".tmp"));
+    }
+}
+
+// The report reads its rows again for each drawing: it draws the list as it stood when it was
+// prepared, however the archive changes meanwhile, and holds no lock on it in between.
+TEST_F(Report, DrawsTheListAsItStoodWhenPrepared) {
+    const qint32 elenco = ElencoGrande();
+    const std::optional<ContenutoReport> c =
+        PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->quante, 120);
+    const QString pdf = archivio.cartella.Percorso("prima.pdf");
+    ReportSuPdf(*c, pdf);
+    const QStringList prima = Pagine(pdf);
+    // Another program writes the list meanwhile: a cheque more, one less, one changed.
+    EXPECT_EQ(archivio.db.Esegui(
+                  QString::fromUtf8("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, "
+                                    "Data, Città, Intestazione, Firma, Causa) VALUES (?, 121, "
+                                    "10000, '2024-03-15 00:00:00', 'Pavia', 'Aggiunto dopo', "
+                                    "'Rossi', 'Saldo')"),
+                  {elenco}),
+              1);
+    EXPECT_EQ(archivio.db.Esegui(
+                  QStringLiteral("DELETE FROM DettaglioElenco WHERE Elenco = ? AND Ordinale = 1"),
+                  {elenco}),
+              1);
+    EXPECT_EQ(
+        archivio.db.Esegui(QStringLiteral("UPDATE DettaglioElenco SET Intestazione = "
+                                          "'Cambiato dopo' WHERE Elenco = ? AND Ordinale = 2"),
+                           {elenco}),
+        1);
+    for (const QString& nome : {QString("dopo.pdf"), QString("ancora.pdf")}) {
+        const QString altro = archivio.cartella.Percorso(nome);
+        ReportSuPdf(*c, altro);
+        const QStringList pagine = Pagine(altro);
+        EXPECT_EQ(pagine, prima);
+        const QString tutto = pagine.join(u'\f');
+        EXPECT_TRUE(tutto.contains("Beneficiario 001"));
+        EXPECT_TRUE(tutto.contains("Beneficiario 002"));
+        EXPECT_FALSE(tutto.contains("dopo"));
+        EXPECT_TRUE(pagine.last().contains("Numero assegni: 120"));
+        EXPECT_TRUE(pagine.last().contains("7.260.000,012"));
     }
 }
 
