@@ -25,6 +25,7 @@
 #include <QPrinter>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -175,6 +176,104 @@ private:
     double altezza = 0;
 };
 
+// The width of a text as the sum of its characters' advances in one font, each character
+// measured once: no shaping. Kerning and ligatures make the laid-out width differ a little, so
+// the sum is only trusted with a margin; a character outside the plain Latin letters, or one
+// the font lacks, gives nothing and the text is laid out for real.
+class Avanzamenti {
+public:
+    Avanzamenti(const QFont& carattere, QPaintDevice& dispositivo)
+        : misura(carattere, &dispositivo) {
+        avanzamento.fill(-1);
+    }
+    // At least as wide as the text laid out on one line, or nothing.
+    std::optional<double> Limite(const QString& testo) {
+        double somma = 0;
+        for (QChar ch : testo) {
+            const std::optional<double> a = Avanzamento(ch);
+            if (!a)
+                return std::nullopt;
+            somma += *a;
+        }
+        return somma * 1.01 + 1;
+    }
+    // How many lines a text broken at blanks takes in a column `larghezza` wide, found with
+    // the widths the laid-out text may have at least and at most: when both agree, so does the
+    // layout. Nothing when they differ, when a word is wider than the column, or when the text
+    // holds a character that could break a line elsewhere than at a blank.
+    std::optional<int> Righe(const QString& testo, double larghezza) {
+        int righe[2] = {1, 1};
+        double usata[2] = {0, 0}; // the words on the line so far, and the blanks between them
+        double blanchi = 0, parola = 0;
+        bool inizio = true;
+        auto chiudiParola = [&]() -> bool {
+            for (int k = 0; k < 2; ++k) {
+                const double p = k ? parola * 1.01 + 1 : parola * 0.95 - 1;
+                const double b = k ? blanchi * 1.01 + 1 : std::max(0.0, blanchi * 0.95 - 1);
+                if (p > larghezza)
+                    return false;
+                if (inizio || usata[k] + b + p <= larghezza) {
+                    usata[k] += b + p;
+                } else {
+                    ++righe[k];
+                    usata[k] = p;
+                }
+            }
+            inizio = false;
+            blanchi = parola = 0;
+            return true;
+        };
+        for (qsizetype i = 0; i < testo.size(); ++i) {
+            const QChar ch = testo[i];
+            const std::optional<double> a = Avanzamento(ch);
+            if (!a)
+                return std::nullopt;
+            if (ch == u' ') {
+                if (parola > 0 && !chiudiParola())
+                    return std::nullopt;
+                blanchi += *a;
+                continue;
+            }
+            // Letters, digits and '&' start a word after blanks; '.', ',', '\'' and a '/' between
+            // digits never break one, nor may a line break before them.
+            const bool lettera = ch.isLetterOrNumber() || ch == u'&';
+            const bool frazione = ch == u'/' && i > 0 && testo[i - 1].isDigit() &&
+                                  i + 1 < testo.size() && testo[i + 1].isDigit();
+            if (!lettera && !frazione && ch != u'.' && ch != u',' && ch != u'\'')
+                return std::nullopt;
+            if (parola == 0 && blanchi > 0 && !lettera)
+                return std::nullopt;
+            parola += *a;
+        }
+        if (parola > 0 && !chiudiParola())
+            return std::nullopt;
+        if (righe[0] != righe[1])
+            return std::nullopt;
+        return righe[0];
+    }
+    // As Limite, laying the text out when the sum cannot be trusted.
+    double Larghezza(const QString& testo) {
+        const std::optional<double> l = Limite(testo);
+        return l ? *l : misura.horizontalAdvance(testo);
+    }
+
+private:
+    std::optional<double> Avanzamento(QChar ch) {
+        const char16_t u = ch.unicode();
+        if (u < u' ' || (u >= 0x7f && u <= 0xa0) || u == 0xad || u >= avanzamento.size())
+            return std::nullopt;
+        double& a = avanzamento[u];
+        if (a < 0)
+            a = misura.inFont(ch) ? misura.horizontalAdvance(ch) : Sconosciuto;
+        if (a == Sconosciuto)
+            return std::nullopt;
+        return a;
+    }
+    static constexpr double Sconosciuto = -2;
+    const QFontMetricsF misura;
+    std::array<double, 0x250> avanzamento; // up to the end of the Latin letters
+};
+
 } // namespace
 
 QString NomeFileReport(Lingua lingua) {
@@ -311,7 +410,7 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
     QList<double> larghezze;
     double numeri = 0, testi = 0;
     {
-        const QFontMetricsF misura(normale, &dispositivo);
+        Avanzamenti misura(normale, dispositivo);
         const QFontMetricsF misuraGrassetto(grassetto, &dispositivo);
         for (int i = 0; i < colonne; ++i) {
             double l = d.colonne[i].larghezza * mm;
@@ -326,7 +425,7 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
         c.righe->Scorri([&](const QStringList& celle, const LettoreRighe&) {
             for (int i = 0; i < colonne; ++i)
                 if (c.numeri.value(i))
-                    larghezze[i] = std::max(larghezze[i], misura.horizontalAdvance(celle.value(i)) +
+                    larghezze[i] = std::max(larghezze[i], misura.Larghezza(celle.value(i)) +
                                                               2 * spazio + 0.2 * mm);
         });
         for (int i = 0; i < colonne; ++i)
@@ -354,7 +453,12 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
                           d.colonne[i].allineamento, numero);
     };
     // How tall a row of these cells is: its tallest cell, never less than one line. A number
-    // of plain characters is one line of the report's own font: it needs no laying out.
+    // of plain characters, and a text of plain letters that fits its column with room to
+    // spare, is one line of the report's own font: it needs no laying out.
+    Avanzamenti avanzamenti(normale, dispositivo);
+    const double altezzaLinea = TestoCella(QStringLiteral("0"), normale, dispositivo, area.width(),
+                                           Allineamento::Sinistra, false)
+                                    .Altezza();
     auto altezzaRiga = [&](const QStringList& celle, const QFont& carattere, bool numeri) {
         double piuAlta = altezzaTesto;
         for (int i = 0; i < colonne; ++i) {
@@ -363,6 +467,13 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
             if (numero && std::all_of(testo.begin(), testo.end(),
                                       [](QChar ch) { return ch > u' ' && ch < u'\x7f'; }))
                 continue;
+            if (numeri && !numero) {
+                if (const std::optional<int> n =
+                        avanzamenti.Righe(testo, x[i + 1] - x[i] - 2 * spazio)) {
+                    piuAlta = std::max(piuAlta, *n * altezzaLinea);
+                    continue;
+                }
+            }
             piuAlta = std::max(piuAlta, testoCella(i, testo, carattere, numero).Altezza());
         }
         return piuAlta + 2 * sopra;
