@@ -412,6 +412,37 @@ TEST_F(Report, WrappedRowsOverSeveralPages) {
     EXPECT_TRUE(pagine.last().contains("Numero assegni: 90"));
 }
 
+// Payees whose width falls on either side of the column's, in small steps, with the marks that
+// change where a line may break: each row is whole on its page and the pages are counted right,
+// whether a row's height was found by measuring or by laying it out.
+TEST_F(Report, PayeesAroundTheColumnsWidthStayWhole) {
+    const QString frase = QStringLiteral("D'Angelo-Rossi & C. s.n.c. Via dell'Olmo 12/4 Forlì "
+                                         "Cesena (FC) WWWW iiii");
+    QList<AssegnoProva> assegni;
+    for (int n = 18; n <= 50; ++n) {
+        AssegnoProva a;
+        a.intestazione = QStringLiteral("Q%1 ").arg(n) + frase.left(n - 4);
+        assegni << a;
+    }
+    const qint32 elenco = archivio.AggiungiElenco(assegni, "Bordi");
+    const std::optional<ContenutoReport> c =
+        PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+    ASSERT_TRUE(c);
+    const QString pdf = archivio.cartella.Percorso("bordi.pdf");
+    ReportSuPdf(*c, pdf);
+    const QStringList pagine = Pagine(pdf);
+    QString tutto;
+    for (int n = 0; n < pagine.size(); ++n) {
+        EXPECT_TRUE(pagine[n].contains(QString("Pagina %1 di %2").arg(n + 1).arg(pagine.size())))
+            << n;
+        tutto += pagine[n];
+    }
+    EXPECT_FALSE(tutto.contains(QString::fromUtf8("…")));
+    for (int n = 18; n <= 50; ++n)
+        EXPECT_EQ(tutto.count(QStringLiteral("Q%1 ").arg(n)), 1) << n;
+    EXPECT_TRUE(pagine.last().contains("Numero assegni: 33"));
+}
+
 TEST_F(Report, EmptyOrMissingListsGiveNothing) {
     const qint32 vuoto = archivio.AggiungiElenco(0);
     EXPECT_FALSE(PreparaReportElenco(archivio.percorso, vuoto, Lingua::Italiano));
