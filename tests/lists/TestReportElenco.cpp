@@ -380,6 +380,18 @@ TEST_F(Report, DrawsTheListAsItStoodWhenPrepared) {
 
 // Rows of wrapped payees are taller: the pages hold fewer of them, every row stays whole on
 // one page and each footer counts the pages there are.
+// The pages' texts as one, once each page says it is page N of all and nothing is cut.
+QString PagineNumerateSenzaTagli(const QStringList& pagine) {
+    QString tutto;
+    for (int n = 0; n < pagine.size(); ++n) {
+        EXPECT_TRUE(pagine[n].contains(QString("Pagina %1 di %2").arg(n + 1).arg(pagine.size())))
+            << n;
+        tutto += pagine[n];
+    }
+    EXPECT_FALSE(tutto.contains(QString::fromUtf8("…")));
+    return tutto;
+}
+
 TEST_F(Report, WrappedRowsOverSeveralPages) {
     QList<AssegnoProva> assegni;
     for (int i = 1; i <= 90; ++i) {
@@ -397,13 +409,7 @@ TEST_F(Report, WrappedRowsOverSeveralPages) {
     const QStringList pagine = Pagine(pdf);
     // One line a row would fit on two pages.
     ASSERT_GE(pagine.size(), 3);
-    QString tutto;
-    for (int n = 0; n < pagine.size(); ++n) {
-        EXPECT_TRUE(pagine[n].contains(QString("Pagina %1 di %2").arg(n + 1).arg(pagine.size())))
-            << n;
-        tutto += pagine[n];
-    }
-    EXPECT_FALSE(tutto.contains(QString::fromUtf8("…")));
+    const QString tutto = PagineNumerateSenzaTagli(pagine);
     for (int i = 1; i <= 90; ++i) {
         const QString numero = QStringLiteral("numero %1").arg(i, 3, 10, QChar(u'0'));
         EXPECT_EQ(tutto.count(numero), 1) << numero.toStdString();
@@ -431,13 +437,7 @@ TEST_F(Report, PayeesAroundTheColumnsWidthStayWhole) {
     const QString pdf = archivio.cartella.Percorso("bordi.pdf");
     ReportSuPdf(*c, pdf);
     const QStringList pagine = Pagine(pdf);
-    QString tutto;
-    for (int n = 0; n < pagine.size(); ++n) {
-        EXPECT_TRUE(pagine[n].contains(QString("Pagina %1 di %2").arg(n + 1).arg(pagine.size())))
-            << n;
-        tutto += pagine[n];
-    }
-    EXPECT_FALSE(tutto.contains(QString::fromUtf8("…")));
+    const QString tutto = PagineNumerateSenzaTagli(pagine);
     for (int n = 18; n <= 50; ++n)
         EXPECT_EQ(tutto.count(QStringLiteral("Q%1 ").arg(n)), 1) << n;
     EXPECT_TRUE(pagine.last().contains("Numero assegni: 33"));
