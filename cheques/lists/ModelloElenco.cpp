@@ -3,6 +3,7 @@
 #include "archive/LettoreRighe.h"
 #include "archive/Valori.h"
 #include "base/ValoriDigitati.h"
+#include "lists/RegoleElenchi.h"
 
 void ModelloElenco::Carica(const Connessione& db, qint32 elenco, Lingua nuova) {
     LettoreRighe l(db,
@@ -60,19 +61,13 @@ QStringView ModelloElenco::Cella(int riga, int colonna) const {
 }
 
 void ModelloElenco::AggiungiTesti(const Assegno& a, QString& t, QList<qsizetype>& f) const {
-    t += a.citta;
-    f << t.size();
-    if (a.data != DataArchivio::Zero)
-        AggiungiData(a.data, lingua, t);
-    f << t.size();
-    t += a.intestazione;
-    f << t.size();
-    AggiungiImporto(a.importo, lingua, t);
-    f << t.size();
-    t += a.causa.value_or(QString());
-    f << t.size();
-    t += a.firma.value_or(QString());
-    f << t.size();
+    // One cheque at a time: shown as its boxes show it when chosen.
+    const TestiAssegno testi = TestiAssegnoDi(a, lingua);
+    for (const QString* cella : {&testi.citta, &testi.data, &testi.intestazione, &testi.importo,
+                                 &testi.causale, &testi.firma}) {
+        t += *cella;
+        f << t.size();
+    }
 }
 
 void ModelloElenco::Aggiungi(const Assegno& assegno) {
