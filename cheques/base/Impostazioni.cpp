@@ -44,25 +44,32 @@ QString Avviso(const QString& file) {
     return Testo(T::ImpostazioniNonFileNormale) + u'\n' + file;
 }
 
-// The settings, unless their file cannot be used: then the defaults hold, said once a file
-// on standard error.
-std::optional<QSettings> Impostazioni() {
+// Whether the settings' files can be used; when not, the defaults hold, said once a file on
+// standard error.
+bool Utilizzabili() {
     const std::optional<QString> file = FileInutilizzabile();
     if (!file)
-        return std::make_optional<QSettings>(Applicazione, Applicazione);
+        return true;
     static QSet<QString> detti;
     if (!detti.contains(*file)) {
         detti.insert(*file);
         std::fputs((Avviso(*file) + u'\n').toLocal8Bit().constData(), stderr);
     }
-    return std::nullopt;
+    return false;
+}
+
+// The settings, unless their file cannot be used.
+std::optional<QSettings> Impostazioni() {
+    if (!Utilizzabili())
+        return std::nullopt;
+    return std::make_optional<QSettings>(Applicazione, Applicazione);
 }
 
 // QSettings replaces its file through QSaveFile, which renames even when the sync failed. The
 // values are written into a copy of the file beside it, which takes the file's place only
 // once it is on the disk: a failure leaves the old file as it was and no copy behind.
 bool Scrivi(const QList<std::pair<QString, QString>>& valori) {
-    if (!Impostazioni())
+    if (!Utilizzabili())
         return false;
     const QString file = QSettings(Applicazione, Applicazione).fileName();
     const QFileInfo info(file);
