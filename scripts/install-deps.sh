@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6svg6 libgl-dev
   libsqlite3-dev libicu-dev sqlite3
+  libpq-dev postgresql postgresql-client openssl util-linux
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dbus dbus-x11 libdbus-1-dev
   poppler-utils xvfb xauth time
