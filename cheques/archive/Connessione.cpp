@@ -392,6 +392,16 @@ int Connessione::Esegui(const QString& sql, const QVariantList& valori) const {
     return sqlite3_changes(db.get());
 }
 
+QString Connessione::Identificatore(const QString& nome) const {
+    return sqlite::Identificatore(nome);
+}
+
+void Connessione::ContinuaChiavi(const QString& tabella) const {
+    // An AUTOINCREMENT key already continues after the highest ever written.
+    Q_UNUSED(tabella);
+    Controlla();
+}
+
 Vista::Vista(const QString& percorso, const QString& sorgente_, const QVariantList& valori_) {
     Lega(percorso);
     Sorgente(sorgente_, valori_);

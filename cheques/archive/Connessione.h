@@ -49,6 +49,12 @@ public:
     // Runs a statement that returns no rows; returns the number of rows changed.
     int Esegui(const QString& sql, const QVariantList& valori = {}) const;
 
+    // A table's or a column's name as the archive's SQL writes it, quoted.
+    QString Identificatore(const QString& nome) const;
+    // After rows were written with their own keys (a copy), the keys the store gives next
+    // continue after the highest in the table.
+    void ContinuaChiavi(const QString& tabella) const;
+
 private:
     friend class InserimentoRighe;
     friend class LettoreRighe;
