@@ -1,6 +1,7 @@
 #include "lists/FrmImportaElenco.h"
 
 #include "archive/Connessione.h"
+#include "archive/Interrogazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
@@ -272,9 +273,7 @@ bool FrmImportaElenco::ControllaElenco() {
         Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
         return false;
     }
-    if (!dati.Query(QStringLiteral("SELECT 1 FROM DettaglioElenco WHERE Elenco = ? LIMIT 1"),
-                    {numero.toInt()})
-             .Vuoto())
+    if (ElencoHaAssegni(dati, numero.toInt()))
         Messaggio(Testo(T::ElencoNonVuoto), Stile::Informazione);
     return true;
 }

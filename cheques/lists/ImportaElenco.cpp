@@ -1,8 +1,10 @@
 #include "lists/ImportaElenco.h"
 
 #include "archive/Connessione.h"
+#include "archive/Elenchi.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/InserimentoRighe.h"
+#include "archive/Interrogazioni.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
@@ -390,13 +392,7 @@ bool EsisteChiave(const QString& percorso, const QString& tabella, const QString
     if (!numero)
         return false;
     try {
-        const Connessione db = Connessione::Apri(percorso);
-        if (!db.Tabelle().contains(tabella))
-            return false;
-        // The table's name is one of the archive's, never the user's words.
-        return !db.Query(QStringLiteral("SELECT 1 FROM \"%1\" WHERE Indice = ?").arg(tabella),
-                         {valore})
-                    .Vuoto();
+        return EsisteRiga(Connessione::Apri(percorso), tabella, valore);
     } catch (const ErroreArchivio&) {
         return false;
     }
@@ -458,20 +454,13 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
 
     Transazione t(db);
     // Checked again here: the list may have gone since its box was left.
-    if (db.Query(QStringLiteral("SELECT 1 FROM Elenchi WHERE Indice = ?"), {r.elenco}).Vuoto())
+    if (!EsisteElenco(db, r.elenco))
         throw ErroreImportazione(Testo(T::ErroreImportazione), Testo(T::CodiceInesistente));
-    const Cursore ultimo = db.Query(
-        QStringLiteral("SELECT max(Ordinale) AS Ultimo FROM DettaglioElenco WHERE Elenco = ?"),
-        {r.elenco});
-    const qint64 primo = ultimo.Valore(QStringLiteral("Ultimo")).toLongLong() + 1;
+    const qint64 primo = ProssimoOrdinale(db, r.elenco);
     qint64 ordinale = primo;
     if (r.soloElencoVuoto && ordinale > 1)
         throw ErroreImportazione(Testo(T::ElencoNonVuoto));
-    InserimentoRighe righe(db, QStringLiteral("DettaglioElenco"),
-                           {QStringLiteral("Elenco"), QStringLiteral("Ordinale"),
-                            QStringLiteral("Importo"), QStringLiteral("Data"),
-                            QString::fromUtf8("Città"), QStringLiteral("Intestazione"),
-                            QStringLiteral("Firma"), QStringLiteral("Causa")});
+    InserimentoRighe righe = InserimentoAssegni(db);
     const QByteArray dataZero = DataArchivio::Testo(DataArchivio::Zero).toUtf8();
     const QString separatore(r.separatore);
     const QByteArray separatoreUtf8 = separatore.toUtf8();
@@ -572,12 +561,7 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
 
     // What the list holds now, not what was sent: a trigger or a rule of the archive may have
     // kept some rows out.
-    const qint64 scritti =
-        db.Query(QStringLiteral("SELECT count(*) AS Scritti FROM DettaglioElenco WHERE Elenco = "
-                                "? AND Ordinale >= ?"),
-                 {r.elenco, primo})
-            .Valore(QStringLiteral("Scritti"))
-            .toLongLong();
+    const qint64 scritti = AssegniDaOrdinale(db, r.elenco, primo);
     if (scritti != aggiunti)
         throw ErroreImportazione(Testo(T::ErroreImportazione),
                                  Testo(T::AssegniNuoviDiversi).arg(scritti).arg(aggiunti));

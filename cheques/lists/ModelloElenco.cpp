@@ -1,16 +1,12 @@
 #include "lists/ModelloElenco.h"
 
-#include "archive/LettoreRighe.h"
+#include "archive/Interrogazioni.h"
 #include "archive/Valori.h"
 #include "base/ValoriDigitati.h"
 #include "lists/RegoleElenchi.h"
 
 void ModelloElenco::Carica(const Connessione& db, qint32 elenco, Lingua nuova) {
-    LettoreRighe l(db,
-                   QString::fromUtf8("SELECT Indice, Ordinale, Città, Data, Intestazione, Importo, "
-                                     "Causa, Firma FROM DettaglioElenco WHERE Elenco = ? ORDER "
-                                     "BY Ordinale"),
-                   {elenco});
+    LettoreRighe l = AssegniGriglia(db, elenco);
     const int indice = l.Colonna(QStringLiteral("Indice"));
     const int ordinale = l.Colonna(QStringLiteral("Ordinale"));
     const int citta = l.Colonna(QString::fromUtf8("Città"));

@@ -1,6 +1,7 @@
 #include "models/FileModelli.h"
 
 #include "archive/Connessione.h"
+#include "archive/Interrogazioni.h"
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
@@ -40,10 +41,7 @@ QByteArray Stringa(const QString& testo) {
 } // namespace
 
 QByteArray EsportaModelli(const Connessione& db, const std::optional<QString>& descrizione) {
-    const Cursore c =
-        descrizione ? db.Query(QStringLiteral("SELECT * FROM TipiAssegni WHERE Descrizione = ?"),
-                               {descrizione->trimmed()})
-                    : db.Query(QStringLiteral("SELECT * FROM TipiAssegni"));
+    const Cursore c = RigheModelli(db, descrizione);
     if (descrizione && c.Vuoto())
         throw ErroreFileModelli(Testo(T::ModelloInesistente));
     const QList<Campo> campi = CampiFile();

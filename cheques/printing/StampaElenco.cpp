@@ -3,6 +3,7 @@
 #include "base/TabellaTesti.h"
 
 #include "archive/Connessione.h"
+#include "archive/Interrogazioni.h"
 #include "archive/Istantanea.h"
 #include "archive/LettoreRighe.h"
 #include "archive/RigaModello.h"
@@ -137,9 +138,6 @@ struct PianoStampa {
     bool Stampato(int foglio) const { return foglio >= scelti.primo && foglio <= scelti.ultimo; }
 };
 
-const QString SqlRighe =
-    QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale, Indice");
-
 // What a run reads of the archive, taken at its start in one reading: the model's row and
 // the query over the copy of the list's cheques (none for a list number that is no whole
 // number: it names no list).
@@ -273,7 +271,7 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
         Istantanea istantanea(db);
         LetturaStampa lettura{LeggiRigaModello(db, r.indiceModello), std::nullopt};
         if (r.elenco)
-            lettura.righe = istantanea.Copia(SqlRighe, {*r.elenco});
+            lettura.righe = istantanea.Copia(SqlRigheStampa(), {*r.elenco});
         istantanea.Chiudi();
         const std::variant<PianoStampa, Avviso> piano = Pianifica(r, s, db, lettura, r.primoFoglio);
         if (const PianoStampa* p = std::get_if<PianoStampa>(&piano))

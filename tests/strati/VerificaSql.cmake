@@ -1,0 +1,83 @@
+# Every SQL statement of the program lives in cheques/archive: a string in any other source
+# file of cheques/ that holds one (SELECT ... FROM, INSERT INTO, UPDATE ... SET, DELETE FROM,
+# CREATE TABLE, BEGIN, PRAGMA) fails the check. Strings written one after another across lines
+# are read joined, as the compiler joins them. The probe's statements must all be found first,
+# so that a pass means what it says.
+
+cmake_minimum_required(VERSION 3.20)
+
+set(SQL "SELECT .* FROM( |\"$)|INSERT INTO |UPDATE .* SET |DELETE FROM |CREATE TABLE |^\"BEGIN[ \"]|PRAGMA ")
+
+# Tests the string gathered so far and starts none.
+macro(chiudi_stringa)
+  string(REPLACE "\"\"" "" stringa "${aperta}")
+  if(stringa MATCHES "${SQL}")
+    list(APPEND trovate "${file}:${inizio}: ${stringa}")
+  endif()
+  set(aperta "")
+endmacro()
+
+# The strings of `file` that hold a statement, as "file:line: string", into `esito`.
+function(istruzioni_sql file esito)
+  file(READ "${file}" testo)
+  # One element a line: what a list would take apart is set aside first.
+  string(REPLACE ";" "," testo "${testo}")
+  string(REPLACE "[" "(" testo "${testo}")
+  string(REPLACE "]" ")" testo "${testo}")
+  string(REPLACE "\n" ";" righe "${testo}")
+  set(trovate)
+  set(aperta "")
+  set(inizio 0)
+  set(continua FALSE)
+  set(numero 0)
+  foreach(riga IN LISTS righe)
+    math(EXPR numero "${numero} + 1")
+    # Escaped characters and quote characters neither open nor close a string.
+    string(REGEX REPLACE "\\\\." "_" riga "${riga}")
+    string(REGEX REPLACE "'.'" "_" riga "${riga}")
+    string(STRIP "${riga}" nuda)
+    string(REGEX MATCHALL "\"[^\"]*\"" pezzi "${riga}")
+    if(continua AND pezzi AND nuda MATCHES "^\"")
+      list(POP_FRONT pezzi seguito)
+      string(APPEND aperta "${seguito}")
+    else()
+      chiudi_stringa()
+    endif()
+    foreach(pezzo IN LISTS pezzi)
+      chiudi_stringa()
+      set(aperta "${pezzo}")
+      set(inizio ${numero})
+    endforeach()
+    if(nuda MATCHES "\"$")
+      set(continua TRUE)
+    else()
+      set(continua FALSE)
+    endif()
+  endforeach()
+  chiudi_stringa()
+  set(${esito} "${trovate}" PARENT_SCOPE)
+endfunction()
+
+istruzioni_sql("${SONDA}" trovate)
+list(LENGTH trovate quante)
+if(NOT quante EQUAL ATTESE)
+  string(REPLACE ";" "\n" trovate "${trovate}")
+  message(FATAL_ERROR "The probe holds ${ATTESE} statements, the check finds ${quante}:\n${trovate}")
+endif()
+
+file(GLOB_RECURSE sorgenti "${CHEQUES}/*.cpp" "${CHEQUES}/*.h")
+set(fuori)
+foreach(sorgente IN LISTS sorgenti)
+  file(RELATIVE_PATH nome "${CHEQUES}" "${sorgente}")
+  if(nome MATCHES "^archive/" OR nome IN_LIST AMMESSI)
+    continue()
+  endif()
+  istruzioni_sql("${sorgente}" trovate)
+  list(APPEND fuori ${trovate})
+endforeach()
+if(fuori)
+  string(REPLACE ";" "\n" fuori "${fuori}")
+  message(FATAL_ERROR "SQL outside cheques/archive; move it into a function there:\n${fuori}")
+endif()
+list(LENGTH sorgenti quanti)
+message(STATUS "${quanti} files of cheques/: no SQL outside the archive")
