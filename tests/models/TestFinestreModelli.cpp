@@ -718,10 +718,11 @@ TEST_F(Editor, CompletenessAndTheVanishedRow) {
     const qint32 indice = Aggiungi(ModelloDiProva("Sparito"));
     dialoghi.mostrati.clear();
     Apri(indice, "Sparito", [&](FrmImpostazioneModuli* e) {
+        // Another user deletes it while it is open.
         Db().Esegui("DELETE FROM TipiAssegni");
         Scrivi(Box(e, Casella("txtCittàX")), "99");
         Clic(e, "cmdConferma");
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ErroreTabellaTipiAssegni)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ModelloEliminatoDaAltri)});
         EXPECT_EQ(dialoghi.mostrati.value(0).stile, 16);
         EXPECT_TRUE(e->isVisible());
         // The only ways out then: they store nothing.
