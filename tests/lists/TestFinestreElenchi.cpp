@@ -618,6 +618,69 @@ TEST_F(Elenchi, CancelAndExitDoNotCheckTheBoxesTheyDrop) {
     EXPECT_EQ(Contenuto(e).size(), 1);
 }
 
+TEST_F(Elenchi, ASaveOnACheckAnotherUserChangedIsRefusedAndTheGridShowsHisValues) {
+    const qint32 e = Elenco("Condiviso", 4);
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    BoxQt persona;
+    const Connessione altro = Connessione::Apri(percorso); // the other clerk
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        // The other clerk changes only the letter case of cheque 3's payee.
+        ClicRiga(g, 2);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtIntestazione", "Mio nome");
+        const Assegno suo = AssegniElenco(altro, e)[2];
+        Assegno cambiato = suo;
+        cambiato.intestazione = "BENEFICIARIO 3";
+        ASSERT_EQ(ModificaAssegno(altro, suo, cambiato), EsitoAssegno::Fatto);
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+        Clic(w, "cmdConferma");
+        ASSERT_EQ(persona.visti.size(), 1);
+        EXPECT_EQ(persona.visti[0].testo, Testo(T::AssegnoCambiatoDaAltri));
+        EXPECT_EQ(persona.visti[0].icona, QMessageBox::Critical);
+        // His values, the same cheque still chosen; browsing again.
+        ComeLArchivio(g, e);
+        EXPECT_EQ(Cella(g, 2, 3), "BENEFICIARIO 3");
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "BENEFICIARIO 3");
+        EXPECT_FALSE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
+        EXPECT_EQ(g->selectionModel()->selectedRows(1).value(0).row(), 2);
+
+        // Now he deletes cheque 1: cheque 3 becomes 2, and a delete of it as shown is refused.
+        ASSERT_EQ(EliminaAssegno(altro, AssegniElenco(altro, e)[0]), EsitoAssegno::Fatto);
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+        Clic(w, "cmdElimina");
+        ASSERT_EQ(persona.visti.size(), 3);
+        EXPECT_EQ(persona.visti[2].testo, Testo(T::AssegnoCambiatoDaAltri));
+        ComeLArchivio(g, e);
+        EXPECT_EQ(Righe(g), 3);
+        EXPECT_EQ(Cella(g, 1, 3), "BENEFICIARIO 3");
+        EXPECT_EQ(g->selectionModel()->selectedRows(1).value(0).row(), 1);
+
+        // He deletes it: the save of a change to it is refused, nothing chosen afterwards.
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtImporto", "1");
+        ASSERT_EQ(EliminaAssegno(altro, AssegniElenco(altro, e)[1]), EsitoAssegno::Fatto);
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+        Clic(w, "cmdConferma");
+        ASSERT_EQ(persona.visti.size(), 4);
+        EXPECT_EQ(persona.visti[3].testo, Testo(T::AssegnoEliminatoDaAltri));
+        ComeLArchivio(g, e);
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "");
+        EXPECT_TRUE(g->selectionModel()->selectedRows().isEmpty());
+
+        // Untouched by him, cheque 2 (his number 1 now) is saved.
+        ClicRiga(g, 0);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtIntestazione", "Salvato");
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(persona.visti.size(), 4);
+        EXPECT_EQ(Cella(g, 0, 3), "Salvato");
+    });
+    ImpostaDialoghi(&dialoghi);
+    EXPECT_EQ(Contenuto(e), QStringList({"1 Salvato", "2 Beneficiario 4"}));
+}
+
 TEST_F(Elenchi, AFailedWriteKeepsTheEditAndTheArchiveAsTheyWere) {
     const qint32 e = Elenco("A", 2);
     Compila(e, [&](QWidget* w, QTableView* g) {
