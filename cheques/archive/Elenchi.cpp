@@ -74,6 +74,15 @@ qint32 InserisciElenco(const Connessione& db, const QString& descrizione) {
     return qint32(c.Update());
 }
 
+std::optional<qint32> InserisciElencoNuovo(const Connessione& db, const QString& descrizione) {
+    Transazione t(db);
+    if (DescrizioneUsata(db, descrizione))
+        return std::nullopt;
+    const qint32 elenco = InserisciElenco(db, descrizione);
+    t.Conferma();
+    return elenco;
+}
+
 bool DescrizioneUsata(const Connessione& db, const QString& descrizione,
                       std::optional<qint32> proprio) {
     for (Cursore c = db.Query(QStringLiteral("SELECT Indice FROM Elenchi WHERE Descrizione = ?"),

@@ -32,6 +32,10 @@ bool EsisteElenco(const Connessione& db, qint32 elenco);
 // Adds a list; its number is the key the store gave the row just inserted.
 qint32 InserisciElenco(const Connessione& db, const QString& descrizione);
 
+// The same, unless another list has the description (the store's text equality): the look and
+// the add are one transaction, so that two programs cannot both store it. Nothing when refused.
+std::optional<qint32> InserisciElencoNuovo(const Connessione& db, const QString& descrizione);
+
 // Whether a list other than `proprio` has this description (the store's text equality).
 bool DescrizioneUsata(const Connessione& db, const QString& descrizione,
                       std::optional<qint32> proprio = std::nullopt);

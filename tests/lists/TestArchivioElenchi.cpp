@@ -333,6 +333,9 @@ void UnAltroRinominaOEliminaLElenco(const QString& indirizzo) {
     EXPECT_EQ(RinominaElenco(a, elenco, "Fornitori 2026", "Altro nome"), EsitoElenco::Inesistente);
     EXPECT_EQ(EliminaElenco(a, elenco, "Fornitori 2026"), EsitoElenco::Inesistente);
     EXPECT_FALSE(EsisteElenco(a, elenco));
+    // A new list never takes another's description, whichever clerk stored it.
+    EXPECT_EQ(InserisciElencoNuovo(a, "CLIENTI"), std::nullopt);
+    EXPECT_TRUE(InserisciElencoNuovo(b, "Fornitori"));
     EXPECT_EQ(EliminaElenco(a, altro, "Clienti"), EsitoElenco::Fatto);
 }
 

@@ -909,6 +909,14 @@ TEST_F(Catalogo, ANewListGetsItsOwnKeyAndOpensItsCompilationWindow) {
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireDescrizione)});
         EXPECT_TRUE(box->hasFocus());
+        // Another list's description, in other letter case: refused, the dialog stays.
+        dialoghi.mostrati.clear();
+        box->clear();
+        QTest::keyClicks(box, "VECCHIO");
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::DescrizioneElencoUsata)});
+        EXPECT_TRUE(box->hasFocus());
+        box->clear();
         QTest::keyClicks(box, "Stipendi");
         QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier); // a line break
         QTest::keyClicks(box, "di marzo  ");
