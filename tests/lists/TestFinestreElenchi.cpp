@@ -984,6 +984,43 @@ TEST_F(Catalogo, ModifyRefusesATakenDescriptionAndShowsTheNewOne) {
         "Nuova descrizione");
 }
 
+TEST_F(Catalogo, ARenameOrDeleteOfAListAnotherUserRenamedIsRefused) {
+    const qint32 e = Elenchi::Elenco("Fornitori", 1);
+    const Connessione altro = Connessione::Apri(percorso); // the other clerk
+    Elenco(QString::number(e));
+    bool compilazione = false;
+    AllaProssimaFinestra([&](QWidget* d) {
+        // Renamed meanwhile, in other letter case only.
+        ASSERT_EQ(RinominaElenco(altro, e, "Fornitori", "FORNITORI"), EsitoElenco::Fatto);
+        Scrivi(d, "txtElenco", "Fornitori 2026");
+        Clic(d, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ElencoCambiatoDaAltri)});
+        EXPECT_EQ(dialoghi.mostrati.value(0).stile, 16);
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(Trova<QPlainTextEdit>(d, "txtElenco")->toPlainText(), "FORNITORI");
+        Scrivi(d, "txtElenco", "Fornitori 2026");
+        AllaProssimaFinestra([&](QWidget* c) {
+            compilazione = true;
+            Clic(c, "cmdEsci");
+        });
+        Clic(d, "cmdConferma");
+    });
+    Premi("cmdModificaElenco");
+    EXPECT_TRUE(compilazione);
+    EXPECT_EQ(
+        db.Query("SELECT Descrizione FROM Elenchi WHERE Indice = ?", {e}).Testo("Descrizione"),
+        "Fornitori 2026");
+
+    // Renamed while the delete's question is shown: nothing is deleted.
+    dialoghi.mostrati.clear();
+    dialoghi.Rispondi(Risposta::Si, [&] { RinominaElenco(altro, e, "Fornitori 2026", "Altro"); });
+    Premi("cmdCancellaElenco");
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::ConfermaEliminaElenco), Testo(T::ElencoCambiatoDaAltri)}));
+    EXPECT_TRUE(EsisteElenco(db, e));
+    EXPECT_EQ(Elenchi::Contenuto(e).size(), 1);
+}
+
 TEST_F(Catalogo, CopyMakesANewListWithTheCheques) {
     const qint32 e = Elenchi::Elenco("Origine", 3);
     Elenco(QString::number(e));
