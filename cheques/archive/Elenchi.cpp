@@ -18,6 +18,48 @@ std::optional<QString> Leggi(const Cursore& c, const QString& campo) {
     return c.Testo(campo);
 }
 
+Assegno LeggiAssegno(const Cursore& c) {
+    Assegno a;
+    a.indice = qint32(c.Valore(QStringLiteral("Indice")).toLongLong());
+    a.elenco = qint32(c.Valore(QStringLiteral("Elenco")).toLongLong());
+    a.ordinale = qint32(c.Valore(QStringLiteral("Ordinale")).toLongLong());
+    a.importo = c.Valore(QStringLiteral("Importo")).toLongLong();
+    a.data = DataArchivio::Data(c.Valore(QStringLiteral("Data")));
+    a.citta = c.Testo(QString::fromUtf8("Città"));
+    a.intestazione = c.Testo(QStringLiteral("Intestazione"));
+    a.firma = Leggi(c, QStringLiteral("Firma"));
+    a.causa = Leggi(c, QStringLiteral("Causa"));
+    return a;
+}
+
+// Every stored field, texts compared as they are: a change of letter case is a change,
+// though the store's equality would not see it.
+bool Uguali(const Assegno& a, const Assegno& b) {
+    return a.indice == b.indice && a.elenco == b.elenco && a.ordinale == b.ordinale &&
+           a.importo == b.importo && a.data == b.data && a.citta == b.citta &&
+           a.intestazione == b.intestazione && a.firma == b.firma && a.causa == b.causa;
+}
+
+// Whether cheque `atteso.indice` is still as the window read it; run inside the transaction
+// that then writes, so that nobody changes it in between.
+EsitoAssegno Confronta(const Connessione& db, const Assegno& atteso) {
+    const Cursore c =
+        db.Query(QStringLiteral("SELECT * FROM DettaglioElenco WHERE Indice = ?"), {atteso.indice});
+    if (c.Vuoto())
+        return EsitoAssegno::Eliminato;
+    return Uguali(LeggiAssegno(c), atteso) ? EsitoAssegno::Fatto : EsitoAssegno::Cambiato;
+}
+
+// Whether list `elenco` still has exactly the description `letta`.
+EsitoElenco ConfrontaElenco(const Connessione& db, qint32 elenco, const QString& letta) {
+    const Cursore c =
+        db.Query(QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {elenco});
+    if (c.Vuoto())
+        return EsitoElenco::Inesistente;
+    return c.Testo(QStringLiteral("Descrizione")) == letta ? EsitoElenco::Fatto
+                                                           : EsitoElenco::Cambiato;
+}
+
 } // namespace
 
 bool EsisteElenco(const Connessione& db, qint32 elenco) {
@@ -32,6 +74,15 @@ qint32 InserisciElenco(const Connessione& db, const QString& descrizione) {
     return qint32(c.Update());
 }
 
+std::optional<qint32> InserisciElencoNuovo(const Connessione& db, const QString& descrizione) {
+    Transazione t(db);
+    if (DescrizioneUsata(db, descrizione))
+        return std::nullopt;
+    const qint32 elenco = InserisciElenco(db, descrizione);
+    t.Conferma();
+    return elenco;
+}
+
 bool DescrizioneUsata(const Connessione& db, const QString& descrizione,
                       std::optional<qint32> proprio) {
     for (Cursore c = db.Query(QStringLiteral("SELECT Indice FROM Elenchi WHERE Descrizione = ?"),
@@ -42,13 +93,15 @@ bool DescrizioneUsata(const Connessione& db, const QString& descrizione,
     return false;
 }
 
-EsitoElenco RinominaElenco(const Connessione& db, qint32 elenco, const QString& descrizione) {
+EsitoElenco RinominaElenco(const Connessione& db, qint32 elenco, const QString& letta,
+                           const QString& descrizione) {
     Transazione t(db);
+    if (const EsitoElenco comEra = ConfrontaElenco(db, elenco, letta); comEra != EsitoElenco::Fatto)
+        return comEra;
     if (DescrizioneUsata(db, descrizione, elenco))
         return EsitoElenco::DescrizioneUsata;
-    if (db.Esegui(QStringLiteral("UPDATE Elenchi SET Descrizione = ? WHERE Indice = ?"),
-                  {descrizione, elenco}) == 0)
-        return EsitoElenco::Inesistente;
+    db.Esegui(QStringLiteral("UPDATE Elenchi SET Descrizione = ? WHERE Indice = ?"),
+              {descrizione, elenco});
     t.Conferma();
     return EsitoElenco::Fatto;
 }
@@ -80,24 +133,22 @@ bool EliminaElenco(const Connessione& db, qint32 elenco) {
     return true;
 }
 
+EsitoElenco EliminaElenco(const Connessione& db, qint32 elenco, const QString& letta) {
+    Transazione t(db);
+    if (const EsitoElenco comEra = ConfrontaElenco(db, elenco, letta); comEra != EsitoElenco::Fatto)
+        return comEra;
+    EliminaElenco(db, elenco);
+    t.Conferma();
+    return EsitoElenco::Fatto;
+}
+
 QList<Assegno> AssegniElenco(const Connessione& db, qint32 elenco) {
     QList<Assegno> assegni;
     for (Cursore c = db.Query(
              QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"),
              {elenco});
-         !c.EOF_(); c.MoveNext()) {
-        Assegno a;
-        a.indice = qint32(c.Valore(QStringLiteral("Indice")).toLongLong());
-        a.elenco = elenco;
-        a.ordinale = qint32(c.Valore(QStringLiteral("Ordinale")).toLongLong());
-        a.importo = c.Valore(QStringLiteral("Importo")).toLongLong();
-        a.data = DataArchivio::Data(c.Valore(QStringLiteral("Data")));
-        a.citta = c.Testo(QString::fromUtf8("Città"));
-        a.intestazione = c.Testo(QStringLiteral("Intestazione"));
-        a.firma = Leggi(c, QStringLiteral("Firma"));
-        a.causa = Leggi(c, QStringLiteral("Causa"));
-        assegni << a;
-    }
+         !c.EOF_(); c.MoveNext())
+        assegni << LeggiAssegno(c);
     return assegni;
 }
 
@@ -130,27 +181,27 @@ void AggiungiAssegno(const Connessione& db, Assegno& assegno) {
     assegno.indice = qint32(indice);
 }
 
-bool ModificaAssegno(const Connessione& db, const Assegno& assegno) {
-    return db.Esegui(QString::fromUtf8("UPDATE DettaglioElenco SET Città = ?, Intestazione = ?, "
-                                       "Causa = ?, Firma = ?, Data = ?, Importo = ? WHERE "
-                                       "Indice = ? AND Elenco = ?"),
-                     {assegno.citta, assegno.intestazione, Facoltativo(assegno.causa),
-                      Facoltativo(assegno.firma), DataArchivio::Testo(assegno.data),
-                      assegno.importo, assegno.indice, assegno.elenco}) > 0;
+EsitoAssegno ModificaAssegno(const Connessione& db, const Assegno& primo, const Assegno& nuovo) {
+    Transazione t(db);
+    if (const EsitoAssegno esito = Confronta(db, primo); esito != EsitoAssegno::Fatto)
+        return esito;
+    db.Esegui(
+        QString::fromUtf8("UPDATE DettaglioElenco SET Città = ?, Intestazione = ?, Causa = ?, "
+                          "Firma = ?, Data = ?, Importo = ? WHERE Indice = ?"),
+        {nuovo.citta, nuovo.intestazione, Facoltativo(nuovo.causa), Facoltativo(nuovo.firma),
+         DataArchivio::Testo(nuovo.data), nuovo.importo, primo.indice});
+    t.Conferma();
+    return EsitoAssegno::Fatto;
 }
 
-std::optional<qint32> EliminaAssegno(const Connessione& db, qint32 elenco, qint32 indice) {
+EsitoAssegno EliminaAssegno(const Connessione& db, const Assegno& atteso) {
     Transazione t(db);
-    const Cursore riga = db.Query(
-        QStringLiteral("SELECT Ordinale FROM DettaglioElenco WHERE Indice = ? AND Elenco = ?"),
-        {indice, elenco});
-    if (riga.Vuoto())
-        return std::nullopt;
-    const qint32 ordinale = qint32(riga.Valore(QStringLiteral("Ordinale")).toLongLong());
-    db.Esegui(QStringLiteral("DELETE FROM DettaglioElenco WHERE Indice = ?"), {indice});
+    if (const EsitoAssegno esito = Confronta(db, atteso); esito != EsitoAssegno::Fatto)
+        return esito;
+    db.Esegui(QStringLiteral("DELETE FROM DettaglioElenco WHERE Indice = ?"), {atteso.indice});
     db.Esegui(QStringLiteral("UPDATE DettaglioElenco SET Ordinale = Ordinale - 1 WHERE Elenco = ? "
                              "AND Ordinale > ?"),
-              {elenco, ordinale});
+              {atteso.elenco, atteso.ordinale});
     t.Conferma();
-    return ordinale;
+    return EsitoAssegno::Fatto;
 }

@@ -25,19 +25,26 @@ struct Assegno {
     std::optional<QString> causa;
 };
 
-enum class EsitoElenco { Fatto, Inesistente, DescrizioneUsata };
+enum class EsitoElenco { Fatto, Inesistente, DescrizioneUsata, Cambiato };
 
 bool EsisteElenco(const Connessione& db, qint32 elenco);
 
 // Adds a list; its number is the key the store gave the row just inserted.
 qint32 InserisciElenco(const Connessione& db, const QString& descrizione);
 
+// The same, unless another list has the description (the store's text equality): the look and
+// the add are one transaction, so that two programs cannot both store it. Nothing when refused.
+std::optional<qint32> InserisciElencoNuovo(const Connessione& db, const QString& descrizione);
+
 // Whether a list other than `proprio` has this description (the store's text equality).
 bool DescrizioneUsata(const Connessione& db, const QString& descrizione,
                       std::optional<qint32> proprio = std::nullopt);
 
-// A new description for a list; refused when another list has it.
-EsitoElenco RinominaElenco(const Connessione& db, qint32 elenco, const QString& descrizione);
+// A new description for a list whose description was `letta` when the window read it; refused
+// when another list has the new one (DescrizioneUsata), when the list's description is no
+// longer exactly `letta` (Cambiato: another program renamed it) or when it is gone.
+EsitoElenco RinominaElenco(const Connessione& db, qint32 elenco, const QString& letta,
+                           const QString& descrizione);
 
 // A new list with this description holding a copy of every cheque of `origine`, Nulls kept.
 // Refused, changing nothing, when `origine` names no list or the description is taken.
@@ -49,6 +56,8 @@ Duplicato DuplicaElenco(const Connessione& db, qint32 origine, const QString& de
 
 // Deletes a list and its cheques; false, changing nothing, when it names no list.
 bool EliminaElenco(const Connessione& db, qint32 elenco);
+// The same, refused (Cambiato) when the list's description is no longer exactly `letta`.
+EsitoElenco EliminaElenco(const Connessione& db, qint32 elenco, const QString& letta);
 
 // The cheques of a list in their order.
 QList<Assegno> AssegniElenco(const Connessione& db, qint32 elenco);
@@ -58,10 +67,15 @@ QList<Assegno> AssegniElenco(const Connessione& db, qint32 elenco);
 // holds 32767 cheques (T::ElencoPieno).
 void AggiungiAssegno(const Connessione& db, Assegno& assegno);
 
-// Writes the fields of cheque `indice` of list `elenco` (Elenco, Ordinale and Indice stay);
-// false when the row is no longer there.
-bool ModificaAssegno(const Connessione& db, const Assegno& assegno);
+// What a change or a deletion of a cheque found: done, or refused because another program
+// changed the row (any stored field, Ordinale included, letter case counting) or removed it
+// since the window read it as `primo` / `atteso`.
+enum class EsitoAssegno { Fatto, Cambiato, Eliminato };
 
-// Deletes a cheque of the list and closes the gap: the cheques after it move up by one.
-// Returns the Ordinale it had; nothing when it is not a cheque of that list.
-std::optional<qint32> EliminaAssegno(const Connessione& db, qint32 elenco, qint32 indice);
+// Writes the fields of `nuovo` into the cheque read as `primo` (Elenco, Ordinale and Indice
+// stay), unless the row is no longer exactly `primo`.
+EsitoAssegno ModificaAssegno(const Connessione& db, const Assegno& primo, const Assegno& nuovo);
+
+// Deletes the cheque read as `atteso` and closes the gap: the cheques after it move up by
+// one. Refused unless the row is still exactly `atteso`.
+EsitoAssegno EliminaAssegno(const Connessione& db, const Assegno& atteso);

@@ -241,6 +241,16 @@ const VoceTesto TabellaTesti[] = {
     {422, "Esistono già file di una stampa precedente con lo stesso nome:"},
     {423, "Sostituirli? Quelli che questa stampa non riscrive vengono eliminati."},
     {424, "Non è un file normale."},
+    {460, "L'assegno è stato modificato da un altro utente da quando è stato mostrato: nulla è "
+          "stato scritto. L'elenco è mostrato com'è ora."},
+    {461, "L'assegno è stato eliminato da un altro utente: nulla è stato scritto. L'elenco è "
+          "mostrato com'è ora."},
+    {462, "Il modello è stato modificato da un altro utente da quando è stato mostrato: nulla è "
+          "stato scritto. Il modello è mostrato com'è ora."},
+    {463, "Il modello è stato eliminato da un altro utente: nulla è stato scritto."},
+    {464, "La descrizione dell'elenco è stata modificata da un altro utente da quando è stata "
+          "mostrata: nulla è stato scritto."},
+    {465, "L'elenco è stato eliminato da un altro utente: nulla è stato scritto."},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -563,6 +573,16 @@ const VoceTesto TabellaTesti[] = {
     {1422, "Files of an earlier print with the same name already exist:"},
     {1423, "Replace them? Those this print does not write again are removed."},
     {1424, "It is not a regular file."},
+    {1460, "The check was changed by another user since it was shown: nothing was written. The "
+           "list is shown as it is now."},
+    {1461,
+     "The check was deleted by another user: nothing was written. The list is shown as it is now."},
+    {1462, "The form was changed by another user since it was shown: nothing was written. The form "
+           "is shown as it is now."},
+    {1463, "The form was deleted by another user: nothing was written."},
+    {1464,
+     "The list's description was changed by another user since it was shown: nothing was written."},
+    {1465, "The list was deleted by another user: nothing was written."},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

@@ -70,12 +70,28 @@ EsitoComandoElenco ComandoCancellaElenco(const Connessione& db, const QString& t
     const std::optional<qint32> elenco = ElencoIndicato(testo);
     if (!elenco)
         return EsitoComandoElenco::Fuoco();
-    if (!EsisteElenco(db, *elenco))
+    // The list as it was when the user was asked: if another program renames or deletes it
+    // before the answer, nothing is deleted.
+    const std::optional<QString> letta = DescrizioneElenco(db, QString::number(*elenco));
+    if (!letta)
         return CodiceInesistente();
     if (Messaggio(Testo(T::ConfermaEliminaElenco), Stile::SiNo) != Risposta::Si)
         return {};
-    if (!EliminaElenco(db, *elenco))
-        return CodiceInesistente();
+    switch (EliminaElenco(db, *elenco, *letta)) {
+    case EsitoElenco::Fatto:
+        break;
+    case EsitoElenco::Cambiato: {
+        Messaggio(Testo(T::ElencoCambiatoDaAltri), Stile::Errore);
+        EsitoComandoElenco esito;
+        esito.descrizione = DescrizioneElenco(db, QString::number(*elenco));
+        return esito;
+    }
+    default:
+        Messaggio(Testo(T::ElencoEliminatoDaAltri), Stile::Errore);
+        EsitoComandoElenco esito;
+        esito.svuota = true;
+        return esito;
+    }
     Messaggio(Testo(T::CancellazioneEseguita), Stile::OK);
     EsitoComandoElenco esito;
     esito.svuota = true;

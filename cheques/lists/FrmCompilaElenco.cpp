@@ -366,18 +366,31 @@ void FrmCompilaElenco::cmdElimina_Click() {
     if (Messaggio(Testo(T::ConfermaEliminaRecord), Stile::SiNo) != Risposta::Si)
         return;
     const int riga = rigaScelta;
-    if (!EliminaAssegno(db, elenco, modello->Indice(riga))) {
-        // Removed meanwhile by someone else: the grid now shows the list as it is.
-        RiempiGriglia();
-        SvuotaCaselle();
-        ApplicaStato();
-        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
+    const EsitoAssegno esito = EliminaAssegno(db, modello->Letto(riga));
+    if (esito != EsitoAssegno::Fatto) {
+        MostraListaAttuale(modello->Indice(riga), esito);
         return;
     }
     modello->Elimina(riga);
     SvuotaCaselle();
     ApplicaStato();
     Messaggio(Testo(T::CancellazioneEseguita), Stile::OK);
+}
+
+void FrmCompilaElenco::MostraListaAttuale(qint32 indice, EsitoAssegno esito) {
+    stato = StatoCompilazione::Consultazione;
+    RiempiGriglia();
+    SvuotaCaselle();
+    ApplicaStato();
+    cmdAggiungi->setFocus();
+    // The same cheque stays chosen, showing what the other program stored.
+    if (const int riga = modello->RigaDi(indice); riga >= 0) {
+        Grid1_Click(riga);
+        Grid1->scrollTo(modello->index(riga, 1));
+    }
+    Messaggio(Testo(esito == EsitoAssegno::Cambiato ? T::AssegnoCambiatoDaAltri
+                                                    : T::AssegnoEliminatoDaAltri),
+              Stile::Errore);
 }
 
 void FrmCompilaElenco::cmdConferma_Click() {
@@ -392,31 +405,28 @@ void FrmCompilaElenco::cmdConferma_Click() {
     Assegno assegno = std::get<Assegno>(esito);
     assegno.elenco = elenco;
     int riga = rigaScelta;
-    bool scritto = true;
     if (aggiunta) {
         AggiungiAssegno(db, assegno);
         modello->Aggiungi(assegno);
         riga = modello->Assegni() - 1;
     } else {
-        assegno.indice = modello->Indice(riga);
-        assegno.ordinale = modello->Ordinale(riga);
-        scritto = ModificaAssegno(db, assegno);
+        const Assegno primo = modello->Letto(riga);
+        assegno.indice = primo.indice;
+        assegno.ordinale = primo.ordinale;
+        if (const EsitoAssegno esito = ModificaAssegno(db, primo, assegno);
+            esito != EsitoAssegno::Fatto) {
+            MostraListaAttuale(primo.indice, esito);
+            return;
+        }
         // The row shows what was stored, as the grid shows every cheque.
-        if (scritto)
-            modello->Sostituisci(riga, assegno);
+        modello->Sostituisci(riga, assegno);
     }
-    if (scritto)
-        AdattaColonne();
-    else
-        RiempiGriglia();
+    AdattaColonne();
     stato = StatoCompilazione::Consultazione;
     SvuotaCaselle();
     ApplicaStato();
     cmdAggiungi->setFocus();
-    if (scritto)
-        Grid1->scrollTo(modello->index(riga, 1));
-    else
-        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
+    Grid1->scrollTo(modello->index(riga, 1));
 }
 
 void FrmCompilaElenco::cmdAnnulla_Click() {

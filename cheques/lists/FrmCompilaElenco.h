@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/Connessione.h"
+#include "archive/Elenchi.h"
 #include "lists/RegoleElenchi.h"
 
 #include <QDialog>
@@ -56,6 +57,9 @@ private:
     // Columns 0 to 6 at their widths; a number column widened to its widest value.
     void AdattaColonne();
     void ApplicaStato();
+    // A save or a deletion refused because another program changed or removed the cheque
+    // `indice`: the list as it now is, the cheque still chosen when it is there, and why.
+    void MostraListaAttuale(qint32 indice, EsitoAssegno esito);
     void SvuotaCaselle();
     TestiAssegno Testi() const;
     QLineEdit* Casella(CampoAssegno campo) const;

@@ -49,7 +49,9 @@ void FrmCopiaElenco::Conferma(const QString& descrizione) {
         Casella()->setFocus();
         return;
     case EsitoElenco::Inesistente:
-        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
+    case EsitoElenco::Cambiato:
+        // Deleted by another program since the main window looked.
+        Messaggio(Testo(T::ElencoEliminatoDaAltri), Stile::Errore);
         reject();
         return;
     case EsitoElenco::Fatto:

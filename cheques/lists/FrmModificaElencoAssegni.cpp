@@ -43,7 +43,8 @@ bool FrmModificaElencoAssegni::Avvia(qint32 numero) {
                   Stile::Errore);
         return false;
     }
-    ImpostaDescrizione(*descrizione);
+    letta = *descrizione;
+    ImpostaDescrizione(letta);
     Casella()->setFocus();
     exec();
     return true;
@@ -53,16 +54,31 @@ void FrmModificaElencoAssegni::Conferma(const QString& descrizione) {
     EsitoElenco esito;
     {
         const Connessione db = ArchivioInUso();
-        esito = RinominaElenco(db, elenco, descrizione);
+        esito = RinominaElenco(db, elenco, letta, descrizione);
     }
     switch (esito) {
     case EsitoElenco::DescrizioneUsata:
         MostraAvviso(T::DescrizioneElencoGiaUsata);
         Casella()->setFocus();
         return;
+    case EsitoElenco::Cambiato: {
+        // Renamed by another program since the dialog read it: it shows the description as
+        // it now is, and nothing is written until the user confirms again.
+        Messaggio(Testo(T::ElencoCambiatoDaAltri), Stile::Errore);
+        const std::optional<QString> ora =
+            DescrizioneElenco(ArchivioInUso(), QString::number(elenco));
+        if (ora) {
+            letta = *ora;
+            ImpostaDescrizione(letta);
+            Casella()->setFocus();
+            return;
+        }
+        reject();
+        return;
+    }
     case EsitoElenco::Inesistente:
         // Deleted since the dialog opened.
-        Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
+        Messaggio(Testo(T::ElencoEliminatoDaAltri), Stile::Errore);
         reject();
         return;
     case EsitoElenco::Fatto:

@@ -16,4 +16,5 @@ private:
     void Conferma(const QString& descrizione) override;
 
     qint32 elenco = 0;
+    QString letta; // the description as read when the dialog opened
 };

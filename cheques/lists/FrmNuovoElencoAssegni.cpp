@@ -35,11 +35,18 @@ FrmNuovoElencoAssegni::FrmNuovoElencoAssegni(QLineEdit* casella, QWidget* parent
 }
 
 void FrmNuovoElencoAssegni::Conferma(const QString& descrizione) {
-    qint32 elenco = 0;
+    std::optional<qint32> nuovo;
     {
         const Connessione db = ArchivioInUso();
-        elenco = InserisciElenco(db, descrizione);
+        nuovo = InserisciElencoNuovo(db, descrizione);
     }
+    // Two lists never share a description, whoever stored the other one.
+    if (!nuovo) {
+        MostraAvviso(T::DescrizioneElencoUsata);
+        Casella()->setFocus();
+        return;
+    }
+    const qint32 elenco = *nuovo;
     if (casellaImportazione) {
         casellaImportazione->setText(QString::number(elenco));
         accept();

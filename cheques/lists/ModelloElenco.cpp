@@ -20,14 +20,17 @@ void ModelloElenco::Carica(const Connessione& db, qint32 elenco, Lingua nuova) {
     QList<qsizetype> nuoveFini;
     QString dataArchivio;
     while (l.Avanza()) {
-        nuoveRighe.append({qint32(l.Intero(indice)), qint32(l.Intero(ordinale))});
-        l.AggiungiTesto(citta, nuovoTesto);
-        nuoveFini << nuovoTesto.size();
         dataArchivio.clear();
         l.AggiungiTesto(data, dataArchivio);
+        const std::optional<QDate> d = DataArchivio::Leggi(QStringView(dataArchivio));
+        const quint8 nulli = (l.Valore(causa).isNull() ? CausaNulla : 0) |
+                             (l.Valore(firma).isNull() ? FirmaNulla : 0);
+        nuoveRighe.append({qint32(l.Intero(indice)), qint32(l.Intero(ordinale)), l.Intero(importo),
+                           d.value_or(QDate()).toJulianDay(), nulli});
+        l.AggiungiTesto(citta, nuovoTesto);
+        nuoveFini << nuovoTesto.size();
         // The zero date is what a cheque imported without a date holds: it has none.
-        if (const std::optional<QDate> d = DataArchivio::Leggi(QStringView(dataArchivio));
-            d && *d != DataArchivio::Zero)
+        if (d && *d != DataArchivio::Zero)
             AggiungiData(*d, nuova, nuovoTesto);
         nuoveFini << nuovoTesto.size();
         l.AggiungiTesto(intestazione, nuovoTesto);
@@ -44,6 +47,7 @@ void ModelloElenco::Carica(const Connessione& db, qint32 elenco, Lingua nuova) {
     nuoveRighe.squeeze();
     beginResetModel();
     righe = std::move(nuoveRighe);
+    this->elenco = elenco;
     testo = std::move(nuovoTesto);
     fini = std::move(nuoveFini);
     lingua = nuova;
@@ -54,6 +58,35 @@ QStringView ModelloElenco::Cella(int riga, int colonna) const {
     const qsizetype i = qsizetype(riga) * Testi + colonna - 1;
     const qsizetype inizio = i == 0 ? 0 : fini[i - 1];
     return QStringView(testo).mid(inizio, fini[i] - inizio);
+}
+
+ModelloElenco::Riga ModelloElenco::RigaDa(const Assegno& a) {
+    return {a.indice, a.ordinale, a.importo, a.data.toJulianDay(),
+            quint8((a.causa ? 0 : CausaNulla) | (a.firma ? 0 : FirmaNulla))};
+}
+
+Assegno ModelloElenco::Letto(int riga) const {
+    const Riga& r = righe[riga];
+    Assegno a;
+    a.indice = r.indice;
+    a.elenco = elenco;
+    a.ordinale = r.ordinale;
+    a.importo = r.importo;
+    a.data = QDate::fromJulianDay(r.giorno);
+    a.citta = Cella(riga, 1).toString();
+    a.intestazione = Cella(riga, 3).toString();
+    if (!(r.nulli & CausaNulla))
+        a.causa = Cella(riga, 5).toString();
+    if (!(r.nulli & FirmaNulla))
+        a.firma = Cella(riga, 6).toString();
+    return a;
+}
+
+int ModelloElenco::RigaDi(qint32 indice) const {
+    for (int r = 0; r < righe.size(); ++r)
+        if (righe[r].indice == indice)
+            return r;
+    return -1;
 }
 
 void ModelloElenco::AggiungiTesti(const Assegno& a, QString& t, QList<qsizetype>& f) const {
@@ -70,7 +103,7 @@ void ModelloElenco::Aggiungi(const Assegno& assegno) {
     const bool primo = righe.isEmpty();
     if (!primo)
         beginInsertRows({}, int(righe.size()), int(righe.size()));
-    righe.append({assegno.indice, assegno.ordinale});
+    righe.append(RigaDa(assegno));
     AggiungiTesti(assegno, testo, fini);
     if (primo)
         emit dataChanged(index(0, 0), index(0, Colonne - 1)); // the blank row now shows it
@@ -79,6 +112,8 @@ void ModelloElenco::Aggiungi(const Assegno& assegno) {
 }
 
 void ModelloElenco::Sostituisci(int riga, const Assegno& assegno) {
+    righe[riga] = {righe[riga].indice, righe[riga].ordinale, assegno.importo,
+                   assegno.data.toJulianDay(), RigaDa(assegno).nulli};
     QString nuovo;
     QList<qsizetype> nuoveFini;
     AggiungiTesti(assegno, nuovo, nuoveFini);

@@ -36,15 +36,24 @@ EsitoModelli CancellaModello(const Connessione& vista, const QString& testo) {
         return EsitoModelli::Fuoco();
     }
     // Nothing to delete is no success: the user is told the model is unknown.
-    if (IndiciModelli(vista, descrizione).isEmpty()) {
+    const QList<qint32> lette = IndiciModelli(vista, descrizione);
+    if (lette.isEmpty()) {
         MostraAvviso(T::ModelloInesistente);
         return EsitoModelli::Fuoco();
     }
     if (Messaggio(Testo(T::ConfermaEliminaModulo), Stile::SiNo) != Risposta::Si)
         return {};
-    if (CancellaModelli(vista, descrizione) == 0) {
-        MostraAvviso(T::ModelloInesistente);
-        return {};
+    // Another program may have renamed or deleted the model while the question was shown:
+    // then nothing is deleted, and the box shows the models as they now are.
+    switch (CancellaModelli(vista, descrizione, lette)) {
+    case EsitoModello::Fatto:
+        break;
+    case EsitoModello::Eliminato:
+        Messaggio(Testo(T::ModelloEliminatoDaAltri), Stile::Errore);
+        return EsitoModelli::Ricarica(true);
+    default:
+        Messaggio(Testo(T::ModelloCambiatoDaAltri), Stile::Errore);
+        return EsitoModelli::Ricarica(true);
     }
     Messaggio(Testo(T::CancellazioneEseguita), Stile::OK);
     return EsitoModelli::Ricarica(true);

@@ -330,25 +330,27 @@ void FrmImpostazioneModuli::Avvia(qint32 indiceModello, const QString& descrizio
     CentraFinestra(this);
     ImpostaDidascalie();
     if (indice != 0) {
-        std::optional<Modello> modello;
         {
             const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
-            modello = LeggiModello(db, indice);
+            letto = LeggiModello(db, indice);
         }
         // A row that has gone opens empty; the save reports it.
-        if (modello) {
-            const TestiCaselle testi = CaselleDaModello(*modello);
-            for (int i = 0; i < NumeroCaselle; ++i)
-                caselle[i]->setText(testi[i]);
-            (modello->tipoAnno == 2 ? optDue : optQuattro)->setChecked(true);
-            unita = modello->unita;
-            unitaSegnata = true;
-        }
+        if (letto)
+            MostraModello(*letto);
     } else {
         unita = Stato().LinguaCorrente == Lingua::Italiano ? Unita::Millimetri : Unita::Linee;
     }
     MostraUnita();
     exec();
+}
+
+void FrmImpostazioneModuli::MostraModello(const Modello& modello) {
+    const TestiCaselle testi = CaselleDaModello(modello);
+    for (int i = 0; i < NumeroCaselle; ++i)
+        caselle[i]->setText(testi[i]);
+    (modello.tipoAnno == 2 ? optDue : optQuattro)->setChecked(true);
+    unita = modello.unita;
+    unitaSegnata = true;
 }
 
 TestiCaselle FrmImpostazioneModuli::Testi() const {
@@ -418,8 +420,23 @@ void FrmImpostazioneModuli::cmdConferma_Click() {
     {
         const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
         if (indice != 0) {
-            if (!AggiornaModello(db, indice, modello)) {
-                Messaggio(Testo(T::ErroreTabellaTipiAssegni), Stile::Errore);
+            const EsitoModello esito =
+                letto ? AggiornaModello(db, indice, *letto, modello) : EsitoModello::Eliminato;
+            if (esito == EsitoModello::Eliminato) {
+                Messaggio(Testo(letto ? T::ModelloEliminatoDaAltri : T::ErroreTabellaTipiAssegni),
+                          Stile::Errore);
+                return;
+            }
+            if (esito != EsitoModello::Fatto) {
+                // Changed or renamed by another program since it was read: the editor shows
+                // the model as it now is, and nothing is written until the user saves again.
+                letto = LeggiModello(db, indice);
+                if (letto) {
+                    MostraModello(*letto);
+                    lblTitolo->setText(letto->descrizione);
+                    MostraUnita();
+                }
+                Messaggio(Testo(T::ModelloCambiatoDaAltri), Stile::Errore);
                 return;
             }
         } else {

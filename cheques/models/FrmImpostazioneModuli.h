@@ -46,6 +46,8 @@ public:
     const std::optional<QString>& Salvato() const { return salvato; }
 
 private:
+    // The boxes, the year and the unit as the stored model has them.
+    void MostraModello(const Modello& modello);
     void CostruisciControlli(QWidget* area);
     void CostruisciMenu();
     void ImpostaDidascalie();
@@ -56,6 +58,8 @@ private:
 
     std::optional<QString> salvato;
     qint32 indice = 0;
+    // The stored model as read, which a save expects to find unchanged.
+    std::optional<Modello> letto;
     Unita unita = Unita::Millimetri;
     bool unitaSegnata = false; // whether a unit item carries the check mark
 

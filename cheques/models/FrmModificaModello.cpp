@@ -46,20 +46,30 @@ void FrmModificaModello::Avvia(qint32 indiceModello) {
         ModelloMancante(indice);
         return;
     }
-    ImpostaDescrizione(*descrizione);
+    letta = *descrizione;
+    ImpostaDescrizione(letta);
     exec();
 }
 
 void FrmModificaModello::Conferma(const QString& descrizione) {
     {
         const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
-        const EsitoRinomina rinomina = RinominaModelloUnico(db, indice, descrizione);
-        if (rinomina == EsitoRinomina::Doppione) {
+        switch (RinominaModelloUnico(db, indice, letta, descrizione)) {
+        case EsitoModello::Fatto:
+            break;
+        case EsitoModello::Doppione:
             MostraAvviso(T::DescrizioneModelloUsata);
             return;
-        }
-        if (rinomina == EsitoRinomina::Mancante) {
-            ModelloMancante(indice);
+        case EsitoModello::Cambiato:
+            // Renamed by another program since the dialog read it: the box shows the name it
+            // has now, and nothing is written until the user confirms again.
+            Messaggio(Testo(T::ModelloCambiatoDaAltri), Stile::Errore);
+            letta = DescrizioneModello(db, indice).value_or(letta);
+            ImpostaDescrizione(letta);
+            esito = EsitoModelli::Ricarica(true, letta);
+            return;
+        case EsitoModello::Eliminato:
+            Messaggio(Testo(T::ModelloEliminatoDaAltri), Stile::Errore);
             esito = EsitoModelli::Ricarica(true);
             reject();
             return;

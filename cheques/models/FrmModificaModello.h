@@ -21,4 +21,5 @@ private:
 
     EsitoModelli esito;
     qint32 indice = 0;
+    QString letta; // the description as read, which a rename expects to find
 };

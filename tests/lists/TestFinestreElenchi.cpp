@@ -618,6 +618,69 @@ TEST_F(Elenchi, CancelAndExitDoNotCheckTheBoxesTheyDrop) {
     EXPECT_EQ(Contenuto(e).size(), 1);
 }
 
+TEST_F(Elenchi, ASaveOnACheckAnotherUserChangedIsRefusedAndTheGridShowsHisValues) {
+    const qint32 e = Elenco("Condiviso", 4);
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    BoxQt persona;
+    const Connessione altro = Connessione::Apri(percorso); // the other clerk
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        // The other clerk changes only the letter case of cheque 3's payee.
+        ClicRiga(g, 2);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtIntestazione", "Mio nome");
+        const Assegno suo = AssegniElenco(altro, e)[2];
+        Assegno cambiato = suo;
+        cambiato.intestazione = "BENEFICIARIO 3";
+        ASSERT_EQ(ModificaAssegno(altro, suo, cambiato), EsitoAssegno::Fatto);
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+        Clic(w, "cmdConferma");
+        ASSERT_EQ(persona.visti.size(), 1);
+        EXPECT_EQ(persona.visti[0].testo, Testo(T::AssegnoCambiatoDaAltri));
+        EXPECT_EQ(persona.visti[0].icona, QMessageBox::Critical);
+        // His values, the same cheque still chosen; browsing again.
+        ComeLArchivio(g, e);
+        EXPECT_EQ(Cella(g, 2, 3), "BENEFICIARIO 3");
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "BENEFICIARIO 3");
+        EXPECT_FALSE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
+        EXPECT_EQ(g->selectionModel()->selectedRows(1).value(0).row(), 2);
+
+        // Now he deletes cheque 1: cheque 3 becomes 2, and a delete of it as shown is refused.
+        ASSERT_EQ(EliminaAssegno(altro, AssegniElenco(altro, e)[0]), EsitoAssegno::Fatto);
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+        Clic(w, "cmdElimina");
+        ASSERT_EQ(persona.visti.size(), 3);
+        EXPECT_EQ(persona.visti[2].testo, Testo(T::AssegnoCambiatoDaAltri));
+        ComeLArchivio(g, e);
+        EXPECT_EQ(Righe(g), 3);
+        EXPECT_EQ(Cella(g, 1, 3), "BENEFICIARIO 3");
+        EXPECT_EQ(g->selectionModel()->selectedRows(1).value(0).row(), 1);
+
+        // He deletes it: the save of a change to it is refused, nothing chosen afterwards.
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtImporto", "1");
+        ASSERT_EQ(EliminaAssegno(altro, AssegniElenco(altro, e)[1]), EsitoAssegno::Fatto);
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+        Clic(w, "cmdConferma");
+        ASSERT_EQ(persona.visti.size(), 4);
+        EXPECT_EQ(persona.visti[3].testo, Testo(T::AssegnoEliminatoDaAltri));
+        ComeLArchivio(g, e);
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "");
+        EXPECT_TRUE(g->selectionModel()->selectedRows().isEmpty());
+
+        // Untouched by him, cheque 2 (his number 1 now) is saved.
+        ClicRiga(g, 0);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtIntestazione", "Salvato");
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(persona.visti.size(), 4);
+        EXPECT_EQ(Cella(g, 0, 3), "Salvato");
+    });
+    ImpostaDialoghi(&dialoghi);
+    EXPECT_EQ(Contenuto(e), QStringList({"1 Salvato", "2 Beneficiario 4"}));
+}
+
 TEST_F(Elenchi, AFailedWriteKeepsTheEditAndTheArchiveAsTheyWere) {
     const qint32 e = Elenco("A", 2);
     Compila(e, [&](QWidget* w, QTableView* g) {
@@ -846,6 +909,14 @@ TEST_F(Catalogo, ANewListGetsItsOwnKeyAndOpensItsCompilationWindow) {
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireDescrizione)});
         EXPECT_TRUE(box->hasFocus());
+        // Another list's description, in other letter case: refused, the dialog stays.
+        dialoghi.mostrati.clear();
+        box->clear();
+        QTest::keyClicks(box, "VECCHIO");
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::DescrizioneElencoUsata)});
+        EXPECT_TRUE(box->hasFocus());
+        box->clear();
         QTest::keyClicks(box, "Stipendi");
         QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier); // a line break
         QTest::keyClicks(box, "di marzo  ");
@@ -911,6 +982,43 @@ TEST_F(Catalogo, ModifyRefusesATakenDescriptionAndShowsTheNewOne) {
     EXPECT_EQ(
         db.Query("SELECT Descrizione FROM Elenchi WHERE Indice = ?", {e}).Testo("Descrizione"),
         "Nuova descrizione");
+}
+
+TEST_F(Catalogo, ARenameOrDeleteOfAListAnotherUserRenamedIsRefused) {
+    const qint32 e = Elenchi::Elenco("Fornitori", 1);
+    const Connessione altro = Connessione::Apri(percorso); // the other clerk
+    Elenco(QString::number(e));
+    bool compilazione = false;
+    AllaProssimaFinestra([&](QWidget* d) {
+        // Renamed meanwhile, in other letter case only.
+        ASSERT_EQ(RinominaElenco(altro, e, "Fornitori", "FORNITORI"), EsitoElenco::Fatto);
+        Scrivi(d, "txtElenco", "Fornitori 2026");
+        Clic(d, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ElencoCambiatoDaAltri)});
+        EXPECT_EQ(dialoghi.mostrati.value(0).stile, 16);
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(Trova<QPlainTextEdit>(d, "txtElenco")->toPlainText(), "FORNITORI");
+        Scrivi(d, "txtElenco", "Fornitori 2026");
+        AllaProssimaFinestra([&](QWidget* c) {
+            compilazione = true;
+            Clic(c, "cmdEsci");
+        });
+        Clic(d, "cmdConferma");
+    });
+    Premi("cmdModificaElenco");
+    EXPECT_TRUE(compilazione);
+    EXPECT_EQ(
+        db.Query("SELECT Descrizione FROM Elenchi WHERE Indice = ?", {e}).Testo("Descrizione"),
+        "Fornitori 2026");
+
+    // Renamed while the delete's question is shown: nothing is deleted.
+    dialoghi.mostrati.clear();
+    dialoghi.Rispondi(Risposta::Si, [&] { RinominaElenco(altro, e, "Fornitori 2026", "Altro"); });
+    Premi("cmdCancellaElenco");
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::ConfermaEliminaElenco), Testo(T::ElencoCambiatoDaAltri)}));
+    EXPECT_TRUE(EsisteElenco(db, e));
+    EXPECT_EQ(Elenchi::Contenuto(e).size(), 1);
 }
 
 TEST_F(Catalogo, CopyMakesANewListWithTheCheques) {

@@ -694,6 +694,39 @@ TEST_F(Editor, EveryWayOutLeavesAtOnceWhateverTheBoxesHold) {
     EXPECT_EQ(LeggiModello(Db(), indice)->valori, ModelloDiProva("").valori);
 }
 
+TEST_F(Editor, ASaveOnAModelAnotherUserRenamedIsRefusedAndShowsItAsItNowIs) {
+    const qint32 indice = Aggiungi(ModelloDiProva("Banca"));
+    const Connessione altro = Db(); // the other clerk
+    const std::optional<QString> salvato = Apri(indice, "Banca", [&](FrmImpostazioneModuli* e) {
+        Scrivi(Box(e, Casella("txtCittàX")), "99");
+        // Meanwhile the other clerk renames it, in other letter case only, and moves the city.
+        ASSERT_EQ(RinominaModelloUnico(altro, indice, "Banca", "BANCA"), EsitoModello::Fatto);
+        Modello suo = *LeggiModello(altro, indice);
+        Modello cambiato = suo;
+        cambiato.valori[Casella("txtCittàY")] = 77;
+        ASSERT_EQ(AggiornaModello(altro, indice, suo, cambiato), EsitoModello::Fatto);
+        Clic(e, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ModelloCambiatoDaAltri)});
+        EXPECT_EQ(dialoghi.mostrati.value(0).stile, 16);
+        ASSERT_TRUE(e->isVisible());
+        // His model as it now is, not what was typed.
+        EXPECT_EQ(Trova<QLabel>(e, "lblTitolo")->text(), "BANCA");
+        EXPECT_EQ(Box(e, Casella("txtCittàY"))->text(), "77");
+        EXPECT_EQ(Box(e, Casella("txtCittàX"))->text(),
+                  QString::number(ModelloDiProva("").valori[Casella("txtCittàX")]));
+        EXPECT_EQ(LeggiModello(Db(), indice)->valori, cambiato.valori);
+        // Saved again, on what it now shows.
+        Scrivi(Box(e, Casella("txtCittàX")), "99");
+        Clic(e, "cmdConferma");
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_EQ(salvato, std::optional<QString>("BANCA"));
+    const Modello ora = *LeggiModello(Db(), indice);
+    EXPECT_EQ(ora.valori[Casella("txtCittàX")], 99);
+    EXPECT_EQ(ora.valori[Casella("txtCittàY")], 77);
+    EXPECT_EQ(ora.descrizione, "BANCA");
+}
+
 TEST_F(Editor, CompletenessAndTheVanishedRow) {
     Apri(0, "Nuovo", [&](FrmImpostazioneModuli* e) {
         Clic(e, "cmdConferma");
@@ -718,10 +751,11 @@ TEST_F(Editor, CompletenessAndTheVanishedRow) {
     const qint32 indice = Aggiungi(ModelloDiProva("Sparito"));
     dialoghi.mostrati.clear();
     Apri(indice, "Sparito", [&](FrmImpostazioneModuli* e) {
+        // Another user deletes it while it is open.
         Db().Esegui("DELETE FROM TipiAssegni");
         Scrivi(Box(e, Casella("txtCittàX")), "99");
         Clic(e, "cmdConferma");
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ErroreTabellaTipiAssegni)});
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ModelloEliminatoDaAltri)});
         EXPECT_EQ(dialoghi.mostrati.value(0).stile, 16);
         EXPECT_TRUE(e->isVisible());
         // The only ways out then: they store nothing.

@@ -22,12 +22,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -108,6 +110,60 @@ TEST_F(DueProgrammi, ChequesAddedAtOnceToOneListAreAllThereNumberedOnce) {
         intestazioni << assegni[i].intestazione;
     }
     EXPECT_EQ(intestazioni.size(), 2 * quanti);
+    EXPECT_EQ(Integrita(archivio), "ok");
+}
+
+// Two `assegni import-list --append` into one list of the archive at `indirizzo` at the same
+// moment, while a third program adds cheques one at a time: every cheque is there once, the
+// list is numbered 1 to N without gaps, and each import's rows stand together.
+void ImportazioniInsieme(const QString& indirizzo, qint32 elenco, const QString& cartella) {
+    constexpr int righe = 400, aggiunti = 40;
+    const QStringList sigle = {"primo", "secondo"};
+    QList<std::shared_ptr<QProcess>> importazioni;
+    Aiutante aiutante({"aggiungi-assegni", indirizzo, QString::number(elenco),
+                       QString::number(aggiunti), "mano"});
+    for (const QString& sigla : sigle) {
+        QByteArray testo;
+        for (int k = 1; k <= righe; ++k)
+            testo += QStringLiteral("%1-%2,%3,Parma\n").arg(sigla).arg(k).arg(k).toUtf8();
+        const QString file = cartella + "/" + sigla + ".txt";
+        ScriviFile(file, testo);
+        auto p = std::make_shared<QProcess>();
+        p->start(ASSEGNI_PROGRAMMA, {"import-list", "--database", indirizzo, "--list",
+                                     QString::number(elenco), "--file", file, "--separator", ",",
+                                     "--payee", "1", "--amount", "2", "--city", "3", "--append"});
+        importazioni << p;
+    }
+    for (const auto& p : importazioni) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    const Aiutante::Conti c = aiutante.Fine();
+    EXPECT_EQ(c.ok, aggiunti) << aiutante.errori.toStdString();
+
+    const QList<Assegno> assegni = AssegniElenco(Connessione::Apri(indirizzo), elenco);
+    ASSERT_EQ(assegni.size(), 2 * righe + aggiunti);
+    QSet<QString> intestazioni;
+    QHash<QString, QList<int>> posti; // where each import's rows stand
+    for (int i = 0; i < assegni.size(); ++i) {
+        EXPECT_EQ(assegni[i].ordinale, i + 1);
+        intestazioni << assegni[i].intestazione;
+        posti[assegni[i].intestazione.section('-', 0, 0)] << i;
+    }
+    EXPECT_EQ(intestazioni.size(), assegni.size()) << "a cheque stored twice";
+    for (const QString& sigla : sigle) {
+        const QList<int>& p = posti.value(sigla);
+        ASSERT_EQ(p.size(), righe) << sigla.toStdString();
+        EXPECT_EQ(p.last() - p.first(), righe - 1) << sigla.toStdString() << " split";
+        EXPECT_EQ(assegni[p.first()].intestazione, sigla + "-1");
+        EXPECT_EQ(assegni[p.last()].intestazione, QStringLiteral("%1-%2").arg(sigla).arg(righe));
+    }
+    EXPECT_EQ(posti.value("mano").size(), aggiunti);
+}
+
+TEST_F(DueProgrammi, ImportsAppendedAtOnceStandTogetherAndTheListIsNumberedWithoutGaps) {
+    const qint32 elenco = ElencoCondiviso(archivio);
+    ImportazioniInsieme(archivio, elenco, cartella.Percorso(""));
     EXPECT_EQ(Integrita(archivio), "ok");
 }
 

@@ -130,7 +130,9 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
         {"frmModificaModello", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); }},
         {"frmNuovoElencoAssegni",
          [](QWidget* w) {
-             Scrivi(w, "txtDescri", QStringLiteral("Elenco di prova"));
+             // Each list a description of its own: two lists never share one.
+             static int n = 0;
+             Scrivi(w, "txtDescri", QStringLiteral("Elenco di prova %1").arg(++n));
              Premi(w, "cmdConferma"); // opens the compilation window
          }},
         {"frmModificaElencoAssegni", [](QWidget* w) { Premi(w, "cmdConferma"); }},

@@ -27,7 +27,10 @@ Risposta DialoghiScriptati::Messaggio(const QString& testo, const QString& titol
         ADD_FAILURE() << "unexpected question: " << testo.toStdString();
         return pulsanti == 1 ? Risposta::Annulla : Risposta::No;
     }
-    return risposte.takeFirst();
+    const RispostaMessaggio r = risposte.takeFirst();
+    if (r.azione)
+        r.azione();
+    return r.risposta;
 }
 
 std::optional<QString> DialoghiScriptati::File(Mostrato::Tipo tipo, const QString& titolo,

@@ -22,7 +22,12 @@ public:
     ~DialoghiScriptati() override; // restores the Qt dialogs
 
     // Answers are taken in order.
-    void Rispondi(Risposta risposta) { risposte.append(risposta); }
+    void Rispondi(Risposta risposta) { risposte.append({risposta, {}}); }
+    // The same; the action runs while the question is "open" (another program writing while
+    // the user reads it).
+    void Rispondi(Risposta risposta, std::function<void()> azione) {
+        risposte.append({risposta, std::move(azione)});
+    }
     // A file dialog answer: a path, or std::nullopt for Cancel. The action runs while the
     // dialog is "open" (for example to move the current directory as a real dialog may).
     void RispondiFile(std::optional<QString> file, std::function<void()> azione = {});
@@ -37,7 +42,11 @@ public:
 
 private:
     std::optional<QString> File(Mostrato::Tipo tipo, const QString& titolo, const QString& filtro);
-    QList<Risposta> risposte;
+    struct RispostaMessaggio {
+        Risposta risposta;
+        std::function<void()> azione;
+    };
+    QList<RispostaMessaggio> risposte;
     struct RispostaFile {
         std::optional<QString> file;
         std::function<void()> azione;
