@@ -3,6 +3,7 @@
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
+#include "archive/LuogoArchivio.h"
 #include "archive/Schema.h"
 #include "base/Clessidra.h"
 #include "base/FileSicuri.h"
@@ -39,6 +40,7 @@ QString LeggiFileIni(const QString& cartella) {
 
 NuovoFileIni::NuovoFileIni(const QString& cartella, const QString& percorso)
     : file(PercorsoFileIni(cartella)) {
+    RifiutaPassword(percorso);
     // A folder of that name would refuse the file only at the very end; a FIFO or a device
     // would be replaced.
     if (!UscitaAmmessa(file.Destinazione()))
@@ -136,7 +138,7 @@ std::optional<QString> CollegaArchivi() {
         Ui().FileDaAprire(Testo(T::SelezioneDatabase), Testo(T::FiltroDatabaseAccess));
     if (!scelto || scelto->isEmpty())
         return std::nullopt;
-    const QString percorso = QFileInfo(*scelto).absoluteFilePath();
+    const QString percorso = LuogoArchivio(*scelto);
     std::optional<MancanzaArchivio> mancanza;
     try {
         mancanza = CosaManca(Connessione::Apri(percorso));

@@ -18,8 +18,8 @@ inline constexpr qint64 LunghezzaMassimaPercorso = 4096;
 // The first line, without surrounding blanks; raises ErroreArchivio when it cannot be read
 // or is not a regular file.
 QString LeggiFileIni(const QString& cartella);
-// Replaces the file atomically with one line holding the path: a failure leaves the old
-// file as it was. Raises ErroreArchivio.
+// Replaces the file atomically with one line holding the path (or server address): a failure
+// leaves the old file as it was. Raises ErroreArchivio; an address with a password is refused.
 void ScriviFileIni(const QString& cartella, const QString& percorso);
 
 // The new "Assegni.ini", written under a temporary name beside the old one: a folder, a disk

@@ -2,6 +2,7 @@
 
 #include "archive/ErroreArchivio.h"
 #include "archive/GestioneArchivi.h"
+#include "archive/LuogoArchivio.h"
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "base/Impostazioni.h"
@@ -280,7 +281,7 @@ void FrmAssegni::CostruisciMenu() {
 
 void FrmAssegni::ImpostaDidascalie() {
     const QString blanks11(11, QLatin1Char(' '));
-    setWindowTitle(Testo(T::TitoloProgramma));
+    MostraArchivio();
     lblModuloAssegno->setText(Testo(T::ModuloAssegno));
     lblElencoAssegni->setText(Testo(T::ElencoAssegni));
     lblPrimoFoglio->setText(Testo(T::AssegniPrimoModulo));
@@ -338,16 +339,26 @@ void FrmAssegni::Carica() {
         const Connessione archivio = Connessione::Apri(Stato().PercorsoDatabase);
         if (!TabellaMancante(archivio).isEmpty()) {
             MostraAvviso(T::ArchiviAssegniMancanti);
+            MostraArchivio();
             return;
         }
         MostraModelli(archivio);
     } catch (const ErroreArchivio&) {
         MostraAvviso(T::DatabaseNonImpostato);
         Stato().PercorsoDatabase.clear();
+        MostraArchivio();
     }
 }
 
+void FrmAssegni::MostraArchivio() {
+    const QString archivio = NomeBreveArchivio(Stato().PercorsoDatabase);
+    setWindowTitle(archivio.isEmpty()
+                       ? Testo(T::TitoloProgramma)
+                       : Testo(T::TitoloProgramma) + QStringLiteral(" - ") + archivio);
+}
+
 void FrmAssegni::MostraModelli(const Connessione& archivio) {
+    MostraArchivio();
     vistaPrincipale.Lega(archivio);
     const QStringList modelli = DescrizioniModelli(vistaPrincipale.Database());
     cmbModuloAssegno->clear();

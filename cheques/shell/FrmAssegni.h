@@ -34,6 +34,8 @@ public:
     void CambiaLingua();
     // Binds the main view to the archive and fills the model list from it.
     void MostraModelli(const Connessione& archivio);
+    // The title names the archive in use: its file, or its database and server.
+    void MostraArchivio();
 
     qint32 IndiceModello = 0;
     Vista& VistaPrincipale() { return vistaPrincipale; }
