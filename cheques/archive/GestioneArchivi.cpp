@@ -3,6 +3,7 @@
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
+#include "archive/Indirizzi.h"
 #include "archive/LuogoArchivio.h"
 #include "archive/Schema.h"
 #include "base/Clessidra.h"
@@ -153,4 +154,26 @@ std::optional<QString> CollegaArchivi() {
     QDir::setCurrent(cartella);
     ScriviFileIni(cartella, percorso);
     return percorso;
+}
+
+std::optional<QString> ProvaArchivioServer(const QString& indirizzo) {
+    if (!IndirizzoServer(indirizzo))
+        return Testo(T::IndicareIndirizzoServer);
+    if (IndirizzoConPassword(indirizzo))
+        return Testo(T::IndirizzoConPassword);
+    QString errore;
+    if (!IndirizzoValido(indirizzo, &errore))
+        return Testo(T::IndicareIndirizzoServer) + QLatin1Char('\n') + errore;
+    try {
+        if (const std::optional<MancanzaArchivio> mancanza =
+                CosaManca(Connessione::Apri(indirizzo.trimmed())))
+            return MessaggioArchivioIncompleto(*mancanza, ArchivioMostrato(indirizzo.trimmed()));
+    } catch (const ErroreArchivio& e) {
+        return e.Messaggio();
+    }
+    return std::nullopt;
+}
+
+void CollegaArchivioServer(const QString& indirizzo) {
+    ScriviFileIni(QDir::currentPath(), LuogoArchivio(indirizzo));
 }
