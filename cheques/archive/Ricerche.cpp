@@ -1,6 +1,5 @@
 #include "archive/Ricerche.h"
 
-#include "Sqlite.h"
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "base/Testi.h"
@@ -76,14 +75,14 @@ LettoreRighe CercaCodici(const Connessione& db, const QString& tabella, const QS
     for (const QString& campo : campi) {
         if (!colonne.contains(campo))
             throw ErroreArchivio(QStringLiteral("%1.%2: no such column").arg(tabella, campo));
-        scelti << sqlite::Identificatore(campo);
+        scelti << db.Identificatore(campo);
         if (!radice.isEmpty() && db.ColonnaTesto(tabella, campo)) {
-            condizioni << sqlite::Identificatore(campo) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            condizioni << db.Like(db.Identificatore(campo));
             valori << modello;
         }
     }
     QString sql = QStringLiteral("SELECT ") + scelti.join(QStringLiteral(", ")) +
-                  QStringLiteral(" FROM ") + sqlite::Identificatore(tabella);
+                  QStringLiteral(" FROM ") + db.Identificatore(tabella);
     if (!condizioni.isEmpty())
         sql += QStringLiteral(" WHERE (") + condizioni.join(QStringLiteral(" OR ")) + u')';
     if (!filtro.trimmed().isEmpty())
@@ -100,9 +99,9 @@ QString SqlRigheDove(const Connessione& db, const QString& tabella, const QStrin
     for (const QString& c : {campo, ordine})
         if (!colonne.contains(c))
             throw ErroreArchivio(QStringLiteral("%1.%2: no such column").arg(tabella, c));
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
-                      .arg(sqlite::Identificatore(tabella), sqlite::Identificatore(campo),
-                           sqlite::Identificatore(ordine));
+    QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
+            .arg(db.Identificatore(tabella), db.Identificatore(campo), db.Identificatore(ordine));
     if (colonne.contains(QStringLiteral("Indice")) && ordine != QLatin1String("Indice"))
         sql += QStringLiteral(", Indice");
     return sql;
