@@ -293,6 +293,29 @@ TEST_P(Motori, RowsInBlocksComeBackWholeAndARefusalNamesItsRow) {
     }
     EXPECT_EQ(r, 2100);
 
+    // Two readers and a statement in between on one connection, inside a reading: each keeps
+    // its place, block after block.
+    {
+        Istantanea lettura(db);
+        LettoreRighe su(db, QStringLiteral("SELECT Ordinale FROM DettaglioElenco ORDER BY "
+                                           "Ordinale"));
+        LettoreRighe giu(db, QStringLiteral("SELECT Ordinale FROM DettaglioElenco ORDER BY "
+                                            "Ordinale DESC"));
+        for (int i = 1; i <= 2100; ++i) {
+            ASSERT_TRUE(su.Avanza());
+            ASSERT_TRUE(giu.Avanza());
+            ASSERT_EQ(su.Intero(0), i);
+            ASSERT_EQ(giu.Intero(0), 2101 - i);
+            if (i % 700 == 0) {
+                ASSERT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM DettaglioElenco")),
+                          2100);
+            }
+        }
+        EXPECT_FALSE(su.Avanza());
+        EXPECT_FALSE(giu.Avanza());
+        lettura.Chiudi();
+    }
+
     // A row too long in a later block: the refusal names it; nothing of the run stays.
     try {
         Transazione t(db);
@@ -495,6 +518,35 @@ TEST_F(Server, APausedServerIsToldAndTheNextActionConnectsAgain) {
     server.Riprendi();
     EXPECT_EQ(db.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),
               QVariant(qlonglong(1)));
+}
+
+TEST_F(Server, AServerStoppedMidTaskIsToldAndAfterItsRestartTheNextActionWorks) {
+    Cursore e = db.ApriTabella(QStringLiteral("Elenchi"));
+    e.AddNew();
+    e.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Fornitori"));
+    e.Update();
+    {
+        Transazione t(db);
+        db.Esegui(QStringLiteral("UPDATE Elenchi SET Descrizione = ?"), {QStringLiteral("Nuova")});
+        server.FermaSubito();
+        try {
+            db.Esegui(QStringLiteral("DELETE FROM Elenchi"));
+            t.Conferma();
+            ADD_FAILURE() << "a stopped server answered";
+        } catch (const ErroreArchivio& e) {
+            EXPECT_EQ(e.Testo(), Testo(T::ServerNonRisponde));
+        }
+    }
+    try {
+        db.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi"));
+        ADD_FAILURE() << "a stopped server answered";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::ServerNonRisponde));
+    }
+    ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+    // Nothing of the interrupted transaction was written.
+    EXPECT_EQ(db.Query(QStringLiteral("SELECT Descrizione FROM Elenchi")).Testo("Descrizione"),
+              "Fornitori");
 }
 
 } // namespace
