@@ -622,7 +622,8 @@ public:
                       .toUtf8();
     }
 
-    int RigheBlocco() const override { return 1000; }
+    // Large enough that a savepoint and a COPY cost little a row.
+    int RigheBlocco() const override { return 5000; }
 
     void Scrivi(const motore::BloccoRighe& righe) override {
         const bool protetto = m.InTransazione();
@@ -661,26 +662,26 @@ private:
             case motore::Cella::Tipo::Intero:
                 dati += QByteArray::number(c.intero);
                 break;
-            case motore::Cella::Tipo::Testo:
-                for (const char b : righe.Testo(c)) {
-                    switch (b) {
-                    case '\\':
-                        dati += "\\\\";
-                        break;
-                    case '\t':
-                        dati += "\\t";
-                        break;
-                    case '\n':
-                        dati += "\\n";
-                        break;
-                    case '\r':
-                        dati += "\\r";
-                        break;
-                    default:
-                        dati += b;
-                    }
+            case motore::Cella::Tipo::Testo: {
+                // Runs of plain bytes go whole; only COPY's own marks are escaped.
+                const QByteArrayView testo = righe.Testo(c);
+                qsizetype inizio = 0;
+                for (qsizetype k = 0; k < testo.size(); ++k) {
+                    const char b = testo[k];
+                    const char* fuga = b == '\\'   ? "\\\\"
+                                       : b == '\t' ? "\\t"
+                                       : b == '\n' ? "\\n"
+                                       : b == '\r' ? "\\r"
+                                                   : nullptr;
+                    if (!fuga)
+                        continue;
+                    dati.append(testo.sliced(inizio, k - inizio));
+                    dati.append(fuga);
+                    inizio = k + 1;
                 }
+                dati.append(testo.sliced(inizio));
                 break;
+            }
             }
             dati += (i + 1) % numeroColonne ? '\t' : '\n';
         }
