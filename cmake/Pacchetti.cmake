@@ -110,8 +110,9 @@ set(CPACK_DEBIAN_ASSEGNI_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_ASSEGNI_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6svg6, fonts-liberation")
 set(CPACK_COMPONENT_ASSEGNI_DESCRIPTION "Prints bank cheques on pre-printed forms
 Assegni prints bank cheques, in Italian or English, on pre-printed forms.
-One archive file (SQLite) holds a catalogue of cheque models and numbered
-lists of cheques; lists are typed in or imported from a bank's delimited
+One archive holds a catalogue of cheque models and numbered lists of
+cheques: a file (SQLite), or a database on a PostgreSQL server that several
+clerks use at once; lists are typed in or imported from a bank's delimited
 text export, printed on any printer (each with its own calibration) or to
 PDF, and reported. The command line creates archives, imports and exports
 models and lists and prints without a display.")
