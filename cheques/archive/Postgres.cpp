@@ -484,7 +484,10 @@ private:
         if (cache != PasswordSessione().constEnd())
             password = *cache;
         conn = Apri(password);
-        if (PQstatus(conn) != CONNECTION_OK && PQconnectionNeedsPassword(conn)) {
+        // A password kept from earlier that no longer works is asked for again.
+        const bool superata =
+            password && PQstatus(conn) != CONNECTION_OK && PQconnectionUsedPassword(conn);
+        if (PQstatus(conn) != CONNECTION_OK && (PQconnectionNeedsPassword(conn) || superata)) {
             PasswordSessione().remove(indirizzo);
             const RichiestaPassword& richiesta = RichiestaPasswordAttuale();
             const std::optional<QString> data =

@@ -444,6 +444,19 @@ TEST_F(Server, APasswordIsAskedKeptForTheSessionAndAskedAgainWhenWrong) {
     EXPECT_EQ(ancora.Query(QStringLiteral("SELECT current_user AS u")).Testo("u"),
               server.RuoloConPassword());
     EXPECT_EQ(domande.size(), 2);
+    // The password changed on the server: the one kept is asked for again.
+    QString uscita;
+    ASSERT_TRUE(server.Sql(
+        nome, QStringLiteral("ALTER ROLE %1 PASSWORD 'Nuova-9c1'").arg(server.RuoloConPassword()),
+        &uscita))
+        << uscita.toStdString();
+    risposte = {"Nuova-9c1"};
+    EXPECT_NO_THROW(Connessione::Apri(uri));
+    EXPECT_EQ(domande.size(), 3);
+    ASSERT_TRUE(server.Sql(nome,
+                           QStringLiteral("ALTER ROLE %1 PASSWORD '%2'")
+                               .arg(server.RuoloConPassword(), server.Password()),
+                           &uscita));
     // No answer: the program's message, not libpq's.
     const QString altra = server.UriTcp(nome, server.RuoloConPassword(), "connect_timeout=3");
     try {
