@@ -174,7 +174,7 @@ class MotorePostgres;
 // A query's rows, fetched whole or, inside a transaction, a block at a time through a cursor.
 class IstruzionePg : public motore::Istruzione {
 public:
-    IstruzionePg(MotorePostgres& m, const QString& sql_, bool aBlocchi_);
+    IstruzionePg(std::shared_ptr<MotorePostgres> custode, const QString& sql_, bool aBlocchi_);
     ~IstruzionePg() override;
     void Lega(const QVariantList& valori) override;
     void Azzera() override;
@@ -190,6 +190,7 @@ private:
     void Chiudi() const;
     const char* Grezzo(int i) const { return PQgetvalue(risultato.get(), riga, i); }
 
+    std::shared_ptr<MotorePostgres> custode; // its cursor is closed on the connection
     MotorePostgres& m;
     QByteArray sql;
     int attesi = 0;
@@ -202,7 +203,7 @@ private:
     int riga = -1;
 };
 
-class MotorePostgres : public motore::Motore {
+class MotorePostgres : public motore::Motore, public std::enable_shared_from_this<MotorePostgres> {
 public:
     explicit MotorePostgres(const QString& indirizzo_) : indirizzo(indirizzo_.trimmed()) {
         Connetti();
@@ -229,7 +230,7 @@ public:
     }
 
     std::unique_ptr<motore::Istruzione> Prepara(const QString& sql, bool aBlocchi) override {
-        return std::make_unique<IstruzionePg>(*this, sql, aBlocchi);
+        return std::make_unique<IstruzionePg>(shared_from_this(), sql, aBlocchi);
     }
 
     int Modificate() const override { return modificate; }
@@ -811,8 +812,9 @@ void MotorePostgres::CreaTabella(const DefinizioneTabella& definizione) {
                .arg(Identificatore(definizione.nome), parti.join(QStringLiteral(",\n  "))));
 }
 
-IstruzionePg::IstruzionePg(MotorePostgres& m_, const QString& sql_, bool aBlocchi_)
-    : m(m_), aBlocchi(aBlocchi_) {
+IstruzionePg::IstruzionePg(std::shared_ptr<MotorePostgres> custode_, const QString& sql_,
+                           bool aBlocchi_)
+    : custode(std::move(custode_)), m(*custode), aBlocchi(aBlocchi_) {
     sql = Segnaposti(sql_, &attesi);
 }
 
