@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -509,7 +510,9 @@ private:
             const bool rifiutato = PQconnectionUsedPassword(conn) ||
                                    messaggio.contains(QLatin1String("authentication failed")) ||
                                    messaggio.contains(QLatin1String("pg_hba.conf"));
-            const bool risposto = messaggio.contains(QLatin1String("FATAL"));
+            // A server starting up, shutting down or in recovery is one that cannot serve yet.
+            const bool risposto = messaggio.contains(QLatin1String("FATAL")) &&
+                                  !messaggio.contains(QLatin1String("the database system is"));
             Lascia();
             throw ErroreArchivio(Testo(rifiutato  ? T::AccessoServerRifiutato
                                        : risposto ? T::ErroreArchivio
