@@ -257,7 +257,7 @@ const VoceTesto TabellaTesti[] = {
     {438, "Connessione riuscita: l'archivio contiene le tre tabelle."},
     {439, "Indicare un indirizzo che inizi con postgresql:// o postgres://"},
     {440, "%1 su %2"},
-    {441, "Copiati %1 modelli, %2 elenchi e %3 assegni."},
+    {441, "Modelli copiati: %1; elenchi: %2; assegni: %3."},
     {460, "L'assegno è stato modificato da un altro utente da quando è stato mostrato: nulla è "
           "stato scritto. L'elenco è mostrato com'è ora."},
     {461, "L'assegno è stato eliminato da un altro utente: nulla è stato scritto. L'elenco è "
@@ -609,7 +609,7 @@ const VoceTesto TabellaTesti[] = {
     {1438, "Connection OK: the database holds the three tables."},
     {1439, "Enter an address that starts with postgresql:// or postgres://"},
     {1440, "%1 on %2"},
-    {1441, "Copied %1 forms, %2 lists and %3 checks."},
+    {1441, "Forms copied: %1; lists: %2; checks: %3."},
     {1460, "The check was changed by another user since it was shown: nothing was written. The "
            "list is shown as it is now."},
     {1461,

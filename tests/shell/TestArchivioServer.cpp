@@ -62,8 +62,10 @@ TEST_F(Server, ACopyToTheServerAndBackGivesTheSameRows) {
     const QString uri = server.NuovoDatabase();
     const QString ritorno = cartella.Percorso("ritorno.mdb");
     ASSERT_EQ(Esegui({"copy-archive", "--from", demo, "--to", uri}).stato, 0);
-    const Esito indietro = Esegui({"copy-archive", "--from", uri, "--to", ritorno});
+    const Esito indietro =
+        Esegui({"copy-archive", "--from", uri, "--to", ritorno, "--language", "en"});
     ASSERT_EQ(indietro.stato, 0) << indietro.errori.toStdString();
+    EXPECT_EQ(indietro.uscita, "Forms copied: 1; lists: 1; checks: 5.\n");
     const Connessione da = Connessione::Apri(demo);
     const Connessione a = Connessione::Apri(ritorno);
     for (const char* t : {"TipiAssegni", "Elenchi", "DettaglioElenco"})
