@@ -6,7 +6,8 @@
 // - import-list of 30,000 lines into a server archive beside psql's \copy of the same file into
 //   a bare table of text columns on the same server; each one's time is its run of the file
 //   less its run of a one-line file, so that neither start-up, connection nor transaction is
-//   counted;
+//   counted; and beside psql's \copy of the very rows import-list stored, already converted,
+//   into the list's own table, which shows what that table's types, key and rules cost;
 // - the code lookup over 100,000 lists (CercaCodici read to the end, on a connection opened
 //   once) beside psql running the same query with the root written in, less psql's run of
 //   SELECT 1.
@@ -168,6 +169,7 @@ struct Importa {
         Sql(database, QStringLiteral("INSERT INTO elenchi (descrizione) VALUES ('Importati');\n"
                                      "CREATE TABLE nudo (a text, b text, c text, d text, e text, "
                                      "f text);"));
+        Convertite();
     }
 
     void Svuota() const {
@@ -200,32 +202,75 @@ struct Importa {
                                  QStringLiteral("6")});
     }
 
-    double Psql(const QString& ingresso) const {
+    // psql's \copy of a file into a table (and its columns) of the archive's database.
+    double Psql(const QString& copia, const QString& ingresso) const {
         Svuota();
         QString nome = ingresso;
         nome.replace(u'\'', QStringLiteral("''"));
         return Tempo(QStringLiteral("psql"),
                      {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
                       QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), uri,
-                      QStringLiteral("-c"),
-                      QStringLiteral("\\copy nudo FROM '%1' (DELIMITER '|')").arg(nome)});
+                      QStringLiteral("-c"), copia.arg(nome)});
+    }
+
+    // The file's lines into the bare table, less a one-line file's.
+    double Nudo() const {
+        const QString copia = QStringLiteral("\\copy nudo FROM '%1' (DELIMITER '|')");
+        return Psql(copia, file) - Psql(copia, riga);
+    }
+
+    // The rows import-list stores, already converted, into the list's own table: what the
+    // table's types, key and rules cost the server whoever sends the rows.
+    double Tabella() const {
+        const QString copia =
+            QStringLiteral("\\copy dettaglioelenco (%1) FROM '%2'").arg(QString::fromUtf8(Colonne));
+        return Psql(copia, righe) - Psql(copia, primaRiga);
+    }
+
+    static constexpr const char* Colonne =
+        "elenco, ordinale, importo, data, \"città\", intestazione, firma, causa";
+    QString righe = cartella.filePath(QStringLiteral("righe.copy"));
+    QString primaRiga = cartella.filePath(QStringLiteral("riga.copy"));
+
+    // The rows of one import in COPY's form, all of them and the first.
+    void Convertite() {
+        Assegni(file);
+        QString uscita;
+        if (!Server().Sql(database,
+                          QStringLiteral("COPY (SELECT %1 FROM dettaglioelenco ORDER BY indice) "
+                                         "TO STDOUT;")
+                              .arg(QString::fromUtf8(Colonne)),
+                          &uscita))
+            std::exit(1);
+        const QByteArray tutte = uscita.toUtf8();
+        const QByteArray prima = tutte.left(tutte.indexOf('\n') + 1);
+        QFile f(righe);
+        QFile r(primaRiga);
+        if (tutte.count('\n') != Righe || !f.open(QIODevice::WriteOnly) ||
+            f.write(tutte) != tutte.size() || !f.flush() || !r.open(QIODevice::WriteOnly) ||
+            r.write(prima) != prima.size() || !r.flush())
+            std::abort();
     }
 };
 
 Serie importa;
+std::vector<double> tabellaElenco, rapportiTabella;
 
 void BM_ImportaControPsql(benchmark::State& stato) {
     static const Importa d;
     for (auto _ : stato) {
         const bool primoPsql = importa.rapporti.size() % 2 == 0;
-        const double p1 = primoPsql ? d.Psql(d.file) - d.Psql(d.riga) : 0;
+        const double p1 = primoPsql ? d.Nudo() : 0;
         const double nostro = d.Assegni(d.file) - d.Assegni(d.riga);
-        const double loro = primoPsql ? p1 : d.Psql(d.file) - d.Psql(d.riga);
+        const double loro = primoPsql ? p1 : d.Nudo();
+        const double tabella = d.Tabella();
         stato.SetIterationTime(nostro);
         importa.nostro.push_back(nostro);
         importa.loro.push_back(loro);
         // Rates: lines a second, ours over the tool's.
         importa.rapporti.push_back(loro / nostro);
+        tabellaElenco.push_back(tabella);
+        rapportiTabella.push_back(tabella / nostro);
     }
     stato.counters["righe/s"] = benchmark::Counter(double(Righe - 1) * double(stato.iterations()),
                                                    benchmark::Counter::kIsRate);
@@ -344,6 +389,8 @@ int main(int argc, char** argv) {
     Riepilogo("import-list", importa.nostro, " s");
     Riepilogo("psql \\copy to a bare table", importa.loro, " s");
     Riepilogo("rate import-list / psql", importa.rapporti, "");
+    Riepilogo("psql \\copy to the list's table", tabellaElenco, " s");
+    Riepilogo("rate import-list / that", rapportiTabella, "");
     std::printf("the code lookup over %d lists, root \"%s\":\n", Elenchi, qPrintable(Radice));
     Riepilogo("CercaCodici read to the end", ricerca.nostro, " s");
     Riepilogo("psql, less its start-up", ricerca.loro, " s");
