@@ -3,6 +3,7 @@
 // the same run without it, so that its start-up is not counted. Prints the ratio of the two
 // rates, round beside round, at the end.
 // Run with: bench_importa [--benchmark_filter=...]; needs no display.
+#include "TestoImportazione.h"
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
 #include "archive/Schema.h"
@@ -34,15 +35,7 @@ struct Dati {
         CreaElenchi(db);
         CreaDettaglioElenco(db);
         elenco = InserisciElenco(db, QStringLiteral("Importati"));
-        QByteArray testo;
-        for (int k = 1; k <= Righe; ++k)
-            testo += QStringLiteral("Bologna|%1/03/2026|Beneficiario numero %2|%3.%4,50|Fattura "
-                                    "%2|Il tesoriere\r\n")
-                         .arg(k % 28 + 1, 2, 10, QLatin1Char('0'))
-                         .arg(k)
-                         .arg(k % 999 + 1)
-                         .arg(k % 1000, 3, 10, QLatin1Char('0'))
-                         .toUtf8();
+        const QByteArray testo = TestoImportazione(Righe);
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size())
             std::abort();
