@@ -40,6 +40,7 @@ public:
     Risposta Messaggio(const QString&, const QString&, int) override { return Risposta::Si; }
     std::optional<QString> FileDaSalvare(const QString&, const QString&) override { return {}; }
     std::optional<QString> FileDaAprire(const QString&, const QString&) override { return {}; }
+    std::optional<QString> Password(const QString&) override { return {}; }
 };
 
 QString archivio;

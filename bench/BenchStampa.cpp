@@ -47,6 +47,7 @@ public:
     }
     std::optional<QString> FileDaSalvare(const QString&, const QString&) override { return {}; }
     std::optional<QString> FileDaAprire(const QString&, const QString&) override { return {}; }
+    std::optional<QString> Password(const QString&) override { return {}; }
     QStringList errori;
 };
 

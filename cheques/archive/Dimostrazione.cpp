@@ -3,6 +3,8 @@
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/GestioneArchivi.h"
+#include "archive/Indirizzi.h"
+#include "archive/LuogoArchivio.h"
 #include "archive/NuovoArchivio.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
@@ -120,6 +122,15 @@ void Riempi(Connessione& db) {
 } // namespace
 
 void CreaArchivioVuoto(const QString& percorso) {
+    if (IndirizzoServer(percorso)) {
+        // A server database takes the tables in one transaction: a failure leaves none.
+        Connessione db = Connessione::Crea(percorso, QLatin1String(LocaleArchivio));
+        Transazione transazione(db);
+        RifiutaDatabaseNonVuoto(db, percorso);
+        CreaTabelle(db);
+        transazione.Conferma();
+        return;
+    }
     NuovoArchivio nuovo(percorso);
     Transazione transazione(nuovo.Database());
     CreaTabelle(nuovo.Database());

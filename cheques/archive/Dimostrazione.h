@@ -9,5 +9,7 @@
 QString CreaDimostrazione(const QString& cartella);
 
 // The new archive with the three tables, as the create command builds it, with no
-// question; the file must not exist. A failure leaves no file. Raises ErroreArchivio.
+// question; the file must not exist. A failure leaves no file. A server address takes the
+// tables in its database, which must hold none of them; a failure leaves none. Raises
+// ErroreArchivio.
 void CreaArchivioVuoto(const QString& percorso);

@@ -3,6 +3,8 @@
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
+#include "archive/Indirizzi.h"
+#include "archive/LuogoArchivio.h"
 #include "archive/Schema.h"
 #include "base/Clessidra.h"
 #include "base/FileSicuri.h"
@@ -39,6 +41,7 @@ QString LeggiFileIni(const QString& cartella) {
 
 NuovoFileIni::NuovoFileIni(const QString& cartella, const QString& percorso)
     : file(PercorsoFileIni(cartella)) {
+    RifiutaPassword(percorso);
     // A folder of that name would refuse the file only at the very end; a FIFO or a device
     // would be replaced.
     if (!UscitaAmmessa(file.Destinazione()))
@@ -136,7 +139,7 @@ std::optional<QString> CollegaArchivi() {
         Ui().FileDaAprire(Testo(T::SelezioneDatabase), Testo(T::FiltroDatabaseAccess));
     if (!scelto || scelto->isEmpty())
         return std::nullopt;
-    const QString percorso = QFileInfo(*scelto).absoluteFilePath();
+    const QString percorso = LuogoArchivio(*scelto);
     std::optional<MancanzaArchivio> mancanza;
     try {
         mancanza = CosaManca(Connessione::Apri(percorso));
@@ -151,4 +154,26 @@ std::optional<QString> CollegaArchivi() {
     QDir::setCurrent(cartella);
     ScriviFileIni(cartella, percorso);
     return percorso;
+}
+
+std::optional<QString> ProvaArchivioServer(const QString& indirizzo) {
+    if (!IndirizzoServer(indirizzo))
+        return Testo(T::IndicareIndirizzoServer);
+    if (IndirizzoConPassword(indirizzo))
+        return Testo(T::IndirizzoConPassword);
+    QString errore;
+    if (!IndirizzoValido(indirizzo, &errore))
+        return Testo(T::IndicareIndirizzoServer) + QLatin1Char('\n') + errore;
+    try {
+        if (const std::optional<MancanzaArchivio> mancanza =
+                CosaManca(Connessione::Apri(indirizzo.trimmed())))
+            return MessaggioArchivioIncompleto(*mancanza, ArchivioMostrato(indirizzo.trimmed()));
+    } catch (const ErroreArchivio& e) {
+        return e.Messaggio();
+    }
+    return std::nullopt;
+}
+
+void CollegaArchivioServer(const QString& indirizzo) {
+    ScriviFileIni(QDir::currentPath(), LuogoArchivio(indirizzo));
 }

@@ -18,8 +18,8 @@ inline constexpr qint64 LunghezzaMassimaPercorso = 4096;
 // The first line, without surrounding blanks; raises ErroreArchivio when it cannot be read
 // or is not a regular file.
 QString LeggiFileIni(const QString& cartella);
-// Replaces the file atomically with one line holding the path: a failure leaves the old
-// file as it was. Raises ErroreArchivio.
+// Replaces the file atomically with one line holding the path (or server address): a failure
+// leaves the old file as it was. Raises ErroreArchivio; an address with a password is refused.
 void ScriviFileIni(const QString& cartella, const QString& percorso);
 
 // The new "Assegni.ini", written under a temporary name beside the old one: a folder, a disk
@@ -51,3 +51,11 @@ std::optional<QString> CreaNuoviArchivi();
 // Links an existing archive that holds the three tables with their fields; same result as
 // above.
 std::optional<QString> CollegaArchivi();
+
+// Whether the server archive can be linked: nothing when the address connects to a database
+// holding the three tables with their fields (as a linked file must); else what the user is
+// told. An address with a password is refused before any connection.
+std::optional<QString> ProvaArchivioServer(const QString& indirizzo);
+// Makes the server archive the one in use: "Assegni.ini" in the current folder is rewritten
+// with the address (never with a password). Raises ErroreArchivio, nothing changed.
+void CollegaArchivioServer(const QString& indirizzo);

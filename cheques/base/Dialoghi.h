@@ -29,4 +29,7 @@ public:
     // An empty optional is Cancel.
     virtual std::optional<QString> FileDaSalvare(const QString& titolo, const QString& filtro) = 0;
     virtual std::optional<QString> FileDaAprire(const QString& titolo, const QString& filtro) = 0;
+
+    // Asks for a password, never shown as it is typed; nothing is Cancel, or no one to ask.
+    virtual std::optional<QString> Password(const QString& testo) = 0;
 };

@@ -1,6 +1,7 @@
 #include "base/Programma.h"
 
 #include "base/Dialoghi.h"
+#include "base/PasswordTerminale.h"
 
 #include <QTextStream>
 
@@ -33,6 +34,9 @@ public:
     }
     std::optional<QString> FileDaAprire(const QString&, const QString&) override {
         return std::nullopt;
+    }
+    std::optional<QString> Password(const QString& testo) override {
+        return PasswordDaTerminale(testo);
     }
 };
 } // namespace

@@ -241,6 +241,23 @@ const VoceTesto TabellaTesti[] = {
     {422, "Esistono già file di una stampa precedente con lo stesso nome:"},
     {423, "Sostituirli? Quelli che questa stampa non riscrive vengono eliminati."},
     {424, "Non è un file normale."},
+    {430, "L'indirizzo del server contiene una password, che il programma non scrive mai. "
+          "Toglierla dall'indirizzo: la password si tiene nel file delle password di libpq "
+          "(~/.pgpass), oppure il programma la chiede quando serve."},
+    {431, "Una password nell'indirizzo data sulla riga di comando resta nella cronologia della "
+          "shell ed è visibile ad altri utenti con ps. Toglierla dall'indirizzo: la password si "
+          "tiene nel file delle password di libpq (~/.pgpass), oppure il programma la chiede "
+          "quando serve."},
+    {432, "Password del server"},
+    {433, "Password per %1:"},
+    {434, "Collega archivio sul server…"},
+    {435, "Collegamento ad un archivio sul server"},
+    {436, "Indirizzo di connessione (postgresql://…):"},
+    {437, "Prova"},
+    {438, "Connessione riuscita: l'archivio contiene le tre tabelle."},
+    {439, "Indicare un indirizzo che inizi con postgresql:// o postgres://"},
+    {440, "%1 su %2"},
+    {441, "Copiati %1 modelli, %2 elenchi e %3 assegni."},
     {460, "L'assegno è stato modificato da un altro utente da quando è stato mostrato: nulla è "
           "stato scritto. L'elenco è mostrato com'è ora."},
     {461, "L'assegno è stato eliminato da un altro utente: nulla è stato scritto. L'elenco è "
@@ -573,6 +590,22 @@ const VoceTesto TabellaTesti[] = {
     {1422, "Files of an earlier print with the same name already exist:"},
     {1423, "Replace them? Those this print does not write again are removed."},
     {1424, "It is not a regular file."},
+    {1430, "The server address holds a password, which the program never writes. Remove it "
+           "from the address: keep the password in libpq's password file (~/.pgpass), or let the "
+           "program ask for it when needed."},
+    {1431, "A password in an address given on the command line stays in the shell's history and "
+           "is visible to other users through ps. Remove it from the address: keep the password "
+           "in libpq's password file (~/.pgpass), or let the program ask for it when needed."},
+    {1432, "Server password"},
+    {1433, "Password for %1:"},
+    {1434, "Link server archive…"},
+    {1435, "Link a server archive"},
+    {1436, "Connection address (postgresql://…):"},
+    {1437, "Test"},
+    {1438, "Connection OK: the database holds the three tables."},
+    {1439, "Enter an address that starts with postgresql:// or postgres://"},
+    {1440, "%1 on %2"},
+    {1441, "Copied %1 forms, %2 lists and %3 checks."},
     {1460, "The check was changed by another user since it was shown: nothing was written. The "
            "list is shown as it is now."},
     {1461,

@@ -4,6 +4,7 @@
 #include "archive/ErroreArchivio.h"
 #include "archive/Istantanea.h"
 #include "archive/LettoreRighe.h"
+#include "archive/LuogoArchivio.h"
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "archive/Valori.h"
@@ -622,7 +623,7 @@ void Esegui(qint32 elenco, DestinazioneReport destinazione, const QString& titol
     QPrinter& stampante = StampanteDelReport();
     // "Print to file" in the printer dialog: the file is written whole or not at all.
     if (stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty()) {
-        if (StessoFile(stampante.outputFileName(), Stato().PercorsoDatabase))
+        if (SovrascriveArchivio(stampante.outputFileName(), Stato().PercorsoDatabase))
             throw ErroreStampa(Testo(T::StampaSullArchivio), stampante.outputFileName());
         ReportSuPdf(*contenuto, stampante.outputFileName());
         return;

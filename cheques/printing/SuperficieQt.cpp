@@ -1,5 +1,6 @@
 #include "printing/SuperficieQt.h"
 
+#include "archive/LuogoArchivio.h"
 #include "base/FileSicuri.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
@@ -263,7 +264,7 @@ void SuperficieQt::IniziaLavoro() {
         pdfUnico ? filePdf : FileLavoro(printer->outputFileName(), lavori + 1);
     // Printing over the archive would destroy it.
     const QString archivio = Stato().PercorsoDatabase;
-    if (!archivio.isEmpty() && StessoFile(destinazione, archivio))
+    if (SovrascriveArchivio(destinazione, archivio))
         Fallito(ErroreStampa(Testo(T::StampaSullArchivio) +
                              QStringLiteral(" \"%1\"").arg(destinazione)));
     if (!pdfUnico && lavori == 0)
@@ -313,8 +314,9 @@ void SuperficieQt::ChiediFileLavoro() {
     // The printer dialog has asked about the first file; the others are the program's own.
     daTogliere = AltriFileLavoro(printer->outputFileName());
     // The archive is never taken away, whatever it is called.
-    daTogliere.removeIf(
-        [](const QString& vecchio) { return StessoFile(vecchio, Stato().PercorsoDatabase); });
+    daTogliere.removeIf([](const QString& vecchio) {
+        return SovrascriveArchivio(vecchio, Stato().PercorsoDatabase);
+    });
     if (daTogliere.isEmpty())
         return;
     const bool attesa = clessidra;

@@ -2,6 +2,8 @@
 
 #include "archive/ErroreArchivio.h"
 #include "archive/GestioneArchivi.h"
+#include "archive/Indirizzi.h"
+#include "archive/LuogoArchivio.h"
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "base/Impostazioni.h"
@@ -17,6 +19,7 @@
 #include "printing/SuperficieStampa.h"
 #include "shell/AnteprimaStampa.h"
 #include "shell/FrmCalibrazione.h"
+#include "shell/FrmCollegaServer.h"
 #include "shell/FrmInformazioniSu.h"
 #include "shell/FrmSelezionaLingua.h"
 #include "widgets/ControlliUscita.h"
@@ -167,6 +170,7 @@ void FrmAssegni::CollegaComandi() {
 
     uscite->Comando(mnuFileCrea, [this] { mnuFileCrea_Click(); });
     uscite->Comando(mnuFileCollega, [this] { mnuFileCollega_Click(); });
+    uscite->Comando(mnuFileCollegaServer, [this] { mnuFileCollegaServer_Click(); });
     uscite->Comando(mnuFileSelezionaLingua, [this] { mnuFileSelezionaLingua_Click(); });
     uscite->Comando(mnuFileImpostaStampante, [this] { mnuFileImpostaStampante_Click(); });
     uscite->Uscita(mnuFileFine, [this] { cmdEsci_Click(); });
@@ -253,6 +257,7 @@ void FrmAssegni::CostruisciMenu() {
     };
     mnuFileCrea = voce(mnuFileSetup, "mnuFileCrea");
     mnuFileCollega = voce(mnuFileSetup, "mnuFileCollega");
+    mnuFileCollegaServer = voce(mnuFileSetup, "mnuFileCollegaServer");
     mnuFileSelezionaLingua = voce(mnuFile, "mnuFileSelezionaLingua");
     mnuFileImpostaStampante = voce(mnuFile, "mnuFileImpostaStampante");
     mnuFileSep = mnuFile->addSeparator();
@@ -280,7 +285,7 @@ void FrmAssegni::CostruisciMenu() {
 
 void FrmAssegni::ImpostaDidascalie() {
     const QString blanks11(11, QLatin1Char(' '));
-    setWindowTitle(Testo(T::TitoloProgramma));
+    MostraArchivio();
     lblModuloAssegno->setText(Testo(T::ModuloAssegno));
     lblElencoAssegni->setText(Testo(T::ElencoAssegni));
     lblPrimoFoglio->setText(Testo(T::AssegniPrimoModulo));
@@ -302,6 +307,7 @@ void FrmAssegni::ImpostaDidascalie() {
     cmdCancellaElenco->setText(Testo(T::CancellaElenco));
     mnuFileCrea->setText(Testo(T::CreazioneNuoviArchivi));
     mnuFileCollega->setText(Testo(T::CollegamentoArchivi));
+    mnuFileCollegaServer->setText(Testo(T::CollegaArchivioServer));
     mnuFileSelezionaLingua->setText(Testo(T::ImpostazioneLingua));
     mnuFileImpostaStampante->setText(Testo(T::ImpostaStampante));
     mnuFileFine->setText(Testo(T::Fine));
@@ -338,16 +344,26 @@ void FrmAssegni::Carica() {
         const Connessione archivio = Connessione::Apri(Stato().PercorsoDatabase);
         if (!TabellaMancante(archivio).isEmpty()) {
             MostraAvviso(T::ArchiviAssegniMancanti);
+            MostraArchivio();
             return;
         }
         MostraModelli(archivio);
     } catch (const ErroreArchivio&) {
         MostraAvviso(T::DatabaseNonImpostato);
         Stato().PercorsoDatabase.clear();
+        MostraArchivio();
     }
 }
 
+void FrmAssegni::MostraArchivio() {
+    const QString archivio = NomeBreveArchivio(Stato().PercorsoDatabase);
+    setWindowTitle(archivio.isEmpty()
+                       ? Testo(T::TitoloProgramma)
+                       : Testo(T::TitoloProgramma) + QStringLiteral(" - ") + archivio);
+}
+
 void FrmAssegni::MostraModelli(const Connessione& archivio) {
+    MostraArchivio();
     vistaPrincipale.Lega(archivio);
     const QStringList modelli = DescrizioniModelli(vistaPrincipale.Database());
     cmbModuloAssegno->clear();
@@ -561,6 +577,16 @@ void FrmAssegni::mnuFileCollega_Click() {
     if (const std::optional<QString> percorso = CollegaArchivi()) {
         Stato().PercorsoDatabase = *percorso;
         MostraModelli(Connessione::Apri(*percorso));
+    }
+}
+
+void FrmAssegni::mnuFileCollegaServer_Click() {
+    const QString inUso = Stato().PercorsoDatabase;
+    FrmCollegaServer finestra(IndirizzoServer(inUso) ? inUso : QString(), provaServer, this);
+    if (const std::optional<QString> indirizzo = finestra.Avvia()) {
+        Stato().PercorsoDatabase = *indirizzo;
+        MostraArchivio();
+        MostraModelli(Connessione::Apri(*indirizzo));
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "archive/Connessione.h"
+#include "archive/GestioneArchivi.h"
 #include "printing/FuocoStampa.h"
 #include "printing/StampaElenco.h"
 #include "printing/StampaMaschera.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -34,8 +36,12 @@ public:
     void CambiaLingua();
     // Binds the main view to the archive and fills the model list from it.
     void MostraModelli(const Connessione& archivio);
+    // The title names the archive in use: its file, or its database and server.
+    void MostraArchivio();
 
     qint32 IndiceModello = 0;
+    // What the link-server window's Test and OK ask of an address; tests give their own.
+    std::function<std::optional<QString>(const QString&)> provaServer = ProvaArchivioServer;
     Vista& VistaPrincipale() { return vistaPrincipale; }
 
     // The checks on leaving the two boxes; false when the value is refused.
@@ -54,6 +60,7 @@ public slots:
     void cmdHelp_Click();
     void mnuFileCrea_Click();
     void mnuFileCollega_Click();
+    void mnuFileCollegaServer_Click();
     void mnuFileSelezionaLingua_Click();
     void mnuFileImpostaStampante_Click();
     void mnuAbout_Click();
@@ -106,6 +113,7 @@ private:
     QMenu* mnuFileSetup;
     QAction* mnuFileCrea;
     QAction* mnuFileCollega;
+    QAction* mnuFileCollegaServer;
     QAction* mnuFileSelezionaLingua;
     QAction* mnuFileImpostaStampante;
     QAction* mnuFileSep;

@@ -1,5 +1,6 @@
 #include "shell/FrmInformazioniSu.h"
 
+#include "archive/LuogoArchivio.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "widgets/ControlliUscita.h"
@@ -17,7 +18,8 @@ QString FrmInformazioniSu::Informazioni() {
     righe << Testo(T::NomeProgramma) + QStringLiteral(". ") + Testo(T::Versione) +
                  QLatin1Char(' ') + QLocale().toString(Versione / 100.0, 'f', 2);
     righe << QString();
-    righe << Testo(T::DatabaseAttuale) + QLatin1Char(' ') + Stato().PercorsoDatabase;
+    righe << Testo(T::DatabaseAttuale) + QLatin1Char(' ') +
+                 ArchivioMostrato(Stato().PercorsoDatabase);
     return righe.join(QLatin1Char('\n'));
 }
 

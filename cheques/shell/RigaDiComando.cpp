@@ -17,7 +17,8 @@ const char* const Descrizione =
     "in the current directory.\n"
     "\n"
     "Tasks (each with its own --help):\n"
-    "  create-archive FILE     create a new archive with the three tables\n"
+    "  create-archive FILE|URI create a new archive with the three tables, in a file\n"
+    "                          or in an empty server database\n"
     "  --demo DIR              create DIR with a demo archive and its \"Assegni.ini\"\n"
     "  print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT\n"
     "                [--first-sheet N] [--no-header-first-sheet] [--print-date]\n"
@@ -39,7 +40,15 @@ const char* const Descrizione =
     "              [--date K] [--payee K] [--amount K] [--reason K] [--signature K]\n"
     "              [--append] [--skip-first-line] [--language it|en]\n"
     "                          add the lines of a delimited text file to a list, all or "
-    "none";
+    "none\n"
+    "  copy-archive --from SOURCE --to TARGET [--language it|en]\n"
+    "                          copy an archive whole, keys included, to a new file or\n"
+    "                          an empty server database\n"
+    "\n"
+    "Wherever an archive is named (FILE, SOURCE, TARGET, \"Assegni.ini\"), a libpq\n"
+    "URI postgresql://... (or postgres://...) names a database on a server. A URI\n"
+    "never carries a password: keep it in libpq's password file (~/.pgpass), or the\n"
+    "program asks for it.";
 
 int ProgrammaIntero(const QStringList& argomenti) {
     Lettore l(QString(), QString::fromUtf8(Descrizione));
@@ -82,6 +91,7 @@ const struct {
     {"export-models", EsportaModelliCompito, false},
     {"import-models", ImportaModelliCompito, false},
     {"import-list", ImportaElencoCompito, false},
+    {"copy-archive", CopiaArchivioCompito, false},
 };
 
 int Esegui(const QStringList& argomenti) {

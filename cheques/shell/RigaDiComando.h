@@ -3,7 +3,7 @@
 #include <QStringList>
 
 // The program's tasks from the command line, with no window and no question:
-//   create-archive FILE
+//   create-archive FILE|URI
 //   --demo DIR
 //   print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT [--first-sheet N]
 //                 [--no-header-first-sheet] [--print-date] [--sheets K[-M]] [--protect-amounts]
@@ -13,6 +13,8 @@
 //   export-models --database FILE [--model DESCRIPTION] --out OUT.json [--language it|en]
 //   import-models --database FILE IN.json [--language it|en]
 //   print-report --database FILE --list N --pdf OUT [--language it|en]
+//   copy-archive --from SOURCE --to TARGET [--language it|en]
+// Every FILE of an archive may be a postgresql:// URI instead, never one with a password.
 //   --help, --version, and TASK --help for each task
 // `argomenti` are the program's arguments without its name, the task first. The tasks run the
 // same code as the main window's commands; each printed sheet is one page of OUT. Help and

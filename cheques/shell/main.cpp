@@ -1,6 +1,7 @@
 // The cheque program: the main window, or one of the command-line tasks. The tasks that do
 // not print run on a core application, with no display and no fonts; the printing tasks on a
 // GUI application without a window (the offscreen platform serves).
+#include "archive/LuogoArchivio.h"
 #include "base/Programma.h"
 #include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Assegni"));
     QCoreApplication::setApplicationVersion(
         QString::number(FrmInformazioniSu::Versione / 100.0, 'f', 2));
+    // A server's password is asked for: in a dialog by the window, on the terminal by a task.
+    ChiediPasswordAllUtente();
     if (!finestra)
         return RigaDiComando(QCoreApplication::arguments().mid(1));
 

@@ -1,9 +1,19 @@
 #include "widgets/DialoghiQt.h"
 
+#include "base/Testi.h"
+#include "widgets/Finestre.h"
+#include "widgets/Geometria.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 // Message boxes always show the normal pointer, even in the middle of a print job.
@@ -109,4 +119,47 @@ std::optional<QString> DialoghiQt::FileDaAprire(const QString& titolo, const QSt
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return std::nullopt;
     return dialogo.selectedFiles().constFirst();
+}
+
+std::optional<QString> DialoghiQt::Password(const QString& testo) {
+    PuntatoreNormale puntatore;
+    QDialog dialogo(QApplication::activeWindow());
+    dialogo.setObjectName(QStringLiteral("frmPassword"));
+    dialogo.setFont(CarattereFinestre());
+    dialogo.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialogo.setWindowTitle(Testo(T::PasswordServer));
+    dialogo.setWindowIcon(IconaProgramma());
+    auto* lblPassword = new QLabel(testo, &dialogo);
+    lblPassword->setObjectName(QStringLiteral("lblPassword"));
+    lblPassword->setWordWrap(true);
+    auto* txtPassword = new QLineEdit(&dialogo);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    lblPassword->setBuddy(txtPassword);
+    auto* pulsanti =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    QPushButton* cmdOK = pulsanti->button(QDialogButtonBox::Ok);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setText(Testo(T::OK));
+    cmdOK->setDefault(true);
+    QPushButton* cmdAnnulla = pulsanti->button(QDialogButtonBox::Cancel);
+    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    cmdAnnulla->setText(Testo(T::Annulla));
+    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    auto* colonna = new QVBoxLayout(&dialogo);
+    colonna->addWidget(lblPassword);
+    colonna->addWidget(txtPassword);
+    colonna->addWidget(pulsanti);
+    dialogo.setMinimumWidth(DaTwips(5000));
+    dialogo.adjustSize();
+    CentraFinestra(&dialogo);
+    txtPassword->setFocus();
+    const bool accettato = dialogo.exec() == QDialog::Accepted;
+    QString password = txtPassword->text();
+    // The box's copy goes with the dialog; only the caller's stays.
+    txtPassword->clear();
+    if (!accettato)
+        return std::nullopt;
+    return password;
 }

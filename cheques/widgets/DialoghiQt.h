@@ -10,6 +10,8 @@ public:
     Risposta Messaggio(const QString& testo, const QString& titolo, int stile) override;
     std::optional<QString> FileDaSalvare(const QString& titolo, const QString& filtro) override;
     std::optional<QString> FileDaAprire(const QString& titolo, const QString& filtro) override;
+    // A small dialog: the prompt, a masked box, OK and Cancel.
+    std::optional<QString> Password(const QString& testo) override;
 
     // "Desc *.mdb |*.mdb" becomes "Desc *.mdb (*.mdb)" for QFileDialog.
     static QStringList FiltriQt(const QString& filtro);

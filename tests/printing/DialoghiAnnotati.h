@@ -25,6 +25,9 @@ public:
     std::optional<QString> FileDaAprire(const QString& t, const QString& f) override {
         return script.FileDaAprire(t, f);
     }
+    std::optional<QString> Password(const QString& testo) override {
+        return script.Password(testo);
+    }
 
 private:
     DialoghiScriptati& script;

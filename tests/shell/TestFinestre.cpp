@@ -7,7 +7,9 @@
 #include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
+#include "archive/ErroreArchivio.h"
 #include "archive/GestioneArchivi.h"
+#include "archive/LuogoArchivio.h"
 #include "archive/Schema.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
@@ -610,6 +612,81 @@ TEST_F(Archivi, LinkingChecksTheTablesAndWritesIniWhereItWas) {
     EXPECT_EQ(cmb->count(), 0);
     EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), (vuoto + "\n").toUtf8());
     EXPECT_FALSE(QFile::exists(cartella.Percorso("sub/Assegni.ini")));
+}
+
+// The link-server window as a clerk uses it: an address with a password is refused and never
+// written; Test says what it found; OK links the address, which "Assegni.ini" then holds and
+// the title names.
+TEST_F(Archivi, LinkingAServerArchiveWritesItsAddressAndNeverAPassword) {
+    const QByteArray ini = LeggiFile(cartella.Percorso("Assegni.ini"));
+    QStringList provati;
+    std::optional<QString> esito = QString("server non raggiungibile");
+    f->provaServer = [&](const QString& indirizzo) {
+        provati << indirizzo;
+        return esito;
+    };
+    const QString conPassword = "postgresql://clerk:segreto@127.0.0.1:1/ufficio";
+    const QString indirizzo = "postgresql://clerk@127.0.0.1:1/ufficio?sslmode=disable";
+    bool vista = false;
+    AllaProssimaFinestra([&](QWidget* w) {
+        vista = true;
+        EXPECT_EQ(w->objectName(), "frmCollegaServer");
+        EXPECT_EQ(w->windowTitle(), Testo(T::CollegamentoArchivioServer));
+        auto* casella = Controllo<QLineEdit>(w, "txtIndirizzo");
+        EXPECT_EQ(casella->text(), ""); // a file is in use
+        QTest::mouseClick(casella, Qt::LeftButton);
+        QTest::keyClicks(casella, conPassword);
+        QTest::mouseClick(Controllo<QPushButton>(w, "cmdProva"), Qt::LeftButton);
+        esito = std::nullopt;
+        QTest::mouseClick(Controllo<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+        casella->selectAll();
+        QTest::keyClicks(casella, indirizzo);
+        QTest::mouseClick(Controllo<QPushButton>(w, "cmdProva"), Qt::LeftButton);
+        QTest::mouseClick(Controllo<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        EXPECT_FALSE(w->isVisible());
+    });
+    Controllo<QAction>(f.get(), "mnuFileCollegaServer")->trigger();
+    EXPECT_TRUE(vista);
+    EXPECT_EQ(provati, QStringList({conPassword, conPassword, indirizzo, indirizzo}));
+    const QList<QString> testi = dialoghi.Testi();
+    ASSERT_GE(testi.size(), 3);
+    EXPECT_EQ(testi[0], "server non raggiungibile");
+    EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
+    EXPECT_EQ(testi[1], Testo(T::IndirizzoConPassword));
+    EXPECT_EQ(dialoghi.mostrati[1].stile, 16);
+    EXPECT_EQ(testi[2], Testo(T::ConnessioneRiuscita));
+    EXPECT_EQ(dialoghi.mostrati[2].stile, 64);
+    // The server of the test does not exist: the models cannot be read, and that is said.
+    EXPECT_EQ(testi.size(), 4);
+    EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), (indirizzo + "\n").toUtf8());
+    EXPECT_NE(LeggiFile(cartella.Percorso("Assegni.ini")), ini);
+    EXPECT_EQ(Stato().PercorsoDatabase, indirizzo);
+    EXPECT_TRUE(f->windowTitle().endsWith("ufficio su 127.0.0.1")) << f->windowTitle();
+
+    // Opened again, the window starts from the address in use.
+    AllaProssimaFinestra([&](QWidget* w) {
+        EXPECT_EQ(Controllo<QLineEdit>(w, "txtIndirizzo")->text(), indirizzo);
+        QTest::mouseClick(Controllo<QPushButton>(w, "cmdAnnulla"), Qt::LeftButton);
+    });
+    Controllo<QAction>(f.get(), "mnuFileCollegaServer")->trigger();
+    EXPECT_EQ(Stato().PercorsoDatabase, indirizzo);
+}
+
+// No way of writing "Assegni.ini" takes an address with a password: the old file stays.
+TEST_F(Archivi, AssegniIniNeverTakesAPassword) {
+    const QByteArray ini = LeggiFile(cartella.Percorso("Assegni.ini"));
+    for (const QString uri : {"postgresql://clerk:segreto@127.0.0.1:1/ufficio",
+                              "postgres:///ufficio?host=/tmp&password=segreto",
+                              "postgresql://127.0.0.1:1/ufficio?user=clerk&PASSWORD=segreto"}) {
+        EXPECT_THROW(ScriviFileIni(cartella.Percorso(), uri), ErroreArchivio) << uri;
+        EXPECT_THROW(CollegaArchivioServer(uri), ErroreArchivio) << uri;
+        EXPECT_EQ(ProvaArchivioServer(uri), Testo(T::IndirizzoConPassword)) << uri;
+        EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), ini) << uri;
+        EXPECT_FALSE(ArchivioMostrato(uri).contains("segreto")) << ArchivioMostrato(uri);
+        EXPECT_FALSE(NomeBreveArchivio(uri).contains("segreto")) << NomeBreveArchivio(uri);
+    }
+    EXPECT_EQ(ProvaArchivioServer(percorso), Testo(T::IndicareIndirizzoServer));
 }
 
 TEST_F(Archivi, AnIniThatCannotBeWrittenIsReportedAndNothingChanges) {

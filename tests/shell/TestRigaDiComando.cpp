@@ -5,6 +5,7 @@
 #include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
+#include "archive/LettoreRighe.h"
 #include "archive/Schema.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
@@ -51,7 +52,9 @@ TEST(RigaDiComando, EveryTaskRefusesInTheSameForm) {
         QString errori;
     } casi[] = {
         {{"create-archive", "--bogus"},
-         "assegni: unknown option --bogus" + uso.arg("create-archive", " FILE")},
+         "assegni: unknown option --bogus" + uso.arg("create-archive", " FILE|URI")},
+        {{"copy-archive", "--bogus"},
+         "assegni: unknown option --bogus" + uso.arg("copy-archive", "")},
         {{"--demo", "--bogus"}, "assegni: unknown option --bogus" + uso.arg("--demo", " DIR")},
         {{"print-cheques", "--bogus"},
          "assegni: unknown option --bogus" + uso.arg("print-cheques", "")},
@@ -97,6 +100,48 @@ TEST(RigaDiComando, EveryTaskRefusesInTheSameForm) {
     EXPECT_FALSE(QFile::exists(json));
 }
 
+// A server address with a password is refused by every task that takes an archive, before any
+// connection is tried (nothing listens on port 1), and the password is never repeated.
+TEST(RigaDiComando, AnAddressWithAPasswordIsRefusedByEveryTask) {
+    CartellaTemporanea cartella;
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    const QString pdf = cartella.Percorso("out.pdf");
+    const QString json = cartella.Percorso("out.json");
+    const QString copia = cartella.Percorso("copia.mdb");
+    const QString rifiuto =
+        "assegni: " + Testo(T::PasswordSullaRigaDiComando, Lingua::Inglese) + "\n";
+    for (const QString uri :
+         {"postgresql://clerk:segreto@127.0.0.1:1/archivio",
+          "postgres://clerk@127.0.0.1:1/archivio?password=segreto",
+          "postgresql:///archivio?host=/tmp&port=1&user=clerk&password=segreto"}) {
+        const QStringList casi[] = {
+            {"print-cheques", "--database", uri, "--list", "1", "--model", "x", "--pdf", pdf},
+            {"print-mask", "--database", uri, "--model", "x", "--pdf", pdf},
+            {"print-report", "--database", uri, "--list", "1", "--pdf", pdf},
+            {"export-models", "--database", uri, "--out", json},
+            {"import-models", "--database", uri, demo},
+            {"import-list", "--database", uri, "--list", "1", "--file", demo, "--separator", ";",
+             "--payee", "1"},
+            {"copy-archive", "--from", uri, "--to", copia},
+            {"copy-archive", "--from", demo, "--to", uri},
+        };
+        for (const QStringList& argomenti : casi) {
+            const Esito e = Esegui(argomenti + QStringList{"--language", "en"});
+            EXPECT_EQ(e.stato, 1) << argomenti.join(' ').toStdString();
+            EXPECT_EQ(e.errori, rifiuto) << argomenti.join(' ').toStdString();
+            EXPECT_EQ(e.uscita, "") << argomenti.join(' ').toStdString();
+        }
+        const Esito crea = Esegui({"create-archive", uri});
+        EXPECT_EQ(crea.stato, 1);
+        EXPECT_FALSE(crea.errori.contains("segreto")) << crea.errori.toStdString();
+        EXPECT_TRUE(crea.errori.contains(Testo(T::PasswordSullaRigaDiComando, Lingua::Italiano)))
+            << crea.errori.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(json));
+    EXPECT_FALSE(QFile::exists(copia));
+}
+
 TEST(RigaDiComando, CreateArchiveBuildsTheTablesAndRefusesAnExistingFile) {
     CartellaTemporanea cartella;
     const QString nuovo = cartella.Percorso("nuovo.mdb");
@@ -117,6 +162,73 @@ TEST(RigaDiComando, CreateArchiveBuildsTheTablesAndRefusesAnExistingFile) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "dati preziosi");
     EXPECT_EQ(Esegui({"create-archive"}).stato, 1);
+}
+
+// Every row of the three tables, every field as the store gives it, in key order.
+QList<QVariantList> Righe(const Connessione& db, const QString& tabella) {
+    QList<QVariantList> righe;
+    LettoreRighe l(db, "SELECT * FROM " + tabella + " ORDER BY Indice");
+    while (l.Avanza()) {
+        QVariantList riga;
+        for (int i = 0; i < l.Colonne().size(); ++i)
+            riga << l.Valore(i);
+        righe << riga;
+    }
+    return righe;
+}
+
+// A copy keeps every key and field: lists with gaps in their numbers, a model added after
+// others were removed, cheques with Null and empty texts. New keys then continue after the
+// highest. An existing target is refused and left as it was.
+TEST(RigaDiComando, CopyArchiveCopiesEveryRowWithItsKeys) {
+    CartellaTemporanea cartella;
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    {
+        Connessione db = Connessione::Apri(demo);
+        QStringList campi = db.Colonne("TipiAssegni").mid(2);
+        for (QString& c : campi)
+            c = db.Identificatore(c);
+        db.Esegui("INSERT INTO TipiAssegni (Indice, Descrizione, " + campi.join(", ") +
+                  ") SELECT 25, 'Secondo modello', " + campi.join(", ") +
+                  " FROM TipiAssegni WHERE Indice = 1");
+        db.Esegui("INSERT INTO Elenchi (Indice, Descrizione) VALUES (17, 'Affitti'), "
+                  "(9, 'Città vecchia')");
+        db.Esegui("INSERT INTO DettaglioElenco (Indice, Elenco, Ordinale, Importo, Data, "
+                  "\"Città\", Intestazione, Firma, Causa) VALUES "
+                  "(90, 17, 1, 123456789, '2026-01-31 10:20:30', 'Àosta', 'Ünico', NULL, ''), "
+                  "(77, 9, 2, 1, '1899-12-30 00:00:00', '', '', '', NULL)");
+        db.Esegui("DELETE FROM DettaglioElenco WHERE Indice = 2");
+    }
+    const QString copia = cartella.Percorso("copia.mdb");
+    const Esito e = Esegui({"copy-archive", "--from", demo, "--to", copia, "--language", "en"});
+    ASSERT_EQ(e.stato, 0) << e.errori.toStdString();
+    EXPECT_EQ(e.uscita, Testo(T::ArchivioCopiato, Lingua::Inglese).arg(2).arg(3).arg(6) + "\n");
+    {
+        const Connessione da = Connessione::Apri(demo);
+        const Connessione a = Connessione::Apri(copia);
+        for (const char* t : {"TipiAssegni", "Elenchi", "DettaglioElenco"})
+            EXPECT_EQ(Righe(a, t), Righe(da, t)) << t;
+        EXPECT_EQ(Righe(a, "Elenchi").size(), 3);
+    }
+    Connessione a = Connessione::Apri(copia);
+    Cursore elenco = a.ApriTabella("Elenchi");
+    elenco.AddNew();
+    elenco.Imposta("Descrizione", QStringLiteral("Nuovo"));
+    EXPECT_EQ(elenco.Update(), 18);
+
+    const QByteArray prima = [&] {
+        QFile f(copia);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const Esito rifiuto = Esegui({"copy-archive", "--from", demo, "--to", copia});
+    EXPECT_EQ(rifiuto.stato, 1);
+    EXPECT_TRUE(rifiuto.errori.contains("already exists")) << rifiuto.errori.toStdString();
+    EXPECT_EQ(rifiuto.uscita, "");
+    QFile f(copia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), prima);
+    EXPECT_EQ(Contenuto(cartella.Percorso("")).size(), 2)
+        << Contenuto(cartella.Percorso("")).join(' ').toStdString();
 }
 
 TEST(RigaDiComando, DemoMakesAReadyFolder) {

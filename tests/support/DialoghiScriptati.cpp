@@ -56,6 +56,15 @@ std::optional<QString> DialoghiScriptati::FileDaAprire(const QString& titolo,
     return File(Mostrato::Apri, titolo, filtro);
 }
 
+std::optional<QString> DialoghiScriptati::Password(const QString& testo) {
+    mostrati.append({Mostrato::Password, testo, {}, 0, {}});
+    if (passwordRisposte.isEmpty()) {
+        ADD_FAILURE() << "unexpected password dialog: " << testo.toStdString();
+        return std::nullopt;
+    }
+    return passwordRisposte.takeFirst();
+}
+
 QList<QString> DialoghiScriptati::Testi() const {
     QList<QString> testi;
     for (const auto& m : mostrati)

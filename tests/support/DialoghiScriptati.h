@@ -11,7 +11,7 @@
 class DialoghiScriptati : public Dialoghi {
 public:
     struct Mostrato {
-        enum Tipo { MessaggioBox, Salva, Apri } tipo;
+        enum Tipo { MessaggioBox, Salva, Apri, Password } tipo;
         QString testo; // prompt of a message box
         QString titolo;
         int stile = 0;
@@ -31,14 +31,19 @@ public:
     // A file dialog answer: a path, or std::nullopt for Cancel. The action runs while the
     // dialog is "open" (for example to move the current directory as a real dialog may).
     void RispondiFile(std::optional<QString> file, std::function<void()> azione = {});
+    // A password dialog's answer: the password, or std::nullopt for Cancel.
+    void RispondiPassword(std::optional<QString> password) { passwordRisposte.append(password); }
 
     Risposta Messaggio(const QString& testo, const QString& titolo, int stile) override;
     std::optional<QString> FileDaSalvare(const QString& titolo, const QString& filtro) override;
     std::optional<QString> FileDaAprire(const QString& titolo, const QString& filtro) override;
+    std::optional<QString> Password(const QString& testo) override;
 
     QList<Mostrato> mostrati;
     QList<QString> Testi() const; // prompts of the message boxes shown, in order
-    int RisposteRimaste() const { return int(risposte.size() + fileRisposte.size()); }
+    int RisposteRimaste() const {
+        return int(risposte.size() + fileRisposte.size() + passwordRisposte.size());
+    }
 
 private:
     std::optional<QString> File(Mostrato::Tipo tipo, const QString& titolo, const QString& filtro);
@@ -52,4 +57,5 @@ private:
         std::function<void()> azione;
     };
     QList<RispostaFile> fileRisposte;
+    QList<std::optional<QString>> passwordRisposte;
 };

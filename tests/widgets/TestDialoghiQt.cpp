@@ -2,7 +2,15 @@
 #include "BoxQt.h"
 #include "GuardiaFinestre.h"
 #include "StampaQString.h"
+#include "base/Testi.h"
 #include "widgets/DialoghiQt.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -66,6 +74,41 @@ TEST(DialoghiQt, EveryStyleShowsItsButtonsAndIconAndGivesTheAnswerPressed) {
         // The first button is the default one: OK, or Yes.
         EXPECT_EQ(v.predefinito, c.pulsanti.testFlag(B::Yes) ? B::Yes : B::Ok)
             << caso.toStdString();
+    }
+}
+
+// The password box never shows what is typed; OK and Enter give it, Cancel and Escape nothing.
+TEST(DialoghiQt, ThePasswordIsTypedMaskedAndCancelGivesNothing) {
+    struct {
+        bool conferma;
+        bool tasto;
+    } casi[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    DialoghiQt dialoghi;
+    for (const auto& c : casi) {
+        bool vista = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            QApplication::setActiveWindow(w);
+            vista = true;
+            EXPECT_EQ(w->objectName(), "frmPassword");
+            EXPECT_EQ(w->windowTitle(), Testo(T::PasswordServer));
+            EXPECT_FALSE(w->windowIcon().isNull());
+            EXPECT_EQ(w->findChild<QLabel*>("lblPassword")->text(), "Password per clerk@ufficio:");
+            auto* casella = w->findChild<QLineEdit*>("txtPassword");
+            EXPECT_EQ(casella->echoMode(), QLineEdit::Password);
+            EXPECT_TRUE(casella->hasFocus());
+            QTest::keyClicks(casella, "s3gr;eto");
+            if (c.tasto)
+                QTest::keyClick(casella, c.conferma ? Qt::Key_Return : Qt::Key_Escape);
+            else
+                QTest::mouseClick(w->findChild<QPushButton*>(c.conferma ? "cmdOK" : "cmdAnnulla"),
+                                  Qt::LeftButton);
+        });
+        const std::optional<QString> password = dialoghi.Password("Password per clerk@ufficio:");
+        EXPECT_TRUE(vista);
+        EXPECT_EQ(password, c.conferma ? std::optional<QString>("s3gr;eto") : std::nullopt)
+            << c.conferma << c.tasto;
     }
 }
 

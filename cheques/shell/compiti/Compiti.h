@@ -12,3 +12,4 @@ int StampaReportCompito(const QStringList& argomenti);   // print-report
 int EsportaModelliCompito(const QStringList& argomenti); // export-models
 int ImportaModelliCompito(const QStringList& argomenti); // import-models
 int ImportaElencoCompito(const QStringList& argomenti);  // import-list
+int CopiaArchivioCompito(const QStringList& argomenti);  // copy-archive

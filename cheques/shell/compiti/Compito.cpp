@@ -1,5 +1,6 @@
 #include "shell/compiti/Compito.h"
 
+#include "archive/Indirizzi.h"
 #include "archive/Schema.h"
 #include "base/FileSicuri.h"
 #include "base/Impostazioni.h"
@@ -142,7 +143,19 @@ void ImpostaLingua(const Lettore& l) {
     Stato().LinguaCorrente = LeggiLinguaCorrente().value_or(Lingua::Italiano);
 }
 
+void RifiutaPasswordNelComando(const QString& database) {
+    if (IndirizzoConPassword(database))
+        throw ErroreComando(Testo(T::PasswordSullaRigaDiComando));
+}
+
 Connessione ArchivioDelCompito(const QString& database) {
+    RifiutaPasswordNelComando(database);
+    if (IndirizzoServer(database)) {
+        Connessione db = Connessione::Apri(database);
+        if (const std::optional<MancanzaArchivio> mancanza = CosaManca(db))
+            throw ErroreComando(MessaggioArchivioIncompleto(*mancanza, database));
+        return db;
+    }
     if (!QFileInfo::exists(database))
         throw ErroreComando(QStringLiteral("%1: no such archive").arg(database));
     if (!FileRegolare(database))

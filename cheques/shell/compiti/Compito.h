@@ -68,5 +68,10 @@ private:
 // The language: the option, else the user's stored choice, else Italian.
 void ImpostaLingua(const Lettore& l);
 
-// The archive a task works on: an existing regular file with the three tables.
+// An archive named on the command line never carries a password: the shell's history and ps
+// would show it.
+void RifiutaPasswordNelComando(const QString& database);
+
+// The archive a task works on: an existing regular file, or a server database, with the three
+// tables.
 Connessione ArchivioDelCompito(const QString& database);

@@ -1,18 +1,21 @@
-// create-archive FILE: a new, empty archive.
+// create-archive FILE|URI: a new, empty archive, in a file or in an empty server database.
 #include "archive/Dimostrazione.h"
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
 
 int CreaArchivioCompito(const QStringList& argomenti) {
     Lettore l(QStringLiteral("create-archive"),
-              QStringLiteral("Creates a new, empty archive with the three tables.\nAn existing "
-                             "FILE is refused and left as it is."));
-    l.Posizionale(QStringLiteral("FILE"), QStringLiteral("The archive to create."));
+              QStringLiteral("Creates a new, empty archive with the three tables: a FILE, or "
+                             "the tables in an\nempty server database named by a postgresql:// "
+                             "URI. An existing FILE, or a\ndatabase that holds any of the tables, "
+                             "is refused and left as it is."));
+    l.Posizionale(QStringLiteral("FILE|URI"), QStringLiteral("The archive to create."));
     if (l.Leggi(argomenti))
         return 0;
     const QStringList file = l.parser.positionalArguments();
     if (file.size() != 1 || file.constFirst().isEmpty())
-        l.Rifiuta(QStringLiteral("create-archive needs one FILE"));
+        l.Rifiuta(QStringLiteral("create-archive needs one FILE or URI"));
+    RifiutaPasswordNelComando(file.constFirst());
     CreaArchivioVuoto(file.constFirst());
     return 0;
 }

@@ -1,4 +1,5 @@
 // export-models: the cheque models of an archive to a JSON file.
+#include "archive/LuogoArchivio.h"
 #include "base/FileIntero.h"
 #include "base/FileSicuri.h"
 #include "base/Testi.h"
@@ -46,7 +47,7 @@ int EsportaModelliCompito(const QStringList& argomenti) {
         modello = l.Obbligatorio(QStringLiteral("model"));
     ImpostaLingua(l);
     const Connessione db = ArchivioDelCompito(database);
-    if (StessoFile(uscita, database))
+    if (SovrascriveArchivio(uscita, database))
         throw ErroreComando(Testo(T::FileModelliEDatabase) + QStringLiteral("\n") + uscita);
     ControllaUscita(uscita);
     ScriviFileIntero(uscita, EsportaModelli(db, modello));

@@ -1,5 +1,6 @@
 // import-list: the cheques of a delimited text file added to a list, as the import window
 // adds them.
+#include "archive/LuogoArchivio.h"
 #include "base/FileSicuri.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
@@ -80,7 +81,7 @@ int ImportaElencoCompito(const QStringList& argomenti) {
     if (!QFileInfo::exists(r.file))
         throw ErroreComando(QStringLiteral("%1: no such file").arg(r.file));
     const Connessione db = ArchivioDelCompito(database);
-    if (StessoFile(r.file, database))
+    if (SovrascriveArchivio(r.file, database))
         throw ErroreComando(QStringLiteral("%1: is the archive").arg(r.file));
     r.lingua = Stato().LinguaCorrente;
     r.oggi = Oggi();

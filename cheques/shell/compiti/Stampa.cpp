@@ -1,8 +1,10 @@
 #include "shell/compiti/Stampa.h"
 
+#include "archive/LuogoArchivio.h"
 #include "archive/Schema.h"
 #include "base/Dialoghi.h"
 #include "base/FileSicuri.h"
+#include "base/PasswordTerminale.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "printing/ErroreStampa.h"
@@ -31,6 +33,9 @@ public:
     }
     std::optional<QString> FileDaAprire(const QString&, const QString&) override {
         return std::nullopt;
+    }
+    std::optional<QString> Password(const QString& testo) override {
+        return PasswordDaTerminale(testo);
     }
     QStringList messaggi;
 };
@@ -69,7 +74,7 @@ Connessione ArchivioDaStampare(const QString& database, const QString& pdf) {
     Connessione db = ArchivioDelCompito(database);
     ControllaUscita(pdf);
     // Whatever its spelling or link, the archive is never printed over.
-    if (StessoFile(pdf, database))
+    if (SovrascriveArchivio(pdf, database))
         throw ErroreComando(Testo(T::FileStampaEDatabase) + QStringLiteral("\n") + pdf);
     return db;
 }
