@@ -8,27 +8,29 @@
 #include <QVariant>
 #include <memory>
 
-struct sqlite3;
-namespace sqlite {
-class Istruzione;
+namespace motore {
+class Motore;
 }
 
-// A connection to one archive file. Text equality and LIKE ignore letter case, accented
-// letters included. Every value reaches SQL only as a bound value.
+// A connection to one archive: a SQLite file, or a database on a PostgreSQL server named by a
+// libpq URI. Text equality and LIKE ignore letter case, accented letters included. Every value
+// reaches SQL only as a bound value.
 class Connessione {
 public:
     Connessione() = default;
 
-    // Opens an existing archive; a missing file, one that is not a regular file (a folder, a
-    // FIFO, a device) or one that is not a database raises ErroreArchivio and leaves the file
-    // untouched.
+    // Opens an existing archive (a server address connects to its database); a missing file, one
+    // that is not a regular file (a folder, a FIFO, a device) or one that is not a database raises
+    // ErroreArchivio and leaves the file untouched.
     static Connessione Apri(const QString& percorso);
-    // Creates a new, empty archive; the file must not exist (nor be a link). The locale text is
-    // recorded with the archive.
+    // Creates a new, empty archive; the file must not exist (nor be a link), the database on a
+    // server must hold none of the archive's tables. The locale text is recorded with the
+    // archive.
     static Connessione Crea(const QString& percorso, const QString& locale);
 
     bool Aperta() const { return bool(db); }
     void Chiudi() { db.reset(); }
+    // The path or the address as given.
     const QString& Percorso() const { return percorso; }
     // Whether a transaction is open on the connection.
     bool InTransazione() const;
@@ -51,18 +53,23 @@ public:
 
     // A table's or a column's name as the archive's SQL writes it, quoted.
     QString Identificatore(const QString& nome) const;
+    // `campo LIKE ? ESCAPE '\'` as the store writes it, letter case ignored, accented letters
+    // included; `campo` is quoted already.
+    QString Like(const QString& campo) const;
     // After rows were written with their own keys (a copy), the keys the store gives next
     // continue after the highest in the table.
     void ContinuaChiavi(const QString& tabella) const;
 
 private:
     friend class InserimentoRighe;
+    friend class Istantanea;
     friend class LettoreRighe;
+    friend class Transazione;
     // Raises ErroreArchivio when the connection is closed, or when its file has been moved,
     // removed or replaced since it was opened (another program's doing): its rows would be the
-    // old file's, and its writes would be lost.
+    // old file's, and its writes would be lost; a lost server connection is made again.
     void Controlla() const;
-    std::shared_ptr<sqlite3> db;
+    std::shared_ptr<motore::Motore> db;
     QString percorso;
 };
 

@@ -1,10 +1,7 @@
 #include "archive/Cursore.h"
 
-#include "Sqlite.h"
+#include "Motore.h"
 #include "archive/ErroreArchivio.h"
-
-using sqlite::Identificatore;
-using sqlite::Istruzione;
 
 int Cursore::Colonna(const QString& nome) const {
     for (int i = 0; i < colonne.size(); ++i)
@@ -62,10 +59,11 @@ qint64 Cursore::Update() {
     for (int i = 0; i < colonne.size(); ++i) {
         if (!impostati[i])
             continue;
-        nomi << Identificatore(colonne[i]);
+        nomi << db->Identificatore(colonne[i]);
         valori << buffer[i];
     }
-    const QString t = Identificatore(tabella);
+    const QString t = db->Identificatore(tabella);
+    const QString riga = db->Riga(tabella);
     qint64 id = 0;
     // A failing write leaves the buffer as it was, so that the caller may mend it or cancel.
     if (modifica == Modifica::Nuova) {
@@ -73,21 +71,19 @@ qint64 Cursore::Update() {
         if (nomi.isEmpty()) {
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t);
         } else {
-            QStringList segni(nomi.size(), QStringLiteral("?"));
+            const QStringList segni(nomi.size(), QStringLiteral("?"));
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(t, nomi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", ")));
         }
-        Istruzione q(db.get(), sql);
-        q.Lega(valori);
-        q.Passo();
-        id = sqlite3_last_insert_rowid(db.get());
+        id = db->Inserisci(tabella, sql, valori);
         // The added row joins the end of the cursor, as it is stored.
-        Istruzione riga(db.get(), QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(t));
-        riga.Lega({id});
-        if (riga.Passo()) {
+        const std::unique_ptr<motore::Istruzione> letta =
+            db->Prepara(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t, riga));
+        letta->Lega({id});
+        if (letta->Passo()) {
             QList<QVariant> valoriRiga;
-            for (int i = 0; i < riga.Colonne(); ++i)
-                valoriRiga << riga.Valore(i);
+            for (int i = 0; i < letta->Colonne(); ++i)
+                valoriRiga << letta->Valore(i);
             righe << valoriRiga;
             rowid << id;
         }
@@ -98,10 +94,11 @@ qint64 Cursore::Update() {
             for (const QString& n : nomi)
                 assegnazioni << n + QStringLiteral(" = ?");
             valori << id;
-            Istruzione q(db.get(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                       .arg(t, assegnazioni.join(QStringLiteral(", "))));
-            q.Lega(valori);
-            q.Passo();
+            const std::unique_ptr<motore::Istruzione> q =
+                db->Prepara(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                .arg(t, assegnazioni.join(QStringLiteral(", ")), riga));
+            q->Lega(valori);
+            q->Passo();
         }
         righe[posizione] = buffer;
     }
@@ -114,10 +111,11 @@ void Cursore::Delete() {
         throw ErroreArchivio(QStringLiteral("the records cannot be changed"));
     if (posizione < 0 || posizione >= righe.size())
         throw ErroreArchivio(QStringLiteral("no current record"));
-    Istruzione q(db.get(),
-                 QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Identificatore(tabella)));
-    q.Lega({rowid[posizione]});
-    q.Passo();
+    const std::unique_ptr<motore::Istruzione> q =
+        db->Prepara(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                        .arg(db->Identificatore(tabella), db->Riga(tabella)));
+    q->Lega({rowid[posizione]});
+    q->Passo();
     righe.removeAt(posizione);
     rowid.removeAt(posizione);
 }

@@ -6,7 +6,9 @@
 #include <QVariant>
 #include <memory>
 
-struct sqlite3;
+namespace motore {
+class Motore;
+}
 
 // The rows of one query, read whole when it runs. A cursor opened on a table can also
 // write: add or edit a row, set its fields by name, update.
@@ -52,12 +54,12 @@ private:
     friend class Connessione;
     int Colonna(const QString& nome) const;
 
-    std::shared_ptr<sqlite3> db;
+    std::shared_ptr<motore::Motore> db;
     QString tabella;     // set when the cursor can write
     QString campoChiave; // the field of PrimaryKey
     QStringList colonne;
     QList<QList<QVariant>> righe;
-    QList<qint64> rowid; // one per row when the cursor can write
+    QList<qint64> rowid; // one per row when the cursor can write: what names it to the store
     int posizione = 0;
 
     enum class Modifica { Nessuna, Nuova, Modificata } modifica = Modifica::Nessuna;

@@ -19,6 +19,7 @@ struct Campo {
     bool obbligatorio = false;      // Null refused
     bool testoVuotoAmmesso = false; // texts only: "" accepted
     bool autoIncremento = false;    // a 32-bit number the store gives each added row
+    bool unico = false;             // no two rows hold equal values (on a server only)
 };
 
 struct Indice {

@@ -68,7 +68,7 @@ bool EsisteElenco(const Connessione& db, qint32 elenco) {
 }
 
 qint32 InserisciElenco(const Connessione& db, const QString& descrizione) {
-    Cursore c = db.ApriTabella(QStringLiteral("Elenchi"), QStringLiteral("WHERE 0"));
+    Cursore c = db.ApriTabella(QStringLiteral("Elenchi"), QStringLiteral("WHERE 1 = 0"));
     c.AddNew();
     c.Imposta(QStringLiteral("Descrizione"), descrizione);
     return qint32(c.Update());
@@ -163,7 +163,7 @@ void AggiungiAssegno(const Connessione& db, Assegno& assegno) {
     const qint64 ordinale = ultimo.Valore(QStringLiteral("Ultimo")).toLongLong() + 1;
     if (ordinale > 32767)
         throw ErroreArchivio(Testo(T::ElencoPieno));
-    Cursore c = db.ApriTabella(QStringLiteral("DettaglioElenco"), QStringLiteral("WHERE 0"));
+    Cursore c = db.ApriTabella(QStringLiteral("DettaglioElenco"), QStringLiteral("WHERE 1 = 0"));
     c.AddNew();
     c.Imposta(QStringLiteral("Elenco"), assegno.elenco);
     c.Imposta(QStringLiteral("Ordinale"), ordinale);

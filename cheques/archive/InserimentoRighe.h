@@ -10,10 +10,11 @@
 #include <memory>
 
 class Connessione;
-struct sqlite3;
-namespace sqlite {
-class Istruzione;
-}
+namespace motore {
+class Motore;
+class Inseritore;
+struct BloccoRighe;
+} // namespace motore
 
 // A refused row of an InserimentoRighe: `etichetta` is what the caller gave the row.
 class ErroreRigaInserita : public ErroreArchivio {
@@ -23,7 +24,7 @@ public:
     qint64 etichetta;
 };
 
-// Writes many rows into one table, several rows to a statement: the table's checks and its
+// Writes many rows into one table, a block of rows at a time: the table's checks and its
 // key counter then cost once a block instead of once a row. Values are given cell after cell,
 // text as UTF-8 bytes, so no text is converted on the way. The rows reach the store when a
 // block is full or at Completa(); the caller's transaction keeps them all or none.
@@ -45,20 +46,11 @@ public:
     void Completa();
 
 private:
-    struct Cella {
-        enum class Tipo : quint8 { Nullo, Intero, Testo } tipo = Tipo::Nullo;
-        qint64 intero = 0; // for text, where it starts in `testi`
-        qsizetype lunghezza = 0;
-    };
     void Scrivi();
-    void Lega(sqlite::Istruzione& istruzione, qsizetype primaCella, qsizetype celle);
 
-    std::shared_ptr<sqlite3> db;
-    QString tabella;
-    QStringList colonne;
-    std::unique_ptr<sqlite::Istruzione> blocco;
-    std::unique_ptr<sqlite::Istruzione> singola;
-    QList<Cella> celle;
-    QByteArray testi;
-    QList<qint64> etichette;
+    std::shared_ptr<motore::Motore> db;
+    std::unique_ptr<motore::Inseritore> scrittura;
+    std::unique_ptr<motore::BloccoRighe> blocco;
+    qsizetype numeroColonne = 0;
+    int righeBlocco = 1;
 };

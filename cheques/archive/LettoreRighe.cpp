@@ -1,6 +1,6 @@
 #include "archive/LettoreRighe.h"
 
-#include "Sqlite.h"
+#include "Motore.h"
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "base/Testi.h"
@@ -9,7 +9,7 @@ LettoreRighe::LettoreRighe(const Connessione& connessione, const QString& sql,
                            const QVariantList& valori)
     : db(connessione.db) {
     connessione.Controlla();
-    istruzione = std::make_unique<sqlite::Istruzione>(db.get(), sql);
+    istruzione = db->Prepara(sql, true);
     istruzione->Lega(valori);
     for (int i = 0; i < istruzione->Colonne(); ++i)
         colonne << istruzione->NomeColonna(i);
@@ -59,5 +59,5 @@ void LettoreRighe::AggiungiTesto(int colonna, QString& testo) const {
 
 qint64 LettoreRighe::Intero(int colonna) const {
     Controlla(colonna);
-    return sqlite3_column_int64(istruzione->Stmt(), colonna);
+    return istruzione->Intero(colonna);
 }

@@ -7,10 +7,10 @@
 #include <memory>
 
 class Connessione;
-struct sqlite3;
-namespace sqlite {
+namespace motore {
+class Motore;
 class Istruzione;
-}
+} // namespace motore
 
 // The rows of one query read forward, one at a time, as the store steps through them: only
 // the current row is held, however many the query gives. For long runs over a list (printing,
@@ -47,8 +47,8 @@ public:
 private:
     // Raises ErroreArchivio unless there is a current row and it has this column.
     void Controlla(int colonna) const;
-    std::shared_ptr<sqlite3> db; // kept open while the statement lives
-    std::unique_ptr<sqlite::Istruzione> istruzione;
+    std::shared_ptr<motore::Motore> db; // kept open while the statement lives
+    std::unique_ptr<motore::Istruzione> istruzione;
     QStringList colonne;
     bool suRiga = false;
 };

@@ -77,7 +77,7 @@ LettoreRighe CercaCodici(const Connessione& db, const QString& tabella, const QS
             throw ErroreArchivio(QStringLiteral("%1.%2: no such column").arg(tabella, campo));
         scelti << db.Identificatore(campo);
         if (!radice.isEmpty() && db.ColonnaTesto(tabella, campo)) {
-            condizioni << db.Identificatore(campo) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            condizioni << db.Like(db.Identificatore(campo));
             valori << modello;
         }
     }

@@ -32,6 +32,15 @@ Campo CampoTestoFacoltativo(const QString& nome, int dimensione) {
             .dimensione = dimensione,
             .testoVuotoAmmesso = true};
 }
+// A model's or a list's description: never two alike. A server enforces it, whatever several
+// programs do at once; a file's single writer lock already keeps the check and the write
+// together, and an index there would be ordered by the program's own collation, which other
+// tools opening the file do not have and would misread.
+Campo DescrizioneUnica() {
+    Campo c = CampoTesto(QStringLiteral("Descrizione"), LunghezzaDescrizione, false);
+    c.unico = true;
+    return c;
+}
 Indice ChiavePrimaria() {
     return {QStringLiteral("PrimaryKey"), QStringLiteral("Indice"), true, true};
 }
@@ -78,10 +87,8 @@ QList<DefinizioneTabella> TabelleArchivio() {
 
 DefinizioneTabella DefinizioneTipiAssegni() {
     DefinizioneTabella t{QStringLiteral("TipiAssegni"), {}, ChiavePrimaria()};
-    t.campi << AutoNumero()
-            << CampoTesto(QStringLiteral("Descrizione"), LunghezzaDescrizione, false)
-            << Corto(QStringLiteral("NumeroAssegni")) << Corto(QStringLiteral("AltezzaAssegno"))
-            << Corto(QStringLiteral("Pretestata"))
+    t.campi << AutoNumero() << DescrizioneUnica() << Corto(QStringLiteral("NumeroAssegni"))
+            << Corto(QStringLiteral("AltezzaAssegno")) << Corto(QStringLiteral("Pretestata"))
             << CampoTesto(QStringLiteral("UnitàMisura"), 1, false);
     const char* const gruppi[] = {"Firma", "Città", "Data", "Anno"};
     for (const char* g : gruppi)
@@ -98,8 +105,7 @@ DefinizioneTabella DefinizioneTipiAssegni() {
 
 DefinizioneTabella DefinizioneElenchi() {
     DefinizioneTabella t{QStringLiteral("Elenchi"), {}, ChiavePrimaria()};
-    t.campi << AutoNumero()
-            << CampoTesto(QStringLiteral("Descrizione"), LunghezzaDescrizione, false);
+    t.campi << AutoNumero() << DescrizioneUnica();
     return t;
 }
 

@@ -1,12 +1,17 @@
 #include "Sqlite.h"
 
+#include "Motore.h"
 #include "archive/ErroreArchivio.h"
+#include "archive/InserimentoRighe.h"
 #include "base/Testi.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLocale>
 #include <charconv>
+#include <cstring>
+#include <optional>
 
 namespace sqlite {
 
@@ -69,50 +74,27 @@ void Istruzione::Lega(const QVariantList& valori) {
         const QVariant& v = valori[i];
         const int n = i + 1;
         int rc = SQLITE_OK;
-        if (v.isNull()) {
+        switch (motore::GenereValore(v)) {
+        case motore::Genere::Nullo:
             rc = sqlite3_bind_null(stmt, n);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-                rc = sqlite3_bind_int64(stmt, n, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(stmt, n, v.toDouble());
-                break;
-            case QMetaType::QDate:
-                rc = sqlite3_bind_text(
-                    stmt, n,
-                    v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8().constData(),
-                    -1, SQLITE_TRANSIENT);
-                break;
-            case QMetaType::QDateTime:
-                rc = sqlite3_bind_text(stmt, n,
-                                       v.toDateTime()
-                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                           .toUtf8()
-                                           .constData(),
-                                       -1, SQLITE_TRANSIENT);
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(stmt, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                // The archive holds UTF-8: text bound as UTF-8 is not translated again.
-                const QByteArray s = v.toString().toUtf8();
-                rc = sqlite3_bind_text(stmt, n, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
+            break;
+        case motore::Genere::Intero:
+            rc = sqlite3_bind_int64(stmt, n, v.toLongLong());
+            break;
+        case motore::Genere::Reale:
+            rc = sqlite3_bind_double(stmt, n, v.toDouble());
+            break;
+        case motore::Genere::Byte: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(stmt, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case motore::Genere::Testo: {
+            // The archive holds UTF-8: text bound as UTF-8 is not translated again.
+            const QByteArray s = motore::TestoValore(v);
+            rc = sqlite3_bind_text(stmt, n, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
         }
         if (rc != SQLITE_OK)
             Errore(db, {});
@@ -198,3 +180,526 @@ void Istruzione::AggiungiTesto(int i, QString& testo) const {
 }
 
 } // namespace sqlite
+
+// The file engine.
+namespace {
+
+using sqlite::Identificatore;
+
+QString Utf8(const void* dati, int byte) {
+    return QString::fromUtf8(static_cast<const char*>(dati), byte);
+}
+
+// Replaces SQLite's ASCII-only NOCASE (registered for UTF-8, the archive's encoding, so it wins):
+// "CITTÀ" equals "città".
+int ConfrontaSenzaMaiuscole(void*, int n1, const void* s1, int n2, const void* s2) {
+    const int r = Utf8(s1, n1).compare(Utf8(s2, n2), Qt::CaseInsensitive);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+// An ASCII text seen as its case-folded characters, without making a string of it: the
+// folding of ASCII is its lower case.
+struct TestoAscii {
+    const unsigned char* byte;
+    qsizetype lunghezza;
+    qsizetype size() const { return lunghezza; }
+    QChar operator[](qsizetype i) const {
+        const unsigned char c = byte[i];
+        return QChar(char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+    }
+};
+
+// LIKE with % and _ (and an optional escape character) on case-folded texts.
+template <class Testo> bool Corrisponde(const Testo& testo, QStringView modello, QChar fuga) {
+    qsizetype t = 0, m = 0, ritornoM = -1, ritornoT = 0;
+    while (t < testo.size()) {
+        if (m < modello.size()) {
+            QChar c = modello[m];
+            if (c == QLatin1Char('%')) {
+                ritornoM = ++m;
+                ritornoT = t;
+                continue;
+            }
+            bool letterale = false;
+            if (!fuga.isNull() && c == fuga && m + 1 < modello.size()) {
+                c = modello[m + 1];
+                letterale = true;
+            }
+            if ((!letterale && c == QLatin1Char('_')) || c == testo[t]) {
+                m += letterale ? 2 : 1;
+                ++t;
+                continue;
+            }
+        }
+        if (ritornoM < 0)
+            return false;
+        m = ritornoM;
+        t = ++ritornoT;
+    }
+    while (m < modello.size() && modello[m] == QLatin1Char('%'))
+        ++m;
+    return m == modello.size();
+}
+
+// A LIKE pattern, case-folded; when it reads "%text%" with no other wildcard and the text is
+// ASCII, that text: the common search for a root, answered by a plain search.
+struct ModelloLike {
+    QString piegato;
+    std::optional<QByteArray> sottostringa;
+};
+
+ModelloLike AnalizzaModello(const QString& piegato, QChar fuga) {
+    ModelloLike m{piegato, std::nullopt};
+    const qsizetype fine = piegato.size() - 1;
+    if (piegato.size() < 2 || piegato[0] != u'%' || piegato[fine] != u'%')
+        return m;
+    QByteArray letterale;
+    // Read as Corrisponde reads it: % first, then the escape character, then _.
+    for (qsizetype i = 1; i < fine; ++i) {
+        QChar c = piegato[i];
+        if (c == u'%')
+            return m;
+        if (!fuga.isNull() && c == fuga) {
+            if (i + 1 >= fine) // it escapes the closing %
+                return m;
+            c = piegato[++i];
+        } else if (c == u'_') {
+            return m;
+        }
+        if (c.unicode() >= 0x80)
+            return m;
+        letterale += char(c.unicode());
+    }
+    m.sottostringa = letterale;
+    return m;
+}
+
+// Whether the ASCII text holds the folded ASCII `cercato`, letter case ignored: the text is
+// lowered into a buffer and searched with memmem.
+bool ContieneAscii(const unsigned char* testo, qsizetype lunghezza, const QByteArray& cercato) {
+    char minuscolo[512];
+    QByteArray lungo;
+    char* dove = minuscolo;
+    if (lunghezza > qsizetype(sizeof minuscolo)) {
+        lungo.resize(lunghezza);
+        dove = lungo.data();
+    }
+    for (qsizetype i = 0; i < lunghezza; ++i) {
+        const unsigned char c = testo[i];
+        dove[i] = char(unsigned(c - 'A') < 26u ? c + ('a' - 'A') : c);
+    }
+    return memmem(dove, size_t(lunghezza), cercato.constData(), size_t(cercato.size())) != nullptr;
+}
+
+void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto testo16 = [](sqlite3_value* v) {
+        const unsigned char* p = sqlite3_value_text(v);
+        return Utf8(p, sqlite3_value_bytes(v));
+    };
+    QChar fuga;
+    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+        // Read on every row: a one-byte escape, the usual one, needs no text made of it.
+        const unsigned char* e = sqlite3_value_text(argv[2]);
+        const QString f = sqlite3_value_bytes(argv[2]) == 1 && e[0] < 0x80
+                              ? QString(QChar(char16_t(e[0])))
+                              : testo16(argv[2]);
+        if (f.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        fuga = f[0];
+    }
+    // A pattern that stays the same for the whole statement (a bound value) is read once.
+    ModelloLike proprio;
+    const auto* modello = static_cast<const ModelloLike*>(sqlite3_get_auxdata(ctx, 0));
+    if (!modello) {
+        proprio = AnalizzaModello(testo16(argv[0]).toCaseFolded(), fuga);
+        modello = &proprio;
+        sqlite3_set_auxdata(ctx, 0, new ModelloLike(proprio),
+                            [](void* p) { delete static_cast<ModelloLike*>(p); });
+    }
+    const unsigned char* byte = sqlite3_value_text(argv[1]);
+    const int lunghezza = sqlite3_value_bytes(argv[1]);
+    unsigned char alti = 0;
+    for (int i = 0; i < lunghezza; ++i)
+        alti |= byte[i];
+    const bool ascii = alti < 0x80;
+    bool si;
+    if (ascii && modello->sottostringa)
+        si = ContieneAscii(byte, lunghezza, *modello->sottostringa);
+    else if (ascii)
+        si = Corrisponde(TestoAscii{byte, lunghezza}, modello->piegato, fuga);
+    else
+        si = Corrisponde(QStringView(Utf8(byte, lunghezza).toCaseFolded()), modello->piegato, fuga);
+    sqlite3_result_int(ctx, si ? 1 : 0);
+}
+
+void Prepara(sqlite3* db) {
+    if (sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, ConfrontaSenzaMaiuscole,
+                                    nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite::Errore(db, {});
+    sqlite3_busy_timeout(db, 2000);
+}
+
+std::shared_ptr<sqlite3> ApriFile(const QString& percorso, int flag) {
+    sqlite3* grezzo = nullptr;
+    // An absolute path: a name beginning with "file:" is a file, never a URI with options.
+    const QByteArray nome = QFileInfo(percorso).absoluteFilePath().toUtf8();
+    // The program has one thread: a connection needs no mutex of its own around every call.
+    const int rc = sqlite3_open_v2(nome.constData(), &grezzo, flag | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::shared_ptr<sqlite3> db(grezzo, [](sqlite3* d) { sqlite3_close_v2(d); });
+    if (rc != SQLITE_OK)
+        sqlite::Errore(grezzo, percorso);
+    sqlite3_extended_result_codes(grezzo, 1);
+    Prepara(grezzo);
+    return db;
+}
+
+// `unico` is a server's rule only (see the schema's descriptions).
+QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
+    const QString n = Identificatore(c.nome);
+    if (c.autoIncremento) {
+        if (!chiavePrimaria)
+            throw ErroreArchivio(
+                QStringLiteral("auto-number %1 needs the primary index").arg(c.nome));
+        return n + QStringLiteral(" INTEGER CONSTRAINT \"PrimaryKey\" PRIMARY KEY AUTOINCREMENT");
+    }
+    // Declared type, the rule a value must keep, and the rule's name: what a failing write
+    // reports.
+    QString tipo, condizione, regola;
+    switch (c.tipo) {
+    case TipoCampo::Intero32:
+        tipo = QStringLiteral("LONG");
+        condizione =
+            QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647")
+                .arg(n);
+        regola = QStringLiteral("%1: 32-bit whole number").arg(c.nome);
+        break;
+    case TipoCampo::Intero16:
+        tipo = QStringLiteral("SHORT");
+        condizione =
+            QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767").arg(n);
+        regola = QStringLiteral("%1: 16-bit whole number").arg(c.nome);
+        break;
+    case TipoCampo::Valuta:
+        tipo = QStringLiteral("CURRENCY");
+        condizione = QStringLiteral("typeof(%1) = 'integer'").arg(n);
+        regola = QStringLiteral("%1: currency").arg(c.nome);
+        break;
+    case TipoCampo::Data:
+        tipo = QStringLiteral("DATETIME");
+        condizione = QStringLiteral("typeof(%1) = 'text' AND length(%1) = 19").arg(n);
+        regola = QStringLiteral("%1: date and time").arg(c.nome);
+        break;
+    case TipoCampo::Testo: {
+        const int minimo = c.testoVuotoAmmesso ? 0 : 1;
+        tipo = QStringLiteral("TEXT(%1)").arg(c.dimensione);
+        condizione = QStringLiteral("typeof(%1) = 'text' AND length(%1) BETWEEN %2 AND %3")
+                         .arg(n)
+                         .arg(minimo)
+                         .arg(c.dimensione);
+        regola = QStringLiteral("%1: text of %2 to %3 characters")
+                     .arg(c.nome)
+                     .arg(minimo)
+                     .arg(c.dimensione);
+        break;
+    }
+    }
+    QString sql = n + QLatin1Char(' ') + tipo;
+    if (c.obbligatorio)
+        sql += QStringLiteral(" NOT NULL");
+    if (c.tipo == TipoCampo::Testo)
+        sql += QStringLiteral(" COLLATE NOCASE");
+    sql += QStringLiteral(" CONSTRAINT %1 CHECK (%2 IS NULL OR (%3))")
+               .arg(Identificatore(regola), n, condizione);
+    return sql;
+}
+
+class IstruzioneSqlite : public motore::Istruzione {
+public:
+    IstruzioneSqlite(std::shared_ptr<sqlite3> db_, const QString& sql)
+        : db(std::move(db_)), istruzione(db.get(), sql) {}
+    void Lega(const QVariantList& valori) override { istruzione.Lega(valori); }
+    void Azzera() override { istruzione.Azzera(); }
+    bool Passo() override { return istruzione.Passo(); }
+    int Colonne() const override { return istruzione.Colonne(); }
+    QString NomeColonna(int i) const override { return istruzione.NomeColonna(i); }
+    QVariant Valore(int i) const override { return istruzione.Valore(i); }
+    void AggiungiTesto(int i, QString& testo) const override { istruzione.AggiungiTesto(i, testo); }
+    qint64 Intero(int i) const override { return sqlite3_column_int64(istruzione.Stmt(), i); }
+
+private:
+    std::shared_ptr<sqlite3> db; // kept open while the statement lives
+    sqlite::Istruzione istruzione;
+};
+
+// Several rows to a statement: the table's checks and its key counter then cost once a block
+// instead of once a row.
+class InseritoreSqlite : public motore::Inseritore {
+public:
+    InseritoreSqlite(std::shared_ptr<sqlite3> db_, const QString& tabella_,
+                     const QStringList& colonne_)
+        : db(std::move(db_)), tabella(tabella_), colonne(colonne_),
+          blocco(db.get(), Inserimento(Blocco)) {}
+
+    int RigheBlocco() const override { return Blocco; }
+
+    void Scrivi(const motore::BloccoRighe& righe) override {
+        bool scritte = false;
+        if (righe.etichette.size() == Blocco) {
+            try {
+                Lega(blocco, righe, 0, righe.celle.size());
+                while (blocco.Passo()) {
+                }
+                scritte = true;
+            } catch (const ErroreArchivio&) {
+                // A refused statement leaves nothing of itself: the rows go again one at a
+                // time below, so that the refusal names its row.
+            }
+            blocco.Azzera();
+        }
+        if (scritte)
+            return;
+        if (!singola)
+            singola = std::make_unique<sqlite::Istruzione>(db.get(), Inserimento(1));
+        const qsizetype perRiga = colonne.size();
+        for (qsizetype r = 0; r < righe.etichette.size(); ++r) {
+            try {
+                Lega(*singola, righe, r * perRiga, perRiga);
+                while (singola->Passo()) {
+                }
+            } catch (const ErroreArchivio& e) {
+                // Only the row's own fault names it; a full disk or a lock is the archive's.
+                const bool dellaRiga = (sqlite3_errcode(db.get()) & 0xFF) == SQLITE_CONSTRAINT;
+                singola->Azzera();
+                if (!dellaRiga)
+                    throw;
+                throw ErroreRigaInserita(righe.etichette[r], e);
+            }
+            singola->Azzera();
+        }
+    }
+
+private:
+    // Rows a statement writes at once: enough to spread the statement's own cost thin, few
+    // enough to stay far below the engine's limit on bound values.
+    static constexpr int Blocco = 64;
+
+    QString Inserimento(int numero) const {
+        QStringList nomi;
+        for (const QString& c : colonne)
+            nomi << Identificatore(c);
+        QString segnaposti = QStringLiteral("(?");
+        for (qsizetype i = 1; i < colonne.size(); ++i)
+            segnaposti += QStringLiteral(", ?");
+        segnaposti += u')';
+        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                          .arg(Identificatore(tabella), nomi.join(QStringLiteral(", ")));
+        for (int r = 0; r < numero; ++r)
+            sql += (r ? QStringLiteral(", ") : QString()) + segnaposti;
+        return sql;
+    }
+
+    void Lega(sqlite::Istruzione& istruzione, const motore::BloccoRighe& righe,
+              qsizetype primaCella, qsizetype numero) {
+        istruzione.Azzera();
+        sqlite3_stmt* stmt = istruzione.Stmt();
+        for (qsizetype i = 0; i < numero; ++i) {
+            const motore::Cella& c = righe.celle[primaCella + i];
+            const int n = int(i + 1);
+            int rc = SQLITE_OK;
+            switch (c.tipo) {
+            case motore::Cella::Tipo::Nullo:
+                rc = sqlite3_bind_null(stmt, n);
+                break;
+            case motore::Cella::Tipo::Intero:
+                rc = sqlite3_bind_int64(stmt, n, c.intero);
+                break;
+            case motore::Cella::Tipo::Testo:
+                // The bytes stay where they are until the statement has run.
+                rc = sqlite3_bind_text(stmt, n, righe.testi.constData() + c.intero,
+                                       int(c.lunghezza), SQLITE_STATIC);
+                break;
+            }
+            if (rc != SQLITE_OK)
+                sqlite::Errore(db.get(), {});
+        }
+    }
+
+    std::shared_ptr<sqlite3> db;
+    QString tabella;
+    QStringList colonne;
+    sqlite::Istruzione blocco;
+    std::unique_ptr<sqlite::Istruzione> singola;
+};
+
+class MotoreSqlite : public motore::Motore {
+public:
+    MotoreSqlite(std::shared_ptr<sqlite3> db_, const QString& percorso_)
+        : db(std::move(db_)), percorso(percorso_) {}
+
+    QString Percorso() const override { return percorso; }
+
+    void Controlla() override {
+        // Checked as a command begins, not at every statement of a transaction, nor at its
+        // end.
+        if (InTransazione())
+            return;
+        int spostato = 0;
+        if (sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &spostato) ==
+                SQLITE_OK &&
+            spostato)
+            throw ErroreArchivio(Testo(T::ArchivioSpostato), percorso);
+    }
+
+    bool InTransazione() const override { return sqlite3_get_autocommit(db.get()) == 0; }
+
+    std::unique_ptr<motore::Istruzione> Prepara(const QString& sql, bool) override {
+        return std::make_unique<IstruzioneSqlite>(db, sql);
+    }
+
+    int Modificate() const override { return sqlite3_changes(db.get()); }
+
+    qint64 Inserisci(const QString&, const QString& sql, const QVariantList& valori) override {
+        sqlite::Istruzione q(db.get(), sql);
+        q.Lega(valori);
+        q.Passo();
+        return sqlite3_last_insert_rowid(db.get());
+    }
+
+    QStringList Tabelle() override {
+        QStringList nomi;
+        sqlite::Istruzione q(db.get(),
+                             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                            "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"));
+        while (q.Passo())
+            nomi << q.Valore(0).toString();
+        return nomi;
+    }
+
+    QStringList Colonne(const QString& tabella) override {
+        QStringList nomi;
+        sqlite::Istruzione q(db.get(),
+                             QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+        q.Lega({tabella});
+        while (q.Passo())
+            nomi << q.Valore(0).toString();
+        return nomi;
+    }
+
+    std::optional<bool> ColonnaTesto(const QString& tabella, const QString& colonna) override {
+        sqlite::Istruzione q(
+            db.get(), QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"));
+        q.Lega({tabella, colonna});
+        if (!q.Passo())
+            return std::nullopt;
+        return q.Valore(0).toString().startsWith(QLatin1String("TEXT"), Qt::CaseInsensitive);
+    }
+
+    QString ChiavePrimaria(const QString& tabella) override {
+        sqlite::Istruzione pk(db.get(),
+                              QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk = 1"));
+        pk.Lega({tabella});
+        return pk.Passo() ? pk.Valore(0).toString() : QString();
+    }
+
+    QString Riga(const QString&) override { return QStringLiteral("rowid"); }
+
+    void CreaTabella(const DefinizioneTabella& definizione) override {
+        QStringList parti;
+        bool indicePosto = false;
+        for (const Campo& c : definizione.campi) {
+            const bool primaria = definizione.indice.primario && c.nome == definizione.indice.campo;
+            parti << DichiarazioneCampo(c, primaria);
+            indicePosto = indicePosto || (primaria && c.autoIncremento);
+        }
+        if (!indicePosto && !definizione.indice.campo.isEmpty()) {
+            const QString tipo = definizione.indice.primario ? QStringLiteral("PRIMARY KEY")
+                                                             : QStringLiteral("UNIQUE");
+            parti << QStringLiteral("CONSTRAINT %1 %2 (%3)")
+                         .arg(Identificatore(definizione.indice.nome), tipo,
+                              Identificatore(definizione.indice.campo));
+        }
+        Esegui(QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+                   .arg(Identificatore(definizione.nome), parti.join(QStringLiteral(",\n  "))));
+    }
+
+    QString Identificatore(const QString& nome) const override {
+        return sqlite::Identificatore(nome);
+    }
+
+    QString Like(const QString& campo) const override {
+        return campo + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    }
+
+    // An AUTOINCREMENT key already continues after the highest ever written.
+    void ContinuaChiavi(const QString&) override {}
+
+    // The write lock at once: a read followed by a write (the next Ordinale, a description
+    // checked then stored) would otherwise let another program write in between, or fail at
+    // once instead of waiting. A deferred transaction takes only the read lock, at its first
+    // read, and holds it to its end: another program may write meanwhile, and commits as
+    // soon as the reading has ended.
+    void Inizia(bool scrittura) override {
+        Esegui(scrittura ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"));
+    }
+
+    QString Copia(const QString& nome, const QString& sql, const QVariantList& valori) override {
+        const QString tabella = Identificatore(nome);
+        // Columns without a declared type keep every value exactly as it was read.
+        QStringList colonne;
+        {
+            sqlite::Istruzione q(db.get(), sql);
+            for (int i = 0; i < q.Colonne(); ++i)
+                colonne << Identificatore(q.NomeColonna(i));
+        }
+        Esegui(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(tabella, colonne.join(u',')));
+        // The copy is numbered in the order the rows come.
+        Esegui(QStringLiteral("INSERT INTO temp.%1 %2").arg(tabella, sql), valori);
+        return QStringLiteral("SELECT * FROM temp.%1 ORDER BY rowid").arg(tabella);
+    }
+
+    void EliminaCopia(const QString& nome) override {
+        Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Identificatore(nome)));
+    }
+
+    std::unique_ptr<motore::Inseritore> NuovoInserimento(const QString& tabella,
+                                                         const QStringList& colonne) override {
+        return std::make_unique<InseritoreSqlite>(db, tabella, colonne);
+    }
+
+private:
+    void Esegui(const QString& sql, const QVariantList& valori = {}) {
+        sqlite::Istruzione q(db.get(), sql);
+        q.Lega(valori);
+        while (q.Passo()) {
+        }
+    }
+
+    std::shared_ptr<sqlite3> db;
+    QString percorso;
+};
+
+} // namespace
+
+namespace motore {
+
+std::shared_ptr<Motore> ApriSqlite(const QString& percorso, bool crea) {
+    if (crea)
+        return std::make_shared<MotoreSqlite>(
+            ApriFile(percorso, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), percorso);
+    auto m = std::make_shared<MotoreSqlite>(ApriFile(percorso, SQLITE_OPEN_READWRITE), percorso);
+    // SQLite reads the file lazily: make it prove now that it is a database.
+    m->Prepara(QStringLiteral("SELECT count(*) FROM sqlite_master"), false)->Passo();
+    return m;
+}
+
+} // namespace motore

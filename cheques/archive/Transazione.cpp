@@ -1,14 +1,19 @@
 #include "archive/Transazione.h"
 
+#include "Motore.h"
 #include "archive/Connessione.h"
 
-// The outermost transaction takes the write lock at once: a read followed by a write (the
-// next Ordinale, a description checked then stored) would otherwise let another program
-// write in between, or fail at once instead of waiting. Inner ones are savepoints, so that a
-// builder may run inside a larger transaction.
+// The outermost transaction takes the archive's write lock at once: a read followed by a
+// write (the next Ordinale, a description checked then stored) would otherwise let another
+// program write in between, or fail at once instead of waiting. Inner ones are savepoints, so
+// that a builder may run inside a larger transaction.
 Transazione::Transazione(const Connessione& db_) : db(db_), esterna(!db_.InTransazione()) {
-    db.Esegui(esterna ? QStringLiteral("BEGIN IMMEDIATE")
-                      : QStringLiteral("SAVEPOINT transazione"));
+    if (esterna) {
+        db.Controlla();
+        db.db->Inizia(true);
+    } else {
+        db.Esegui(QStringLiteral("SAVEPOINT transazione"));
+    }
     aperta = true;
 }
 

@@ -1,0 +1,1025 @@
+// The server engine: a PostgreSQL database reached through libpq.
+#include "Motore.h"
+#include "archive/ErroreArchivio.h"
+#include "archive/Indirizzi.h"
+#include "archive/InserimentoRighe.h"
+#include "archive/Schema.h"
+#include "base/Testi.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <cmath>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <poll.h>
+
+namespace {
+
+// Type numbers of the server's catalogue that the archive reads.
+enum : Oid {
+    TipoBool = 16,
+    TipoBytea = 17,
+    TipoNome = 19,
+    TipoInt8 = 20,
+    TipoInt2 = 21,
+    TipoInt4 = 23,
+    TipoText = 25,
+    TipoOid = 26,
+    TipoFloat4 = 700,
+    TipoFloat8 = 701,
+    TipoBpchar = 1042,
+    TipoVarchar = 1043,
+    TipoDate = 1082,
+    TipoTimestamp = 1114,
+    TipoTimestamptz = 1184,
+    TipoNumeric = 1700,
+};
+
+// Time without any answer from the server after which it is given up.
+constexpr int AttesaMassimaMs = 8000;
+// One writer at a time on an archive's database, as a file's write lock gives.
+constexpr qint64 ChiaveScrittura = 0x417373656769; // "Assegi"
+// Rows a reader fetches at a time inside a transaction.
+constexpr int RigheLettura = 1000;
+
+// Passwords that worked, for this session only, by the address they were given for.
+QHash<QString, QString>& PasswordSessione() {
+    static QHash<QString, QString> password;
+    return password;
+}
+
+// A name as the server keeps it when the SQL writes it unquoted: ASCII letters in lower case.
+QString Piegato(const QString& nome) {
+    QString s = nome;
+    for (QChar& c : s)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
+    return s;
+}
+
+// Quoted as it is, letter case kept.
+QString Citato(const QString& nome) {
+    QString s = nome;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// The program's ? marks as the server's $1, $2…, outside quoted texts and names.
+QByteArray Segnaposti(const QString& sql, int* numero) {
+    QString uscita;
+    uscita.reserve(sql.size() + 16);
+    int n = 0;
+    QChar virgolette;
+    for (const QChar c : sql) {
+        if (!virgolette.isNull()) {
+            if (c == virgolette)
+                virgolette = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            virgolette = c;
+        } else if (c == u'?') {
+            uscita += u'$' + QString::number(++n);
+            continue;
+        }
+        uscita += c;
+    }
+    *numero = n;
+    return uscita.toUtf8();
+}
+
+// The program's words for the server's SQLSTATE: the faults a user can mend are named.
+T TestoErrore(const char* stato) {
+    const QByteArray s(stato ? stato : "");
+    if (s.startsWith("08") || s == "57P01" || s == "57P02" || s == "57P03")
+        return T::ServerNonRisponde;
+    if (s == "55P03" || s == "40001" || s == "40P01")
+        return T::ArchivioInUso;
+    if (s == "42501")
+        return T::ServerRifiutaUtente;
+    if (s == "53100")
+        return T::DiscoArchivioPieno;
+    if (s == "25006")
+        return T::ArchivioNonModificabile;
+    if (s == "28P01" || s == "28000")
+        return T::AccessoServerRifiutato;
+    return T::ErroreArchivio;
+}
+
+// A row's own fault: a rule of the table (class 23) or a value that does not fit (22).
+bool ErroreDellaRiga(const QByteArray& stato) {
+    return stato.startsWith("23") || stato.startsWith("22");
+}
+
+// A refusal of the server: its SQLSTATE kept, to tell a row's fault from the archive's.
+class ErroreServer : public ErroreArchivio {
+public:
+    ErroreServer(const QString& testo, const QString& dettaglio, QByteArray stato_)
+        : ErroreArchivio(testo, dettaglio), stato(std::move(stato_)) {}
+    QByteArray stato;
+};
+
+struct LiberaRisultato {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Risultato = std::unique_ptr<PGresult, LiberaRisultato>;
+
+// Values bound to a statement, in the server's text form (bytes in binary).
+struct Parametri {
+    QList<Oid> tipi;
+    QList<QByteArray> testi;
+    QList<bool> nulli;
+    QList<int> formati;
+
+    void Aggiungi(const QVariant& v) {
+        Oid tipo = 0;
+        QByteArray testo;
+        int formato = 0;
+        const motore::Genere genere = motore::GenereValore(v);
+        switch (genere) {
+        case motore::Genere::Nullo:
+            break;
+        case motore::Genere::Intero:
+            tipo = TipoInt8;
+            testo = QByteArray::number(v.toLongLong());
+            break;
+        case motore::Genere::Reale: {
+            const double d = v.toDouble();
+            tipo = TipoFloat8;
+            testo = std::isnan(d)   ? QByteArray("NaN")
+                    : std::isinf(d) ? QByteArray(d > 0 ? "Infinity" : "-Infinity")
+                                    : QByteArray::number(d, 'g', 17);
+            break;
+        }
+        case motore::Genere::Byte:
+            tipo = TipoBytea;
+            testo = v.toByteArray();
+            formato = 1;
+            break;
+        case motore::Genere::Testo:
+            // Of no stated type: the server takes it as its column's (a Data column's text
+            // becomes its timestamp).
+            testo = motore::TestoValore(v);
+            break;
+        }
+        const bool nullo = genere == motore::Genere::Nullo;
+        tipi << tipo;
+        testi << testo;
+        nulli << nullo;
+        formati << formato;
+    }
+};
+
+class MotorePostgres;
+
+// A query's rows, fetched whole or, inside a transaction, a block at a time through a cursor.
+class IstruzionePg : public motore::Istruzione {
+public:
+    IstruzionePg(MotorePostgres& m, const QString& sql_, bool aBlocchi_);
+    ~IstruzionePg() override;
+    void Lega(const QVariantList& valori) override;
+    void Azzera() override;
+    bool Passo() override;
+    int Colonne() const override;
+    QString NomeColonna(int i) const override;
+    QVariant Valore(int i) const override;
+    void AggiungiTesto(int i, QString& testo) const override;
+    qint64 Intero(int i) const override;
+
+private:
+    void Esegui() const;
+    void Chiudi() const;
+    const char* Grezzo(int i) const { return PQgetvalue(risultato.get(), riga, i); }
+
+    MotorePostgres& m;
+    QByteArray sql;
+    int attesi = 0;
+    bool aBlocchi;
+    Parametri parametri;
+    mutable Risultato risultato;
+    mutable bool eseguita = false;
+    mutable QByteArray cursore; // open while more blocks may come
+    mutable quint64 generazione = 0;
+    int riga = -1;
+};
+
+class MotorePostgres : public motore::Motore {
+public:
+    explicit MotorePostgres(const QString& indirizzo_) : indirizzo(indirizzo_.trimmed()) {
+        Connetti();
+    }
+    ~MotorePostgres() override { Lascia(); }
+
+    QString Percorso() const override { return indirizzo; }
+
+    void Controlla() override {
+        if (InTransazione())
+            return;
+        // A connection lost outside a transaction is made again for the next action.
+        if (!conn || PQstatus(conn) != CONNECTION_OK)
+            Connetti();
+    }
+
+    bool InTransazione() const override {
+        if (transazionePerduta)
+            return true;
+        if (!conn)
+            return false;
+        const PGTransactionStatusType s = PQtransactionStatus(conn);
+        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+    }
+
+    std::unique_ptr<motore::Istruzione> Prepara(const QString& sql, bool aBlocchi) override {
+        return std::make_unique<IstruzionePg>(*this, sql, aBlocchi);
+    }
+
+    int Modificate() const override { return modificate; }
+
+    qint64 Inserisci(const QString& tabella, const QString& sql,
+                     const QVariantList& valori) override {
+        const QString chiave = ChiavePrimaria(tabella);
+        if (chiave.isEmpty()) {
+            Esegui(sql, valori);
+            return 0;
+        }
+        const Risultato r =
+            Esegui(sql + QStringLiteral(" RETURNING ") + Identificatore(chiave), valori);
+        return PQntuples(r.get()) ? std::atoll(PQgetvalue(r.get(), 0, 0)) : 0;
+    }
+
+    QStringList Tabelle() override {
+        const Risultato r =
+            Esegui(QStringLiteral("SELECT c.relname FROM pg_class c WHERE c.relnamespace = "
+                                  "(SELECT oid FROM pg_namespace WHERE nspname = "
+                                  "current_schema()) AND c.relkind IN ('r', 'p') ORDER BY c.oid"));
+        return Nomi(r.get());
+    }
+
+    QStringList Colonne(const QString& tabella) override {
+        const Risultato r = Esegui(QStringLiteral("SELECT a.attname FROM pg_attribute a WHERE "
+                                                  "a.attrelid = %1 AND a.attnum > 0 AND NOT "
+                                                  "a.attisdropped ORDER BY a.attnum")
+                                       .arg(Classe()),
+                                   {Piegato(tabella)});
+        return Nomi(r.get());
+    }
+
+    std::optional<bool> ColonnaTesto(const QString& tabella, const QString& colonna) override {
+        const Risultato r =
+            Esegui(QStringLiteral("SELECT a.atttypid IN (25, 1042, 1043) FROM pg_attribute a "
+                                  "WHERE a.attrelid = %1 AND a.attname = ? AND a.attnum > 0 AND "
+                                  "NOT a.attisdropped")
+                       .arg(Classe()),
+                   {Piegato(tabella), Piegato(colonna)});
+        if (PQntuples(r.get()) == 0)
+            return std::nullopt;
+        return *PQgetvalue(r.get(), 0, 0) == 't';
+    }
+
+    QString ChiavePrimaria(const QString& tabella) override {
+        const auto trovata = chiavi.constFind(Piegato(tabella));
+        if (trovata != chiavi.constEnd())
+            return *trovata;
+        const Risultato r =
+            Esegui(QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON "
+                                  "a.attrelid = i.indrelid AND a.attnum = ANY (i.indkey) WHERE "
+                                  "i.indrelid = %1 AND i.indisprimary")
+                       .arg(Classe()),
+                   {Piegato(tabella)});
+        const QStringList nomi = Nomi(r.get());
+        const QString chiave = nomi.size() == 1 ? nomi.constFirst() : QString();
+        if (!chiave.isEmpty())
+            chiavi.insert(Piegato(tabella), chiave);
+        return chiave;
+    }
+
+    QString Riga(const QString& tabella) override {
+        const QString chiave = ChiavePrimaria(tabella);
+        if (chiave.isEmpty())
+            throw ErroreArchivio(QStringLiteral("%1 has no primary index").arg(tabella));
+        return Identificatore(chiave);
+    }
+
+    void CreaTabella(const DefinizioneTabella& definizione) override;
+
+    QString Identificatore(const QString& nome) const override { return Citato(Piegato(nome)); }
+
+    // LIKE is refused on a collation that ignores case; ILIKE under the deterministic ICU
+    // collation folds case as the file's LIKE does, accented letters included.
+    QString Like(const QString& campo) const override {
+        return QStringLiteral("(%1 COLLATE \"und-x-icu\") ILIKE ? ESCAPE '\\'").arg(campo);
+    }
+
+    void ContinuaChiavi(const QString& tabella) override {
+        const QString chiave = ChiavePrimaria(tabella);
+        if (chiave.isEmpty())
+            return;
+        const QString t = Identificatore(tabella);
+        const QString k = Identificatore(chiave);
+        // pg_get_serial_sequence reads its table's name as SQL writes it.
+        Esegui(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), coalesce((SELECT "
+                              "max(%1) FROM %2), 0) + 1, false)")
+                   .arg(k, t),
+               {t, Piegato(chiave)});
+    }
+
+    void Inizia(bool scrittura) override {
+        if (!scrittura) {
+            Esegui(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+            ++generazione;
+            return;
+        }
+        Esegui(QStringLiteral("BEGIN"));
+        ++generazione;
+        try {
+            // Waits up to the lock time-out for another program's writing to end.
+            Esegui(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(ChiaveScrittura));
+        } catch (...) {
+            try {
+                Esegui(QStringLiteral("ROLLBACK"));
+            } catch (const ErroreArchivio&) {
+                // The connection is gone, and the transaction with it.
+            }
+            throw;
+        }
+    }
+
+    QString Copia(const QString& nome, const QString& sql, const QVariantList& valori) override {
+        const QString tabella = Identificatore(nome);
+        Esegui(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT row_number() OVER () AS "
+                              "\"riga istantanea\", q.* FROM (%2) q")
+                   .arg(tabella, sql),
+               valori);
+        // The copy's columns as the query named them.
+        const Risultato r =
+            Esegui(QStringLiteral("SELECT * FROM pg_temp.%1 WHERE 1 = 0").arg(tabella));
+        QStringList colonne;
+        for (int i = 1; i < PQnfields(r.get()); ++i)
+            colonne << Citato(QString::fromUtf8(PQfname(r.get(), i)));
+        return QStringLiteral("SELECT %1 FROM pg_temp.%2 ORDER BY \"riga istantanea\"")
+            .arg(colonne.join(QStringLiteral(", ")), tabella);
+    }
+
+    void EliminaCopia(const QString& nome) override {
+        // A copy lives only as long as the connection it was made on.
+        if (!conn || PQstatus(conn) != CONNECTION_OK)
+            return;
+        Esegui(QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(Identificatore(nome)));
+    }
+
+    std::unique_ptr<motore::Inseritore> NuovoInserimento(const QString& tabella,
+                                                         const QStringList& colonne) override;
+
+    // Runs one statement and returns its last result; raises ErroreArchivio.
+    Risultato Esegui(const QString& sql, const QVariantList& valori = {}) {
+        int attesi = 0;
+        const QByteArray testo = Segnaposti(sql, &attesi);
+        if (attesi != valori.size())
+            throw ErroreArchivio(
+                QStringLiteral("%1 values given for %2 parameters").arg(valori.size()).arg(attesi));
+        Parametri p;
+        for (const QVariant& v : valori)
+            p.Aggiungi(v);
+        return Esegui(testo, p);
+    }
+
+    Risultato Esegui(const QByteArray& sql, const Parametri& p) {
+        if (transazionePerduta) {
+            // Nothing of the lost transaction is left on the server to roll back.
+            if (sql == "ROLLBACK") {
+                transazionePerduta = false;
+                return nullptr;
+            }
+            throw ErroreArchivio(Testo(T::ServerNonRisponde),
+                                 QStringLiteral("the connection was lost during a transaction"));
+        }
+        if (!conn || PQstatus(conn) != CONNECTION_OK)
+            Connetti();
+        QList<const char*> valori;
+        QList<int> lunghezze;
+        for (qsizetype i = 0; i < p.testi.size(); ++i) {
+            valori << (p.nulli[i] ? nullptr : p.testi[i].constData());
+            lunghezze << int(p.testi[i].size());
+        }
+        if (!PQsendQueryParams(conn, sql.constData(), int(p.tipi.size()), p.tipi.constData(),
+                               valori.constData(), lunghezze.constData(), p.formati.constData(), 0))
+            Perdi();
+        Risultato r = Raccogli();
+        modificate = r ? std::atoi(PQcmdTuples(r.get())) : 0;
+        // A transaction that failed earlier ends with ROLLBACK when asked to COMMIT.
+        if (sql == "COMMIT" && r && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
+            throw ErroreArchivio(Testo(T::ErroreArchivio),
+                                 QStringLiteral("the transaction failed and was rolled back"));
+        return r;
+    }
+
+    // Sends the bytes of a COPY underway and ends it; raises as Esegui does.
+    void InviaCopia(const QByteArray& dati) {
+        int esito;
+        while ((esito = PQputCopyData(conn, dati.constData(), int(dati.size()))) == 0)
+            Attendi(POLLOUT);
+        if (esito < 0)
+            Perdi();
+        while ((esito = PQputCopyEnd(conn, nullptr)) == 0)
+            Attendi(POLLOUT);
+        if (esito < 0)
+            Perdi();
+        Risultato r = Raccogli();
+        modificate = r ? std::atoi(PQcmdTuples(r.get())) : 0;
+    }
+
+    PGconn* conn = nullptr;
+    quint64 generazione = 0; // transactions begun on the connection
+
+private:
+    // The class of the table named by the first value, in the current schema.
+    static QString Classe() {
+        return QStringLiteral("(SELECT c.oid FROM pg_class c WHERE c.relname = ? AND "
+                              "c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = "
+                              "current_schema()))");
+    }
+
+    static QStringList Nomi(const PGresult* r) {
+        QStringList nomi;
+        for (int i = 0; i < PQntuples(r); ++i)
+            nomi << motore::NomeArchivio(QString::fromUtf8(PQgetvalue(r, i, 0)));
+        return nomi;
+    }
+
+    // Which server and user, for a question or a message; never the password.
+    QString Server() const {
+        if (!conn)
+            return indirizzo.section(QLatin1Char('?'), 0, 0);
+        return QStringLiteral("%1@%2:%3/%4")
+            .arg(QString::fromUtf8(PQuser(conn)), QString::fromUtf8(PQhost(conn)),
+                 QString::fromUtf8(PQport(conn)), QString::fromUtf8(PQdb(conn)));
+    }
+
+    PGconn* Apri(const std::optional<QString>& password) {
+        const QByteArray uri = indirizzo.toUtf8();
+        const QByteArray pw = password ? password->toUtf8() : QByteArray();
+        // Before dbname, so that the address's own values win; after it, what the program
+        // needs whatever the address says.
+        QList<const char*> chiavi = {"connect_timeout",     "keepalives",       "keepalives_idle",
+                                     "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                                     "application_name",    "dbname",           "client_encoding"};
+        QList<const char*> valori = {"5",   "1", "3", "1", "3", "6000", "assegni", uri.constData(),
+                                     "UTF8"};
+        if (password) {
+            chiavi << "password";
+            valori << pw.constData();
+        }
+        chiavi << nullptr;
+        valori << nullptr;
+        return PQconnectdbParams(chiavi.constData(), valori.constData(), 1);
+    }
+
+    void Connetti() {
+        Lascia();
+        const auto cache = PasswordSessione().constFind(indirizzo);
+        std::optional<QString> password;
+        if (cache != PasswordSessione().constEnd())
+            password = *cache;
+        conn = Apri(password);
+        if (PQstatus(conn) != CONNECTION_OK && PQconnectionNeedsPassword(conn)) {
+            PasswordSessione().remove(indirizzo);
+            const RichiestaPassword& richiesta = RichiestaPasswordAttuale();
+            const std::optional<QString> data =
+                richiesta ? richiesta(Server()) : std::optional<QString>();
+            if (!data) {
+                const QString server = Server();
+                Lascia();
+                throw ErroreArchivio(Testo(T::PasswordServerMancante), server);
+            }
+            password = *data;
+            Lascia();
+            conn = Apri(password);
+        }
+        if (PQstatus(conn) != CONNECTION_OK) {
+            const QString messaggio = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+            // A password sent and the server then refusing: the user or the password is
+            // wrong (asked again at the next action); the server's own refusals start FATAL.
+            const bool rifiutato = PQconnectionUsedPassword(conn) ||
+                                   messaggio.contains(QLatin1String("authentication failed")) ||
+                                   messaggio.contains(QLatin1String("pg_hba.conf"));
+            const bool risposto = messaggio.contains(QLatin1String("FATAL"));
+            Lascia();
+            throw ErroreArchivio(Testo(rifiutato  ? T::AccessoServerRifiutato
+                                       : risposto ? T::ErroreArchivio
+                                                  : T::ServerNonRisponde),
+                                 messaggio);
+        }
+        if (password)
+            PasswordSessione().insert(indirizzo, *password);
+        PQsetnonblocking(conn, 1);
+        // Dates come back as the file keeps them; a wait for a lock ends as a file's busy
+        // time-out does.
+        for (const char* impostazione : {"SET DateStyle = ISO, YMD", "SET lock_timeout = '5s'"})
+            Esegui(QByteArray(impostazione), Parametri());
+    }
+
+    void Lascia() {
+        if (conn)
+            PQfinish(conn);
+        conn = nullptr;
+    }
+
+    // The connection is given up: a server that does not answer is not waited for again.
+    [[noreturn]] void Perdi(const QString& dettaglio = {}) {
+        const QString messaggio = dettaglio.isEmpty() && conn
+                                      ? QString::fromUtf8(PQerrorMessage(conn)).trimmed()
+                                      : dettaglio;
+        transazionePerduta = transazionePerduta || InTransazione();
+        Lascia();
+        chiavi.clear();
+        throw ErroreArchivio(Testo(T::ServerNonRisponde), messaggio);
+    }
+
+    // Waits for the socket, at most the time limit; raises once it has passed.
+    void Attendi(short eventi) {
+        pollfd p{PQsocket(conn), short(eventi | POLLIN), 0};
+        int esito;
+        do
+            esito = ::poll(&p, 1, AttesaMassimaMs);
+        while (esito < 0 && errno == EINTR);
+        if (esito == 0)
+            Perdi(
+                QStringLiteral("%1: no answer in %2 s").arg(Server()).arg(AttesaMassimaMs / 1000));
+        if (esito < 0 || !PQconsumeInput(conn))
+            Perdi();
+    }
+
+    // The results of what was sent: the last one, or the first error raised.
+    Risultato Raccogli() {
+        int esito;
+        while ((esito = PQflush(conn)) == 1)
+            Attendi(POLLOUT);
+        if (esito < 0)
+            Perdi();
+        Risultato ultimo;
+        Risultato errore;
+        for (;;) {
+            while (PQisBusy(conn))
+                Attendi(0);
+            Risultato r(PQgetResult(conn));
+            if (!r)
+                break;
+            const ExecStatusType stato = PQresultStatus(r.get());
+            if (stato == PGRES_COPY_IN)
+                return r;
+            if (stato == PGRES_FATAL_ERROR || stato == PGRES_BAD_RESPONSE ||
+                stato == PGRES_NONFATAL_ERROR) {
+                if (!errore)
+                    errore = std::move(r);
+            } else if (!errore) {
+                ultimo = std::move(r);
+            }
+        }
+        if (PQstatus(conn) != CONNECTION_OK)
+            Perdi(errore ? QString::fromUtf8(PQresultErrorMessage(errore.get())).trimmed()
+                         : QString());
+        if (errore) {
+            const char* stato = PQresultErrorField(errore.get(), PG_DIAG_SQLSTATE);
+            const char* primo = PQresultErrorField(errore.get(), PG_DIAG_MESSAGE_PRIMARY);
+            const char* dettaglio = PQresultErrorField(errore.get(), PG_DIAG_MESSAGE_DETAIL);
+            QString testo = QString::fromUtf8(primo ? primo : PQresultErrorMessage(errore.get()));
+            if (dettaglio)
+                testo += QStringLiteral(" (%1)").arg(QString::fromUtf8(dettaglio));
+            throw ErroreServer(Testo(TestoErrore(stato)), testo, QByteArray(stato ? stato : ""));
+        }
+        return ultimo;
+    }
+
+    QString indirizzo;
+    int modificate = 0;
+    bool transazionePerduta = false;
+    QHash<QString, QString> chiavi; // primary keys by table
+};
+
+// Rows by COPY, a block inside a savepoint: a refused block is undone and its rows go again
+// one at a time, so that the refusal names its row.
+class InseritorePg : public motore::Inseritore {
+public:
+    InseritorePg(MotorePostgres& m_, const QString& tabella, const QStringList& colonne)
+        : m(m_), numeroColonne(colonne.size()) {
+        QStringList nomi;
+        for (const QString& c : colonne)
+            nomi << m.Identificatore(c);
+        const QString lista = nomi.join(QStringLiteral(", "));
+        copia = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(m.Identificatore(tabella), lista);
+        QStringList segni;
+        for (qsizetype i = 0; i < colonne.size(); ++i)
+            segni << QStringLiteral("$%1").arg(i + 1);
+        singola = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(m.Identificatore(tabella), lista, segni.join(QStringLiteral(", ")))
+                      .toUtf8();
+    }
+
+    int RigheBlocco() const override { return 1000; }
+
+    void Scrivi(const motore::BloccoRighe& righe) override {
+        const bool protetto = m.InTransazione();
+        if (protetto)
+            m.Esegui(QStringLiteral("SAVEPOINT inserimento_righe"));
+        try {
+            const Risultato r = m.Esegui(copia);
+            if (!r || PQresultStatus(r.get()) != PGRES_COPY_IN)
+                throw ErroreArchivio(Testo(T::ErroreArchivio), QStringLiteral("COPY refused"));
+            m.InviaCopia(Dati(righe));
+        } catch (const ErroreServer&) {
+            if (!protetto)
+                Singole(righe, false);
+            else {
+                m.Esegui(QStringLiteral("ROLLBACK TO inserimento_righe"));
+                Singole(righe, true);
+                m.Esegui(QStringLiteral("RELEASE inserimento_righe"));
+            }
+            return;
+        }
+        if (protetto)
+            m.Esegui(QStringLiteral("RELEASE inserimento_righe"));
+    }
+
+private:
+    // The block in COPY's text form.
+    QByteArray Dati(const motore::BloccoRighe& righe) const {
+        QByteArray dati;
+        dati.reserve(righe.testi.size() + righe.celle.size() * 8);
+        for (qsizetype i = 0; i < righe.celle.size(); ++i) {
+            const motore::Cella& c = righe.celle[i];
+            switch (c.tipo) {
+            case motore::Cella::Tipo::Nullo:
+                dati += "\\N";
+                break;
+            case motore::Cella::Tipo::Intero:
+                dati += QByteArray::number(c.intero);
+                break;
+            case motore::Cella::Tipo::Testo:
+                for (const char b : righe.Testo(c)) {
+                    switch (b) {
+                    case '\\':
+                        dati += "\\\\";
+                        break;
+                    case '\t':
+                        dati += "\\t";
+                        break;
+                    case '\n':
+                        dati += "\\n";
+                        break;
+                    case '\r':
+                        dati += "\\r";
+                        break;
+                    default:
+                        dati += b;
+                    }
+                }
+                break;
+            }
+            dati += (i + 1) % numeroColonne ? '\t' : '\n';
+        }
+        return dati;
+    }
+
+    // The rows one at a time, each behind a savepoint of its own when in a transaction, so
+    // that those before a refused one stay written, as on a file.
+    void Singole(const motore::BloccoRighe& righe, bool protetto) {
+        for (qsizetype r = 0; r < righe.etichette.size(); ++r) {
+            Parametri p;
+            for (qsizetype i = 0; i < numeroColonne; ++i) {
+                const motore::Cella& c = righe.celle[r * numeroColonne + i];
+                switch (c.tipo) {
+                case motore::Cella::Tipo::Nullo:
+                    p.Aggiungi(QVariant());
+                    break;
+                case motore::Cella::Tipo::Intero:
+                    p.Aggiungi(QVariant(qlonglong(c.intero)));
+                    break;
+                case motore::Cella::Tipo::Testo:
+                    p.Aggiungi(QString::fromUtf8(righe.Testo(c)));
+                    break;
+                }
+            }
+            if (protetto)
+                m.Esegui(QStringLiteral("SAVEPOINT inserimento_riga"));
+            try {
+                m.Esegui(singola, p);
+            } catch (const ErroreServer& e) {
+                if (protetto) {
+                    m.Esegui(QStringLiteral("ROLLBACK TO inserimento_riga"));
+                    m.Esegui(QStringLiteral("RELEASE inserimento_riga"));
+                }
+                if (!ErroreDellaRiga(e.stato))
+                    throw;
+                throw ErroreRigaInserita(righe.etichette[r], e);
+            }
+            if (protetto)
+                m.Esegui(QStringLiteral("RELEASE inserimento_riga"));
+        }
+    }
+
+    MotorePostgres& m;
+    qsizetype numeroColonne;
+    QString copia;
+    QByteArray singola;
+};
+
+std::unique_ptr<motore::Inseritore> MotorePostgres::NuovoInserimento(const QString& tabella,
+                                                                     const QStringList& colonne) {
+    return std::make_unique<InseritorePg>(*this, tabella, colonne);
+}
+
+void MotorePostgres::CreaTabella(const DefinizioneTabella& definizione) {
+    // Texts compare as on a file: letter case ignored, accented letters included.
+    Esegui(QStringLiteral("CREATE COLLATION IF NOT EXISTS assegni_nocase (provider = icu, locale "
+                          "= 'und-u-ks-level2', deterministic = false)"));
+    // Index and constraint names are the schema's, not the table's: the table's name first.
+    const auto nomeIndice = [&](const QString& nome) {
+        return Citato(definizione.nome + u'_' + nome);
+    };
+    QStringList parti;
+    bool indicePosto = false;
+    for (const Campo& c : definizione.campi) {
+        const QString n = Identificatore(c.nome);
+        const bool primaria = definizione.indice.primario && c.nome == definizione.indice.campo;
+        if (c.autoIncremento) {
+            if (!primaria)
+                throw ErroreArchivio(
+                    QStringLiteral("auto-number %1 needs the primary index").arg(c.nome));
+            // BY DEFAULT: a copy keeps its rows' keys.
+            parti << n + QStringLiteral(" integer GENERATED BY DEFAULT AS IDENTITY CONSTRAINT ") +
+                         nomeIndice(definizione.indice.nome) + QStringLiteral(" PRIMARY KEY");
+            indicePosto = true;
+            continue;
+        }
+        QString sql = n + u' ';
+        switch (c.tipo) {
+        case TipoCampo::Intero32:
+            sql += QStringLiteral("integer");
+            break;
+        case TipoCampo::Intero16:
+            sql += QStringLiteral("smallint");
+            break;
+        case TipoCampo::Valuta:
+            sql += QStringLiteral("bigint");
+            break;
+        case TipoCampo::Data:
+            sql += QStringLiteral("timestamp(0) without time zone");
+            break;
+        case TipoCampo::Testo: {
+            // varchar(n) would cut spaces past its size silently where a file refuses the
+            // text: the size is the rule's, named as on a file.
+            const int minimo = c.testoVuotoAmmesso ? 0 : 1;
+            sql += QStringLiteral("varchar COLLATE assegni_nocase CONSTRAINT %1 CHECK "
+                                  "(length(%2) BETWEEN %3 AND %4)")
+                       .arg(Citato(QStringLiteral("%1: text of %2 to %3 characters")
+                                       .arg(c.nome)
+                                       .arg(minimo)
+                                       .arg(c.dimensione)),
+                            n)
+                       .arg(minimo)
+                       .arg(c.dimensione);
+            break;
+        }
+        }
+        if (c.obbligatorio)
+            sql += QStringLiteral(" NOT NULL");
+        if (c.unico)
+            sql += QStringLiteral(" CONSTRAINT %1 UNIQUE")
+                       .arg(nomeIndice(c.nome + u'_' + QStringLiteral("unico")));
+        parti << sql;
+    }
+    if (!indicePosto && !definizione.indice.campo.isEmpty()) {
+        const QString tipo =
+            definizione.indice.primario ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE");
+        parti << QStringLiteral("CONSTRAINT %1 %2 (%3)")
+                     .arg(nomeIndice(definizione.indice.nome), tipo,
+                          Identificatore(definizione.indice.campo));
+    }
+    chiavi.remove(Piegato(definizione.nome));
+    Esegui(QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+               .arg(Identificatore(definizione.nome), parti.join(QStringLiteral(",\n  "))));
+}
+
+IstruzionePg::IstruzionePg(MotorePostgres& m_, const QString& sql_, bool aBlocchi_)
+    : m(m_), sql(Segnaposti(sql_, &attesi)), aBlocchi(aBlocchi_) {}
+
+IstruzionePg::~IstruzionePg() {
+    try {
+        Chiudi();
+    } catch (const ErroreArchivio&) {
+        // The cursor goes with its transaction.
+    }
+}
+
+void IstruzionePg::Lega(const QVariantList& valori) {
+    if (attesi != valori.size())
+        throw ErroreArchivio(
+            QStringLiteral("%1 values given for %2 parameters").arg(valori.size()).arg(attesi));
+    parametri = Parametri();
+    for (const QVariant& v : valori)
+        parametri.Aggiungi(v);
+}
+
+void IstruzionePg::Azzera() {
+    Chiudi();
+    risultato.reset();
+    eseguita = false;
+    riga = -1;
+    parametri = Parametri();
+}
+
+void IstruzionePg::Chiudi() const {
+    if (cursore.isEmpty())
+        return;
+    const QByteArray nome = cursore;
+    cursore.clear();
+    // Only the transaction it was declared in knows the cursor.
+    if (m.generazione == generazione && m.InTransazione())
+        m.Esegui("CLOSE " + nome, Parametri());
+}
+
+void IstruzionePg::Esegui() const {
+    eseguita = true;
+    if (aBlocchi && m.InTransazione()) {
+        static quint64 numero = 0;
+        cursore = "lettore_righe_" + QByteArray::number(++numero);
+        m.Esegui("DECLARE " + cursore + " NO SCROLL CURSOR FOR " + sql, parametri);
+        generazione = m.generazione;
+        risultato =
+            m.Esegui("FETCH " + QByteArray::number(RigheLettura) + " FROM " + cursore, Parametri());
+        if (PQntuples(risultato.get()) < RigheLettura)
+            Chiudi();
+    } else {
+        risultato = m.Esegui(sql, parametri);
+    }
+}
+
+bool IstruzionePg::Passo() {
+    if (!eseguita) {
+        Esegui();
+        riga = -1;
+    }
+    if (!risultato)
+        return false;
+    if (++riga < PQntuples(risultato.get()))
+        return true;
+    if (cursore.isEmpty())
+        return false;
+    risultato =
+        m.Esegui("FETCH " + QByteArray::number(RigheLettura) + " FROM " + cursore, Parametri());
+    riga = 0;
+    if (PQntuples(risultato.get()) < RigheLettura)
+        Chiudi();
+    return riga < PQntuples(risultato.get());
+}
+
+int IstruzionePg::Colonne() const {
+    if (!eseguita)
+        Esegui();
+    return risultato ? PQnfields(risultato.get()) : 0;
+}
+
+QString IstruzionePg::NomeColonna(int i) const {
+    if (!eseguita)
+        Esegui();
+    return motore::NomeArchivio(QString::fromUtf8(PQfname(risultato.get(), i)));
+}
+
+QVariant IstruzionePg::Valore(int i) const {
+    const PGresult* r = risultato.get();
+    if (PQgetisnull(r, riga, i))
+        return QVariant();
+    const char* v = PQgetvalue(r, riga, i);
+    const int lunghezza = PQgetlength(r, riga, i);
+    switch (PQftype(r, i)) {
+    case TipoInt2:
+    case TipoInt4:
+    case TipoInt8:
+    case TipoOid:
+        return QVariant(qlonglong(std::strtoll(v, nullptr, 10)));
+    case TipoNumeric: {
+        // sum() of whole numbers is a numeric, whole.
+        const QByteArray testo(v, lunghezza);
+        if (!testo.contains('.') && !testo.contains('N')) {
+            bool ok = false;
+            const qlonglong n = testo.toLongLong(&ok);
+            if (ok)
+                return QVariant(n);
+        }
+        const qsizetype punto = testo.indexOf('.');
+        if (punto > 0 && testo.mid(punto + 1).count('0') == testo.size() - punto - 1) {
+            bool ok = false;
+            const qlonglong n = testo.left(punto).toLongLong(&ok);
+            if (ok)
+                return QVariant(n);
+        }
+        return QVariant(testo.toDouble());
+    }
+    case TipoFloat4:
+    case TipoFloat8:
+        return QVariant(QByteArray(v, lunghezza).toDouble());
+    case TipoBool:
+        return QVariant(qlonglong(*v == 't' ? 1 : 0));
+    case TipoTimestamp:
+    case TipoTimestamptz:
+        // Seconds whole, as a file holds them; no fraction nor zone.
+        return QVariant(QString::fromLatin1(v, qMin(lunghezza, 19)));
+    case TipoDate:
+        return QVariant(QString::fromLatin1(v, lunghezza) + QStringLiteral(" 00:00:00"));
+    case TipoBytea: {
+        size_t n = 0;
+        unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
+        const QByteArray byte(reinterpret_cast<const char*>(b), qsizetype(n));
+        PQfreemem(b);
+        return QVariant(byte);
+    }
+    default:
+        return QVariant(QString::fromUtf8(v, lunghezza));
+    }
+}
+
+void IstruzionePg::AggiungiTesto(int i, QString& testo) const {
+    const PGresult* r = risultato.get();
+    if (PQgetisnull(r, riga, i))
+        return;
+    switch (PQftype(r, i)) {
+    case TipoInt2:
+    case TipoInt4:
+    case TipoInt8:
+    case TipoText:
+    case TipoVarchar:
+    case TipoBpchar:
+    case TipoNome: {
+        const char* v = Grezzo(i);
+        const qsizetype byte = PQgetlength(r, riga, i);
+        // ASCII, the common case, is appended without a text of its own in between.
+        bool ascii = true;
+        for (qsizetype k = 0; k < byte && ascii; ++k)
+            ascii = static_cast<unsigned char>(v[k]) < 0x80;
+        if (ascii)
+            testo.append(QLatin1StringView(v, byte));
+        else
+            testo.append(QString::fromUtf8(v, byte));
+        return;
+    }
+    default: {
+        const QVariant v = Valore(i);
+        if (v.typeId() == QMetaType::Double)
+            testo.append(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
+        else
+            testo.append(v.toString());
+        return;
+    }
+    }
+}
+
+qint64 IstruzionePg::Intero(int i) const {
+    const PGresult* r = risultato.get();
+    if (PQgetisnull(r, riga, i))
+        return 0;
+    switch (PQftype(r, i)) {
+    case TipoBool:
+        return *Grezzo(i) == 't' ? 1 : 0;
+    case TipoFloat4:
+    case TipoFloat8:
+    case TipoNumeric:
+        return qint64(std::strtod(Grezzo(i), nullptr));
+    default:
+        // As a file's engine reads a text: its leading number, else 0.
+        return std::strtoll(Grezzo(i), nullptr, 10);
+    }
+}
+
+} // namespace
+
+namespace motore {
+
+QString NomeArchivio(const QString& nome) {
+    static const QHash<QString, QString> nomi = [] {
+        QHash<QString, QString> h;
+        for (const DefinizioneTabella& t :
+             {DefinizioneTipiAssegni(), DefinizioneElenchi(), DefinizioneDettaglioElenco()}) {
+            h.insert(Piegato(t.nome).toCaseFolded(), t.nome);
+            for (const Campo& c : t.campi)
+                h.insert(Piegato(c.nome).toCaseFolded(), c.nome);
+        }
+        return h;
+    }();
+    return nomi.value(nome.toCaseFolded(), nome);
+}
+
+std::shared_ptr<Motore> ApriPostgres(const QString& indirizzo, bool crea) {
+    auto m = std::make_shared<MotorePostgres>(indirizzo);
+    if (crea) {
+        // As an existing file is refused: a database that holds any of the archive's tables.
+        const QStringList tabelle = m->Tabelle();
+        for (const QString& t : {QStringLiteral("TipiAssegni"), QStringLiteral("Elenchi"),
+                                 QStringLiteral("DettaglioElenco")})
+            if (tabelle.contains(t, Qt::CaseInsensitive))
+                throw ErroreArchivio(
+                    QStringLiteral("the database already holds the table %1; it is left as it is")
+                        .arg(t));
+    }
+    return m;
+}
+
+} // namespace motore
