@@ -225,7 +225,7 @@ public:
         if (!conn)
             return false;
         const PGTransactionStatusType s = PQtransactionStatus(conn);
-        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
     }
 
     std::unique_ptr<motore::Istruzione> Prepara(const QString& sql, bool aBlocchi) override {
@@ -334,11 +334,14 @@ public:
             // Waits up to the lock time-out for another program's writing to end.
             Esegui(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(ChiaveScrittura));
         } catch (...) {
-            try {
-                Esegui(QStringLiteral("ROLLBACK"));
-            } catch (const ErroreArchivio&) {
-                // The connection is gone, and the transaction with it.
+            // A connection given up took the transaction with it.
+            if (conn && PQstatus(conn) == CONNECTION_OK) {
+                try {
+                    Esegui(QStringLiteral("ROLLBACK"));
+                } catch (const ErroreArchivio&) {
+                }
             }
+            transazionePerduta = false; // no Transazione was made to roll it back
             throw;
         }
     }
@@ -394,6 +397,7 @@ public:
         }
         if (!conn || PQstatus(conn) != CONNECTION_OK)
             Connetti();
+        apertaAllInvio = InTransazione();
         QList<const char*> valori;
         QList<int> lunghezze;
         for (qsizetype i = 0; i < p.testi.size(); ++i) {
@@ -511,6 +515,9 @@ private:
         if (password)
             PasswordSessione().insert(indirizzo, *password);
         PQsetnonblocking(conn, 1);
+        // The server's notices (a collation already there) are not the user's business.
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);
         // Dates come back as the file keeps them; a wait for a lock ends as a file's busy
         // time-out does.
         for (const char* impostazione : {"SET DateStyle = ISO, YMD", "SET lock_timeout = '5s'"})
@@ -528,7 +535,7 @@ private:
         const QString messaggio = dettaglio.isEmpty() && conn
                                       ? QString::fromUtf8(PQerrorMessage(conn)).trimmed()
                                       : dettaglio;
-        transazionePerduta = transazionePerduta || InTransazione();
+        transazionePerduta = transazionePerduta || apertaAllInvio;
         Lascia();
         chiavi.clear();
         throw ErroreArchivio(Testo(T::ServerNonRisponde), messaggio);
@@ -592,6 +599,7 @@ private:
     QString indirizzo;
     int modificate = 0;
     bool transazionePerduta = false;
+    bool apertaAllInvio = false;    // a transaction was open when the statement was sent
     QHash<QString, QString> chiavi; // primary keys by table
 };
 
@@ -800,7 +808,9 @@ void MotorePostgres::CreaTabella(const DefinizioneTabella& definizione) {
 }
 
 IstruzionePg::IstruzionePg(MotorePostgres& m_, const QString& sql_, bool aBlocchi_)
-    : m(m_), sql(Segnaposti(sql_, &attesi)), aBlocchi(aBlocchi_) {}
+    : m(m_), aBlocchi(aBlocchi_) {
+    sql = Segnaposti(sql_, &attesi);
+}
 
 IstruzionePg::~IstruzionePg() {
     try {

@@ -1,0 +1,552 @@
+// The record store on both engines from the same test bodies: a SQLite file in a temporary
+// folder and a new database on the tests' own PostgreSQL server.
+#include "CartellaTemporanea.h"
+#include "ServerPostgres.h"
+#include "StampaQString.h"
+#include "archive/Connessione.h"
+#include "archive/ErroreArchivio.h"
+#include "archive/Indirizzi.h"
+#include "archive/InserimentoRighe.h"
+#include "archive/Istantanea.h"
+#include "archive/LettoreRighe.h"
+#include "archive/Ricerche.h"
+#include "archive/Schema.h"
+#include "archive/Transazione.h"
+#include "base/Testi.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Motore { File, Server };
+
+class Motori : public ::testing::TestWithParam<Motore> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Motore::Server) {
+            ServerPostgres& server = ServerPostgres::Condiviso();
+            ASSERT_TRUE(server.Avviato()) << server.Errore().toStdString();
+            indirizzo = server.NuovoDatabase();
+            ASSERT_FALSE(indirizzo.isEmpty());
+        } else {
+            indirizzo = cartella.Percorso(QStringLiteral("prova.mdb"));
+        }
+        db = Connessione::Crea(indirizzo, QLatin1String(LocaleArchivio));
+        Transazione t(db);
+        CreaTipiAssegni(db);
+        CreaElenchi(db);
+        CreaDettaglioElenco(db);
+        t.Conferma();
+    }
+    qint64 NuovoElenco(const Connessione& c, const QString& descrizione) {
+        Cursore e = c.ApriTabella(QStringLiteral("Elenchi"), QStringLiteral("WHERE 1 = 0"));
+        e.AddNew();
+        e.Imposta(QStringLiteral("Descrizione"), descrizione);
+        return e.Update();
+    }
+    // A cheque with every field filled; `cambia` alters it before the write.
+    qint64 NuovoAssegno(const Connessione& c, qint64 elenco,
+                        const std::function<void(Cursore&)>& cambia = {}) {
+        Cursore a = c.ApriTabella(QStringLiteral("DettaglioElenco"), QStringLiteral("WHERE 1 = 0"));
+        a.AddNew();
+        a.Imposta(QStringLiteral("Elenco"), elenco);
+        a.Imposta(QStringLiteral("Ordinale"), 7);
+        a.Imposta(QStringLiteral("Importo"), qint64(12345000));
+        a.Imposta(QStringLiteral("Data"), QDate(2026, 12, 20));
+        a.Imposta(QStringLiteral("Città"), QStringLiteral("Milano"));
+        a.Imposta(QStringLiteral("Intestazione"), QStringLiteral("Rossi & Figli"));
+        a.Imposta(QStringLiteral("Firma"), QStringLiteral("M. Bianchi"));
+        a.Imposta(QStringLiteral("Causa"), QStringLiteral("Fatt. 12"));
+        if (cambia)
+            cambia(a);
+        return a.Update();
+    }
+    qint64 Conta(const Connessione& c, const QString& sql, const QVariantList& valori = {}) {
+        return c.Query(sql, valori).Valore(QStringLiteral("n")).toLongLong();
+    }
+
+    CartellaTemporanea cartella;
+    QString indirizzo;
+    Connessione db;
+};
+
+std::string Nome(const ::testing::TestParamInfo<Motore>& info) {
+    return info.param == Motore::File ? "File" : "Server";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entrambi, Motori, ::testing::Values(Motore::File, Motore::Server), Nome);
+
+TEST_P(Motori, TheCatalogueSpellsTheSchemasNames) {
+    EXPECT_EQ(db.Tabelle(), QStringList({"TipiAssegni", "Elenchi", "DettaglioElenco"}));
+    QStringList attese;
+    for (const Campo& c : DefinizioneDettaglioElenco().campi)
+        attese << c.nome;
+    EXPECT_EQ(db.Colonne(QStringLiteral("DettaglioElenco")), attese);
+    EXPECT_TRUE(db.ColonnaTesto(QStringLiteral("DettaglioElenco"), QStringLiteral("Città")));
+    EXPECT_FALSE(db.ColonnaTesto(QStringLiteral("DettaglioElenco"), QStringLiteral("Importo")));
+    EXPECT_FALSE(CosaManca(db));
+    EXPECT_EQ(db.Percorso(), indirizzo);
+    // A second archive is not made over the first.
+    EXPECT_THROW(Connessione::Crea(indirizzo, QLatin1String(LocaleArchivio)), ErroreArchivio);
+}
+
+TEST_P(Motori, EveryTypeComesBackAsStored) {
+    NuovoElenco(db, QStringLiteral("Prima"));
+    NuovoElenco(db, QStringLiteral("Seconda"));
+    const qint64 elenco = NuovoElenco(db, QStringLiteral("Fornitori"));
+    ASSERT_EQ(elenco, 3);
+    const qint64 grande = 922337203685477LL * 10000 + 5807; // the largest amount there is
+    const qint64 a = NuovoAssegno(db, elenco, [&](Cursore& c) {
+        c.Imposta(QStringLiteral("Importo"), grande);
+        c.Imposta(QStringLiteral("Città"), QStringLiteral("Città"));
+        c.Imposta(QStringLiteral("Firma"), QVariant());
+        c.Imposta(QStringLiteral("Causa"), QString(""));
+    });
+    const qint64 b = NuovoAssegno(db, elenco, [&](Cursore& c) {
+        c.Imposta(QStringLiteral("Importo"), qint64(1)); // one ten-thousandth
+        c.Imposta(QStringLiteral("Data"), QStringLiteral("1899-12-30 00:00:00"));
+    });
+    Cursore letto = db.Query(
+        QStringLiteral("SELECT * FROM DettaglioElenco WHERE Elenco = ? ORDER BY Indice"), {elenco});
+    ASSERT_EQ(letto.RecordCount(), 2);
+    QStringList attese;
+    for (const Campo& c : DefinizioneDettaglioElenco().campi)
+        attese << c.nome;
+    EXPECT_EQ(letto.Colonne(), attese);
+    letto.MoveFirst();
+    EXPECT_EQ(letto.Valore("Indice"), QVariant(qlonglong(a)));
+    EXPECT_EQ(letto.Valore("Elenco"), QVariant(qlonglong(elenco)));
+    EXPECT_EQ(letto.Valore("Ordinale"), QVariant(qlonglong(7)));
+    EXPECT_EQ(letto.Valore("Importo"), QVariant(qlonglong(grande)));
+    EXPECT_EQ(letto.Valore("Data"), QVariant(QStringLiteral("2026-12-20 00:00:00")));
+    EXPECT_EQ(letto.Valore("Città"), QVariant(QStringLiteral("Città")));
+    EXPECT_EQ(letto.Valore("Intestazione"), QVariant(QStringLiteral("Rossi & Figli")));
+    EXPECT_FALSE(letto.Valore("Firma").isValid());
+    EXPECT_EQ(letto.Valore("Causa"), QVariant(QString("")));
+    letto.MoveNext();
+    EXPECT_EQ(letto.Valore("Indice"), QVariant(qlonglong(b)));
+    EXPECT_EQ(letto.Valore("Importo"), QVariant(qlonglong(1)));
+    EXPECT_EQ(letto.Valore("Data"), QVariant(QStringLiteral("1899-12-30 00:00:00")));
+    EXPECT_EQ(letto.Valore("Firma"), QVariant(QStringLiteral("M. Bianchi")));
+
+    // A sum of amounts is a whole number; so is a count.
+    const Cursore somma = db.Query(
+        QStringLiteral("SELECT sum(Importo) AS Totale, count(*) AS n FROM DettaglioElenco WHERE "
+                       "Importo < ?"),
+        {qint64(1000000)});
+    EXPECT_EQ(somma.Valore("Totale"), QVariant(qlonglong(1)));
+    EXPECT_EQ(somma.Valore("n"), QVariant(qlonglong(1)));
+
+    // The forward reader gives the same values, its text and its whole number as a file's.
+    LettoreRighe lettore(db, QStringLiteral("SELECT Importo, Data, Firma, Città FROM "
+                                            "DettaglioElenco ORDER BY Indice"));
+    ASSERT_TRUE(lettore.Avanza());
+    EXPECT_EQ(lettore.Colonne(), QStringList({"Importo", "Data", "Firma", "Città"}));
+    QString testo;
+    for (int i = 0; i < 4; ++i) {
+        lettore.AggiungiTesto(i, testo);
+        testo += u'|';
+    }
+    EXPECT_EQ(testo, QString::number(grande) + QStringLiteral("|2026-12-20 00:00:00||Città|"));
+    EXPECT_EQ(lettore.Intero(0), grande);
+    EXPECT_EQ(lettore.Intero(1), 2026);
+    EXPECT_EQ(lettore.Intero(2), 0);
+    EXPECT_EQ(lettore.Intero(3), 0);
+    ASSERT_TRUE(lettore.Avanza());
+    EXPECT_FALSE(lettore.Avanza());
+}
+
+TEST_P(Motori, TextEqualityAndLikeIgnoreCaseAccentsIncludedAndRootsAreLiteral) {
+    const QStringList descrizioni = {"Città di Bologna",
+                                     "CITTÀ DI MODENA",
+                                     "sconto 50% maggio",
+                                     "sconto 50 maggio",
+                                     "a_b",
+                                     "axb",
+                                     "c\\d",
+                                     "cd"};
+    for (const QString& d : descrizioni)
+        NuovoElenco(db, d);
+    EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM Elenchi WHERE Descrizione = ?"),
+                    {QStringLiteral("città di bologna")}),
+              1);
+    EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM Elenchi WHERE Descrizione = ?"),
+                    {QStringLiteral("Città di modena")}),
+              1);
+    const auto cerca = [&](const QString& radice) {
+        QStringList trovate;
+        LettoreRighe r =
+            CercaCodici(db, QStringLiteral("Elenchi"),
+                        {QStringLiteral("Indice"), QStringLiteral("Descrizione")}, radice, {});
+        while (r.Avanza())
+            trovate << r.Testo(QStringLiteral("Descrizione"));
+        trovate.sort();
+        return trovate;
+    };
+    EXPECT_EQ(cerca(QStringLiteral("CITTÀ")), QStringList({"CITTÀ DI MODENA", "Città di Bologna"}));
+    EXPECT_EQ(cerca(QStringLiteral("città di m")), QStringList({"CITTÀ DI MODENA"}));
+    EXPECT_EQ(cerca(QStringLiteral("50%")), QStringList({"sconto 50% maggio"}));
+    EXPECT_EQ(cerca(QStringLiteral("A_B")), QStringList({"a_b"}));
+    EXPECT_EQ(cerca(QStringLiteral("c\\d")), QStringList({"c\\d"}));
+}
+
+TEST_P(Motori, RefusalsAreTheSameAndStoreNothing) {
+    const qint64 elenco = NuovoElenco(db, QStringLiteral("Fornitori"));
+    const struct {
+        const char* caso;
+        std::function<void(Cursore&)> cambia;
+    } casi[] = {
+        {"city too long",
+         [](Cursore& c) { c.Imposta(QStringLiteral("Città"), QString(31, u'x')); }},
+        {"city too long by spaces",
+         [](Cursore& c) { c.Imposta(QStringLiteral("Città"), QString(28, u'x') + "   "); }},
+        {"required text missing",
+         [](Cursore& c) { c.Imposta(QStringLiteral("Intestazione"), QVariant()); }},
+        {"16-bit overflow", [](Cursore& c) { c.Imposta(QStringLiteral("Ordinale"), 32768); }},
+        {"32-bit overflow",
+         [](Cursore& c) { c.Imposta(QStringLiteral("Elenco"), qint64(2147483648LL)); }},
+    };
+    for (const auto& caso : casi) {
+        try {
+            NuovoAssegno(db, elenco, caso.cambia);
+            ADD_FAILURE() << caso.caso << ": stored";
+        } catch (const ErroreArchivio& e) {
+            EXPECT_EQ(e.Testo(), Testo(T::ErroreArchivio)) << caso.caso;
+            EXPECT_FALSE(e.Dettaglio().isEmpty()) << caso.caso;
+        }
+    }
+    EXPECT_THROW(NuovoElenco(db, QString()), ErroreArchivio);
+    EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM DettaglioElenco")), 0);
+    EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM Elenchi")), 1);
+}
+
+TEST_P(Motori, ACursorAddsEditsSeeksAndDeletes) {
+    NuovoElenco(db, QStringLiteral("Prima"));
+    const qint64 elenco = NuovoElenco(db, QStringLiteral("Seconda"));
+    const qint64 primo = NuovoAssegno(db, elenco);
+    const qint64 secondo = NuovoAssegno(db, elenco, [](Cursore& c) {
+        c.Imposta(QStringLiteral("Intestazione"), QStringLiteral("Verdi"));
+    });
+    EXPECT_EQ(secondo, primo + 1);
+    Cursore c = db.ApriTabella(QStringLiteral("DettaglioElenco"),
+                               QStringLiteral("WHERE Elenco = ? "
+                                              "ORDER BY Indice"),
+                               {elenco});
+    ASSERT_EQ(c.RecordCount(), 2);
+    ASSERT_TRUE(c.Seek(secondo));
+    c.Edit();
+    c.Imposta(QStringLiteral("Città"), QStringLiteral("Parma"));
+    c.Imposta(QStringLiteral("Importo"), qint64(5));
+    EXPECT_EQ(c.Update(), secondo);
+    EXPECT_EQ(c.Testo(QStringLiteral("Città")), "Parma");
+    ASSERT_TRUE(c.Seek(primo));
+    c.Delete();
+    EXPECT_FALSE(c.Seek(primo));
+    const Cursore rimasti = db.Query(
+        QStringLiteral("SELECT Indice, Città, Importo, Intestazione FROM DettaglioElenco"));
+    ASSERT_EQ(rimasti.RecordCount(), 1);
+    EXPECT_EQ(rimasti.Valore("Indice").toLongLong(), secondo);
+    EXPECT_EQ(rimasti.Testo("Città"), "Parma");
+    EXPECT_EQ(rimasti.Valore("Importo").toLongLong(), 5);
+    EXPECT_EQ(rimasti.Testo("Intestazione"), "Verdi");
+
+    // Keys written by a copy; the next ones continue after the highest.
+    db.Esegui(QStringLiteral("INSERT INTO Elenchi (Indice, Descrizione) VALUES (?, ?)"),
+              {50, QStringLiteral("Copiato")});
+    db.ContinuaChiavi(QStringLiteral("Elenchi"));
+    EXPECT_EQ(NuovoElenco(db, QStringLiteral("Dopo la copia")), 51);
+}
+
+TEST_P(Motori, RowsInBlocksComeBackWholeAndARefusalNamesItsRow) {
+    const QStringList colonne = {"Elenco", "Ordinale",     "Importo", "Data",
+                                 "Città",  "Intestazione", "Firma",   "Causa"};
+    {
+        Transazione t(db);
+        InserimentoRighe righe(db, QStringLiteral("DettaglioElenco"), colonne);
+        for (int r = 1; r <= 2100; ++r) {
+            righe.Intero(4);
+            righe.Intero(r);
+            righe.Intero(qint64(r) * 10001);
+            righe.TestoUtf8("2026-12-20 00:00:00");
+            righe.TestoUtf8(QByteArrayLiteral("Città"));
+            righe.TestoUtf8(QByteArray("Tab\there\\ a capo\nqui") + QByteArray::number(r));
+            if (r % 2)
+                righe.Nullo();
+            else
+                righe.TestoUtf8("\\N");
+            righe.TestoUtf8("");
+            righe.FineRiga(1000 + r);
+        }
+        righe.Completa();
+        t.Conferma();
+    }
+    LettoreRighe letti(db, QStringLiteral("SELECT Ordinale, Importo, Intestazione, Firma, Causa "
+                                          "FROM DettaglioElenco ORDER BY Ordinale"));
+    int r = 0;
+    while (letti.Avanza()) {
+        ++r;
+        ASSERT_EQ(letti.Intero(0), r);
+        ASSERT_EQ(letti.Valore(1).toLongLong(), qint64(r) * 10001);
+        ASSERT_EQ(letti.Testo(2), QStringLiteral("Tab\there\\ a capo\nqui%1").arg(r));
+        ASSERT_EQ(letti.Valore(3), r % 2 ? QVariant() : QVariant(QStringLiteral("\\N")));
+        ASSERT_EQ(letti.Valore(4), QVariant(QString("")));
+    }
+    EXPECT_EQ(r, 2100);
+
+    // Two readers and a statement in between on one connection, inside a reading: each keeps
+    // its place, block after block.
+    {
+        Istantanea lettura(db);
+        LettoreRighe su(db, QStringLiteral("SELECT Ordinale FROM DettaglioElenco ORDER BY "
+                                           "Ordinale"));
+        LettoreRighe giu(db, QStringLiteral("SELECT Ordinale FROM DettaglioElenco ORDER BY "
+                                            "Ordinale DESC"));
+        for (int i = 1; i <= 2100; ++i) {
+            ASSERT_TRUE(su.Avanza());
+            ASSERT_TRUE(giu.Avanza());
+            ASSERT_EQ(su.Intero(0), i);
+            ASSERT_EQ(giu.Intero(0), 2101 - i);
+            if (i % 700 == 0) {
+                ASSERT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM DettaglioElenco")),
+                          2100);
+            }
+        }
+        EXPECT_FALSE(su.Avanza());
+        EXPECT_FALSE(giu.Avanza());
+        lettura.Chiudi();
+    }
+
+    // A row too long in a later block: the refusal names it; nothing of the run stays.
+    try {
+        Transazione t(db);
+        InserimentoRighe righe(db, QStringLiteral("Elenchi"), {QStringLiteral("Descrizione")});
+        for (int i = 1; i <= 1500; ++i) {
+            righe.TestoUtf8(i == 1234 ? QByteArray(101, 'x') : "Elenco " + QByteArray::number(i));
+            righe.FineRiga(i * 3);
+        }
+        righe.Completa();
+        t.Conferma();
+        ADD_FAILURE() << "stored";
+    } catch (const ErroreRigaInserita& e) {
+        EXPECT_EQ(e.etichetta, 1234 * 3);
+        EXPECT_EQ(e.Testo(), Testo(T::ErroreArchivio));
+    }
+    EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM Elenchi")), 0);
+}
+
+TEST_P(Motori, ASnapshotStaysAsItWasWhileAnotherProgramWrites) {
+    const qint64 elenco = NuovoElenco(db, QStringLiteral("Fornitori"));
+    NuovoAssegno(db, elenco);
+    NuovoAssegno(db, elenco, [](Cursore& c) { c.Imposta(QStringLiteral("Ordinale"), 3); });
+    const Connessione altro = Connessione::Apri(indirizzo);
+    QString copia;
+    {
+        Istantanea lettura(db);
+        copia = lettura.Copia(QStringLiteral("SELECT Ordinale, Città FROM DettaglioElenco WHERE "
+                                             "Elenco = ? ORDER BY Ordinale DESC"),
+                              {elenco});
+        if (GetParam() == Motore::Server) {
+            // On a server nobody waits for a reading: the writer commits, the reading does not
+            // see it.
+            NuovoAssegno(altro, elenco);
+            EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM DettaglioElenco")), 2);
+        }
+        lettura.Chiudi();
+        NuovoAssegno(altro, elenco, [](Cursore& c) { c.Imposta(QStringLiteral("Ordinale"), 9); });
+        QStringList ordinali;
+        for (int giro = 0; giro < 2; ++giro) {
+            LettoreRighe r(db, copia);
+            EXPECT_EQ(r.Colonne(), QStringList({"Ordinale", "Città"}));
+            while (r.Avanza())
+                ordinali << r.Testo(0);
+        }
+        EXPECT_EQ(ordinali, QStringList({"7", "3", "7", "3"}));
+    }
+    EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM DettaglioElenco")),
+              GetParam() == Motore::Server ? 4 : 3);
+}
+
+TEST_P(Motori, OneWriterAtATimeTheSecondIsToldTheArchiveIsInUse) {
+    const Connessione altro = Connessione::Apri(indirizzo);
+    {
+        Transazione prima(db);
+        NuovoElenco(db, QStringLiteral("Prima"));
+        try {
+            Transazione seconda(altro);
+            ADD_FAILURE() << "two writers at once";
+        } catch (const ErroreArchivio& e) {
+            EXPECT_EQ(e.Testo(), Testo(T::ArchivioInUso));
+        }
+        // Readers are never blocked on a server; on a file they read what was committed.
+        EXPECT_EQ(Conta(altro, QStringLiteral("SELECT count(*) AS n FROM Elenchi")), 0);
+        prima.Conferma();
+    }
+    Transazione seconda(altro);
+    NuovoElenco(altro, QStringLiteral("Seconda"));
+    seconda.Conferma();
+    EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM Elenchi")), 2);
+}
+
+// What only a server has: roles, passwords, TLS, a network between.
+class Server : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Avviato()) << server.Errore().toStdString();
+        const QString uri = server.NuovoDatabase();
+        nome = uri.section(u'?', 0, 0).section(u'/', -1);
+        db = Connessione::Crea(uri, QLatin1String(LocaleArchivio));
+        Transazione t(db);
+        CreaTipiAssegni(db);
+        CreaElenchi(db);
+        CreaDettaglioElenco(db);
+        t.Conferma();
+    }
+    void TearDown() override { ImpostaRichiestaPassword({}); }
+    // A clerk's rights on the archive's rows, without those left out.
+    void Diritti(const QString& ruolo, const QString& diritti) {
+        QString uscita;
+        ASSERT_TRUE(server.Sql(nome,
+                               QStringLiteral("GRANT %1 ON ALL TABLES IN SCHEMA public TO %2; "
+                                              "GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %2")
+                                   .arg(diritti, ruolo),
+                               &uscita))
+            << uscita.toStdString();
+    }
+    ServerPostgres& server = ServerPostgres::Condiviso();
+    QString nome;
+    Connessione db;
+};
+
+TEST_F(Server, APasswordIsAskedKeptForTheSessionAndAskedAgainWhenWrong) {
+    Diritti(server.RuoloConPassword(), QStringLiteral("SELECT, INSERT, UPDATE, DELETE"));
+    const QString uri = server.UriTcp(nome, server.RuoloConPassword(), "connect_timeout=4");
+    QStringList risposte = {"sbagliata", server.Password()};
+    QStringList domande;
+    ImpostaRichiestaPassword([&](const QString& chi) -> std::optional<QString> {
+        domande << chi;
+        if (risposte.isEmpty())
+            return std::nullopt;
+        return risposte.takeFirst();
+    });
+    try {
+        Connessione::Apri(uri);
+        ADD_FAILURE() << "a wrong password let in";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::AccessoServerRifiutato));
+        EXPECT_FALSE(e.Messaggio().contains("sbagliata"));
+    }
+    const Connessione giusta = Connessione::Apri(uri);
+    EXPECT_EQ(giusta.Percorso(), uri);
+    EXPECT_EQ(domande.size(), 2);
+    EXPECT_TRUE(domande.constLast().contains(server.RuoloConPassword()));
+    // Kept for the session: not asked again.
+    const Connessione ancora = Connessione::Apri(uri);
+    EXPECT_EQ(ancora.Query(QStringLiteral("SELECT current_user AS u")).Testo("u"),
+              server.RuoloConPassword());
+    EXPECT_EQ(domande.size(), 2);
+    // No answer: the program's message, not libpq's.
+    const QString altra = server.UriTcp(nome, server.RuoloConPassword(), "connect_timeout=3");
+    try {
+        Connessione::Apri(altra);
+        ADD_FAILURE() << "opened without a password";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::PasswordServerMancante));
+    }
+}
+
+TEST_F(Server, TlsWithTheServersCertificateChecked) {
+    const QString uri = server.UriTcp(nome, server.Superutente(),
+                                      QStringLiteral("sslmode=verify-full&sslrootcert=") +
+                                          server.CertificatoRadice(),
+                                      QStringLiteral("localhost"));
+    const Connessione tls = Connessione::Apri(uri);
+    EXPECT_EQ(tls.Query(QStringLiteral("SELECT ssl AS n FROM pg_stat_ssl WHERE pid = "
+                                       "pg_backend_pid()"))
+                  .Valore("n"),
+              QVariant(qlonglong(1)));
+    EXPECT_TRUE(CosaManca(tls) == std::nullopt);
+}
+
+TEST_F(Server, ARoleWithoutARightGetsTheProgramsMessageAndTheServersText) {
+    QString uscita;
+    ASSERT_TRUE(
+        server.Sql(nome, QStringLiteral("CREATE ROLE revisore_%1 LOGIN").arg(nome), &uscita))
+        << uscita.toStdString();
+    Diritti(QStringLiteral("revisore_") + nome, QStringLiteral("SELECT, INSERT, UPDATE"));
+    Cursore e = db.ApriTabella(QStringLiteral("Elenchi"));
+    e.AddNew();
+    e.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Fornitori"));
+    e.Update();
+    const Connessione revisore =
+        Connessione::Apri(server.UriSocket(nome, QStringLiteral("revisore_") + nome));
+    Cursore c = revisore.ApriTabella(QStringLiteral("Elenchi"));
+    ASSERT_EQ(c.RecordCount(), 1);
+    try {
+        c.Delete();
+        ADD_FAILURE() << "deleted";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::ServerRifiutaUtente));
+        EXPECT_TRUE(e.Dettaglio().contains("permission denied")) << e.Dettaglio().toStdString();
+        EXPECT_EQ(e.Messaggio(), e.Testo() + u'\n' + e.Dettaglio());
+    }
+}
+
+TEST_F(Server, TwoDescriptionsAlikeAreRefusedWhateverTheirCase) {
+    Cursore e = db.ApriTabella(QStringLiteral("Elenchi"));
+    e.AddNew();
+    e.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Città"));
+    e.Update();
+    e.AddNew();
+    e.Imposta(QStringLiteral("Descrizione"), QStringLiteral("CITTÀ"));
+    EXPECT_THROW(e.Update(), ErroreArchivio);
+}
+
+TEST_F(Server, APausedServerIsToldAndTheNextActionConnectsAgain) {
+    Cursore e = db.ApriTabella(QStringLiteral("Elenchi"));
+    e.AddNew();
+    e.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Fornitori"));
+    e.Update();
+    server.Sospendi();
+    try {
+        Transazione t(db);
+        db.Esegui(QStringLiteral("DELETE FROM Elenchi"));
+        t.Conferma();
+        ADD_FAILURE() << "a paused server answered";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::ServerNonRisponde));
+    }
+    server.Riprendi();
+    EXPECT_EQ(db.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),
+              QVariant(qlonglong(1)));
+}
+
+TEST_F(Server, AServerStoppedMidTaskIsToldAndAfterItsRestartTheNextActionWorks) {
+    Cursore e = db.ApriTabella(QStringLiteral("Elenchi"));
+    e.AddNew();
+    e.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Fornitori"));
+    e.Update();
+    {
+        Transazione t(db);
+        db.Esegui(QStringLiteral("UPDATE Elenchi SET Descrizione = ?"), {QStringLiteral("Nuova")});
+        server.FermaSubito();
+        try {
+            db.Esegui(QStringLiteral("DELETE FROM Elenchi"));
+            t.Conferma();
+            ADD_FAILURE() << "a stopped server answered";
+        } catch (const ErroreArchivio& e) {
+            EXPECT_EQ(e.Testo(), Testo(T::ServerNonRisponde));
+        }
+    }
+    try {
+        db.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi"));
+        ADD_FAILURE() << "a stopped server answered";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::ServerNonRisponde));
+    }
+    ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+    // Nothing of the interrupted transaction was written.
+    EXPECT_EQ(db.Query(QStringLiteral("SELECT Descrizione FROM Elenchi")).Testo("Descrizione"),
+              "Fornitori");
+}
+
+} // namespace
