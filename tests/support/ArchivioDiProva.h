@@ -4,6 +4,8 @@
 // both: a file in the test's temporary folder, or a new database on the tests' own server.
 #include "CartellaTemporanea.h"
 #include "ServerPostgres.h"
+#include "archive/Connessione.h"
+#include "archive/CopiaArchivio.h"
 #include "archive/Dimostrazione.h"
 
 #include <QString>
@@ -41,4 +43,21 @@ inline QString NuovoArchivioProva(MotoreProva motore, const CartellaTemporanea& 
     }
     CreaArchivioVuoto(indirizzo);
     return indirizzo;
+}
+
+// The demo archive made in `cartella`'s folder `sotto` ("" for the folder itself); on the server,
+// copied whole into a new database, whose URI is returned (the demo's files stay in the folder).
+inline QString DimostrazioneProva(MotoreProva motore, const CartellaTemporanea& cartella,
+                                  const QString& sotto = QStringLiteral("demo")) {
+    const QString demo = CreaDimostrazione(cartella.Percorso(sotto));
+    if (motore == MotoreProva::File)
+        return demo;
+    ServerPostgres& server = ServerPostgres::Condiviso();
+    if (!server.Avviato()) {
+        ADD_FAILURE() << "no test server: " << server.Errore().toStdString();
+        return {};
+    }
+    const QString uri = server.NuovoDatabase();
+    CopiaArchivio(Connessione::Apri(demo), uri);
+    return uri;
 }
