@@ -14,6 +14,7 @@
 #include "base/Testi.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -208,6 +209,75 @@ TEST_F(GuastiServer, ARoleWithoutDeleteGetsTheMessageWithTheServersTextAndDelete
     for (int i = 0; i < dopo.size(); ++i) {
         EXPECT_EQ(dopo[i].indice, prima[i].indice);
         EXPECT_EQ(dopo[i].ordinale, prima[i].ordinale);
+    }
+}
+
+// A clerk's role that logs in with a password, over TLS with the server's certificate checked:
+// a task asks for the password on its terminal once, whatever connections it opens, and it is
+// never echoed, written or shown; a wrong one is refused with the program's message.
+TEST_F(GuastiServer, APasswordOverTlsIsAskedOnceOnTheTerminalAndNeverShownOrWritten) {
+    const QString ruolo = server.RuoloConPassword();
+    QString uscita;
+    ASSERT_TRUE(
+        server.Sql(database,
+                   "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " +
+                       ruolo + "; GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO " + ruolo,
+                   &uscita))
+        << uscita.toStdString();
+    const QString uri = server.UriTcp(
+        database, ruolo, "sslmode=verify-full&sslrootcert=" + server.CertificatoRadice(),
+        QStringLiteral("localhost"));
+    const QString pdf = cartella.Percorso("elenco.pdf");
+    // The task on a terminal of its own (script gives it one); the password typed once asked.
+    const auto esegui = [&](const QString& password) {
+        QProcess p;
+        QStringList comando{ASSEGNI_PROGRAMMA, "print-report",
+                            "--database",      uri,
+                            "--list",          "1",
+                            "--pdf",           pdf,
+                            "--language",      "en"};
+        for (QString& parte : comando)
+            parte = "'" + parte + "'";
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("HOME", cartella.Percorso());
+        ambiente.insert("XDG_CONFIG_HOME", cartella.Percorso());
+        ambiente.remove("PGPASSWORD");
+        ambiente.insert("PGPASSFILE", cartella.Percorso("nessuno.pgpass"));
+        p.setProcessEnvironment(ambiente);
+        p.start("script", {"-q", "-e", "-c", comando.join(' '), "/dev/null"});
+        EXPECT_TRUE(p.waitForStarted());
+        QByteArray terminale;
+        bool scritta = false;
+        while (!p.waitForFinished(20)) {
+            terminale += p.readAllStandardOutput();
+            if (!scritta && terminale.contains("Password for")) {
+                p.write((password + "\n").toUtf8());
+                scritta = true;
+            }
+            if (p.state() == QProcess::NotRunning)
+                break;
+        }
+        terminale += p.readAllStandardOutput() + p.readAllStandardError();
+        return std::pair{p.exitCode(), QString::fromUtf8(terminale)};
+    };
+    const auto [stato, terminale] = esegui(server.Password());
+    EXPECT_EQ(stato, 0) << terminale.toStdString();
+    EXPECT_EQ(terminale.count("Password for"), 1) << terminale.toStdString();
+    EXPECT_FALSE(terminale.contains(server.Password())) << terminale.toStdString();
+    EXPECT_TRUE(TestoPdf(pdf).contains("Tipografia Emiliana S.n.c."));
+
+    QFile::remove(pdf);
+    const auto [rifiuto, messaggio] = esegui("Sbagliata-123");
+    EXPECT_EQ(rifiuto, 1);
+    EXPECT_TRUE(messaggio.contains(Testo(T::AccessoServerRifiutato))) << messaggio.toStdString();
+    EXPECT_FALSE(messaggio.contains("Sbagliata-123")) << messaggio.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    // Nothing the program left in its folders holds the password.
+    QDirIterator file(cartella.Percorso(), QDir::Files | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    while (file.hasNext()) {
+        const QString f = file.next();
+        EXPECT_FALSE(LeggiFile(f).contains(server.Password().toUtf8())) << f.toStdString();
     }
 }
 
