@@ -1,6 +1,5 @@
 // Archives on the tests' own PostgreSQL server: create-archive on a URI, copy-archive there and
-// back, the link-server test. Built once tests/support/ServerPostgres.h is in this tree: add it
-// to test_riga_di_comando's sources with ServerPostgres.cpp.
+// back.
 #include "CartellaTemporanea.h"
 #include "ProcessoAssegni.h"
 #include "ServerPostgres.h"
