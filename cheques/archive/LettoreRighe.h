@@ -13,7 +13,8 @@ class Istruzione;
 } // namespace motore
 
 // The rows of one query read forward, one at a time, as the store steps through them: only
-// the current row is held, however many the query gives. For long runs over a list (printing,
+// the current row is held, however many the query gives (on a server, a block of rows inside
+// a transaction, the whole result outside one). For long runs over a list (printing,
 // the report, the code lookup); a cursor serves where rows are read again, moved through or
 // written.
 class LettoreRighe {

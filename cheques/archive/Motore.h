@@ -109,7 +109,7 @@ class Motore {
 public:
     virtual ~Motore() = default;
 
-    // The text the archive was opened with, never holding a password.
+    // The path or the address the archive was opened with.
     virtual QString Percorso() const = 0;
     // Raises ErroreArchivio when the store cannot be used as a command begins: a file moved
     // since it was opened, a server connection that is lost and cannot be made again.

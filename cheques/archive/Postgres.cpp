@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -174,7 +175,7 @@ class MotorePostgres;
 // A query's rows, fetched whole or, inside a transaction, a block at a time through a cursor.
 class IstruzionePg : public motore::Istruzione {
 public:
-    IstruzionePg(MotorePostgres& m, const QString& sql_, bool aBlocchi_);
+    IstruzionePg(std::shared_ptr<MotorePostgres> custode, const QString& sql_, bool aBlocchi_);
     ~IstruzionePg() override;
     void Lega(const QVariantList& valori) override;
     void Azzera() override;
@@ -190,6 +191,7 @@ private:
     void Chiudi() const;
     const char* Grezzo(int i) const { return PQgetvalue(risultato.get(), riga, i); }
 
+    std::shared_ptr<MotorePostgres> custode; // its cursor is closed on the connection
     MotorePostgres& m;
     QByteArray sql;
     int attesi = 0;
@@ -202,7 +204,7 @@ private:
     int riga = -1;
 };
 
-class MotorePostgres : public motore::Motore {
+class MotorePostgres : public motore::Motore, public std::enable_shared_from_this<MotorePostgres> {
 public:
     explicit MotorePostgres(const QString& indirizzo_) : indirizzo(indirizzo_.trimmed()) {
         Connetti();
@@ -229,7 +231,7 @@ public:
     }
 
     std::unique_ptr<motore::Istruzione> Prepara(const QString& sql, bool aBlocchi) override {
-        return std::make_unique<IstruzionePg>(*this, sql, aBlocchi);
+        return std::make_unique<IstruzionePg>(shared_from_this(), sql, aBlocchi);
     }
 
     int Modificate() const override { return modificate; }
@@ -484,7 +486,10 @@ private:
         if (cache != PasswordSessione().constEnd())
             password = *cache;
         conn = Apri(password);
-        if (PQstatus(conn) != CONNECTION_OK && PQconnectionNeedsPassword(conn)) {
+        // A password kept from earlier that no longer works is asked for again.
+        const bool superata =
+            password && PQstatus(conn) != CONNECTION_OK && PQconnectionUsedPassword(conn);
+        if (PQstatus(conn) != CONNECTION_OK && (PQconnectionNeedsPassword(conn) || superata)) {
             PasswordSessione().remove(indirizzo);
             const RichiestaPassword& richiesta = RichiestaPasswordAttuale();
             const std::optional<QString> data =
@@ -505,7 +510,9 @@ private:
             const bool rifiutato = PQconnectionUsedPassword(conn) ||
                                    messaggio.contains(QLatin1String("authentication failed")) ||
                                    messaggio.contains(QLatin1String("pg_hba.conf"));
-            const bool risposto = messaggio.contains(QLatin1String("FATAL"));
+            // A server starting up, shutting down or in recovery is one that cannot serve yet.
+            const bool risposto = messaggio.contains(QLatin1String("FATAL")) &&
+                                  !messaggio.contains(QLatin1String("the database system is"));
             Lascia();
             throw ErroreArchivio(Testo(rifiutato  ? T::AccessoServerRifiutato
                                        : risposto ? T::ErroreArchivio
@@ -622,7 +629,8 @@ public:
                       .toUtf8();
     }
 
-    int RigheBlocco() const override { return 1000; }
+    // Large enough that a savepoint and a COPY cost little a row.
+    int RigheBlocco() const override { return 5000; }
 
     void Scrivi(const motore::BloccoRighe& righe) override {
         const bool protetto = m.InTransazione();
@@ -661,26 +669,26 @@ private:
             case motore::Cella::Tipo::Intero:
                 dati += QByteArray::number(c.intero);
                 break;
-            case motore::Cella::Tipo::Testo:
-                for (const char b : righe.Testo(c)) {
-                    switch (b) {
-                    case '\\':
-                        dati += "\\\\";
-                        break;
-                    case '\t':
-                        dati += "\\t";
-                        break;
-                    case '\n':
-                        dati += "\\n";
-                        break;
-                    case '\r':
-                        dati += "\\r";
-                        break;
-                    default:
-                        dati += b;
-                    }
+            case motore::Cella::Tipo::Testo: {
+                // Runs of plain bytes go whole; only COPY's own marks are escaped.
+                const QByteArrayView testo = righe.Testo(c);
+                qsizetype inizio = 0;
+                for (qsizetype k = 0; k < testo.size(); ++k) {
+                    const char b = testo[k];
+                    const char* fuga = b == '\\'   ? "\\\\"
+                                       : b == '\t' ? "\\t"
+                                       : b == '\n' ? "\\n"
+                                       : b == '\r' ? "\\r"
+                                                   : nullptr;
+                    if (!fuga)
+                        continue;
+                    dati.append(testo.sliced(inizio, k - inizio));
+                    dati.append(fuga);
+                    inizio = k + 1;
                 }
+                dati.append(testo.sliced(inizio));
                 break;
+            }
             }
             dati += (i + 1) % numeroColonne ? '\t' : '\n';
         }
@@ -807,8 +815,9 @@ void MotorePostgres::CreaTabella(const DefinizioneTabella& definizione) {
                .arg(Identificatore(definizione.nome), parti.join(QStringLiteral(",\n  "))));
 }
 
-IstruzionePg::IstruzionePg(MotorePostgres& m_, const QString& sql_, bool aBlocchi_)
-    : m(m_), aBlocchi(aBlocchi_) {
+IstruzionePg::IstruzionePg(std::shared_ptr<MotorePostgres> custode_, const QString& sql_,
+                           bool aBlocchi_)
+    : custode(std::move(custode_)), m(*custode), aBlocchi(aBlocchi_) {
     sql = Segnaposti(sql_, &attesi);
 }
 

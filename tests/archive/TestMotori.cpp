@@ -4,6 +4,7 @@
 #include "ServerPostgres.h"
 #include "StampaQString.h"
 #include "archive/Connessione.h"
+#include "archive/Elenchi.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Indirizzi.h"
 #include "archive/InserimentoRighe.h"
@@ -387,6 +388,60 @@ TEST_P(Motori, OneWriterAtATimeTheSecondIsToldTheArchiveIsInUse) {
     EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM Elenchi")), 2);
 }
 
+TEST_P(Motori, TheListsOperationsGiveTheSameNumbersAndRefusals) {
+    NuovoElenco(db, QStringLiteral("Prima"));
+    const qint32 elenco = InserisciElenco(db, QStringLiteral("Fornitori"));
+    ASSERT_EQ(elenco, 2);
+    QList<qint32> indici;
+    for (int i = 1; i <= 3; ++i) {
+        Assegno a;
+        a.elenco = elenco;
+        a.importo = 10000 * i + 1;
+        a.data = QDate(2026, 12, 20 + i);
+        a.citta = QStringLiteral("Città");
+        a.intestazione = QStringLiteral("Ditta %1").arg(i);
+        a.firma = QStringLiteral("Mario");
+        if (i == 2)
+            a.causa = QStringLiteral("Fatt. 2");
+        AggiungiAssegno(db, a);
+        EXPECT_EQ(a.ordinale, i);
+        indici << a.indice;
+    }
+    EXPECT_TRUE(DescrizioneUsata(db, QStringLiteral("FORNITORI")));
+    EXPECT_EQ(RinominaElenco(db, elenco, QStringLiteral("prima")), EsitoElenco::DescrizioneUsata);
+    EXPECT_EQ(RinominaElenco(db, elenco, QStringLiteral("Fornitori dicembre")), EsitoElenco::Fatto);
+    EXPECT_EQ(EliminaAssegno(db, elenco, indici[0]), std::optional<qint32>(1));
+    const Duplicato copia = DuplicaElenco(db, elenco, QStringLiteral("Copia"));
+    ASSERT_EQ(copia.esito, EsitoElenco::Fatto);
+    for (const qint32 e : {elenco, copia.elenco}) {
+        const QList<Assegno> assegni = AssegniElenco(db, e);
+        ASSERT_EQ(assegni.size(), 2);
+        EXPECT_EQ(assegni[0].ordinale, 1);
+        EXPECT_EQ(assegni[0].importo, 20001);
+        EXPECT_EQ(assegni[0].data, QDate(2026, 12, 22));
+        EXPECT_EQ(assegni[0].causa, std::optional<QString>(QStringLiteral("Fatt. 2")));
+        EXPECT_EQ(assegni[1].ordinale, 2);
+        EXPECT_EQ(assegni[1].causa, std::nullopt);
+        EXPECT_EQ(assegni[1].citta, QStringLiteral("Città"));
+    }
+    Assegno cambiato = AssegniElenco(db, elenco)[1];
+    cambiato.importo = 5;
+    cambiato.causa = QString();
+    EXPECT_TRUE(ModificaAssegno(db, cambiato));
+    EXPECT_EQ(AssegniElenco(db, elenco)[1].importo, 5);
+    EXPECT_TRUE(EliminaElenco(db, copia.elenco));
+    EXPECT_FALSE(EsisteElenco(db, copia.elenco));
+    Assegno orfano;
+    orfano.elenco = copia.elenco;
+    orfano.data = QDate(2026, 1, 1);
+    try {
+        AggiungiAssegno(db, orfano);
+        ADD_FAILURE() << "a cheque added to no list";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::CodiceInesistente));
+    }
+}
+
 // What only a server has: roles, passwords, TLS, a network between.
 class Server : public ::testing::Test {
 protected:
@@ -444,6 +499,19 @@ TEST_F(Server, APasswordIsAskedKeptForTheSessionAndAskedAgainWhenWrong) {
     EXPECT_EQ(ancora.Query(QStringLiteral("SELECT current_user AS u")).Testo("u"),
               server.RuoloConPassword());
     EXPECT_EQ(domande.size(), 2);
+    // The password changed on the server: the one kept is asked for again.
+    QString uscita;
+    ASSERT_TRUE(server.Sql(
+        nome, QStringLiteral("ALTER ROLE %1 PASSWORD 'Nuova-9c1'").arg(server.RuoloConPassword()),
+        &uscita))
+        << uscita.toStdString();
+    risposte = {"Nuova-9c1"};
+    EXPECT_NO_THROW(Connessione::Apri(uri));
+    EXPECT_EQ(domande.size(), 3);
+    ASSERT_TRUE(server.Sql(nome,
+                           QStringLiteral("ALTER ROLE %1 PASSWORD '%2'")
+                               .arg(server.RuoloConPassword(), server.Password()),
+                           &uscita));
     // No answer: the program's message, not libpq's.
     const QString altra = server.UriTcp(nome, server.RuoloConPassword(), "connect_timeout=3");
     try {
