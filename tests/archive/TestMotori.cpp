@@ -408,9 +408,13 @@ TEST_P(Motori, TheListsOperationsGiveTheSameNumbersAndRefusals) {
         indici << a.indice;
     }
     EXPECT_TRUE(DescrizioneUsata(db, QStringLiteral("FORNITORI")));
-    EXPECT_EQ(RinominaElenco(db, elenco, QStringLiteral("prima")), EsitoElenco::DescrizioneUsata);
-    EXPECT_EQ(RinominaElenco(db, elenco, QStringLiteral("Fornitori dicembre")), EsitoElenco::Fatto);
-    EXPECT_EQ(EliminaAssegno(db, elenco, indici[0]), std::optional<qint32>(1));
+    EXPECT_EQ(RinominaElenco(db, elenco, QStringLiteral("Fornitori"), QStringLiteral("prima")),
+              EsitoElenco::DescrizioneUsata);
+    EXPECT_EQ(RinominaElenco(db, elenco, QStringLiteral("Fornitori"),
+                             QStringLiteral("Fornitori dicembre")),
+              EsitoElenco::Fatto);
+    EXPECT_EQ(AssegniElenco(db, elenco)[0].indice, indici[0]);
+    EXPECT_EQ(EliminaAssegno(db, AssegniElenco(db, elenco)[0]), EsitoAssegno::Fatto);
     const Duplicato copia = DuplicaElenco(db, elenco, QStringLiteral("Copia"));
     ASSERT_EQ(copia.esito, EsitoElenco::Fatto);
     for (const qint32 e : {elenco, copia.elenco}) {
@@ -424,10 +428,11 @@ TEST_P(Motori, TheListsOperationsGiveTheSameNumbersAndRefusals) {
         EXPECT_EQ(assegni[1].causa, std::nullopt);
         EXPECT_EQ(assegni[1].citta, QStringLiteral("Città"));
     }
-    Assegno cambiato = AssegniElenco(db, elenco)[1];
+    const Assegno letto = AssegniElenco(db, elenco)[1];
+    Assegno cambiato = letto;
     cambiato.importo = 5;
     cambiato.causa = QString();
-    EXPECT_TRUE(ModificaAssegno(db, cambiato));
+    EXPECT_EQ(ModificaAssegno(db, letto, cambiato), EsitoAssegno::Fatto);
     EXPECT_EQ(AssegniElenco(db, elenco)[1].importo, 5);
     EXPECT_TRUE(EliminaElenco(db, copia.elenco));
     EXPECT_FALSE(EsisteElenco(db, copia.elenco));
