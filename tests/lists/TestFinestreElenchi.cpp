@@ -727,6 +727,42 @@ TEST_F(ElenchiSuServer, ASaveOnAPausedServerGivesTheMessageAndWorksAtTheNextTry)
               QStringList({"1 Beneficiario 1", "2 Salvato dopo", "3 Beneficiario 3"}));
 }
 
+// A clerk whose role may not delete: the window says so, the server's words on the next line,
+// and the list stays whole.
+TEST_F(ElenchiSuServer, ADeleteTheRoleMayNotDoGivesTheMessageWithTheServersText) {
+    const qint32 e = Elenco("Condiviso", 3);
+    const QString database = server.UltimoDatabase();
+    const QString ruolo = "senza_delete_" + database;
+    QString uscita;
+    ASSERT_TRUE(server.Sql(database,
+                           "CREATE ROLE " + ruolo +
+                               " LOGIN; GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA "
+                               "public TO " +
+                               ruolo + "; GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO " +
+                               ruolo,
+                           &uscita))
+        << uscita.toStdString();
+    Stato().PercorsoDatabase = server.UriSocket(database, ruolo);
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    BoxQt persona;
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        ClicRiga(g, 1);
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+        Clic(w, "cmdElimina");
+        ASSERT_EQ(persona.visti.size(), 2);
+        const QStringList righe = persona.visti[1].testo.split(u'\n');
+        ASSERT_EQ(righe.size(), 2) << persona.visti[1].testo.toStdString();
+        EXPECT_EQ(righe[0], Testo(T::ServerRifiutaUtente));
+        EXPECT_TRUE(righe[1].contains("permission denied")) << righe[1].toStdString();
+        EXPECT_EQ(Righe(g), 3);
+    });
+    ImpostaDialoghi(&dialoghi);
+    EXPECT_EQ(Contenuto(e),
+              QStringList({"1 Beneficiario 1", "2 Beneficiario 2", "3 Beneficiario 3"}));
+}
+
 TEST_F(Elenchi, AFailedWriteKeepsTheEditAndTheArchiveAsTheyWere) {
     const qint32 e = Elenco("A", 2);
     Compila(e, [&](QWidget* w, QTableView* g) {
