@@ -60,6 +60,11 @@ protected:
             righe << QStringLiteral("%1 %2").arg(a.ordinale).arg(a.intestazione);
         return righe;
     }
+    // Statements in each store's own dialect.
+    void Esegui(const QStringList& file, const QStringList& server) {
+        for (const QString& sql : GetParam() == MotoreProva::File ? file : server)
+            db.Esegui(sql);
+    }
     int Righe(const char* tabella) {
         return db.Query(QStringLiteral("SELECT * FROM %1").arg(tabella)).RecordCount();
     }
@@ -68,11 +73,6 @@ protected:
     Connessione db;
 };
 ENTRAMBI_I_MOTORI(ArchivioElenchi);
-
-// What only a file can be made to do: refuse a write part-way through, by a trigger of its own.
-class ArchivioElenchiFile : public ArchivioElenchi {};
-INSTANTIATE_TEST_SUITE_P(File, ArchivioElenchiFile, ::testing::Values(MotoreProva::File),
-                         NomeMotore);
 
 TEST_P(ArchivioElenchi, ANewListGetsTheKeyTheStoreGaveIt) {
     const qint32 primo = InserisciElenco(db, "Primo");
@@ -178,21 +178,32 @@ TEST_P(ArchivioElenchi, DeletingACheckClosesTheGapInItsListOnly) {
     EXPECT_EQ(nuovo.ordinale, 5);
 }
 
-TEST_P(ArchivioElenchiFile, AFailurePartWayLeavesTheArchiveAsItWas) {
+TEST_P(ArchivioElenchi, AFailurePartWayLeavesTheArchiveAsItWas) {
     const qint32 a = Elenco("A", 4);
-    // The store refuses the third row written into DettaglioElenco, and any renumbering.
-    db.Esegui("CREATE TEMP TRIGGER terzo BEFORE INSERT ON DettaglioElenco WHEN "
-              "(SELECT count(*) FROM DettaglioElenco) >= 6 BEGIN SELECT RAISE(ABORT, 'full'); END");
-    db.Esegui("CREATE TEMP TRIGGER numeri BEFORE UPDATE OF Ordinale ON DettaglioElenco BEGIN "
-              "SELECT RAISE(ABORT, 'no'); END");
+    // The store refuses the third row written into DettaglioElenco, and any renumbering; each
+    // store by a trigger in its own dialect.
+    Esegui({"CREATE TEMP TRIGGER terzo BEFORE INSERT ON DettaglioElenco WHEN (SELECT count(*) "
+            "FROM DettaglioElenco) >= 6 BEGIN SELECT RAISE(ABORT, 'full'); END",
+            "CREATE TEMP TRIGGER numeri BEFORE UPDATE OF Ordinale ON DettaglioElenco BEGIN "
+            "SELECT RAISE(ABORT, 'no'); END"},
+           {"CREATE FUNCTION terzo() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN IF (SELECT "
+            "count(*) FROM DettaglioElenco) >= 6 THEN RAISE EXCEPTION 'full'; END IF; RETURN "
+            "NEW; END$$",
+            "CREATE TRIGGER terzo BEFORE INSERT ON DettaglioElenco FOR EACH ROW EXECUTE FUNCTION "
+            "terzo()",
+            "CREATE FUNCTION no() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION "
+            "'no'; END$$",
+            "CREATE TRIGGER numeri BEFORE UPDATE OF Ordinale ON DettaglioElenco FOR EACH ROW "
+            "EXECUTE FUNCTION no()"});
     const int elenchi = Righe("Elenchi");
     EXPECT_THROW(DuplicaElenco(db, a, "Copia"), ErroreArchivio);
     EXPECT_EQ(Righe("Elenchi"), elenchi) << "no list without its cheques";
     EXPECT_EQ(Righe("DettaglioElenco"), 4);
     EXPECT_THROW(EliminaAssegno(db, AssegniElenco(db, a)[1]), ErroreArchivio);
     EXPECT_EQ(Contenuto(a).size(), 4) << "no cheque deleted without the renumbering";
-    db.Esegui("CREATE TEMP TRIGGER elenchi BEFORE DELETE ON Elenchi BEGIN "
-              "SELECT RAISE(ABORT, 'no'); END");
+    Esegui({"CREATE TEMP TRIGGER elenchi BEFORE DELETE ON Elenchi BEGIN SELECT RAISE(ABORT, "
+            "'no'); END"},
+           {"CREATE TRIGGER elenchi BEFORE DELETE ON Elenchi FOR EACH ROW EXECUTE FUNCTION no()"});
     EXPECT_THROW(EliminaElenco(db, a), ErroreArchivio);
     EXPECT_EQ(Contenuto(a).size(), 4) << "no cheques deleted without their list";
 }
