@@ -35,7 +35,7 @@ EsitoModello Confronta(const Connessione& db, qint32 indice, const RigaModello& 
 } // namespace
 
 qint32 AggiungiRigaModello(const Connessione& db, const RigaModello& riga) {
-    Cursore c = db.ApriTabella(Tabella, QStringLiteral("WHERE 0"));
+    Cursore c = db.ApriTabella(Tabella, QStringLiteral("WHERE 1 = 0"));
     c.AddNew();
     c.Imposta(QStringLiteral("Descrizione"), riga.descrizione.trimmed());
     ImpostaLayout(c, riga);

@@ -392,6 +392,7 @@ TEST_P(Motori, TheListsOperationsGiveTheSameNumbersAndRefusals) {
     NuovoElenco(db, QStringLiteral("Prima"));
     const qint32 elenco = InserisciElenco(db, QStringLiteral("Fornitori"));
     ASSERT_EQ(elenco, 2);
+    QList<qint32> indici;
     for (int i = 1; i <= 3; ++i) {
         Assegno a;
         a.elenco = elenco;
@@ -404,13 +405,15 @@ TEST_P(Motori, TheListsOperationsGiveTheSameNumbersAndRefusals) {
             a.causa = QStringLiteral("Fatt. 2");
         AggiungiAssegno(db, a);
         EXPECT_EQ(a.ordinale, i);
+        indici << a.indice;
     }
     EXPECT_TRUE(DescrizioneUsata(db, QStringLiteral("FORNITORI")));
-    const QString letta = *DescrizioneElenco(db, QString::number(elenco));
-    EXPECT_EQ(RinominaElenco(db, elenco, letta, QStringLiteral("prima")),
+    EXPECT_EQ(RinominaElenco(db, elenco, QStringLiteral("Fornitori"), QStringLiteral("prima")),
               EsitoElenco::DescrizioneUsata);
-    EXPECT_EQ(RinominaElenco(db, elenco, letta, QStringLiteral("Fornitori dicembre")),
+    EXPECT_EQ(RinominaElenco(db, elenco, QStringLiteral("Fornitori"),
+                             QStringLiteral("Fornitori dicembre")),
               EsitoElenco::Fatto);
+    EXPECT_EQ(AssegniElenco(db, elenco)[0].indice, indici[0]);
     EXPECT_EQ(EliminaAssegno(db, AssegniElenco(db, elenco)[0]), EsitoAssegno::Fatto);
     const Duplicato copia = DuplicaElenco(db, elenco, QStringLiteral("Copia"));
     ASSERT_EQ(copia.esito, EsitoElenco::Fatto);

@@ -1,7 +1,8 @@
-// The list operations on a real archive file: keys given by the store, copies that keep
-// Nulls, deletes and copies that change nothing when the list is not there, and operations
-// that write all or nothing; two clerks on one archive, where a change made on what another
-// has since changed is refused.
+// The list operations on a real archive, a file and a server database alike: keys given by the
+// store, copies that keep Nulls, deletes and copies that change nothing when the list is not
+// there, and operations that write all or nothing; two clerks on one archive, where a change made
+// on what another has since changed is refused.
+#include "ArchivioDiProva.h"
 #include "CartellaTemporanea.h"
 #include "ChiaviDistanti.h"
 #include "StampaQString.h"
@@ -28,11 +29,12 @@ void StessiCampi(const Assegno& x, const Assegno& y) {
     EXPECT_EQ(x.causa, y.causa);
 }
 
-class ArchivioElenchi : public ::testing::Test {
+class ArchivioElenchi : public ::testing::TestWithParam<MotoreProva> {
 protected:
     void SetUp() override {
-        CreaArchivioVuoto(cartella.Percorso("archivio.mdb"));
-        db = Connessione::Apri(cartella.Percorso("archivio.mdb"));
+        indirizzo = NuovoArchivioProva(GetParam(), cartella);
+        ASSERT_FALSE(indirizzo.isEmpty());
+        db = Connessione::Apri(indirizzo);
         DistanziaChiavi(db);
     }
     // A list with `n` cheques; the cheque k is paid to "Beneficiario k" with k euro.
@@ -58,14 +60,21 @@ protected:
             righe << QStringLiteral("%1 %2").arg(a.ordinale).arg(a.intestazione);
         return righe;
     }
+    // Statements in each store's own dialect.
+    void Esegui(const QStringList& file, const QStringList& server) {
+        for (const QString& sql : GetParam() == MotoreProva::File ? file : server)
+            db.Esegui(sql);
+    }
     int Righe(const char* tabella) {
         return db.Query(QStringLiteral("SELECT * FROM %1").arg(tabella)).RecordCount();
     }
     CartellaTemporanea cartella;
+    QString indirizzo;
     Connessione db;
 };
+ENTRAMBI_I_MOTORI(ArchivioElenchi);
 
-TEST_F(ArchivioElenchi, ANewListGetsTheKeyTheStoreGaveIt) {
+TEST_P(ArchivioElenchi, ANewListGetsTheKeyTheStoreGaveIt) {
     const qint32 primo = InserisciElenco(db, "Primo");
     const qint32 secondo = InserisciElenco(db, "Secondo");
     const qint32 terzo = InserisciElenco(db, "Terzo");
@@ -79,7 +88,7 @@ TEST_F(ArchivioElenchi, ANewListGetsTheKeyTheStoreGaveIt) {
         db.Query("SELECT Descrizione FROM Elenchi WHERE Indice = ?", {nuovo}).Testo("Descrizione"),
         "Nuovo");
     // Another program adding a list in between does not change what this one gets back.
-    Connessione altro = Connessione::Apri(cartella.Percorso("archivio.mdb"));
+    Connessione altro = Connessione::Apri(indirizzo);
     const qint32 mio = InserisciElenco(db, "Mio");
     InserisciElenco(altro, "Altrui");
     Assegno a;
@@ -93,7 +102,7 @@ TEST_F(ArchivioElenchi, ANewListGetsTheKeyTheStoreGaveIt) {
               mio);
 }
 
-TEST_F(ArchivioElenchi, CopyKeepsEveryFieldAndTheNulls) {
+TEST_P(ArchivioElenchi, CopyKeepsEveryFieldAndTheNulls) {
     const qint32 origine = Elenco("Origine", 3);
     db.Esegui("UPDATE DettaglioElenco SET Causa = NULL WHERE Ordinale = 1");
     db.Esegui("UPDATE DettaglioElenco SET Causa = '' WHERE Ordinale = 2");
@@ -119,7 +128,7 @@ TEST_F(ArchivioElenchi, CopyKeepsEveryFieldAndTheNulls) {
     EXPECT_TRUE(AssegniElenco(db, copiaVuota.elenco).isEmpty());
 }
 
-TEST_F(ArchivioElenchi, CopyAndDeleteOfNoListChangeNothing) {
+TEST_P(ArchivioElenchi, CopyAndDeleteOfNoListChangeNothing) {
     const qint32 e = Elenco("Uno", 2);
     const int elenchi = Righe("Elenchi"), assegni = Righe("DettaglioElenco");
     EXPECT_EQ(DuplicaElenco(db, e + 50, "Copia").esito, EsitoElenco::Inesistente);
@@ -138,7 +147,7 @@ TEST_F(ArchivioElenchi, CopyAndDeleteOfNoListChangeNothing) {
     EXPECT_FALSE(DescrizioneUsata(db, "l'ELENCO", e));
 }
 
-TEST_F(ArchivioElenchi, DeleteRemovesTheListAndOnlyItsCheques) {
+TEST_P(ArchivioElenchi, DeleteRemovesTheListAndOnlyItsCheques) {
     const qint32 a = Elenco("A", 3);
     const qint32 b = Elenco("B", 2);
     ASSERT_TRUE(EliminaElenco(db, a));
@@ -147,7 +156,7 @@ TEST_F(ArchivioElenchi, DeleteRemovesTheListAndOnlyItsCheques) {
     EXPECT_EQ(Contenuto(b), QStringList({"1 Beneficiario 1", "2 Beneficiario 2"}));
 }
 
-TEST_F(ArchivioElenchi, DeletingACheckClosesTheGapInItsListOnly) {
+TEST_P(ArchivioElenchi, DeletingACheckClosesTheGapInItsListOnly) {
     const qint32 a = Elenco("A", 5);
     const qint32 b = Elenco("B", 5);
     const Assegno terzo = AssegniElenco(db, a)[2];
@@ -169,26 +178,37 @@ TEST_F(ArchivioElenchi, DeletingACheckClosesTheGapInItsListOnly) {
     EXPECT_EQ(nuovo.ordinale, 5);
 }
 
-TEST_F(ArchivioElenchi, AFailurePartWayLeavesTheArchiveAsItWas) {
+TEST_P(ArchivioElenchi, AFailurePartWayLeavesTheArchiveAsItWas) {
     const qint32 a = Elenco("A", 4);
-    // The store refuses the third row written into DettaglioElenco, and any renumbering.
-    db.Esegui("CREATE TEMP TRIGGER terzo BEFORE INSERT ON DettaglioElenco WHEN "
-              "(SELECT count(*) FROM DettaglioElenco) >= 6 BEGIN SELECT RAISE(ABORT, 'full'); END");
-    db.Esegui("CREATE TEMP TRIGGER numeri BEFORE UPDATE OF Ordinale ON DettaglioElenco BEGIN "
-              "SELECT RAISE(ABORT, 'no'); END");
+    // The store refuses the third row written into DettaglioElenco, and any renumbering; each
+    // store by a trigger in its own dialect.
+    Esegui({"CREATE TEMP TRIGGER terzo BEFORE INSERT ON DettaglioElenco WHEN (SELECT count(*) "
+            "FROM DettaglioElenco) >= 6 BEGIN SELECT RAISE(ABORT, 'full'); END",
+            "CREATE TEMP TRIGGER numeri BEFORE UPDATE OF Ordinale ON DettaglioElenco BEGIN "
+            "SELECT RAISE(ABORT, 'no'); END"},
+           {"CREATE FUNCTION terzo() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN IF (SELECT "
+            "count(*) FROM DettaglioElenco) >= 6 THEN RAISE EXCEPTION 'full'; END IF; RETURN "
+            "NEW; END$$",
+            "CREATE TRIGGER terzo BEFORE INSERT ON DettaglioElenco FOR EACH ROW EXECUTE FUNCTION "
+            "terzo()",
+            "CREATE FUNCTION no() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION "
+            "'no'; END$$",
+            "CREATE TRIGGER numeri BEFORE UPDATE OF Ordinale ON DettaglioElenco FOR EACH ROW "
+            "EXECUTE FUNCTION no()"});
     const int elenchi = Righe("Elenchi");
     EXPECT_THROW(DuplicaElenco(db, a, "Copia"), ErroreArchivio);
     EXPECT_EQ(Righe("Elenchi"), elenchi) << "no list without its cheques";
     EXPECT_EQ(Righe("DettaglioElenco"), 4);
     EXPECT_THROW(EliminaAssegno(db, AssegniElenco(db, a)[1]), ErroreArchivio);
     EXPECT_EQ(Contenuto(a).size(), 4) << "no cheque deleted without the renumbering";
-    db.Esegui("CREATE TEMP TRIGGER elenchi BEFORE DELETE ON Elenchi BEGIN "
-              "SELECT RAISE(ABORT, 'no'); END");
+    Esegui({"CREATE TEMP TRIGGER elenchi BEFORE DELETE ON Elenchi BEGIN SELECT RAISE(ABORT, "
+            "'no'); END"},
+           {"CREATE TRIGGER elenchi BEFORE DELETE ON Elenchi FOR EACH ROW EXECUTE FUNCTION no()"});
     EXPECT_THROW(EliminaElenco(db, a), ErroreArchivio);
     EXPECT_EQ(Contenuto(a).size(), 4) << "no cheques deleted without their list";
 }
 
-TEST_F(ArchivioElenchi, AFullListAndAVanishedListRefuseANewCheque) {
+TEST_P(ArchivioElenchi, AFullListAndAVanishedListRefuseANewCheque) {
     const qint32 a = Elenco("A", 1);
     db.Esegui("UPDATE DettaglioElenco SET Ordinale = 32767");
     Assegno x;
@@ -415,22 +435,26 @@ void UnAltroCambiaOEliminaIlModello(const QString& indirizzo) {
     EXPECT_TRUE(AggiungiRigaModelloNuova(a, riga)) << "Banca is free again";
 }
 
-class DueImpiegati : public ::testing::Test {
+class DueImpiegati : public ::testing::TestWithParam<MotoreProva> {
 protected:
-    void SetUp() override { CreaArchivioVuoto(indirizzo); }
+    void SetUp() override {
+        indirizzo = NuovoArchivioProva(GetParam(), cartella, "condiviso.mdb");
+        ASSERT_FALSE(indirizzo.isEmpty());
+    }
     CartellaTemporanea cartella;
-    const QString indirizzo = cartella.Percorso("condiviso.mdb");
+    QString indirizzo;
 };
+ENTRAMBI_I_MOTORI(DueImpiegati);
 
-TEST_F(DueImpiegati, ACheckChangedOrDeletedByAnotherIsNeitherSavedNorDeleted) {
+TEST_P(DueImpiegati, ACheckChangedOrDeletedByAnotherIsNeitherSavedNorDeleted) {
     UnAltroCambiaOEliminaLAssegno(indirizzo);
 }
 
-TEST_F(DueImpiegati, AListRenamedOrDeletedByAnotherIsNeitherRenamedNorDeleted) {
+TEST_P(DueImpiegati, AListRenamedOrDeletedByAnotherIsNeitherRenamedNorDeleted) {
     UnAltroRinominaOEliminaLElenco(indirizzo);
 }
 
-TEST_F(DueImpiegati, AModelChangedRenamedOrDeletedByAnotherIsNotOverwritten) {
+TEST_P(DueImpiegati, AModelChangedRenamedOrDeletedByAnotherIsNotOverwritten) {
     UnAltroCambiaOEliminaIlModello(indirizzo);
 }
 

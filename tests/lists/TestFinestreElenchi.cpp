@@ -1,6 +1,7 @@
 // The list catalogue and the compilation window as real widgets offscreen on a real archive,
 // driven with the mouse and the keys; message boxes answered through the dialog seam, and
 // once through a real QMessageBox.
+#include "ArchivioDiProva.h"
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
 #include "ChiaviDistanti.h"
@@ -100,8 +101,8 @@ protected:
             QSettings::setPath(formato, QSettings::UserScope, cartella.Percorso("impostazioni"));
         Stato() = StatoProgramma{};
         Lingua(Lingua::Italiano);
-        percorso = cartella.Percorso("archivio.mdb");
-        CreaArchivioVuoto(percorso);
+        percorso = NuovoArchivioProva(motore, cartella);
+        ASSERT_FALSE(percorso.isEmpty());
         Stato().PercorsoDatabase = percorso;
         db = Connessione::Apri(percorso);
         DistanziaChiavi(db);
@@ -182,11 +183,26 @@ protected:
         EXPECT_TRUE(vista);
     }
 
+    MotoreProva motore = MotoreProva::File;
     CartellaTemporanea cartella;
     DialoghiScriptati dialoghi;
     SuperficieRegistrata superficie;
     QString percorso;
     Connessione db;
+};
+
+// The same windows on an archive on the tests' own server.
+class ElenchiSuServer : public Elenchi {
+protected:
+    void SetUp() override {
+        motore = MotoreProva::Server;
+        Elenchi::SetUp();
+    }
+    void TearDown() override {
+        server.Riprendi();
+        Elenchi::TearDown();
+    }
+    ServerPostgres& server = ServerPostgres::Condiviso();
 };
 
 // ---- compilation window ----
@@ -679,6 +695,72 @@ TEST_F(Elenchi, ASaveOnACheckAnotherUserChangedIsRefusedAndTheGridShowsHisValues
     });
     ImpostaDialoghi(&dialoghi);
     EXPECT_EQ(Contenuto(e), QStringList({"1 Salvato", "2 Beneficiario 4"}));
+}
+
+// A server that stalls under a save: the clerk reads why, keeps what was typed, and once the
+// server answers again the same save goes through.
+TEST_F(ElenchiSuServer, ASaveOnAPausedServerGivesTheMessageAndWorksAtTheNextTry) {
+    const qint32 e = Elenco("Condiviso", 3);
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    BoxQt persona;
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        ClicRiga(g, 1);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtIntestazione", "Salvato dopo");
+        server.Sospendi();
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+        Clic(w, "cmdConferma");
+        server.Riprendi();
+        ASSERT_EQ(persona.visti.size(), 1);
+        EXPECT_TRUE(persona.visti[0].testo.startsWith(Testo(T::ServerNonRisponde)))
+            << persona.visti[0].testo.toStdString();
+        EXPECT_EQ(persona.visti[0].icona, QMessageBox::Critical);
+        EXPECT_TRUE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
+        EXPECT_EQ(Casella(w, "txtIntestazione"), "Salvato dopo");
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(persona.visti.size(), 1);
+        EXPECT_EQ(Cella(g, 1, 3), "Salvato dopo");
+    });
+    ImpostaDialoghi(&dialoghi);
+    EXPECT_EQ(Contenuto(e),
+              QStringList({"1 Beneficiario 1", "2 Salvato dopo", "3 Beneficiario 3"}));
+}
+
+// A clerk whose role may not delete: the window says so, the server's words on the next line,
+// and the list stays whole.
+TEST_F(ElenchiSuServer, ADeleteTheRoleMayNotDoGivesTheMessageWithTheServersText) {
+    const qint32 e = Elenco("Condiviso", 3);
+    const QString database = server.UltimoDatabase();
+    const QString ruolo = "senza_delete_" + database;
+    QString uscita;
+    ASSERT_TRUE(server.Sql(database,
+                           "CREATE ROLE " + ruolo +
+                               " LOGIN; GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA "
+                               "public TO " +
+                               ruolo + "; GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO " +
+                               ruolo,
+                           &uscita))
+        << uscita.toStdString();
+    Stato().PercorsoDatabase = server.UriSocket(database, ruolo);
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    BoxQt persona;
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        ClicRiga(g, 1);
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+        Clic(w, "cmdElimina");
+        ASSERT_EQ(persona.visti.size(), 2);
+        const QStringList righe = persona.visti[1].testo.split(u'\n');
+        ASSERT_EQ(righe.size(), 2) << persona.visti[1].testo.toStdString();
+        EXPECT_EQ(righe[0], Testo(T::ServerRifiutaUtente));
+        EXPECT_TRUE(righe[1].contains("permission denied")) << righe[1].toStdString();
+        EXPECT_EQ(Righe(g), 3);
+    });
+    ImpostaDialoghi(&dialoghi);
+    EXPECT_EQ(Contenuto(e),
+              QStringList({"1 Beneficiario 1", "2 Beneficiario 2", "3 Beneficiario 3"}));
 }
 
 TEST_F(Elenchi, AFailedWriteKeepsTheEditAndTheArchiveAsTheyWere) {

@@ -85,6 +85,7 @@ TEST(ResocontoRicerca, OneRowOrTheCountBetweenTwoTexts) {
 // three lists first), so that no list's number is its row in a grid.
 class Elenchi : public ::testing::Test {
 protected:
+    explicit Elenchi(MotoreProva motore = MotoreProva::File) : archivio(motore) {}
     void SetUp() override {
         Stato() = StatoProgramma{};
         for (const char* d : descrizioni)
@@ -117,7 +118,14 @@ protected:
     ArchivioProva archivio;
 };
 
-TEST_F(Elenchi, TheRootMatchesLiterallyAnywhere) {
+// The lookup itself, on a file and on a server database alike.
+class RicercaCodici : public Elenchi, public ::testing::WithParamInterface<MotoreProva> {
+protected:
+    RicercaCodici() : Elenchi(GetParam()) {}
+};
+ENTRAMBI_I_MOTORI(RicercaCodici);
+
+TEST_P(RicercaCodici, TheRootMatchesLiterallyAnywhere) {
     struct Caso {
         QString radice;
         QStringList numeri;
@@ -148,12 +156,12 @@ TEST_F(Elenchi, TheRootMatchesLiterallyAnywhere) {
     EXPECT_TRUE(archivio.db.Tabelle().contains("Elenchi"));
 }
 
-TEST_F(Elenchi, TheFilterIsAddedToEverySearch) {
+TEST_P(RicercaCodici, TheFilterIsAddedToEverySearch) {
     EXPECT_EQ(Trovati("", "Indice > 13"), (QStringList{"14", "15"}));
     EXPECT_EQ(Trovati("Sconto", "Indice > 5"), QStringList{"6"});
 }
 
-TEST_F(Elenchi, UnknownTablesAndFieldsAreRefused) {
+TEST_P(RicercaCodici, UnknownTablesAndFieldsAreRefused) {
     EXPECT_THROW(CercaCodici(archivio.db, "Nessuna", {"Indice"}, ""), ErroreArchivio);
     EXPECT_THROW(CercaCodici(archivio.db, "Elenchi", {"Indice", "Nome\"x"}, "a"), ErroreArchivio);
     EXPECT_THROW(CercaCodici(Connessione(), "Elenchi", {"Indice"}, "a"), ErroreArchivio);

@@ -1,5 +1,7 @@
-// The import of delimited text on real archive files: how a line splits, how a file is read
-// whatever its line ends and code page, and an import that stores all of the file or none.
+// The import of delimited text on real archives, a file and a server database alike: how a line
+// splits, how a file is read whatever its line ends and code page, and an import that stores all
+// of the file or none.
+#include "ArchivioDiProva.h"
 #include "CartellaTemporanea.h"
 #include "ChiaviDistanti.h"
 #include "StampaQString.h"
@@ -128,12 +130,13 @@ TEST(PassiIndicatore, FiveThenTensUpToTheEnd) {
     EXPECT_EQ(visti, (QList<int>{5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
 }
 
-class Importazione : public ::testing::Test {
+class Importazione : public ::testing::TestWithParam<MotoreProva> {
 protected:
     void SetUp() override {
         Stato().LinguaCorrente = Lingua::Italiano;
-        CreaArchivioVuoto(cartella.Percorso("archivio.mdb"));
-        db = Connessione::Apri(cartella.Percorso("archivio.mdb"));
+        indirizzo = NuovoArchivioProva(GetParam(), cartella);
+        ASSERT_FALSE(indirizzo.isEmpty());
+        db = Connessione::Apri(indirizzo);
         DistanziaChiavi(db);
         elenco = InserisciElenco(db, "Importati");
         r.elenco = elenco;
@@ -154,13 +157,20 @@ protected:
             righe << QStringLiteral("%1 %2 %3").arg(a.ordinale).arg(a.intestazione).arg(a.importo);
         return righe;
     }
+    // Statements in each store's own dialect: triggers that stand in for a store refusing rows.
+    void Esegui(const QStringList& file, const QStringList& server) {
+        for (const QString& sql : GetParam() == MotoreProva::File ? file : server)
+            db.Esegui(sql);
+    }
     CartellaTemporanea cartella;
+    QString indirizzo;
     Connessione db;
     qint32 elenco = 0;
     RichiestaImportazione r;
 };
+ENTRAMBI_I_MOTORI(Importazione);
 
-TEST_F(Importazione, EachLineEndGivesTheSameRowsAndBlankLinesUseNoOrdinale) {
+TEST_P(Importazione, EachLineEndGivesTheSameRowsAndBlankLinesUseNoOrdinale) {
     for (const char* fine : {"\n", "\r\n", "\r"}) {
         SCOPED_TRACE(QByteArray(fine).toHex().constData());
         db.Esegui("DELETE FROM DettaglioElenco");
@@ -172,7 +182,7 @@ TEST_F(Importazione, EachLineEndGivesTheSameRowsAndBlankLinesUseNoOrdinale) {
     }
 }
 
-TEST_F(Importazione, OnlyTheChosenFieldsAreSet) {
+TEST_P(Importazione, OnlyTheChosenFieldsAreSet) {
     File("Rossi,10\n");
     ASSERT_EQ(ImportaElenco(db, r), 1);
     const Assegno a = AssegniElenco(db, elenco).constFirst();
@@ -182,7 +192,7 @@ TEST_F(Importazione, OnlyTheChosenFieldsAreSet) {
     EXPECT_FALSE(a.causa);
 }
 
-TEST_F(Importazione, AllFieldsByTheLanguagesRules) {
+TEST_P(Importazione, AllFieldsByTheLanguagesRules) {
     r.separatore = u'\t';
     r.posizioni = {5, 3, 2, 4, 6, 7};
     File("\tBologna\t15/03/2026\tRossi\t1.234,50\tAnna\tAffitto\t\n");
@@ -203,7 +213,7 @@ TEST_F(Importazione, AllFieldsByTheLanguagesRules) {
     EXPECT_EQ(a[1].causa, QString("Rent"));
 }
 
-TEST_F(Importazione, CodePagesAreDecidedPerLine) {
+TEST_P(Importazione, CodePagesAreDecidedPerLine) {
     r.posizioni = {2, 0, 1, 0, 0, 0};
     // One Windows-1252 byte on the last line garbles no other line.
     File("Citt\xC3\xA0,1\nCitt\xE0,1\n");
@@ -235,7 +245,7 @@ TEST_F(Importazione, CodePagesAreDecidedPerLine) {
 // A file of more than two of the reader's blocks: a Windows-1252 line far into it, one across
 // the first block's end and one at the end are read in that code page, and the UTF-8 lines
 // around them, one of them cut by the second block's end inside a character, stay UTF-8.
-TEST_F(Importazione, ALineFarIntoALargeFileHasItsOwnCodePage) {
+TEST_P(Importazione, ALineFarIntoALargeFileHasItsOwnCodePage) {
     r.posizioni = {3, 0, 1, 2, 0, 0};
     constexpr qsizetype Blocco = 1 << 20;
     QByteArray file;
@@ -287,7 +297,7 @@ TEST_F(Importazione, ALineFarIntoALargeFileHasItsOwnCodePage) {
     }
 }
 
-TEST_F(Importazione, Utf16ByItsMarkAsASpreadsheetSavesUnicodeText) {
+TEST_P(Importazione, Utf16ByItsMarkAsASpreadsheetSavesUnicodeText) {
     r.separatore = u'\t';
     r.posizioni = {3, 0, 2, 1, 0, 0};
     for (const bool grande : {false, true}) {
@@ -313,7 +323,7 @@ TEST_F(Importazione, Utf16ByItsMarkAsASpreadsheetSavesUnicodeText) {
     }
 }
 
-TEST_F(Importazione, QuotedFieldsAsSpreadsheetsWriteThem) {
+TEST_P(Importazione, QuotedFieldsAsSpreadsheetsWriteThem) {
     r.lingua = Lingua::Inglese;
     r.posizioni = {2, 0, 3, 1, 0, 4};
     File("\"Ditta \"\"Il Gallo\"\" S.n.c.\",\"1,234.56\",\"Roma, centro\",\"\"\"Q1\"\"\"\n"
@@ -329,7 +339,7 @@ TEST_F(Importazione, QuotedFieldsAsSpreadsheetsWriteThem) {
     EXPECT_EQ(a[1].causa, QString("a\"b"));
 }
 
-TEST_F(Importazione, TheFirstLineSkippedStillCountsInMessages) {
+TEST_P(Importazione, TheFirstLineSkippedStillCountsInMessages) {
     r.saltaPrimaRiga = true;
     File("Intestazione,Importo\nRossi,10\n");
     ASSERT_EQ(ImportaElenco(db, r), 1);
@@ -345,7 +355,7 @@ TEST_F(Importazione, TheFirstLineSkippedStillCountsInMessages) {
     EXPECT_EQ(Contenuto().size(), 1);
 }
 
-TEST_F(Importazione, AFileChangedWhileReadIsRefusedAndStoresNothing) {
+TEST_P(Importazione, AFileChangedWhileReadIsRefusedAndStoresNothing) {
     // Large enough to be read in several blocks.
     QByteArray testo;
     for (int k = 1; k <= 30000; ++k)
@@ -383,22 +393,21 @@ TEST_F(Importazione, AFileChangedWhileReadIsRefusedAndStoresNothing) {
     }
 }
 
-TEST_F(Importazione, TheCountIsWhatTheListHoldsAfterTheWrite) {
+TEST_P(Importazione, TheCountIsWhatTheListHoldsAfterTheWrite) {
     File("Rossi,1\nSparito,2\nBianchi,3\n");
+    Esegui({}, {"CREATE FUNCTION via() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN DELETE FROM "
+                "DettaglioElenco WHERE Indice = NEW.Indice; RETURN NULL; END$$"});
     const struct {
-        const char* trigger;
+        const char* quando; // which rows vanish once written
         int tenuti;
-    } casi[] = {
-        {"CREATE TRIGGER Via AFTER INSERT ON DettaglioElenco BEGIN DELETE FROM DettaglioElenco "
-         "WHERE Indice = NEW.Indice; END",
-         0},
-        {"CREATE TRIGGER Via AFTER INSERT ON DettaglioElenco WHEN NEW.Intestazione = 'Sparito' "
-         "BEGIN DELETE FROM DettaglioElenco WHERE Indice = NEW.Indice; END",
-         2},
-    };
+    } casi[] = {{"", 0}, {"NEW.Intestazione = 'Sparito'", 2}};
     for (const auto& c : casi) {
-        SCOPED_TRACE(c.trigger);
-        db.Esegui(c.trigger);
+        SCOPED_TRACE(c.quando);
+        const QString quando = *c.quando ? QStringLiteral("WHEN (%1)").arg(c.quando) : QString();
+        Esegui({"CREATE TRIGGER Via AFTER INSERT ON DettaglioElenco " + quando +
+                " BEGIN DELETE FROM DettaglioElenco WHERE Indice = NEW.Indice; END"},
+               {"CREATE TRIGGER Via AFTER INSERT ON DettaglioElenco FOR EACH ROW " + quando +
+                " EXECUTE FUNCTION via()"});
         try {
             ImportaElenco(db, r);
             ADD_FAILURE() << "imported";
@@ -406,12 +415,12 @@ TEST_F(Importazione, TheCountIsWhatTheListHoldsAfterTheWrite) {
             EXPECT_EQ(e.Dettaglio(), Testo(T::AssegniNuoviDiversi).arg(c.tenuti).arg(3));
         }
         EXPECT_TRUE(Contenuto().isEmpty());
-        db.Esegui("DROP TRIGGER Via");
+        Esegui({"DROP TRIGGER Via"}, {"DROP TRIGGER Via ON DettaglioElenco"});
     }
     EXPECT_EQ(ImportaElenco(db, r), 3);
 }
 
-TEST_F(Importazione, TheNextOrdinaleFollowsTheListsCheques) {
+TEST_P(Importazione, TheNextOrdinaleFollowsTheListsCheques) {
     for (int k = 0; k < 7; ++k) {
         Assegno a;
         a.elenco = elenco;
@@ -429,7 +438,7 @@ struct CasoErrore {
     T testo;
 };
 
-TEST_F(Importazione, AFaultAtLineFiftyStoresNothingAndNamesTheLine) {
+TEST_P(Importazione, AFaultAtLineFiftyStoresNothingAndNamesTheLine) {
     const CasoErrore casi[] = {
         {"Rossi,abc", {2, 0, 0, 1, 0, 0}, T::ImportoNonValidoNelCampo},
         {"Rossi,-1", {2, 0, 0, 1, 0, 0}, T::ImportoNonValidoNelCampo},
@@ -475,9 +484,11 @@ TEST_F(Importazione, AFaultAtLineFiftyStoresNothingAndNamesTheLine) {
     }
 }
 
-TEST_F(Importazione, AStoreRefusalNamesItsLineAndStoresNothing) {
-    db.Esegui("CREATE TRIGGER Rifiuto BEFORE INSERT ON DettaglioElenco WHEN NEW.Intestazione = "
-              "'Vietato' BEGIN SELECT RAISE(ABORT, 'vietato'); END");
+TEST_P(Importazione, AStoreRefusalNamesItsLineAndStoresNothing) {
+    Esegui({"CREATE TRIGGER Rifiuto BEFORE INSERT ON DettaglioElenco WHEN NEW.Intestazione = "
+            "'Vietato' BEGIN SELECT RAISE(ABORT, 'vietato'); END"},
+           {"ALTER TABLE DettaglioElenco ADD CONSTRAINT vietato CHECK (Intestazione <> "
+            "'Vietato')"});
     QByteArray testo;
     for (int k = 1; k <= 250; ++k)
         testo += k == 150 ? "Vietato,1\n" : "Rossi,1\n";
@@ -491,7 +502,7 @@ TEST_F(Importazione, AStoreRefusalNamesItsLineAndStoresNothing) {
     }
     EXPECT_TRUE(Contenuto().isEmpty());
     // Past a hundred rows and with a last part of fewer: every row, in its order.
-    db.Esegui("DROP TRIGGER Rifiuto");
+    Esegui({"DROP TRIGGER Rifiuto"}, {"ALTER TABLE DettaglioElenco DROP CONSTRAINT vietato"});
     EXPECT_EQ(ImportaElenco(db, r), 250);
     const QStringList c = Contenuto();
     ASSERT_EQ(c.size(), 250);
@@ -499,7 +510,7 @@ TEST_F(Importazione, AStoreRefusalNamesItsLineAndStoresNothing) {
     EXPECT_EQ(c[249], "250 Rossi 10000");
 }
 
-TEST_F(Importazione, TheListMayNotPass32767) {
+TEST_P(Importazione, TheListMayNotPass32767) {
     db.Esegui("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, Città, "
               "Intestazione) VALUES (?, 32766, 0, ?, '', '')",
               {elenco, DataArchivio::Testo(DataArchivio::Zero)});
@@ -514,7 +525,7 @@ TEST_F(Importazione, TheListMayNotPass32767) {
     EXPECT_EQ(Contenuto().size(), 1);
 }
 
-TEST_F(Importazione, AListGoneOrAMissingFileIsRefused) {
+TEST_P(Importazione, AListGoneOrAMissingFileIsRefused) {
     File("Rossi,1\n");
     r.elenco = elenco + 1;
     EXPECT_THROW(ImportaElenco(db, r), ErroreImportazione);
@@ -529,13 +540,13 @@ TEST_F(Importazione, AListGoneOrAMissingFileIsRefused) {
     EXPECT_TRUE(Contenuto().isEmpty());
 }
 
-TEST_F(Importazione, AnEmptyFileAddsNothing) {
+TEST_P(Importazione, AnEmptyFileAddsNothing) {
     File("");
     EXPECT_EQ(ImportaElenco(db, r), 0);
 }
 
-TEST_F(Importazione, EsisteChiaveOpensItsOwnConnection) {
-    const QString percorso = cartella.Percorso("archivio.mdb");
+TEST_P(Importazione, EsisteChiaveOpensItsOwnConnection) {
+    const QString& percorso = indirizzo;
     EXPECT_TRUE(EsisteChiave(percorso, "Elenchi", QString::number(elenco)));
     EXPECT_TRUE(EsisteChiave(percorso, "Elenchi", QStringLiteral(" %1 ").arg(elenco)));
     EXPECT_FALSE(EsisteChiave(percorso, "Elenchi", QString::number(elenco + 1)));

@@ -1,4 +1,6 @@
-// "assegni import-list", run as a separate process on a fresh archive.
+// "assegni import-list", run as a separate process on a fresh archive, a file and a server
+// database alike.
+#include "ArchivioDiProva.h"
 #include "CartellaTemporanea.h"
 #include "ChiaviDistanti.h"
 #include "ProcessoAssegni.h"
@@ -13,11 +15,11 @@
 
 namespace {
 
-class ImportaElencoComando : public ::testing::Test {
+class ImportaElencoComando : public ::testing::TestWithParam<MotoreProva> {
 protected:
     void SetUp() override {
-        archivio = cartella.Percorso("archivio.mdb");
-        CreaArchivioVuoto(archivio);
+        archivio = NuovoArchivioProva(GetParam(), cartella);
+        ASSERT_FALSE(archivio.isEmpty());
         const Connessione db = Connessione::Apri(archivio);
         DistanziaChiavi(db);
         elenco = InserisciElenco(db, "Importati");
@@ -39,8 +41,9 @@ protected:
     QString file;
     qint32 elenco = 0;
 };
+ENTRAMBI_I_MOTORI(ImportaElencoComando);
 
-TEST_F(ImportaElencoComando, ReadsDatesAndAmountsByTheLanguage) {
+TEST_P(ImportaElencoComando, ReadsDatesAndAmountsByTheLanguage) {
     const struct {
         const char* lingua;
         const char* riga;
@@ -64,7 +67,7 @@ TEST_F(ImportaElencoComando, ReadsDatesAndAmountsByTheLanguage) {
     EXPECT_EQ(Assegni().size(), 2);
 }
 
-TEST_F(ImportaElencoComando, TabSeparatorAndEveryField) {
+TEST_P(ImportaElencoComando, TabSeparatorAndEveryField) {
     File("Bologna\t15/03/2026\tRossi\t10\tAffitto\tAnna\n\nMilano\t16/03/2026\tBianchi\t20\t"
          "\t\n");
     const Esito e = Esegui(
@@ -81,22 +84,26 @@ TEST_F(ImportaElencoComando, TabSeparatorAndEveryField) {
     EXPECT_EQ(a[1].firma, QString(""));
 }
 
-TEST_F(ImportaElencoComando, AFaultStoresNothingAndNamesTheLine) {
+TEST_P(ImportaElencoComando, AFaultStoresNothingAndNamesTheLine) {
     const struct {
-        const char* trigger;
+        QStringList file, server; // what the store does on its own, in each one's dialect
         const char* righe;
         const char* errore;
     } casi[] = {
-        {nullptr, "Rossi,10\nBianchi,dieci\n", "Line 2: the amount in field 2 is not valid"},
+        {{}, {}, "Rossi,10\nBianchi,dieci\n", "Line 2: the amount in field 2 is not valid"},
         // The count is what the archive holds after the write, not what was sent.
-        {"CREATE TRIGGER Via AFTER INSERT ON DettaglioElenco BEGIN DELETE FROM DettaglioElenco "
-         "WHERE Indice = NEW.Indice; END",
-         "Rossi,10\nBianchi,20\n", "after the write the list holds 0 new checks instead of 2"},
+        {{"CREATE TRIGGER Via AFTER INSERT ON DettaglioElenco BEGIN DELETE FROM DettaglioElenco "
+          "WHERE Indice = NEW.Indice; END"},
+         {"CREATE FUNCTION via() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN DELETE FROM "
+          "DettaglioElenco WHERE Indice = NEW.Indice; RETURN NULL; END$$",
+          "CREATE TRIGGER Via AFTER INSERT ON DettaglioElenco FOR EACH ROW EXECUTE FUNCTION via()"},
+         "Rossi,10\nBianchi,20\n",
+         "after the write the list holds 0 new checks instead of 2"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.errore);
-        if (c.trigger)
-            Connessione::Apri(archivio).Esegui(QString::fromUtf8(c.trigger));
+        for (const QString& sql : GetParam() == MotoreProva::File ? c.file : c.server)
+            Connessione::Apri(archivio).Esegui(sql);
         File(c.righe);
         const Esito e = Esegui(
             Argomenti({"--separator", ",", "--payee", "1", "--amount", "2", "--language", "en"}));
@@ -108,7 +115,7 @@ TEST_F(ImportaElencoComando, AFaultStoresNothingAndNamesTheLine) {
     }
 }
 
-TEST_F(ImportaElencoComando, SkipsTheFirstLineAndCountsInTheLanguage) {
+TEST_P(ImportaElencoComando, SkipsTheFirstLineAndCountsInTheLanguage) {
     File("Intestazione,Importo\nRossi,10\nBianchi,20\n");
     const QStringList base{"--separator", ",", "--payee", "1", "--amount", "2", "--append"};
     const Esito inglese =
@@ -129,7 +136,7 @@ TEST_F(ImportaElencoComando, SkipsTheFirstLineAndCountsInTheLanguage) {
     EXPECT_EQ(a[1].intestazione, "Bianchi");
 }
 
-TEST_F(ImportaElencoComando, AListWithChequesNeedsAppend) {
+TEST_P(ImportaElencoComando, AListWithChequesNeedsAppend) {
     File("Rossi,10\n");
     const QStringList base{"--separator", ",", "--payee", "1", "--amount", "2", "--language", "en"};
     ASSERT_EQ(Esegui(Argomenti(base)).stato, 0);
@@ -143,7 +150,7 @@ TEST_F(ImportaElencoComando, AListWithChequesNeedsAppend) {
     EXPECT_EQ(Assegni().constLast().ordinale, 2);
 }
 
-TEST_F(ImportaElencoComando, WrongArgumentsAreRefused) {
+TEST_P(ImportaElencoComando, WrongArgumentsAreRefused) {
     File("Rossi,10\n");
     const struct {
         QStringList argomenti;
@@ -175,7 +182,7 @@ TEST_F(ImportaElencoComando, WrongArgumentsAreRefused) {
     EXPECT_TRUE(Assegni().isEmpty());
 }
 
-TEST_F(ImportaElencoComando, HelpNamesEveryOption) {
+TEST(ImportaElencoComandoAiuto, HelpNamesEveryOption) {
     const Esito e = Esegui({"import-list", "--help"});
     EXPECT_EQ(e.stato, 0);
     for (const char* o :

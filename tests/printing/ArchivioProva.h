@@ -1,7 +1,9 @@
 #pragma once
 
-// A real archive in a temporary folder with one cheque model and lists, for the print tests.
+// A real archive with one cheque model and lists, for the print tests: a file in a temporary
+// folder, or a new database on the tests' own server.
 
+#include "ArchivioDiProva.h"
 #include "CartellaTemporanea.h"
 #include "ChiaviDistanti.h"
 #include "archive/Connessione.h"
@@ -48,7 +50,9 @@ struct AssegnoProva {
 
 class ArchivioProva {
 public:
-    ArchivioProva() : percorso(cartella.Percorso(QStringLiteral("Assegni.mdb"))) {
+    explicit ArchivioProva(MotoreProva motore = MotoreProva::File)
+        : percorso(motore == MotoreProva::File ? cartella.Percorso(QStringLiteral("Assegni.mdb"))
+                                               : ServerPostgres::Condiviso().NuovoDatabase()) {
         db = Connessione::Crea(percorso, QString::fromLatin1(LocaleArchivio));
         CreaTipiAssegni(db);
         CreaElenchi(db);

@@ -1,6 +1,7 @@
 // Two programs on one archive, as two offices' clerks on a shared folder: each waits for the
 // other's write, no write is lost or said done when it was not, Ordinale stays unique within a
 // list, and a lock held past the time-out is named as the archive being in use.
+#include "ArchivioDiProva.h"
 #include "CartellaTemporanea.h"
 #include "ChiaviDistanti.h"
 #include "DialoghiScriptati.h"
@@ -65,6 +66,20 @@ protected:
     QString archivio = cartella.Percorso("condiviso.mdb");
 };
 
+// What the engine's locking decides, on a file and on a server database alike.
+class DueProgrammiSuEntrambi : public ::testing::TestWithParam<MotoreProva> {
+protected:
+    // Whole, as the file's own check finds it; a server keeps its own.
+    void Integro() const {
+        if (GetParam() == MotoreProva::File) {
+            EXPECT_EQ(Integrita(archivio), "ok");
+        }
+    }
+    CartellaTemporanea cartella;
+    QString archivio;
+};
+ENTRAMBI_I_MOTORI(DueProgrammiSuEntrambi);
+
 TEST_F(DueProgrammi, EveryKindOfConnectionWaitsTwoSecondsForAnotherProgram) {
     CreaArchivioVuoto(archivio);
     NuovoArchivio nuovo(cartella.Percorso("nuovo.mdb"));
@@ -83,15 +98,15 @@ TEST_F(DueProgrammi, EveryKindOfConnectionWaitsTwoSecondsForAnotherProgram) {
 }
 
 // A fresh archive whose one list's number is not its first cheque's key.
-qint32 ElencoCondiviso(const QString& archivio) {
-    CreaArchivioVuoto(archivio);
+qint32 ElencoCondiviso(QString& archivio, MotoreProva motore, const CartellaTemporanea& cartella) {
+    archivio = NuovoArchivioProva(motore, cartella, "condiviso.mdb");
     const Connessione db = Connessione::Apri(archivio);
     DistanziaChiavi(db);
     return InserisciElenco(db, "Condiviso");
 }
 
-TEST_F(DueProgrammi, ChequesAddedAtOnceToOneListAreAllThereNumberedOnce) {
-    const qint32 elenco = ElencoCondiviso(archivio);
+TEST_P(DueProgrammiSuEntrambi, ChequesAddedAtOnceToOneListAreAllThereNumberedOnce) {
+    const qint32 elenco = ElencoCondiviso(archivio, GetParam(), cartella);
     constexpr int quanti = 60;
     Aiutante primo(
         {"aggiungi-assegni", archivio, QString::number(elenco), QString::number(quanti), "primo"});
@@ -110,7 +125,7 @@ TEST_F(DueProgrammi, ChequesAddedAtOnceToOneListAreAllThereNumberedOnce) {
         intestazioni << assegni[i].intestazione;
     }
     EXPECT_EQ(intestazioni.size(), 2 * quanti);
-    EXPECT_EQ(Integrita(archivio), "ok");
+    Integro();
 }
 
 // Two `assegni import-list --append` into one list of the archive at `indirizzo` at the same
@@ -161,14 +176,14 @@ void ImportazioniInsieme(const QString& indirizzo, qint32 elenco, const QString&
     EXPECT_EQ(posti.value("mano").size(), aggiunti);
 }
 
-TEST_F(DueProgrammi, ImportsAppendedAtOnceStandTogetherAndTheListIsNumberedWithoutGaps) {
-    const qint32 elenco = ElencoCondiviso(archivio);
+TEST_P(DueProgrammiSuEntrambi, ImportsAppendedAtOnceStandTogetherAndTheListIsNumberedWithoutGaps) {
+    const qint32 elenco = ElencoCondiviso(archivio, GetParam(), cartella);
     ImportazioniInsieme(archivio, elenco, cartella.Percorso(""));
-    EXPECT_EQ(Integrita(archivio), "ok");
+    Integro();
 }
 
-TEST_F(DueProgrammi, ModelsImportedAtOnceAreAllThereEachNameOnce) {
-    archivio = CreaDimostrazione(cartella.Percorso("demo"));
+TEST_P(DueProgrammiSuEntrambi, ModelsImportedAtOnceAreAllThereEachNameOnce) {
+    archivio = DimostrazioneProva(GetParam(), cartella);
     constexpr int propri = 30, comuni = 15;
     Aiutante primo(
         {"importa-modelli", archivio, "primo", QString::number(propri), QString::number(comuni)});
@@ -186,7 +201,10 @@ TEST_F(DueProgrammi, ModelsImportedAtOnceAreAllThereEachNameOnce) {
     EXPECT_EQ(rifiutati, comuni);
     const Connessione db = Connessione::Apri(archivio);
     const auto conta = [&](const QString& like) {
-        return db.Query("SELECT count(*) AS n FROM TipiAssegni WHERE Descrizione LIKE ?", {like})
+        return db
+            .Query("SELECT count(*) AS n FROM TipiAssegni WHERE " +
+                       db.Like(db.Identificatore("Descrizione")),
+                   {like})
             .Valore("n")
             .toInt();
     };
@@ -238,8 +256,8 @@ TEST_F(DueProgrammi, AModelDescriptionStoredMeanwhileByAnotherProgramIsNotStored
               1);
 }
 
-TEST_F(DueProgrammi, ImportsOfTheProgramAtOnceIntoOneListKeepEachFileInOneRun) {
-    const qint32 elenco = ElencoCondiviso(archivio);
+TEST_P(DueProgrammiSuEntrambi, ImportsOfTheProgramAtOnceIntoOneListKeepEachFileInOneRun) {
+    const qint32 elenco = ElencoCondiviso(archivio, GetParam(), cartella);
     constexpr int righe = 400, giri = 3;
     const QStringList sigle{"A", "B"};
     for (const QString& s : sigle) {

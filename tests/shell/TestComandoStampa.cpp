@@ -89,7 +89,7 @@ Esito Esegui(const QStringList& argomenti) {
     return {codice, QString::fromLocal8Bit(file.readAll()).trimmed()};
 }
 
-class Comando : public ::testing::Test {
+class Comando : public ::testing::TestWithParam<MotoreProva> {
 protected:
     void SetUp() override {
         modelloIndice = archivio.AggiungiModello(modello);
@@ -127,14 +127,15 @@ protected:
         return a;
     }
 
-    ArchivioProva archivio;
+    ArchivioProva archivio{GetParam()};
     ModelloProva modello;
     qint32 modelloIndice = 0;
     qint32 elenco = 0;
     QString pdf;
 };
+ENTRAMBI_I_MOTORI(Comando);
 
-TEST_F(Comando, PrintsEachSheetOnAPageWithTextsWhereTheModelPutsThem) {
+TEST_P(Comando, PrintsEachSheetOnAPageWithTextsWhereTheModelPutsThem) {
     const Esito e = Esegui(Base(QStringLiteral("print-cheques"))
                            << QStringLiteral("--print-date") << QStringLiteral("--language")
                            << QStringLiteral("it"));
@@ -175,7 +176,7 @@ TEST_F(Comando, PrintsEachSheetOnAPageWithTextsWhereTheModelPutsThem) {
     }
 }
 
-TEST_F(Comando, PrintsTheMaskOnOnePage) {
+TEST_P(Comando, PrintsTheMaskOnOnePage) {
     const Esito e = Esegui(Base(QStringLiteral("print-mask"))
                            << QStringLiteral("--language") << QStringLiteral("en"));
     EXPECT_EQ(e.codice, 0);
@@ -194,7 +195,7 @@ TEST_F(Comando, PrintsTheMaskOnOnePage) {
 }
 
 // The offsets move the whole print, on the cheques and on the mask; the PDF has none of its own.
-TEST_F(Comando, OffsetsMoveThePrintAndProtectionAddsAsterisks) {
+TEST_P(Comando, OffsetsMoveThePrintAndProtectionAddsAsterisks) {
     const PosizioneCampo& citta = modello.campi[CampoAssegno::Citta];
     for (const char* compito : {"print-cheques", "print-mask"}) {
         const QString testo = QString::fromLatin1(compito);
@@ -242,7 +243,7 @@ TEST_F(Comando, OffsetsMoveThePrintAndProtectionAddsAsterisks) {
 }
 
 // A reprint of some sheets of a 7-cheque list on a 3-a-sheet model: one page each.
-TEST_F(Comando, SheetsReprintOnlyTheSheetsAsked) {
+TEST_P(Comando, SheetsReprintOnlyTheSheetsAsked) {
     QList<AssegnoProva> sette(7);
     for (int i = 0; i < 7; ++i)
         sette[i].intestazione = QStringLiteral("Cliente%1").arg(i + 1);
@@ -278,7 +279,7 @@ TEST_F(Comando, SheetsReprintOnlyTheSheetsAsked) {
 
 // No cheque on the first sheet: that empty sheet is sheet 1 and page 1, for --sheets as in
 // the file; sheets that hold nothing print nothing, and that is a refusal.
-TEST_F(Comando, AnEmptyFirstSheetKeepsItsPageAndPrintingItAloneIsRefused) {
+TEST_P(Comando, AnEmptyFirstSheetKeepsItsPageAndPrintingItAloneIsRefused) {
     QList<AssegnoProva> cinque(5);
     for (int i = 0; i < 5; ++i)
         cinque[i].intestazione = QStringLiteral("Cliente%1").arg(i + 1);
@@ -323,7 +324,7 @@ TEST_F(Comando, AnEmptyFirstSheetKeepsItsPageAndPrintingItAloneIsRefused) {
     }
 }
 
-TEST_F(Comando, RefusalsGoToStandardErrorWithStatusOne) {
+TEST_P(Comando, RefusalsGoToStandardErrorWithStatusOne) {
     struct Caso {
         const char* nome;
         QStringList argomenti;

@@ -1,4 +1,6 @@
-// The model file tasks of the assegni program, run as a separate process on real archives.
+// The model file tasks of the assegni program, run as a separate process on real archives, files
+// and server databases alike.
+#include "ArchivioDiProva.h"
 #include "CartellaTemporanea.h"
 #include "ProcessoAssegni.h"
 #include "StampaQString.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-class ComandiModelli : public ::testing::Test {
+class ComandiModelli : public ::testing::TestWithParam<MotoreProva> {
 protected:
     Esito Esegui(const QStringList& argomenti) {
         // The user's own language setting stays out of it.
@@ -31,32 +33,30 @@ protected:
         ScriviFile(cartella.Percorso(nome), dati);
     }
     int Modelli(const QString& archivio) {
-        return Connessione::Apri(cartella.Percorso(archivio))
-            .Query("SELECT * FROM TipiAssegni")
-            .RecordCount();
+        return Connessione::Apri(archivio).Query("SELECT * FROM TipiAssegni").RecordCount();
     }
     CartellaTemporanea cartella;
 };
+ENTRAMBI_I_MOTORI(ComandiModelli);
 
-TEST_F(ComandiModelli, ExportThenImportIntoAnEmptyArchive) {
-    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
-    CreaArchivioVuoto(cartella.Percorso("vuoto.mdb"));
+TEST_P(ComandiModelli, ExportThenImportIntoAnEmptyArchive) {
+    const QString demo = DimostrazioneProva(GetParam(), cartella);
+    const QString vuoto = NuovoArchivioProva(GetParam(), cartella, "vuoto.mdb");
     const Esito esporta =
         Esegui({"export-models", "--database", demo, "--out", cartella.Percorso("m.json")});
     ASSERT_EQ(esporta.stato, 0) << esporta.errori.toStdString();
     const QJsonArray modelli = QJsonDocument::fromJson(Leggi("m.json")).array();
     ASSERT_FALSE(modelli.isEmpty());
 
-    const Esito importa = Esegui({"import-models", "--database", cartella.Percorso("vuoto.mdb"),
-                                  cartella.Percorso("m.json")});
+    const Esito importa =
+        Esegui({"import-models", "--database", vuoto, cartella.Percorso("m.json")});
     ASSERT_EQ(importa.stato, 0) << importa.errori.toStdString();
     ASSERT_EQ(modelli.size(), 1);
     EXPECT_EQ(importa.uscita, QStringLiteral("1 modello aggiunto\n"));
-    EXPECT_EQ(Modelli("vuoto.mdb"), modelli.size());
-    ASSERT_EQ(Esegui({"export-models", "--database", cartella.Percorso("vuoto.mdb"), "--out",
-                      cartella.Percorso("n.json")})
-                  .stato,
-              0);
+    EXPECT_EQ(Modelli(vuoto), modelli.size());
+    ASSERT_EQ(
+        Esegui({"export-models", "--database", vuoto, "--out", cartella.Percorso("n.json")}).stato,
+        0);
     EXPECT_EQ(Leggi("n.json"), Leggi("m.json"));
 
     // One model by its description.
@@ -68,18 +68,18 @@ TEST_F(ComandiModelli, ExportThenImportIntoAnEmptyArchive) {
     EXPECT_EQ(QJsonDocument::fromJson(Leggi("uno.json")).array().size(), 1);
 
     // Importing the same file again: every description is already there; nothing stored.
-    const Esito doppio = Esegui({"import-models", "--database", cartella.Percorso("vuoto.mdb"),
-                                 "--language", "en", cartella.Percorso("m.json")});
+    const Esito doppio = Esegui(
+        {"import-models", "--database", vuoto, "--language", "en", cartella.Percorso("m.json")});
     EXPECT_EQ(doppio.stato, 1);
     EXPECT_EQ(doppio.errori, "assegni: Form no. 1 (" + nome +
                                  "), field Descrizione: description already in the archive\n");
-    EXPECT_EQ(Modelli("vuoto.mdb"), modelli.size());
+    EXPECT_EQ(Modelli(vuoto), modelli.size());
 }
 
 // What import-models says, in the language chosen: the count in the singular or the plural,
 // and a refused model named so that the whole message reaches the user.
-TEST_F(ComandiModelli, ImportSpeaksTheChosenLanguage) {
-    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+TEST_P(ComandiModelli, ImportSpeaksTheChosenLanguage) {
+    const QString demo = DimostrazioneProva(GetParam(), cartella);
     ASSERT_EQ(
         Esegui({"export-models", "--database", demo, "--out", cartella.Percorso("m.json")}).stato,
         0);
@@ -117,7 +117,7 @@ TEST_F(ComandiModelli, ImportSpeaksTheChosenLanguage) {
         EXPECT_EQ(e.uscita, QString::fromUtf8(c.uscita));
     }
 
-    const int prima = Modelli("demo/Dimostrazione.mdb");
+    const int prima = Modelli(demo);
     const struct {
         const char* nome;
         std::function<void(QJsonObject&)> cambia;
@@ -142,26 +142,31 @@ TEST_F(ComandiModelli, ImportSpeaksTheChosenLanguage) {
         EXPECT_EQ(e.stato, 1) << r.nome;
         EXPECT_EQ(e.errori, QString::fromUtf8(r.errore)) << r.nome;
         EXPECT_EQ(e.uscita, QString()) << r.nome;
-        EXPECT_EQ(Modelli("demo/Dimostrazione.mdb"), prima) << r.nome;
+        EXPECT_EQ(Modelli(demo), prima) << r.nome;
     }
 }
 
-TEST_F(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
-    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+TEST_P(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
+    const QString demo = DimostrazioneProva(GetParam(), cartella);
     Scrivi("vecchio.json", "vecchio");
     Scrivi("rotto.json", "[{\"Descrizione\": \"x\"");
-    const int prima = Modelli("demo/Dimostrazione.mdb");
+    const int prima = Modelli(demo);
     struct Caso {
         const char* nome;
         QStringList argomenti;
-        QString errore; // part of the message on standard error
+        QString errore;        // part of the message on standard error
+        bool soloFile = false; // on a server the demo's file is no archive in use
     } casi[] = {
         {"no --out", {"export-models", "--database", demo}, "--out is required"},
         {"no such model",
          {"export-models", "--database", demo, "--model", "Nessuno", "--out",
           cartella.Percorso("vecchio.json"), "--language", "it"},
          Testo(T::ModelloInesistente)},
-        {"the archive as output", {"export-models", "--database", demo, "--out", demo}, "database"},
+        {"the archive as output",
+         {"export-models", "--database", demo, "--out",
+          cartella.Percorso("demo/Dimostrazione.mdb")},
+         "database",
+         true},
         {"no such archive",
          {"export-models", "--database", cartella.Percorso("no.mdb"), "--out",
           cartella.Percorso("vecchio.json")},
@@ -178,12 +183,14 @@ TEST_F(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
          "Il file non contiene modelli"},
     };
     for (const Caso& c : casi) {
+        if (c.soloFile && GetParam() == MotoreProva::Server)
+            continue;
         const Esito e = Esegui(c.argomenti);
         EXPECT_EQ(e.stato, 1) << c.nome;
         EXPECT_TRUE(e.errori.contains(c.errore)) << c.nome << ": " << e.errori.toStdString();
         EXPECT_TRUE(e.uscita.isEmpty()) << c.nome;
         EXPECT_EQ(Leggi("vecchio.json"), "vecchio") << c.nome;
-        EXPECT_EQ(Modelli("demo/Dimostrazione.mdb"), prima) << c.nome;
+        EXPECT_EQ(Modelli(demo), prima) << c.nome;
     }
     for (const char* compito : {"export-models", "import-models"}) {
         const Esito aiuto = Esegui({compito, "--help"});

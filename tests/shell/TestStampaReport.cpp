@@ -1,4 +1,6 @@
-// "assegni print-report", run as a separate process on a demo archive.
+// "assegni print-report", run as a separate process on a demo archive, a file and a server
+// database alike.
+#include "ArchivioDiProva.h"
 #include "CartellaTemporanea.h"
 #include "ProcessoAssegni.h"
 #include "StampaQString.h"
@@ -15,11 +17,11 @@
 
 namespace {
 
-class StampaReport : public ::testing::Test {
+class StampaReport : public ::testing::TestWithParam<MotoreProva> {
 protected:
     void SetUp() override {
-        CreaDimostrazione(cartella.Percorso());
-        archivio = cartella.Percorso("Dimostrazione.mdb");
+        archivio = DimostrazioneProva(GetParam(), cartella, {});
+        ASSERT_FALSE(archivio.isEmpty());
     }
     QStringList Argomenti(const QString& elenco, const QString& pdf) const {
         return {"print-report", "--database", archivio, "--list", elenco, "--pdf", pdf};
@@ -27,13 +29,14 @@ protected:
     CartellaTemporanea cartella;
     QString archivio;
 };
+ENTRAMBI_I_MOTORI(StampaReport);
 
 // The words of a PDF's text, as pdftotext lays them out.
 QStringList Parole(const QString& testo) {
     return testo.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
 }
 
-TEST_F(StampaReport, WritesTheReportInEitherLanguage) {
+TEST_P(StampaReport, WritesTheReportInEitherLanguage) {
     struct Caso {
         const char* lingua;
         const char* testa;
@@ -74,7 +77,7 @@ TEST_F(StampaReport, WritesTheReportInEitherLanguage) {
 
 // Numbers wider than the report file's columns, a payee longer than its column, a list
 // description holding "%1" and a cheque imported without a date.
-TEST_F(StampaReport, NothingIsCutNorReplaced) {
+TEST_P(StampaReport, NothingIsCutNorReplaced) {
     const QString lunga = "Cooperativa Agricola Produttori Latte Emilia Nord"; // 50 characters
     const QString senzaSpazi(50, u'W');
     qint32 elenco = 0;
@@ -140,7 +143,7 @@ TEST_F(StampaReport, NothingIsCutNorReplaced) {
     }
 }
 
-TEST_F(StampaReport, RefusalsLeaveTheOutputAsItWas) {
+TEST_P(StampaReport, RefusalsLeaveTheOutputAsItWas) {
     {
         Connessione db = Connessione::Apri(archivio);
         db.Esegui("INSERT INTO Elenchi (Descrizione) VALUES ('Vuoto')");
@@ -151,6 +154,7 @@ TEST_F(StampaReport, RefusalsLeaveTheOutputAsItWas) {
         const char* nome;
         QStringList argomenti;
         QString errore;
+        bool soloFile = false; // a server's address names no file to print over
     } casi[] = {
         {"no such list", Argomenti("7", pdf) + QStringList{"--language", "it"},
          ::Testo(T::NessunAssegnoDaStampare)},
@@ -160,19 +164,21 @@ TEST_F(StampaReport, RefusalsLeaveTheOutputAsItWas) {
         {"no pdf", {"print-report", "--database", archivio, "--list", "1"}, "--pdf is required"},
         {"language", Argomenti("1", pdf) + QStringList{"--language", "fr"}, "--language takes"},
         {"the archive", Argomenti("1", archivio) + QStringList{"--language", "it"},
-         ::Testo(T::FileStampaEDatabase)},
+         ::Testo(T::FileStampaEDatabase), true},
         {"no archive",
          {"print-report", "--database", "nessuno.mdb", "--list", "1", "--pdf", pdf},
          "no such archive"},
     };
     for (const Caso& c : casi) {
+        if (c.soloFile && GetParam() == MotoreProva::Server)
+            continue;
         ScriviFile(pdf, "vecchio");
-        const QByteArray prima = LeggiFile(archivio);
+        const QByteArray prima = LeggiFile(cartella.Percorso("Dimostrazione.mdb"));
         const Esito e = Esegui(c.argomenti);
         EXPECT_EQ(e.stato, 1) << c.nome;
         EXPECT_TRUE(e.errori.contains(c.errore)) << c.nome << ": " << e.errori.toStdString();
         EXPECT_EQ(LeggiFile(pdf), "vecchio") << c.nome;
-        EXPECT_EQ(LeggiFile(archivio), prima) << c.nome;
+        EXPECT_EQ(LeggiFile(cartella.Percorso("Dimostrazione.mdb")), prima) << c.nome;
     }
     // A folder that is not there: nothing is made.
     const Esito cartellaAssente = Esegui(Argomenti("1", cartella.Percorso("manca/out.pdf")));
