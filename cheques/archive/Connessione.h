@@ -13,8 +13,9 @@ class Motore;
 }
 
 // A connection to one archive: a SQLite file, or a database on a PostgreSQL server named by a
-// libpq URI. Text equality and LIKE ignore letter case, accented letters included. Every value
-// reaches SQL only as a bound value.
+// libpq URI. Text equality and LIKE ignore letter case, accented letters included; a LIKE is
+// written through Like(), since a server refuses a bare LIKE on its case-blind texts. Every
+// value reaches SQL only as a bound value.
 class Connessione {
 public:
     Connessione() = default;
