@@ -43,6 +43,7 @@ void InserimentoRighe::FineRiga(qint64 etichetta) {
 void InserimentoRighe::Completa() {
     if (!blocco->etichette.isEmpty())
         Scrivi();
+    scrittura->Completa();
 }
 
 void InserimentoRighe::Scrivi() {

@@ -26,8 +26,8 @@ public:
 
 // Writes many rows into one table, a block of rows at a time: the table's checks and its
 // key counter then cost once a block instead of once a row. Values are given cell after cell,
-// text as UTF-8 bytes, so no text is converted on the way. The rows reach the store when a
-// block is full or at Completa(); the caller's transaction keeps them all or none.
+// text as UTF-8 bytes, so no text is converted on the way. The rows reach the store as blocks
+// fill, all of them by Completa(); the caller's transaction keeps them all or none.
 class InserimentoRighe {
 public:
     InserimentoRighe(const Connessione& db, const QString& tabella, const QStringList& colonne);
@@ -39,10 +39,12 @@ public:
     void TestoUtf8(QByteArrayView valore);
     void Nullo();
     // Ends the row, which a refusal names by `etichetta`. Raises ErroreRigaInserita for a row
-    // of the block this row completes that the table refuses, ErroreArchivio when the archive
-    // fails (a full disk, a lock).
+    // given so far that the table refuses (the rows before it then stay written, those after
+    // it not), ErroreArchivio when the archive fails (a full disk, a lock). A server tells a
+    // refusal only at Completa.
     void FineRiga(qint64 etichetta);
-    // Writes the rows still held; raises as FineRiga does.
+    // Writes the rows still held and waits for the store to take them all; raises as FineRiga
+    // does.
     void Completa();
 
 private:

@@ -96,13 +96,15 @@ struct BloccoRighe {
 };
 
 // Writes blocks of rows into one table; a refused row raises ErroreRigaInserita with its
-// label, anything else ErroreArchivio.
+// label, anything else ErroreArchivio. A store may tell a refusal only at Completa.
 class Inseritore {
 public:
     virtual ~Inseritore() = default;
     // Rows that are best sent together.
     virtual int RigheBlocco() const = 0;
     virtual void Scrivi(const BloccoRighe& blocco) = 0;
+    // Every block given has reached the store; nothing to do where Scrivi writes it whole.
+    virtual void Completa() {}
 };
 
 class Motore {

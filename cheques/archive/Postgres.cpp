@@ -9,10 +9,12 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <libpq-fe.h>
+#include <optional>
 #include <poll.h>
 
 namespace {
@@ -111,12 +113,16 @@ bool ErroreDellaRiga(const QByteArray& stato) {
     return stato.startsWith("23") || stato.startsWith("22");
 }
 
-// A refusal of the server: its SQLSTATE kept, to tell a row's fault from the archive's.
+// A refusal of the server: its SQLSTATE kept, to tell a row's fault from the archive's, and
+// where it happened (a COPY's line).
 class ErroreServer : public ErroreArchivio {
 public:
-    ErroreServer(const QString& testo, const QString& dettaglio, QByteArray stato_)
-        : ErroreArchivio(testo, dettaglio), stato(std::move(stato_)) {}
+    ErroreServer(const QString& testo, const QString& dettaglio, QByteArray stato_,
+                 QByteArray contesto_)
+        : ErroreArchivio(testo, dettaglio), stato(std::move(stato_)),
+          contesto(std::move(contesto_)) {}
     QByteArray stato;
+    QByteArray contesto;
 };
 
 struct LiberaRisultato {
@@ -388,6 +394,8 @@ public:
     }
 
     Risultato Esegui(const QByteArray& sql, const Parametri& p) {
+        // A statement can only follow a COPY's end.
+        AbbandonaCopia();
         if (transazionePerduta) {
             // Nothing of the lost transaction is left on the server to roll back.
             if (sql == "ROLLBACK") {
@@ -418,25 +426,65 @@ public:
         return r;
     }
 
-    // Sends the bytes of a COPY underway and ends it; raises as Esegui does.
-    void InviaCopia(const QByteArray& dati) {
+    // Sends bytes of the COPY under way as far as the socket takes them, without waiting for
+    // the server's answer; raises as Esegui does, a refusal of the server included.
+    void DatiCopia(QByteArrayView dati) {
+        if (!copiaAperta)
+            throw ErroreArchivio(Testo(T::ErroreArchivio),
+                                 QStringLiteral("the insertion was interrupted"));
         int esito;
         while ((esito = PQputCopyData(conn, dati.constData(), int(dati.size()))) == 0)
             Attendi(POLLOUT);
+        if (esito > 0)
+            while ((esito = PQflush(conn)) == 1)
+                Attendi(POLLOUT);
         if (esito < 0)
-            Perdi();
+            FineCopiaInterrotta();
+    }
+
+    // Ends the COPY under way and reads its result; raises as Esegui does.
+    void FineCopia() {
+        if (!copiaAperta)
+            throw ErroreArchivio(Testo(T::ErroreArchivio),
+                                 QStringLiteral("the insertion was interrupted"));
+        int esito;
         while ((esito = PQputCopyEnd(conn, nullptr)) == 0)
             Attendi(POLLOUT);
         if (esito < 0)
-            Perdi();
+            FineCopiaInterrotta();
+        copiaAperta = false;
         Risultato r = Raccogli();
         modificate = r ? std::atoi(PQcmdTuples(r.get())) : 0;
+    }
+
+    // A COPY left unfinished is given up: the server undoes it.
+    void AbbandonaCopia() {
+        if (!copiaAperta)
+            return;
+        copiaAperta = false;
+        try {
+            while (PQputCopyEnd(conn, "insertion given up") == 0)
+                Attendi(POLLOUT);
+            Raccogli();
+        } catch (const ErroreArchivio&) {
+            // Its refusal is what was asked for; a lost connection is told at the next
+            // statement.
+        }
     }
 
     PGconn* conn = nullptr;
     quint64 generazione = 0; // transactions begun on the connection
 
 private:
+    // libpq no longer takes a COPY's data: the connection lost, or the server ended it.
+    [[noreturn]] void FineCopiaInterrotta() {
+        if (PQstatus(conn) != CONNECTION_OK)
+            Perdi();
+        copiaAperta = false;
+        Raccogli();
+        throw ErroreArchivio(Testo(T::ErroreArchivio), QStringLiteral("COPY ended unasked"));
+    }
+
     // The class of the table named by the first value, in the current schema.
     static QString Classe() {
         return QStringLiteral("(SELECT c.oid FROM pg_class c WHERE c.relname = ? AND "
@@ -535,6 +583,7 @@ private:
         if (conn)
             PQfinish(conn);
         conn = nullptr;
+        copiaAperta = false;
     }
 
     // The connection is given up: a server that does not answer is not waited for again.
@@ -578,8 +627,10 @@ private:
             if (!r)
                 break;
             const ExecStatusType stato = PQresultStatus(r.get());
-            if (stato == PGRES_COPY_IN)
+            if (stato == PGRES_COPY_IN) {
+                copiaAperta = true;
                 return r;
+            }
             if (stato == PGRES_FATAL_ERROR || stato == PGRES_BAD_RESPONSE ||
                 stato == PGRES_NONFATAL_ERROR) {
                 if (!errore)
@@ -595,10 +646,12 @@ private:
             const char* stato = PQresultErrorField(errore.get(), PG_DIAG_SQLSTATE);
             const char* primo = PQresultErrorField(errore.get(), PG_DIAG_MESSAGE_PRIMARY);
             const char* dettaglio = PQresultErrorField(errore.get(), PG_DIAG_MESSAGE_DETAIL);
+            const char* contesto = PQresultErrorField(errore.get(), PG_DIAG_CONTEXT);
             QString testo = QString::fromUtf8(primo ? primo : PQresultErrorMessage(errore.get()));
             if (dettaglio)
                 testo += QStringLiteral(" (%1)").arg(QString::fromUtf8(dettaglio));
-            throw ErroreServer(Testo(TestoErrore(stato)), testo, QByteArray(stato ? stato : ""));
+            throw ErroreServer(Testo(TestoErrore(stato)), testo, QByteArray(stato ? stato : ""),
+                               QByteArray(contesto ? contesto : ""));
         }
         return ultimo;
     }
@@ -607,15 +660,18 @@ private:
     int modificate = 0;
     bool transazionePerduta = false;
     bool apertaAllInvio = false;    // a transaction was open when the statement was sent
+    bool copiaAperta = false;       // a COPY takes data
     QHash<QString, QString> chiavi; // primary keys by table
 };
 
-// Rows by COPY, a block inside a savepoint: a refused block is undone and its rows go again
-// one at a time, so that the refusal names its row.
+// Rows by one COPY for the whole insertion, inside a savepoint when in a transaction: each
+// block is sent as soon as it is given, without waiting for the server, which tells a refusal
+// only at the end. The rows are kept as sent, so that a refusal names its row and the rows
+// before it stay written, as on a file.
 class InseritorePg : public motore::Inseritore {
 public:
     InseritorePg(MotorePostgres& m_, const QString& tabella, const QStringList& colonne)
-        : m(m_), numeroColonne(colonne.size()) {
+        : m(m_), numeroColonne(colonne.size()), nomeServer(Piegato(tabella).toUtf8()) {
         QStringList nomi;
         for (const QString& c : colonne)
             nomi << m.Identificatore(c);
@@ -629,38 +685,149 @@ public:
                       .toUtf8();
     }
 
-    // Large enough that a savepoint and a COPY cost little a row.
+    // An insertion left unfinished writes nothing of its COPY.
+    ~InseritorePg() override {
+        if (!aperta)
+            return;
+        try {
+            m.AbbandonaCopia();
+            if (protetto) {
+                m.Esegui(QStringLiteral("ROLLBACK TO inserimento_righe"));
+                m.Esegui(QStringLiteral("RELEASE inserimento_righe"));
+            }
+        } catch (const ErroreArchivio&) {
+            // The caller's transaction is rolled back anyway.
+        }
+    }
+
+    // Large enough that a row's share of the sending costs little.
     int RigheBlocco() const override { return 5000; }
 
     void Scrivi(const motore::BloccoRighe& righe) override {
-        const bool protetto = m.InTransazione();
-        if (protetto)
-            m.Esegui(QStringLiteral("SAVEPOINT inserimento_righe"));
-        try {
-            const Risultato r = m.Esegui(copia);
-            if (!r || PQresultStatus(r.get()) != PGRES_COPY_IN)
-                throw ErroreArchivio(Testo(T::ErroreArchivio), QStringLiteral("COPY refused"));
-            m.InviaCopia(Dati(righe));
-        } catch (const ErroreServer&) {
-            if (!protetto)
-                Singole(righe, false);
-            else {
-                m.Esegui(QStringLiteral("ROLLBACK TO inserimento_righe"));
-                Singole(righe, true);
-                m.Esegui(QStringLiteral("RELEASE inserimento_righe"));
-            }
+        const qsizetype prima = etichette.size();
+        const qsizetype dove = dati.size();
+        Aggiungi(righe);
+        if (!aperta && !copiaRifiutata)
+            Apri();
+        if (copiaRifiutata) {
+            // The table takes no COPY: its rows one at a time, as an INSERT takes them.
+            Singole(prima, etichette.size(), m.InTransazione());
+            Dimentica();
             return;
         }
+        try {
+            m.DatiCopia(QByteArrayView(dati).sliced(dove));
+        } catch (const ErroreServer& e) {
+            Rifiutata(e);
+        }
+    }
+
+    void Completa() override {
+        if (!aperta)
+            return;
+        try {
+            m.FineCopia();
+        } catch (const ErroreServer& e) {
+            Rifiutata(e);
+            return;
+        }
+        aperta = false;
         if (protetto)
             m.Esegui(QStringLiteral("RELEASE inserimento_righe"));
+        Dimentica();
     }
 
 private:
-    // The block in COPY's text form.
-    QByteArray Dati(const motore::BloccoRighe& righe) const {
-        QByteArray dati;
-        dati.reserve(righe.testi.size() + righe.celle.size() * 8);
+    void Apri() {
+        protetto = m.InTransazione();
+        if (protetto)
+            m.Esegui(QStringLiteral("SAVEPOINT inserimento_righe"));
+        try {
+            ApriCopia();
+        } catch (const ErroreServer&) {
+            if (protetto) {
+                m.Esegui(QStringLiteral("ROLLBACK TO inserimento_righe"));
+                m.Esegui(QStringLiteral("RELEASE inserimento_righe"));
+            }
+            copiaRifiutata = true;
+            return;
+        }
+        aperta = true;
+    }
+
+    void ApriCopia() {
+        const Risultato r = m.Esegui(copia);
+        if (!r || PQresultStatus(r.get()) != PGRES_COPY_IN)
+            throw ErroreArchivio(Testo(T::ErroreArchivio), QStringLiteral("COPY refused"));
+    }
+
+    // The COPY was refused, so nothing of it was written: the rows before the refused one
+    // are copied again and the refusal names its row. Raises, unless the rows one at a time
+    // all go in.
+    void Rifiutata(const ErroreServer& e) {
+        aperta = false;
+        if (!protetto) {
+            Singole(0, etichette.size(), false);
+            Dimentica();
+            return;
+        }
+        m.Esegui(QStringLiteral("ROLLBACK TO inserimento_righe"));
+        if (const std::optional<qsizetype> riga = RigaRifiutata(e)) {
+            bool riscritte = true;
+            if (*riga > 0) {
+                try {
+                    ApriCopia();
+                    m.DatiCopia(QByteArrayView(dati).first(inizi[*riga]));
+                    m.FineCopia();
+                } catch (const ErroreServer&) {
+                    m.Esegui(QStringLiteral("ROLLBACK TO inserimento_righe"));
+                    riscritte = false;
+                }
+            }
+            if (riscritte) {
+                m.Esegui(QStringLiteral("RELEASE inserimento_righe"));
+                if (!ErroreDellaRiga(e.stato))
+                    throw e;
+                throw ErroreRigaInserita(etichette[*riga], e);
+            }
+        }
+        // No line named: the rows go again one at a time.
+        Singole(0, etichette.size(), true);
+        m.Esegui(QStringLiteral("RELEASE inserimento_righe"));
+        Dimentica();
+    }
+
+    // The refused row from the server's "COPY table, line N": the word may be in the
+    // server's language, the number follows the table's name and its comma.
+    std::optional<qsizetype> RigaRifiutata(const ErroreServer& e) const {
+        for (const QByteArray& linea : e.contesto.split('\n')) {
+            const qsizetype nome = linea.indexOf(nomeServer + ',');
+            if (nome < 1 || (linea[nome - 1] != ' ' && linea[nome - 1] != '"'))
+                continue;
+            qsizetype k = nome + nomeServer.size() + 1;
+            while (k < linea.size() && !std::isdigit(static_cast<unsigned char>(linea[k])) &&
+                   linea[k] != ',' && linea[k] != ':')
+                ++k;
+            qint64 numero = 0;
+            bool cifre = false;
+            for (; k < linea.size() && std::isdigit(static_cast<unsigned char>(linea[k])); ++k) {
+                numero = numero * 10 + (linea[k] - '0');
+                cifre = true;
+                if (numero > etichette.size())
+                    break;
+            }
+            if (cifre && numero >= 1 && numero <= etichette.size())
+                return qsizetype(numero - 1);
+        }
+        return std::nullopt;
+    }
+
+    // The block in COPY's text form, after the rows kept, each row's start noted.
+    void Aggiungi(const motore::BloccoRighe& righe) {
+        dati.reserve(dati.size() + righe.testi.size() + righe.celle.size() * 8);
         for (qsizetype i = 0; i < righe.celle.size(); ++i) {
+            if (i % numeroColonne == 0)
+                inizi << dati.size();
             const motore::Cella& c = righe.celle[i];
             switch (c.tipo) {
             case motore::Cella::Tipo::Nullo:
@@ -692,50 +859,81 @@ private:
             }
             dati += (i + 1) % numeroColonne ? '\t' : '\n';
         }
-        return dati;
+        etichette << righe.etichette;
     }
 
-    // The rows one at a time, each behind a savepoint of its own when in a transaction, so
-    // that those before a refused one stay written, as on a file.
-    void Singole(const motore::BloccoRighe& righe, bool protetto) {
-        for (qsizetype r = 0; r < righe.etichette.size(); ++r) {
-            Parametri p;
-            for (qsizetype i = 0; i < numeroColonne; ++i) {
-                const motore::Cella& c = righe.celle[r * numeroColonne + i];
-                switch (c.tipo) {
-                case motore::Cella::Tipo::Nullo:
-                    p.Aggiungi(QVariant());
-                    break;
-                case motore::Cella::Tipo::Intero:
-                    p.Aggiungi(QVariant(qlonglong(c.intero)));
-                    break;
-                case motore::Cella::Tipo::Testo:
-                    p.Aggiungi(QString::fromUtf8(righe.Testo(c)));
-                    break;
+    // Rows written for good need not be kept.
+    void Dimentica() {
+        dati.clear();
+        inizi.clear();
+        etichette.clear();
+    }
+
+    // Row `r` of those kept as the values of its INSERT: COPY's text form read back, so that
+    // the server reads each value as its COPY would.
+    Parametri Valori(qsizetype r) const {
+        const qsizetype fine = r + 1 < inizi.size() ? inizi[r + 1] : dati.size();
+        const QByteArrayView riga = QByteArrayView(dati).sliced(inizi[r], fine - inizi[r] - 1);
+        Parametri p;
+        for (qsizetype inizio = 0; inizio <= riga.size();) {
+            qsizetype fineCampo = riga.indexOf('\t', inizio);
+            if (fineCampo < 0)
+                fineCampo = riga.size();
+            const QByteArrayView campo = riga.sliced(inizio, fineCampo - inizio);
+            inizio = fineCampo + 1;
+            const bool nullo = campo == "\\N";
+            QByteArray testo;
+            testo.reserve(campo.size());
+            for (qsizetype k = 0; !nullo && k < campo.size(); ++k) {
+                if (campo[k] != '\\' || k + 1 == campo.size()) {
+                    testo += campo[k];
+                    continue;
                 }
+                const char b = campo[++k];
+                testo += b == 't' ? '\t' : b == 'n' ? '\n' : b == 'r' ? '\r' : b;
             }
-            if (protetto)
+            p.tipi << 0;
+            p.testi << testo;
+            p.nulli << nullo;
+            p.formati << 0;
+        }
+        return p;
+    }
+
+    // Rows [da, a) of those kept one at a time, each behind a savepoint of its own when in a
+    // transaction, so that those before a refused one stay written, as on a file.
+    void Singole(qsizetype da, qsizetype a, bool protetto_) {
+        for (qsizetype r = da; r < a; ++r) {
+            const Parametri p = Valori(r);
+            if (protetto_)
                 m.Esegui(QStringLiteral("SAVEPOINT inserimento_riga"));
             try {
                 m.Esegui(singola, p);
             } catch (const ErroreServer& e) {
-                if (protetto) {
+                if (protetto_) {
                     m.Esegui(QStringLiteral("ROLLBACK TO inserimento_riga"));
                     m.Esegui(QStringLiteral("RELEASE inserimento_riga"));
                 }
                 if (!ErroreDellaRiga(e.stato))
                     throw;
-                throw ErroreRigaInserita(righe.etichette[r], e);
+                throw ErroreRigaInserita(etichette[r], e);
             }
-            if (protetto)
+            if (protetto_)
                 m.Esegui(QStringLiteral("RELEASE inserimento_riga"));
         }
     }
 
     MotorePostgres& m;
     qsizetype numeroColonne;
+    QByteArray nomeServer; // the table's name in the server's messages
     QString copia;
     QByteArray singola;
+    bool aperta = false;         // the COPY takes data
+    bool protetto = false;       // behind the savepoint
+    bool copiaRifiutata = false; // the table takes rows only one at a time
+    QByteArray dati;             // the rows of the COPY under way, in its form
+    QList<qsizetype> inizi;      // where each row starts in `dati`
+    QList<qint64> etichette;
 };
 
 std::unique_ptr<motore::Inseritore> MotorePostgres::NuovoInserimento(const QString& tabella,

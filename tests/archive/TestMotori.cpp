@@ -335,6 +335,60 @@ TEST_P(Motori, RowsInBlocksComeBackWholeAndARefusalNamesItsRow) {
     EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM Elenchi")), 0);
 }
 
+// A refused row past the first blocks, or the very last: it is named, and the rows before it
+// stay written in the caller's transaction, those after it do not. So too for a rule of the
+// table's own that the server tells without naming a line.
+TEST_P(Motori, ARefusedRowLeavesExactlyTheRowsBeforeIt) {
+    if (GetParam() == Motore::Server) {
+        db.Esegui(QStringLiteral(
+            "CREATE FUNCTION rifiuta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+            "NEW.descrizione = 'Rifiutato' THEN RAISE EXCEPTION 'refused' USING ERRCODE = "
+            "'23514'; END IF; RETURN NEW; END $$"));
+        db.Esegui(QStringLiteral("CREATE CONSTRAINT TRIGGER rifiuta AFTER INSERT ON elenchi FOR "
+                                 "EACH ROW EXECUTE FUNCTION rifiuta()"));
+    } else {
+        db.Esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON Elenchi WHEN "
+                                 "NEW.Descrizione = 'Rifiutato' BEGIN SELECT RAISE(ABORT, "
+                                 "'refused'); END"));
+    }
+    const struct {
+        int rifiutata;
+        int righe;
+        QByteArray testo; // of the refused row
+    } casi[] = {
+        {6789, 8000, QByteArray(101, 'x')},
+        {8000, 8000, QByteArray(101, 'x')},
+        {1, 6000, QByteArray(101, 'x')},
+        {5002, 6000, "Rifiutato"},
+    };
+    for (const auto& caso : casi) {
+        Transazione t(db);
+        db.Esegui(QStringLiteral("DELETE FROM Elenchi"));
+        try {
+            InserimentoRighe righe(db, QStringLiteral("Elenchi"), {QStringLiteral("Descrizione")});
+            for (int i = 1; i <= caso.righe; ++i) {
+                righe.TestoUtf8(i == caso.rifiutata ? caso.testo
+                                                    : "Elenco " + QByteArray::number(i));
+                righe.FineRiga(i * 3 + 7);
+            }
+            righe.Completa();
+            ADD_FAILURE() << caso.rifiutata << ": stored";
+        } catch (const ErroreRigaInserita& e) {
+            EXPECT_EQ(e.etichetta, caso.rifiutata * 3 + 7);
+            EXPECT_EQ(e.Testo(), Testo(T::ErroreArchivio));
+        }
+        t.Conferma();
+        QStringList attese;
+        for (int i = 1; i < caso.rifiutata; ++i)
+            attese << QStringLiteral("Elenco %1").arg(i);
+        QStringList scritte;
+        LettoreRighe letti(db, QStringLiteral("SELECT Descrizione FROM Elenchi ORDER BY Indice"));
+        while (letti.Avanza())
+            scritte << letti.Testo(0);
+        EXPECT_EQ(scritte, attese) << caso.rifiutata;
+    }
+}
+
 TEST_P(Motori, ASnapshotStaysAsItWasWhileAnotherProgramWrites) {
     const qint64 elenco = NuovoElenco(db, QStringLiteral("Fornitori"));
     NuovoAssegno(db, elenco);
