@@ -108,9 +108,10 @@ T TestoErrore(const char* stato) {
     return T::ErroreArchivio;
 }
 
-// A row's own fault: a rule of the table (class 23) or a value that does not fit (22).
+// A row's own fault: a rule of the table (class 23), a value that does not fit (22), or a
+// trigger's refusal (P0001), which a file's trigger also charges to its row.
 bool ErroreDellaRiga(const QByteArray& stato) {
-    return stato.startsWith("23") || stato.startsWith("22");
+    return stato.startsWith("23") || stato.startsWith("22") || stato == "P0001";
 }
 
 // A refusal of the server: its SQLSTATE kept, to tell a row's fault from the archive's, and

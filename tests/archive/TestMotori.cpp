@@ -342,8 +342,8 @@ TEST_P(Motori, ARefusedRowLeavesExactlyTheRowsBeforeIt) {
     if (GetParam() == Motore::Server) {
         db.Esegui(QStringLiteral(
             "CREATE FUNCTION rifiuta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
-            "NEW.descrizione = 'Rifiutato' THEN RAISE EXCEPTION 'refused' USING ERRCODE = "
-            "'23514'; END IF; RETURN NEW; END $$"));
+            "NEW.descrizione = 'Rifiutato' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; "
+            "END $$"));
         db.Esegui(QStringLiteral("CREATE CONSTRAINT TRIGGER rifiuta AFTER INSERT ON elenchi FOR "
                                  "EACH ROW EXECUTE FUNCTION rifiuta()"));
     } else {
