@@ -42,7 +42,7 @@ enum : Oid {
 // Time without any answer from the server after which it is given up.
 constexpr int AttesaMassimaMs = 8000;
 // One writer at a time on an archive's database, as a file's write lock gives.
-constexpr qint64 ChiaveScrittura = 0x417373656769; // "Assegi"
+constexpr qint64 ChiaveScrittura = 0x417373656769; // any fixed number, the same in every copy
 // Rows a reader fetches at a time inside a transaction.
 constexpr int RigheLettura = 1000;
 
@@ -88,6 +88,12 @@ QByteArray Segnaposti(const QString& sql, int* numero) {
     }
     *numero = n;
     return uscita.toUtf8();
+}
+
+// libpq's text as a message's second line: its own line breaks kept, the tab that indents
+// their continuation dropped.
+QString TestoLibpq(const char* testo) {
+    return QString::fromUtf8(testo).trimmed().replace(QStringLiteral("\n\t"), QStringLiteral("\n"));
 }
 
 // The program's words for the server's SQLSTATE: the faults a user can mend are named.
@@ -553,7 +559,7 @@ private:
             conn = Apri(password);
         }
         if (PQstatus(conn) != CONNECTION_OK) {
-            const QString messaggio = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+            const QString messaggio = TestoLibpq(PQerrorMessage(conn));
             // A password sent and the server then refusing: the user or the password is
             // wrong (asked again at the next action); the server's own refusals start FATAL.
             const bool rifiutato = PQconnectionUsedPassword(conn) ||
@@ -589,9 +595,8 @@ private:
 
     // The connection is given up: a server that does not answer is not waited for again.
     [[noreturn]] void Perdi(const QString& dettaglio = {}) {
-        const QString messaggio = dettaglio.isEmpty() && conn
-                                      ? QString::fromUtf8(PQerrorMessage(conn)).trimmed()
-                                      : dettaglio;
+        const QString messaggio =
+            dettaglio.isEmpty() && conn ? TestoLibpq(PQerrorMessage(conn)) : dettaglio;
         transazionePerduta = transazionePerduta || apertaAllInvio;
         Lascia();
         chiavi.clear();
@@ -641,8 +646,7 @@ private:
             }
         }
         if (PQstatus(conn) != CONNECTION_OK)
-            Perdi(errore ? QString::fromUtf8(PQresultErrorMessage(errore.get())).trimmed()
-                         : QString());
+            Perdi(errore ? TestoLibpq(PQresultErrorMessage(errore.get())) : QString());
         if (errore) {
             const char* stato = PQresultErrorField(errore.get(), PG_DIAG_SQLSTATE);
             const char* primo = PQresultErrorField(errore.get(), PG_DIAG_MESSAGE_PRIMARY);

@@ -581,6 +581,21 @@ TEST_F(Server, APasswordIsAskedKeptForTheSessionAndAskedAgainWhenWrong) {
     }
 }
 
+// No server at the address: the program's words, then libpq's lines as they are, without the
+// tab that indents libpq's continuation lines.
+TEST_F(Server, NoServerAtTheAddressIsSaidInTheProgramsWordsThenLibpqsLines) {
+    const QString uri =
+        QStringLiteral("postgresql:///assente?host=%1&port=1").arg(server.CartellaSocket());
+    try {
+        Connessione::Apri(uri);
+        ADD_FAILURE() << "opened";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::ServerNonRisponde));
+        EXPECT_TRUE(e.Dettaglio().contains(u'\n')) << e.Dettaglio().toStdString();
+        EXPECT_FALSE(e.Dettaglio().contains(u'\t')) << e.Dettaglio().toStdString();
+    }
+}
+
 TEST_F(Server, TlsWithTheServersCertificateChecked) {
     const QString uri = server.UriTcp(nome, server.Superutente(),
                                       QStringLiteral("sslmode=verify-full&sslrootcert=") +
