@@ -5,24 +5,11 @@
 #include "archive/InserimentoRighe.h"
 #include "archive/Istantanea.h"
 #include "archive/LettoreRighe.h"
-#include "archive/LuogoArchivio.h"
 #include "archive/NuovoArchivio.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
-#include "archive/Valori.h"
-
-#include <QDateTime>
 
 namespace {
-
-// A date as the store gives it, in the archive's text form with its time of day.
-QByteArray TestoData(const QVariant& valore) {
-    if (valore.metaType().id() == QMetaType::QDateTime)
-        return valore.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-    if (valore.metaType().id() == QMetaType::QDate)
-        return DataArchivio::Testo(valore.toDate()).toUtf8();
-    return valore.toString().toUtf8();
-}
 
 // Every row of one table, its key and every field as stored; returns the rows copied.
 qint64 CopiaTabella(const Connessione& da, const Connessione& a, const DefinizioneTabella& t) {
@@ -45,17 +32,11 @@ qint64 CopiaTabella(const Connessione& da, const Connessione& a, const Definizio
                 scrittura.Nullo();
                 continue;
             }
-            switch (t.campi[i].tipo) {
-            case TipoCampo::Testo:
+            // Both engines give a date as the archive's text, "YYYY-MM-DD HH:MM:SS".
+            if (t.campi[i].tipo == TipoCampo::Testo || t.campi[i].tipo == TipoCampo::Data)
                 scrittura.TestoUtf8(valore.toString().toUtf8());
-                break;
-            case TipoCampo::Data:
-                scrittura.TestoUtf8(TestoData(valore));
-                break;
-            default:
+            else
                 scrittura.Intero(righe.Intero(i));
-                break;
-            }
         }
         scrittura.FineRiga(righe.Intero(chiave));
         ++copiate;
@@ -64,11 +45,10 @@ qint64 CopiaTabella(const Connessione& da, const Connessione& a, const Definizio
     return copiate;
 }
 
-ConteggioCopia Copia(const Connessione& da, Connessione& a, const QString& destinazione) {
+ConteggioCopia Copia(const Connessione& da, Connessione& a) {
     const DefinizioneTabella tabelle[] = {DefinizioneTipiAssegni(), DefinizioneElenchi(),
                                           DefinizioneDettaglioElenco()};
     Transazione transazione(a);
-    RifiutaDatabaseNonVuoto(a, destinazione);
     for (const DefinizioneTabella& t : tabelle)
         a.CreaTabella(t);
     ConteggioCopia conteggio;
@@ -90,10 +70,10 @@ ConteggioCopia Copia(const Connessione& da, Connessione& a, const QString& desti
 ConteggioCopia CopiaArchivio(const Connessione& sorgente, const QString& destinazione) {
     if (IndirizzoServer(destinazione)) {
         Connessione db = Connessione::Crea(destinazione, QLatin1String(LocaleArchivio));
-        return Copia(sorgente, db, destinazione);
+        return Copia(sorgente, db);
     }
     NuovoArchivio nuovo(destinazione);
-    const ConteggioCopia conteggio = Copia(sorgente, nuovo.Database(), destinazione);
+    const ConteggioCopia conteggio = Copia(sorgente, nuovo.Database());
     nuovo.Concludi();
     return conteggio;
 }

@@ -4,7 +4,6 @@
 #include "archive/ErroreArchivio.h"
 #include "archive/GestioneArchivi.h"
 #include "archive/Indirizzi.h"
-#include "archive/LuogoArchivio.h"
 #include "archive/NuovoArchivio.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
@@ -126,7 +125,6 @@ void CreaArchivioVuoto(const QString& percorso) {
         // A server database takes the tables in one transaction: a failure leaves none.
         Connessione db = Connessione::Crea(percorso, QLatin1String(LocaleArchivio));
         Transazione transazione(db);
-        RifiutaDatabaseNonVuoto(db, percorso);
         CreaTabelle(db);
         transazione.Conferma();
         return;

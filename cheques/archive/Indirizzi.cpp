@@ -17,12 +17,7 @@ bool IndirizzoServer(const QString& testo) {
            t.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
-bool IndirizzoValido(const QString& indirizzo, QString* errore) {
-    if (!IndirizzoServer(indirizzo)) {
-        if (errore)
-            *errore = QStringLiteral("not a postgresql:// address");
-        return false;
-    }
+std::optional<ParametriIndirizzo> LeggiIndirizzo(const QString& indirizzo, QString* errore) {
     char* messaggio = nullptr;
     PQconninfoOption* opzioni =
         PQconninfoParse(indirizzo.trimmed().toUtf8().constData(), &messaggio);
@@ -30,26 +25,42 @@ bool IndirizzoValido(const QString& indirizzo, QString* errore) {
         if (errore)
             *errore = messaggio ? QString::fromUtf8(messaggio).trimmed() : QStringLiteral("?");
         PQfreemem(messaggio);
-        return false;
+        return std::nullopt;
+    }
+    ParametriIndirizzo p;
+    for (PQconninfoOption* o = opzioni; o->keyword; ++o) {
+        const QString valore = o->val ? QString::fromUtf8(o->val) : QString();
+        if (qstrcmp(o->keyword, "dbname") == 0)
+            p.dbname = valore;
+        else if (qstrcmp(o->keyword, "host") == 0)
+            p.host = valore;
+        else if (qstrcmp(o->keyword, "user") == 0)
+            p.user = valore;
+        else if (qstrcmp(o->keyword, "password") == 0)
+            p.password = valore;
     }
     PQconninfoFree(opzioni);
-    return true;
+    return p;
+}
+
+bool IndirizzoValido(const QString& indirizzo, QString* errore) {
+    if (!IndirizzoServer(indirizzo)) {
+        if (errore)
+            *errore = QStringLiteral("not a postgresql:// address");
+        return false;
+    }
+    return LeggiIndirizzo(indirizzo, errore).has_value();
 }
 
 bool IndirizzoConPassword(const QString& indirizzo) {
     if (!IndirizzoServer(indirizzo))
         return false;
-    PQconninfoOption* opzioni = PQconninfoParse(indirizzo.trimmed().toUtf8().constData(), nullptr);
-    if (!opzioni)
+    const std::optional<ParametriIndirizzo> p = LeggiIndirizzo(indirizzo);
+    if (!p)
         // Not read as a URI: whatever it holds, it is not stored.
         return indirizzo.contains(QLatin1Char('@')) ||
                indirizzo.contains(QLatin1String("password"), Qt::CaseInsensitive);
-    bool con = false;
-    for (PQconninfoOption* o = opzioni; o->keyword; ++o)
-        if (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val)
-            con = true;
-    PQconninfoFree(opzioni);
-    return con;
+    return !p->password.isEmpty();
 }
 
 void ImpostaRichiestaPassword(RichiestaPassword richiesta) {

@@ -17,6 +17,14 @@ bool IndirizzoConPassword(const QString& indirizzo);
 // Whether libpq reads the text as a connection URI; the reason in `errore` when not.
 bool IndirizzoValido(const QString& indirizzo, QString* errore = nullptr);
 
+// What libpq reads from a server address, among its parameters; nothing (and libpq's reason in
+// `errore`) when it cannot read the text.
+struct ParametriIndirizzo {
+    QString dbname, host, user, password;
+};
+std::optional<ParametriIndirizzo> LeggiIndirizzo(const QString& indirizzo,
+                                                 QString* errore = nullptr);
+
 // Asked for the password when the server wants one and neither the address, libpq's password
 // file nor its environment gives it: `server` says which server and user, for the question.
 // Nothing is Cancel.

@@ -1,6 +1,5 @@
 #include "archive/LuogoArchivio.h"
 
-#include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Indirizzi.h"
 #include "base/Dialoghi.h"
@@ -10,36 +9,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <libpq-fe.h>
-
-namespace {
-
-// The values of the address's parameters that libpq reads from it.
-struct Parametri {
-    QString dbname, host, user, password;
-};
-
-std::optional<Parametri> Leggi(const QString& indirizzo) {
-    PQconninfoOption* opzioni = PQconninfoParse(indirizzo.trimmed().toUtf8().constData(), nullptr);
-    if (!opzioni)
-        return std::nullopt;
-    Parametri p;
-    for (PQconninfoOption* o = opzioni; o->keyword; ++o) {
-        const QString valore = o->val ? QString::fromUtf8(o->val) : QString();
-        if (qstrcmp(o->keyword, "dbname") == 0)
-            p.dbname = valore;
-        else if (qstrcmp(o->keyword, "host") == 0)
-            p.host = valore;
-        else if (qstrcmp(o->keyword, "user") == 0)
-            p.user = valore;
-        else if (qstrcmp(o->keyword, "password") == 0)
-            p.password = valore;
-    }
-    PQconninfoFree(opzioni);
-    return p;
-}
-
-} // namespace
 
 QString LuogoArchivio(const QString& testo) {
     if (IndirizzoServer(testo))
@@ -52,15 +21,6 @@ void RifiutaPassword(const QString& archivio) {
         throw ErroreArchivio(Testo(T::IndirizzoConPassword));
 }
 
-void RifiutaDatabaseNonVuoto(const Connessione& db, const QString& indirizzo) {
-    const QStringList tabelle = db.Tabelle();
-    for (const char* nome : {"TipiAssegni", "Elenchi", "DettaglioElenco"})
-        if (tabelle.contains(QLatin1String(nome)))
-            throw ErroreArchivio(
-                QStringLiteral("%1 already holds the table %2; it is left as it is")
-                    .arg(ArchivioMostrato(indirizzo), QLatin1String(nome)));
-}
-
 bool SovrascriveArchivio(const QString& file, const QString& archivio) {
     return !archivio.isEmpty() && !IndirizzoServer(archivio) && StessoFile(file, archivio);
 }
@@ -70,7 +30,7 @@ QString NomeBreveArchivio(const QString& archivio) {
         return {};
     if (!IndirizzoServer(archivio))
         return QFileInfo(archivio).fileName();
-    const std::optional<Parametri> p = Leggi(archivio);
+    const std::optional<ParametriIndirizzo> p = LeggiIndirizzo(archivio);
     if (!p)
         return ArchivioMostrato(archivio);
     // libpq's own defaults: the database named after the user, the local server.
@@ -92,7 +52,7 @@ QString ArchivioMostrato(const QString& archivio) {
                                         QRegularExpression::CaseInsensitiveOption),
                      QStringLiteral("\\1***"));
     // A password written some other way: nothing of the address is shown.
-    const std::optional<Parametri> p = Leggi(mostrato);
+    const std::optional<ParametriIndirizzo> p = LeggiIndirizzo(mostrato);
     return p && (p->password.isEmpty() || p->password == QLatin1String("***"))
                ? mostrato
                : QStringLiteral("postgresql://***");

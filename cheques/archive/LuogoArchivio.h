@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class Connessione;
-
 // The archive in use as the program keeps, compares and shows it: a file's path, or a server
 // address (archive/Indirizzi.h), which is never made a path nor checked as a file.
 
@@ -13,10 +11,6 @@ QString LuogoArchivio(const QString& testo);
 // Raises ErroreArchivio when the text is a server address that holds a password: it is about
 // to be stored, and no password is ever written by the program.
 void RifiutaPassword(const QString& archivio);
-
-// Raises ErroreArchivio when the archive at `indirizzo` already holds any of the three tables:
-// a new archive's tables go only where none is, as a new file goes only where none is.
-void RifiutaDatabaseNonVuoto(const Connessione& db, const QString& indirizzo);
 
 // Whether writing the file would write over the archive; never for a server archive.
 bool SovrascriveArchivio(const QString& file, const QString& archivio);

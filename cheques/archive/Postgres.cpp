@@ -183,6 +183,17 @@ struct Parametri {
     }
 };
 
+// The values of a statement that awaits `attesi` of them; another count is refused.
+Parametri Legati(int attesi, const QVariantList& valori) {
+    if (attesi != valori.size())
+        throw ErroreArchivio(
+            QStringLiteral("%1 values given for %2 parameters").arg(valori.size()).arg(attesi));
+    Parametri p;
+    for (const QVariant& v : valori)
+        p.Aggiungi(v);
+    return p;
+}
+
 class MotorePostgres;
 
 // A query's rows, fetched whole or, inside a transaction, a block at a time through a cursor.
@@ -391,13 +402,7 @@ public:
     Risultato Esegui(const QString& sql, const QVariantList& valori = {}) {
         int attesi = 0;
         const QByteArray testo = Segnaposti(sql, &attesi);
-        if (attesi != valori.size())
-            throw ErroreArchivio(
-                QStringLiteral("%1 values given for %2 parameters").arg(valori.size()).arg(attesi));
-        Parametri p;
-        for (const QVariant& v : valori)
-            p.Aggiungi(v);
-        return Esegui(testo, p);
+        return Esegui(testo, Legati(attesi, valori));
     }
 
     Risultato Esegui(const QByteArray& sql, const Parametri& p) {
@@ -1033,12 +1038,7 @@ IstruzionePg::~IstruzionePg() {
 }
 
 void IstruzionePg::Lega(const QVariantList& valori) {
-    if (attesi != valori.size())
-        throw ErroreArchivio(
-            QStringLiteral("%1 values given for %2 parameters").arg(valori.size()).arg(attesi));
-    parametri = Parametri();
-    for (const QVariant& v : valori)
-        parametri.Aggiungi(v);
+    parametri = Legati(attesi, valori);
 }
 
 void IstruzionePg::Azzera() {
@@ -1234,12 +1234,11 @@ std::shared_ptr<Motore> ApriPostgres(const QString& indirizzo, bool crea) {
     if (crea) {
         // As an existing file is refused: a database that holds any of the archive's tables.
         const QStringList tabelle = m->Tabelle();
-        for (const QString& t : {QStringLiteral("TipiAssegni"), QStringLiteral("Elenchi"),
-                                 QStringLiteral("DettaglioElenco")})
-            if (tabelle.contains(t, Qt::CaseInsensitive))
+        for (const DefinizioneTabella& t : TabelleArchivio())
+            if (tabelle.contains(t.nome, Qt::CaseInsensitive))
                 throw ErroreArchivio(
                     QStringLiteral("the database already holds the table %1; it is left as it is")
-                        .arg(t));
+                        .arg(t.nome));
     }
     return m;
 }

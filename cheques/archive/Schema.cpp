@@ -78,11 +78,6 @@ bool StessoNomeSql(const QString& a, const QString& b) {
     return true;
 }
 
-QList<DefinizioneTabella> TabelleArchivio() {
-    // The order in which a missing table is reported.
-    return {DefinizioneElenchi(), DefinizioneTipiAssegni(), DefinizioneDettaglioElenco()};
-}
-
 } // namespace
 
 DefinizioneTabella DefinizioneTipiAssegni() {
@@ -121,6 +116,10 @@ DefinizioneTabella DefinizioneDettaglioElenco() {
             << CampoTestoFacoltativo(QStringLiteral("Firma"), LunghezzaFirma)
             << CampoTestoFacoltativo(QStringLiteral("Causa"), LunghezzaCausa);
     return t;
+}
+
+QList<DefinizioneTabella> TabelleArchivio() {
+    return {DefinizioneElenchi(), DefinizioneTipiAssegni(), DefinizioneDettaglioElenco()};
 }
 
 void CreaTipiAssegni(Connessione& db) {

@@ -18,6 +18,8 @@ inline constexpr int LunghezzaCausa = 20;
 DefinizioneTabella DefinizioneTipiAssegni();
 DefinizioneTabella DefinizioneElenchi();
 DefinizioneTabella DefinizioneDettaglioElenco();
+// The three, in the order in which a missing one is reported.
+QList<DefinizioneTabella> TabelleArchivio();
 
 // Builders: each builds its table in the archive. When a table of that name exists, the
 // user is asked whether to replace it; No keeps it as it is, and so does a replacement that
