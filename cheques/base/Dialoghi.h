@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/PasswordTerminale.h"
+
 #include <QString>
 #include <optional>
 
@@ -31,5 +33,8 @@ public:
     virtual std::optional<QString> FileDaAprire(const QString& titolo, const QString& filtro) = 0;
 
     // Asks for a password, never shown as it is typed; nothing is Cancel, or no one to ask.
-    virtual std::optional<QString> Password(const QString& testo) = 0;
+    // Without a window, on the terminal.
+    virtual std::optional<QString> Password(const QString& testo) {
+        return PasswordDaTerminale(testo);
+    }
 };

@@ -1,7 +1,6 @@
 #include "base/Programma.h"
 
 #include "base/Dialoghi.h"
-#include "base/PasswordTerminale.h"
 
 #include <QTextStream>
 
@@ -34,9 +33,6 @@ public:
     }
     std::optional<QString> FileDaAprire(const QString&, const QString&) override {
         return std::nullopt;
-    }
-    std::optional<QString> Password(const QString& testo) override {
-        return PasswordDaTerminale(testo);
     }
 };
 } // namespace

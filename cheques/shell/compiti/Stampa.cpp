@@ -4,7 +4,6 @@
 #include "archive/Schema.h"
 #include "base/Dialoghi.h"
 #include "base/FileSicuri.h"
-#include "base/PasswordTerminale.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "printing/ErroreStampa.h"
@@ -33,9 +32,6 @@ public:
     }
     std::optional<QString> FileDaAprire(const QString&, const QString&) override {
         return std::nullopt;
-    }
-    std::optional<QString> Password(const QString& testo) override {
-        return PasswordDaTerminale(testo);
     }
     QStringList messaggi;
 };
