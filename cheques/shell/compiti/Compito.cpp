@@ -43,6 +43,11 @@ void Lettore::Valore(const QString& nome, const QString& segnaposto, const QStri
     conValore << nome;
 }
 
+void Lettore::Archivio() {
+    Valore(QStringLiteral("database"), QStringLiteral("FILE|URI"),
+           QStringLiteral("The archive: a file, or a postgresql:// address."));
+}
+
 void Lettore::Interruttore(const QString& nome, const QString& aiuto) {
     parser.addOption(QCommandLineOption(nome, aiuto));
 }

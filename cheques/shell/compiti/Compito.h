@@ -36,6 +36,8 @@ public:
     Lettore(const QString& compito, const QString& descrizione);
 
     void Valore(const QString& nome, const QString& segnaposto, const QString& aiuto);
+    // --database, the archive the task works on: a file or a server address.
+    void Archivio();
     void Interruttore(const QString& nome, const QString& aiuto);
     void Posizionale(const QString& nome, const QString& aiuto, const QString& sintassi = {});
 

@@ -30,7 +30,7 @@ int EsportaModelliCompito(const QStringList& argomenti) {
               QStringLiteral("Writes the cheque models of an archive to a JSON file: an array of "
                              "objects,\none a model, keyed by the field names of TipiAssegni. "
                              "OUT is written whole\nor not at all."));
-    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Archivio();
     l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
              QStringLiteral("Only the model with this description (letter case ignored); every "
                             "model when not given."));

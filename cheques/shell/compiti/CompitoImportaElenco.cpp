@@ -22,7 +22,7 @@ int ImportaElencoCompito(const QStringList& argomenti) {
                              "quote in it\nis one quote.\nDates and amounts are "
                              "read by the rules of the language (Italian 15/03/2026\nand "
                              "1.234,50; English 03/15/2026 and 1,234.50)."));
-    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Archivio();
     l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
     l.Valore(QStringLiteral("file"), QStringLiteral("IN"), QStringLiteral("The text file."));
     l.Valore(QStringLiteral("separator"), QStringLiteral("C"),

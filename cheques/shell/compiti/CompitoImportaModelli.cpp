@@ -13,7 +13,7 @@ int ImportaModelliCompito(const QStringList& argomenti) {
               QStringLiteral("Adds the cheque models of a JSON file written by export-models (one "
                              "object or an\narray) to an archive, in one transaction: a fault in "
                              "any model refuses\nthe whole file and nothing is stored."));
-    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Archivio();
     l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
     l.Posizionale(QStringLiteral("IN"), QStringLiteral("The JSON file of models."));
     if (l.Leggi(argomenti))

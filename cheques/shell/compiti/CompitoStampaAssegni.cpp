@@ -17,7 +17,7 @@ int StampaAssegniCompito(const QStringList& argomenti) {
     Lettore l(QStringLiteral("print-cheques"),
               QStringLiteral("Prints the cheques of a list with a cheque model to a PDF "
                              "file,\none sheet a page, as the main window prints them."));
-    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Archivio();
     l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
     l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
              QStringLiteral("The cheque model, by its description (letter case ignored)."));

@@ -13,7 +13,7 @@
 int StampaMascheraCompito(const QStringList& argomenti) {
     Lettore l(QStringLiteral("print-mask"),
               QStringLiteral("Prints the test mask of a cheque model to a PDF file."));
-    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Archivio();
     l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
              QStringLiteral("The cheque model, by its description (letter case ignored)."));
     l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),

@@ -13,7 +13,7 @@ int StampaReportCompito(const QStringList& argomenti) {
                              "window's\n\"Stampa elenco\" prints it. The report file "
                              "(ElAsse.rpt, ElAsseEN.rpt) is\nlooked for in the current "
                              "directory first, then in the program's data."));
-    l.Valore(QStringLiteral("database"), QStringLiteral("FILE"), QStringLiteral("The archive."));
+    l.Archivio();
     l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
     l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
              QStringLiteral("The PDF file to write; it may not be the archive."));
