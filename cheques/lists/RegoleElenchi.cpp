@@ -84,13 +84,6 @@ TestiAssegno TestiAssegnoDi(const Assegno& a, Lingua lingua) {
             a.firma.value_or(QString())};
 }
 
-QStringList CelleGriglia(const Assegno& a, Lingua lingua) {
-    const TestiAssegno t = TestiAssegnoDi(a, lingua);
-    return {
-        QString::number(a.ordinale), t.citta, t.data, t.intestazione, t.importo, t.causale, t.firma,
-        QString::number(a.indice)};
-}
-
 Connessione ArchivioInUso() {
     if (Stato().PercorsoDatabase.isEmpty())
         throw ErroreArchivio(Testo(T::DatabaseNonAperto));

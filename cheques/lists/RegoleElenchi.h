@@ -67,10 +67,6 @@ std::variant<Assegno, RifiutoAssegno> ConvalidaAssegno(const TestiAssegno& testi
 // A cheque as the boxes and the grid show it.
 TestiAssegno TestiAssegnoDi(const Assegno& assegno, Lingua lingua);
 
-// The eight cells of a grid row: Ordinale, city, date, payee, amount, reason, signature and
-// the row's Indice.
-QStringList CelleGriglia(const Assegno& assegno, Lingua lingua);
-
 class Connessione;
 // A connection of the window's own to the archive in use; T::DatabaseNonAperto when none is in use.
 Connessione ArchivioInUso();

@@ -126,10 +126,6 @@ TestiCaselle CaselleDaModello(const Modello& modello) {
     return testi;
 }
 
-QString CodiceUnita(Unita unita) {
-    return unita == Unita::Millimetri ? QStringLiteral("0") : QStringLiteral("1");
-}
-
 bool TipoAnnoValido(qint32 tipoAnno) {
     return tipoAnno == 2 || tipoAnno == 4;
 }

@@ -77,9 +77,6 @@ Modello ModelloDaCaselle(const TestiCaselle& testi, bool dueCifre, Unita unita,
 // The boxes of a stored model: each value as a decimal whole number.
 TestiCaselle CaselleDaModello(const Modello& modello);
 
-// "0" or "1", as UnitàMisura stores it.
-QString CodiceUnita(Unita unita);
-
 // The year forms the editor writes into TipoAnno: two digits or four.
 bool TipoAnnoValido(qint32 tipoAnno);
 

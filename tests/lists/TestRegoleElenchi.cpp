@@ -114,11 +114,8 @@ TEST(Compilazione, ConfirmationChecksInOrder) {
         EXPECT_EQ(riletto.importo, aggiunto.importo);
         EXPECT_EQ(riletto.data, aggiunto.data);
     }
-    Assegno a = aggiunto;
-    a.ordinale = 3;
-    a.indice = 41;
-    EXPECT_EQ(CelleGriglia(a, IT), QStringList({"3", "Bologna", "20/12/2026", "Mario Rossi",
-                                                "1.234,50", "", "F", "41"}));
+    EXPECT_EQ(TestiAssegnoDi(aggiunto, IT),
+              (TestiAssegno{"Bologna", "20/12/2026", "Mario Rossi", "1.234,50", "", "F"}));
 }
 
 } // namespace

@@ -780,6 +780,10 @@ TEST_F(Editor, ASavedStoredModelKeepsItsNameAndTheUnitShown) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->descrizione, "Banca");
     EXPECT_EQ(m->unita, Unita::Linee);
+    // Stored as the archive codes it: "1" lines, "0" millimetres.
+    EXPECT_EQ(
+        Db().Query(QString::fromUtf8("SELECT \"UnitàMisura\" AS u FROM TipiAssegni")).Testo("u"),
+        "1");
     EXPECT_EQ(m->tipoAnno, 2);
     EXPECT_EQ(m->valori[Casella("txtFirmaX")], 0);
     EXPECT_EQ(m->valori[0], 3);

@@ -201,8 +201,6 @@ TEST(RegoleModello, TheSaveTakesOnlyWholeNumbersAndStoresEmptyOptionalBoxesAsZer
     EXPECT_EQ(m.valori[Casella("txtCittàX")], 7);
     EXPECT_EQ(ModelloDaCaselle(t, true, Unita::Millimetri, {}).tipoAnno, 2);
     EXPECT_EQ(CaselleDaModello(m)[Casella("txtFirmaX")], "0");
-    EXPECT_EQ(CodiceUnita(Unita::Millimetri), "0");
-    EXPECT_EQ(CodiceUnita(Unita::Linee), "1");
 }
 
 } // namespace
