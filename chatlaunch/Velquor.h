@@ -18,7 +18,8 @@ class HelperWindow;
 // set-up window, and the message loop while the hidden window lives.
 class Velquor : public ConversationUi {
 public:
-    // programDir is where "velquor.ini" lives when that folder can be written.
+    // programDir is the program's own folder, which says where "velquor.ini" lives (see
+    // SettingsStore).
     explicit Velquor(const QString& programDir);
     ~Velquor() override;
 

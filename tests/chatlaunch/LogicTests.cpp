@@ -616,3 +616,30 @@ TEST(Settings, ReadOnlyProgramFolderKeepsThemInTheUserFolder) {
     EXPECT_EQ(Str(SettingsStore(programDir).Load().dde), "Saved");
     QFile::remove(userFile);
 }
+
+// Installed under /usr, the program's folder belongs to its package: the settings are the
+// user's, read from the system's default until the user saves, and a first save keeps what the
+// default held. Nothing is ever written beside the program.
+TEST(Settings, AProgramUnderUsrReadsTheSystemDefaultAndSavesForTheUser) {
+    ScratchDir dir;
+    const QString exe = dir.Write("zandrel", "x");
+    velquor::test::SystemSettings system(dir, velquor::test::SettingsFile(exe, "", "System"));
+    const QString userFile = velquor::test::SystemSettings::UserFile();
+    for (const QString programDir : {"/usr/bin", "/usr/local/bin"}) {
+        QFile::remove(userFile);
+        const QString besideProgram = programDir + "/velquor.ini";
+        ASSERT_FALSE(QFileInfo::exists(besideProgram));
+        SettingsStore store(programDir);
+        ASSERT_EQ(store.WritePath(), userFile) << Str(programDir);
+        const HelperSettings shipped = store.Load();
+        EXPECT_EQ(shipped.exe, exe) << Str(programDir);
+        EXPECT_EQ(Str(shipped.dde), "System") << Str(programDir);
+
+        ASSERT_TRUE(store.SaveKey("Dde", "Mine")) << Str(programDir);
+        const HelperSettings saved = SettingsStore(programDir).Load();
+        EXPECT_EQ(saved.exe, exe) << Str(programDir);
+        EXPECT_EQ(Str(saved.dde), "Mine") << Str(programDir);
+        ASSERT_TRUE(store.SaveKey("Exe", "")) << Str(programDir); // a read-only copy would refuse
+        EXPECT_FALSE(QFileInfo::exists(besideProgram)) << Str(programDir);
+    }
+}
