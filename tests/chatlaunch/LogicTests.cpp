@@ -172,6 +172,7 @@ TEST(LinkFile, LineFormThenTidying) {
         {"channel test\n", "", "6667", "#test", ""},
         {"channel #a b\n", "", "6667", "#a", ""},
         {"server s\nport 6668 x\n", "s", "6668", "", ""},
+        {"server s\nport 006668\n", "s", "6668", "", ""},
         {"SERVER Big.Example\nCHANNEL Room\nPASSWORD Se cret\n", "Big.Example", "6667", "#Room",
          "Se cret"},
         {" \t server \t  a.net b.net\r\n", "a.net", "6667", "", ""},
@@ -289,6 +290,60 @@ TEST(LinkFile, CommasAndControlCharactersAreRefused) {
                    c.request.password);
 }
 
+// A link file's request is refused where an irc link naming the same would be: the field at
+// fault is named.
+TEST(LinkFile, ServerPortAndChannelOnlyAsAnIrcLinkNamesThem) {
+    struct Case {
+        const char* content;
+        const char* refused; // "" when the request goes
+    } cases[] = {
+        {"server s.net\nport 65536\n", "port"},
+        {"server s.net\nport 0\n", "port"},
+        {"server s.net\nport 000\n", "port"},
+        {"server s.net\nport -1\n", "port"},
+        {"server s.net\nport abc\n", "port"},
+        {"server s.net\nport +6667\n", "port"},
+        {"[nschat]\nserverName=s.net\nport=99999\n", "port"},
+        {"server s.net\nport 1\n", ""},
+        {"server s.net\nport 65535\n", ""},
+        {"server irc.example.net:7000\nchannel c\n", "server"},
+        {"server irc.example.net/other\n", "server"},
+        {"server /tmp/x\n", "server"},
+        {"server 2001:db8::1\n", "server"},
+        {"server [2001:db8::1]:7000\n", "server"},
+        {"server [nohost]\n", "server"},
+        {"server a@irc.example.net\n", "server"},
+        {"server [2001:db8::1]\nport 6697\n", ""},
+        {"server [fe80::1%eth0]\n", ""},
+        {"server Irc_1.Example.NET\n", ""},
+        {"server 192.0.2.7\n", ""},
+        {"server s.net\nchannel a\xe2\x80\x8b"
+         "b\n",
+         "channel"}, // zero-width space
+        {"server s.net\nchannel a\xc2\xa0"
+         "b\n",
+         "channel"}, // no-break space
+        {"server s.net\nchannel a\xe2\x80\xaf"
+         "b\n",
+         "channel"}, // narrow no-break space
+        {"channel \xe3\x80\x80"
+         "a\n",
+         "channel"},                            // ideographic space
+        {"channel a\xe2\x81\xa0\n", "channel"}, // word joiner
+        {"[nschat]\nchannelName=\xef\xbb\xbf"
+         "a\n",
+         "channel"},
+        {"server s.net\nchannel caf\xc3\xa9\n", ""},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        LinkRequest request;
+        ASSERT_TRUE(ReadLinkFile(dir.Write("l.chat", c.content), request)) << c.content;
+        TidyRequest(request);
+        EXPECT_EQ(Str(RefusedField(request)), c.refused) << c.content;
+    }
+}
+
 TEST(LinkFile, IrcUrls) {
     struct Case {
         const char* url;
@@ -345,7 +400,12 @@ TEST(LinkFile, IrcUrls) {
           "IRCS://irc.example.net/chan", "irc://irc.example.net/someone,isnick",
           "irc://irc.example.net/chan,needpass,isnick", "irc://irc.example.net/chan,other",
           "irc://irc.example.net/chan,", "irc://[fe80::1%25a%20b]/chan",
-          "irc://[fe80::1%25a%00b]/chan", "irc://[fe80::1%25a[b]/chan"}) {
+          "irc://[fe80::1%25a%00b]/chan", "irc://[fe80::1%25a[b]/chan",
+          // Ports an irc link cannot have; an encoded blank would cut the channel short.
+          "irc://irc.example.net:0/chan", "irc://irc.example.net:65536/chan",
+          "irc://irc.example.net:-1/chan", "irc://irc.example.net:abc/chan",
+          "irc://irc.example.net/%23a%20b", "irc://irc.example.net/#a%20b?key",
+          "irc://irc.example.net/a%20b,needpass"}) {
         LinkRequest request;
         EXPECT_FALSE(ParseIrcUrl(refused, request)) << refused;
     }
@@ -355,9 +415,13 @@ TEST(LinkFile, IrcUrls) {
     EXPECT_FALSE(ParseIrcUrl("irc://" + labels + u'.' + QString(50, u'd') + "/chan", longHost));
     ASSERT_TRUE(ParseIrcUrl("irc://" + labels + u'.' + QString(49, u'd') + "/chan", longHost));
     EXPECT_EQ(longHost.server.size(), kServerSize - 1);
-    LinkRequest request;
-    ASSERT_TRUE(ParseIrcUrl("irc://irc.example.net/a%0Ab", request));
-    EXPECT_TRUE(HasUnsafeField(request));
+    for (const char* unsafe : {"irc://irc.example.net/a%0Ab", "irc://irc.example.net/a%E2%80%8Bb",
+                               "irc://irc.example.net/#a%C2%A0b"}) {
+        LinkRequest request;
+        ASSERT_TRUE(ParseIrcUrl(unsafe, request)) << unsafe;
+        TidyRequest(request);
+        EXPECT_EQ(Str(RefusedField(request)), "channel") << unsafe;
+    }
 }
 
 // The browser hands the helper only the links its desktop entry claims; each must be one the
