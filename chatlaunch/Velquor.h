@@ -23,7 +23,9 @@ public:
     explicit Velquor(const QString& programDir);
     ~Velquor() override;
 
-    // arguments: the command line after the program's name. Returns the exit status.
+    // arguments: the command line after the program's name. Returns the exit status: 1 when
+    // the link file is missing or cannot be read, or the link is refused (each said on standard
+    // error), 0 otherwise.
     int Run(const QStringList& arguments);
 
     int LastResult() const { return lastResult; }
@@ -36,7 +38,7 @@ public:
     void Beep() override;
 
 private:
-    void Intake(const QStringList& arguments);
+    int Intake(const QStringList& arguments);
     bool ReadRequest(const QString& name);
     HelperWindow* EnsureHelperWindow();
     void DestroyHelperWindow();

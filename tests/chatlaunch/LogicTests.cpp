@@ -557,7 +557,9 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
     const struct {
         const char* argument;
         const char* start;
-    } cases[] = {{"--help", "Usage: velquor [FILE | irc://"}, {"--version", "velquor 1.10\n"}};
+    } cases[] = {{"--help", "Usage: velquor [FILE | irc://"},
+                 {"-h", "Usage: velquor [FILE | irc://"},
+                 {"--version", "velquor 1.10\n"}};
     for (const auto& c : cases) {
         QProcess helper;
         helper.setProcessEnvironment(environment);
@@ -567,6 +569,60 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
         EXPECT_EQ(helper.exitCode(), 0) << c.argument;
         EXPECT_TRUE(helper.readAllStandardOutput().startsWith(c.start)) << c.argument;
         EXPECT_EQ(helper.readAllStandardError(), "") << c.argument;
+    }
+}
+
+// Wrong arguments, a link file that is missing or cannot be read, a refused link, no display:
+// each is said on standard error (never with the link's key) and the status is 1.
+TEST(CommandLine, WhatIsWrongIsSaidAndTheStatusIsOne) {
+    ScratchDir dir;
+    const QString badPort = dir.Write("-port.chat", "server s.net\nport 65536\npassword sesame\n");
+    const QString request = dir.Write("link.chat", "server s.net\nchannel c\n");
+    enum Display { kNone, kOffscreen, kNobodyAnswers };
+    const struct {
+        Display display;
+        QStringList arguments;
+        QString error;
+    } cases[] = {
+        {kNone, {"-x"}, "velquor: unknown option: -x\nTry 'velquor --help'.\n"},
+        {kOffscreen, {"--link", request}, "velquor: unknown option: --link\n"},
+        {kNone, {"--help", request}, "velquor: unexpected argument after the option: " + request},
+        {kNone, {request}, "velquor: no display to show its windows on"},
+        {kNobodyAnswers, {request}, "velquor: cannot open the display: "},
+        {kOffscreen,
+         {dir.File("missing.chat")},
+         "velquor: no such link file: " + dir.File("missing.chat")},
+        {kOffscreen,
+         {dir.Path()},
+         "velquor: cannot read the link file (a regular file of at most 64 KiB is read): " +
+             dir.Path()},
+        {kOffscreen, {"irc://s.net:0/c?sesame"}, "velquor: refused: not an irc:// link"},
+        {kOffscreen, {"irc://s.net/%23a%20b?sesame"}, "velquor: refused: not an irc:// link"},
+        {kOffscreen, {"--", "-port.chat"}, "velquor: refused: the link's port cannot be handed"},
+    };
+    for (const auto& c : cases) {
+        const std::string trace = Str(c.arguments.join(' '));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        if (c.display == kOffscreen)
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (c.display == kNobodyAnswers) {
+            if (QFileInfo::exists("/tmp/.X11-unix/X97"))
+                continue;
+            environment.insert("DISPLAY", ":97");
+        }
+        QProcess helper;
+        helper.setProcessEnvironment(environment);
+        helper.setWorkingDirectory(dir.Path());
+        helper.start(VELQUOR_PROGRAM, c.arguments);
+        ASSERT_TRUE(helper.waitForFinished(30000)) << trace;
+        EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << trace;
+        EXPECT_EQ(helper.exitCode(), 1) << trace;
+        const QString error = QString::fromUtf8(helper.readAllStandardError());
+        EXPECT_TRUE(error.contains(c.error)) << trace << "\n" << Str(error);
+        EXPECT_FALSE(error.contains("sesame")) << trace;
+        EXPECT_EQ(helper.readAllStandardOutput(), "") << trace;
     }
 }
 
