@@ -99,8 +99,10 @@ bool IsHostName(const QString& server) {
         return false;
     QUrl url;
     url.setHost(server, QUrl::TolerantMode);
+    // Brackets hold an IPv6 address, not the address of a future kind QUrl also takes there.
     return url.isValid() && !url.host().isEmpty() &&
-           (!bracketed || HasPlainZone(server.mid(1, server.size() - 2)));
+           (!bracketed ||
+            (url.host().contains(u':') && HasPlainZone(server.mid(1, server.size() - 2))));
 }
 
 } // namespace

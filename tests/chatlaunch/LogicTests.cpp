@@ -312,6 +312,8 @@ TEST(LinkFile, ServerPortAndChannelOnlyAsAnIrcLinkNamesThem) {
         {"server 2001:db8::1\n", "server"},
         {"server [2001:db8::1]:7000\n", "server"},
         {"server [nohost]\n", "server"},
+        {"server [v1.x]\n", "server"},
+        {"server [192.0.2.7]\n", "server"},
         {"server a@irc.example.net\n", "server"},
         {"server [2001:db8::1]\nport 6697\n", ""},
         {"server [fe80::1%eth0]\n", ""},
