@@ -23,8 +23,9 @@ const char kHelp[] =
     "  --version            show the version and exit\n"
     "  --                   ends the options: a FILE may then begin with \"-\"\n"
     "\n"
-    "A link that is missing, cannot be read or is refused is said on standard error, with a\n"
-    "beep, and the exit status is 1; otherwise it is 0.\n";
+    "Wrong options, no display, a link file that is missing or cannot be read, and a link\n"
+    "that is refused (with a beep) are said on standard error, and the exit status is 1;\n"
+    "otherwise it is 0.\n";
 
 bool Is(const char* argument, const char* name) {
     return std::strcmp(argument, name) == 0;
