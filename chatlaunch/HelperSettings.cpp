@@ -91,9 +91,11 @@ bool SettingsStore::SaveKey(const QString& key, const QString& value) const {
     const QString path = WritePath();
     if (!besideProgram && !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    // A first save into the user's folder starts from the default it was reading.
-    // The copy takes the default's permissions, and a read-only one must not stop later saves.
-    if (!besideProgram && !QFileInfo::exists(path) && QFileInfo(defaultFile).isFile() &&
+    // A first save into the user's folder starts from the default it was reading, when that
+    // could be read: a copy of one that cannot would refuse every save. The copy takes the
+    // default's permissions, and a read-only one must not stop later saves.
+    QString shipped;
+    if (!besideProgram && !QFileInfo::exists(path) && ReadSmallTextFile(defaultFile, shipped) &&
         (!QFile::copy(defaultFile, path) ||
          !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                           QFile::ReadOther)))

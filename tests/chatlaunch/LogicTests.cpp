@@ -764,4 +764,12 @@ TEST(Settings, AProgramUnderUsrReadsTheSystemDefaultAndSavesForTheUser) {
         ASSERT_TRUE(store.SaveKey("Exe", "")) << Str(programDir); // a read-only copy would refuse
         EXPECT_FALSE(QFileInfo::exists(besideProgram)) << Str(programDir);
     }
+    // A default too large to read gives the defaults, and the first save starts from nothing.
+    ScratchDir large;
+    velquor::test::SystemSettings tooLarge(large, velquor::test::SettingsFile("", "", "System") +
+                                                      QByteArray(kMaxSmallFileSize, ';'));
+    SettingsStore store("/usr/bin");
+    EXPECT_EQ(Str(store.Load().dde), "Zandrel");
+    ASSERT_TRUE(store.SaveKey("Dde", "Mine"));
+    EXPECT_EQ(Str(SettingsStore("/usr/bin").Load().dde), "Mine");
 }
