@@ -14,8 +14,12 @@ struct HelperSettings {
     QString dde = kDefaultDdeName;
 };
 
-// "velquor.ini", section "Main", beside the program. A program folder we cannot write to (an
-// install under /usr) moves the file to $XDG_CONFIG_HOME/velquor/, where a save can last.
+// "velquor.ini", section "Main", beside the program when it runs from a folder of its own that
+// can be written (a build, a copy in a folder of the user's). A program installed under /usr, or
+// in a folder we cannot write to, keeps the file in $XDG_CONFIG_HOME/velquor/, where a save can
+// last and no package's files are touched; until the user saves, the default is read from
+// velquor/velquor.ini in the system's configuration folders ($XDG_CONFIG_DIRS, /etc/xdg) for an
+// install under /usr, from the program's folder otherwise.
 class SettingsStore {
 public:
     explicit SettingsStore(const QString& programDir);
@@ -30,7 +34,8 @@ public:
 private:
     QString programFile;
     QString userFile;
-    bool programDirWritable;
+    QString defaultFile; // read while the user has no file of their own
+    bool besideProgram;
 };
 
 } // namespace velquor

@@ -48,6 +48,27 @@ bool IsAscii(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+bool IsDigits(const QString& text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// What the port of an irc link can be.
+bool IsPortNumber(const QString& port) {
+    if (!IsDigits(port) || port.size() > 5)
+        return false;
+    const int number = port.toInt();
+    return number >= 1 && number <= 65535;
+}
+
+// A blank of any kind (a no-break space) or a character that shows nothing (a zero-width
+// space): a channel holding one looks like another.
+bool HasBlankOrInvisible(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Separator_Space || c.category() == QChar::Other_Format;
+    });
+}
+
 // An international host name in its ASCII form, which cannot pass for another server as its
 // letters can; empty when it has none.
 QString AsciiHost(const QString& host) {
@@ -65,6 +86,23 @@ bool HasPlainZone(const QString& host) {
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
                c == u'-' || c == u'.' || c == u'_' || c == u'~';
     });
+}
+
+// A host as an irc link names one: a name or an IPv4 address, or an IPv6 address in brackets.
+// A ":" outside brackets would give the server a port of its own (and an IPv6 address without
+// them could not be told from server:port), a "/" a path.
+bool IsHostName(const QString& server) {
+    if (server.isEmpty())
+        return true;
+    const bool bracketed = server.startsWith(u'[') && server.endsWith(u']');
+    if (!bracketed && server.contains(u':'))
+        return false;
+    QUrl url;
+    url.setHost(server, QUrl::TolerantMode);
+    // Brackets hold an IPv6 address, not the address of a future kind QUrl also takes there.
+    return url.isValid() && !url.host().isEmpty() &&
+           (!bracketed ||
+            (url.host().contains(u':') && HasPlainZone(server.mid(1, server.size() - 2))));
 }
 
 } // namespace
@@ -132,6 +170,10 @@ void TidyRequest(LinkRequest& request) {
     CutAtFirstBlank(request.port);
     if (request.port.isEmpty())
         request.port = kDefaultPort;
+    // Leading zeros go, as an irc link's port loses them; "0" stays, to be refused.
+    if (IsDigits(request.port))
+        while (request.port.size() > 1 && request.port.startsWith(u'0'))
+            request.port.remove(0, 1);
     if (!request.channel.isEmpty() && !request.channel.startsWith(QLatin1Char('#')))
         request.channel = QLatin1Char('#') + request.channel;
     request.channel.truncate(kChannelSize - 1);
@@ -142,11 +184,22 @@ void TidyRequest(LinkRequest& request) {
         request.server = ascii;
 }
 
-bool HasUnsafeField(const LinkRequest& request) {
+QString RefusedField(const LinkRequest& request) {
+    if (!IsAscii(request.server) || HasCommaOrControl(request.server) ||
+        !IsHostName(request.server))
+        return QStringLiteral("server");
+    if (!IsPortNumber(request.port))
+        return QStringLiteral("port");
+    if (HasCommaOrControl(request.channel) || HasBlankOrInvisible(request.channel))
+        return QStringLiteral("channel");
     // The password comes last before ",1", so a comma in it shifts nothing.
-    return !IsAscii(request.server) || HasCommaOrControl(request.server) ||
-           HasCommaOrControl(request.port) || HasCommaOrControl(request.channel) ||
-           HasControl(request.password);
+    if (HasControl(request.password))
+        return QStringLiteral("password");
+    return {};
+}
+
+bool HasUnsafeField(const LinkRequest& request) {
+    return !RefusedField(request).isEmpty();
 }
 
 bool IsIrcUrl(const QString& text) {
@@ -170,6 +223,9 @@ bool ParseIrcUrl(const QString& text, LinkRequest& request) {
         host = QLatin1Char('[') + host + QLatin1Char(']');
     // Cut to its field, a server name would name another server (or none at all).
     if (host.size() > kServerSize - 1)
+        return false;
+    // Port 0 names no port: refused, as in a link file, rather than taken for the default.
+    if (url.port() == 0)
         return false;
     request.server = host;
     request.port = url.port() > 0 ? QString::number(url.port()) : QString();
@@ -199,6 +255,10 @@ bool ParseIrcUrl(const QString& text, LinkRequest& request) {
     for (const QString& flag : flags)
         if (flag.compare(QLatin1String("needpass"), Qt::CaseInsensitive) != 0)
             return false;
+    // Tidying cuts a request's channel at its first blank: an encoded one would make the client
+    // join the channel named by what comes before it.
+    if (channel.contains(u' '))
+        return false;
     if (!channel.isEmpty() && !channel.startsWith(QLatin1Char('#')))
         channel.prepend(QLatin1Char('#'));
     request.channel = channel.left(kChannelSize - 1);

@@ -36,14 +36,21 @@ void ReadLineForm(const QString& text, LinkRequest& request);
 // that names neither a server nor a channel. False when the file cannot be read.
 bool ReadLinkFile(const QString& path, LinkRequest& request);
 
-// Cuts server, channel and port at their first blank, gives an empty port the default, puts "#"
-// before a channel, and writes an international server name in its ASCII form.
+// Cuts server, channel and port at their first blank, gives an empty port the default, writes a
+// port of digits as its number ("06667" is 6667), puts "#" before a channel, and writes an
+// international server name in its ASCII form.
 void TidyRequest(LinkRequest& request);
 
-// A comma or a control character in server, port or channel would shift the fields of the
-// connect text the client parses, and a control character in the password would end it early or
-// add a line to it, so such a request is refused; so is one with a line separator or a
-// direction mark in any field, or a server not in ASCII.
+// The first field of a tidied request that cannot be handed to the client ("server", "port",
+// "channel" or "password"), or an empty text when none. A comma or a control character in server,
+// port or channel would shift the fields of the connect text the client parses, and a control
+// character in the password would end it early or add a line to it; a line separator or a
+// direction mark is refused in any field. The server must be a host name as an irc link names
+// one, in ASCII: no port (":") nor path ("/") of its own, an IPv6 address only in brackets. The
+// port must be a number from 1 to 65535. A channel may hold no blank of any kind (a no-break
+// space) and no character that shows nothing (a zero-width space): it would look like another.
+QString RefusedField(const LinkRequest& request);
+
 bool HasUnsafeField(const LinkRequest& request);
 
 // irc:// or ircs://: a link the helper is asked to handle.
@@ -51,8 +58,9 @@ bool IsIrcUrl(const QString& text);
 
 // irc://host[:port]/[channel][,needpass][?key], the channel also as a fragment (#channel?key);
 // the host in its ASCII form. False when the text is no such URL, or one we refuse: ircs://, a
-// nick (",isnick"), a flag we do not know, a host longer than its field, or an IPv6 zone of other
-// than unreserved characters.
+// nick (",isnick"), a flag we do not know, a host longer than its field, an IPv6 zone of other
+// than unreserved characters, port 0, or a channel holding an encoded blank (a request is cut at
+// its first blank, so the client would join another channel).
 bool ParseIrcUrl(const QString& text, LinkRequest& request);
 
 } // namespace velquor

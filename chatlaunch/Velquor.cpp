@@ -6,11 +6,25 @@
 #include "HelperWindow.h"
 #include "InstallDialog.h"
 #include "LinkDialog.h"
+#include "ProfileFile.h"
 #include "WarnDialog.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
+
+#include <cstdio>
 
 namespace velquor {
+namespace {
+
+// A request that cannot be handed on gives a beep, and its reason on standard error for the
+// terminal it was started from. A key is never written there.
+void SayWhy(const QString& why) {
+    std::fprintf(stderr, "velquor: %s\n", qUtf8Printable(why));
+    std::fflush(stderr);
+}
+
+} // namespace
 
 Velquor::Velquor(const QString& programDir) : store(programDir) {}
 
@@ -26,7 +40,7 @@ int Velquor::Run(const QStringList& arguments) {
     request = LinkRequest{};
     lastResult = kNothingMore;
 
-    Intake(arguments);
+    const int status = Intake(arguments);
 
     if (window) {
         QEventLoop loop;
@@ -35,28 +49,29 @@ int Velquor::Run(const QStringList& arguments) {
     }
     ctl3d.Release();
     FreeDdeHandles();
-    return 0;
+    return status;
 }
 
-void Velquor::Intake(const QStringList& arguments) {
+int Velquor::Intake(const QStringList& arguments) {
     if (arguments.isEmpty()) {
         EnsureHelperWindow()->PostSetupRequest();
-        return;
+        return 0;
     }
     QString name = arguments.join(QLatin1Char(' '));
     if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
         name = name.mid(1, name.size() - 2);
     if (!ReadRequest(name))
-        return;
+        return 1;
     if (!request.NamesServerOrChannel()) {
         EnsureHelperWindow()->PostSetupRequest();
-        return;
+        return 0;
     }
 
     TidyRequest(request);
-    if (HasUnsafeField(request)) {
+    if (const QString field = RefusedField(request); !field.isEmpty()) {
+        SayWhy(QStringLiteral("refused: the link's %1 cannot be handed to the client").arg(field));
         Beep();
-        return;
+        return 1;
     }
     if (request.confirm.startsWith(QLatin1Char('1'))) {
         bool proceed = false;
@@ -67,7 +82,7 @@ void Velquor::Intake(const QStringList& arguments) {
         }
         if (!proceed) {
             DestroyHelperWindow();
-            return;
+            return 0;
         }
     }
 
@@ -76,16 +91,25 @@ void Velquor::Intake(const QStringList& arguments) {
         EnsureHelperWindow()->PostSetupRequest();
     else
         DestroyHelperWindow();
+    return 0;
 }
 
 bool Velquor::ReadRequest(const QString& name) {
     if (IsIrcUrl(name)) {
         if (ParseIrcUrl(name, request))
             return true;
+        SayWhy(QStringLiteral("refused: not an irc:// link the client can be given (an ircs:// "
+                              "link, a nick, an unknown flag, or a host, port or channel no irc "
+                              "link can have)"));
         Beep();
         return false;
     }
     if (!ReadLinkFile(name, request)) {
+        SayWhy(QFileInfo::exists(name)
+                   ? QStringLiteral("cannot read the link file (a regular file of at most %1 KiB "
+                                    "is read): %2")
+                         .arg(QString::number(kMaxSmallFileSize / 1024), name)
+                   : QStringLiteral("no such link file: %1").arg(name));
         Beep();
         return false;
     }

@@ -18,11 +18,14 @@ class HelperWindow;
 // set-up window, and the message loop while the hidden window lives.
 class Velquor : public ConversationUi {
 public:
-    // programDir is where "velquor.ini" lives when that folder can be written.
+    // programDir is the program's own folder, which says where "velquor.ini" lives (see
+    // SettingsStore).
     explicit Velquor(const QString& programDir);
     ~Velquor() override;
 
-    // arguments: the command line after the program's name. Returns the exit status.
+    // arguments: the command line after the program's name. Returns the exit status: 1 when
+    // the link file is missing or cannot be read, or the link is refused (each said on standard
+    // error), 0 otherwise.
     int Run(const QStringList& arguments);
 
     int LastResult() const { return lastResult; }
@@ -35,7 +38,7 @@ public:
     void Beep() override;
 
 private:
-    void Intake(const QStringList& arguments);
+    int Intake(const QStringList& arguments);
     bool ReadRequest(const QString& name);
     HelperWindow* EnsureHelperWindow();
     void DestroyHelperWindow();

@@ -225,6 +225,17 @@ TEST_F(ConversationTest, ARequestThatWouldBreakTheConnectTextIsRefused) {
         dir.Write("marks.chat", "server s.net\nchannel a\xe2\x80\xae"
                                 "b\n"),
         dir.Write("big.chat", "server s.net\nchannel c\n" + QByteArray(64 * 1024, '\n')),
+        // Only what an irc link could name: a port, a host, a channel that looks like no other.
+        dir.Write("port.chat", "server s.net\nport 65536\nchannel c\n"),
+        dir.Write("zero.chat", "[nschat]\nserverName=s.net\nport=0\nchannelName=c\n"),
+        dir.Write("host.chat", "server s.net:7000\nchannel c\n"),
+        dir.Write("path.chat", "server s.net/x\nchannel c\n"),
+        dir.Write("zwsp.chat", "server s.net\nchannel c\xe2\x80\x8b\n"),
+        dir.Write("nbsp.chat", "server s.net\nchannel a\xc2\xa0"
+                               "b\n"),
+        "irc://s.net/%23a%20b",
+        "irc://s.net:0/c",
+        "irc://s.net/c%E2%80%8B",
     };
     for (const QString& commandLine : commandLines) {
         SCOPED_TRACE(commandLine.toStdString());

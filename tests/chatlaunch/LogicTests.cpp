@@ -172,6 +172,7 @@ TEST(LinkFile, LineFormThenTidying) {
         {"channel test\n", "", "6667", "#test", ""},
         {"channel #a b\n", "", "6667", "#a", ""},
         {"server s\nport 6668 x\n", "s", "6668", "", ""},
+        {"server s\nport 006668\n", "s", "6668", "", ""},
         {"SERVER Big.Example\nCHANNEL Room\nPASSWORD Se cret\n", "Big.Example", "6667", "#Room",
          "Se cret"},
         {" \t server \t  a.net b.net\r\n", "a.net", "6667", "", ""},
@@ -289,6 +290,62 @@ TEST(LinkFile, CommasAndControlCharactersAreRefused) {
                    c.request.password);
 }
 
+// A link file's request is refused where an irc link naming the same would be: the field at
+// fault is named.
+TEST(LinkFile, ServerPortAndChannelOnlyAsAnIrcLinkNamesThem) {
+    struct Case {
+        const char* content;
+        const char* refused; // "" when the request goes
+    } cases[] = {
+        {"server s.net\nport 65536\n", "port"},
+        {"server s.net\nport 0\n", "port"},
+        {"server s.net\nport 000\n", "port"},
+        {"server s.net\nport -1\n", "port"},
+        {"server s.net\nport abc\n", "port"},
+        {"server s.net\nport +6667\n", "port"},
+        {"[nschat]\nserverName=s.net\nport=99999\n", "port"},
+        {"server s.net\nport 1\n", ""},
+        {"server s.net\nport 65535\n", ""},
+        {"server irc.example.net:7000\nchannel c\n", "server"},
+        {"server irc.example.net/other\n", "server"},
+        {"server /tmp/x\n", "server"},
+        {"server 2001:db8::1\n", "server"},
+        {"server [2001:db8::1]:7000\n", "server"},
+        {"server [nohost]\n", "server"},
+        {"server [v1.x]\n", "server"},
+        {"server [192.0.2.7]\n", "server"},
+        {"server a@irc.example.net\n", "server"},
+        {"server [2001:db8::1]\nport 6697\n", ""},
+        {"server [fe80::1%eth0]\n", ""},
+        {"server Irc_1.Example.NET\n", ""},
+        {"server 192.0.2.7\n", ""},
+        {"server s.net\nchannel a\xe2\x80\x8b"
+         "b\n",
+         "channel"}, // zero-width space
+        {"server s.net\nchannel a\xc2\xa0"
+         "b\n",
+         "channel"}, // no-break space
+        {"server s.net\nchannel a\xe2\x80\xaf"
+         "b\n",
+         "channel"}, // narrow no-break space
+        {"channel \xe3\x80\x80"
+         "a\n",
+         "channel"},                            // ideographic space
+        {"channel a\xe2\x81\xa0\n", "channel"}, // word joiner
+        {"[nschat]\nchannelName=\xef\xbb\xbf"
+         "a\n",
+         "channel"},
+        {"server s.net\nchannel caf\xc3\xa9\n", ""},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        LinkRequest request;
+        ASSERT_TRUE(ReadLinkFile(dir.Write("l.chat", c.content), request)) << c.content;
+        TidyRequest(request);
+        EXPECT_EQ(Str(RefusedField(request)), c.refused) << c.content;
+    }
+}
+
 TEST(LinkFile, IrcUrls) {
     struct Case {
         const char* url;
@@ -345,7 +402,12 @@ TEST(LinkFile, IrcUrls) {
           "IRCS://irc.example.net/chan", "irc://irc.example.net/someone,isnick",
           "irc://irc.example.net/chan,needpass,isnick", "irc://irc.example.net/chan,other",
           "irc://irc.example.net/chan,", "irc://[fe80::1%25a%20b]/chan",
-          "irc://[fe80::1%25a%00b]/chan", "irc://[fe80::1%25a[b]/chan"}) {
+          "irc://[fe80::1%25a%00b]/chan", "irc://[fe80::1%25a[b]/chan",
+          // Ports an irc link cannot have; an encoded blank would cut the channel short.
+          "irc://irc.example.net:0/chan", "irc://irc.example.net:65536/chan",
+          "irc://irc.example.net:-1/chan", "irc://irc.example.net:abc/chan",
+          "irc://irc.example.net/%23a%20b", "irc://irc.example.net/#a%20b?key",
+          "irc://irc.example.net/a%20b,needpass"}) {
         LinkRequest request;
         EXPECT_FALSE(ParseIrcUrl(refused, request)) << refused;
     }
@@ -355,9 +417,13 @@ TEST(LinkFile, IrcUrls) {
     EXPECT_FALSE(ParseIrcUrl("irc://" + labels + u'.' + QString(50, u'd') + "/chan", longHost));
     ASSERT_TRUE(ParseIrcUrl("irc://" + labels + u'.' + QString(49, u'd') + "/chan", longHost));
     EXPECT_EQ(longHost.server.size(), kServerSize - 1);
-    LinkRequest request;
-    ASSERT_TRUE(ParseIrcUrl("irc://irc.example.net/a%0Ab", request));
-    EXPECT_TRUE(HasUnsafeField(request));
+    for (const char* unsafe : {"irc://irc.example.net/a%0Ab", "irc://irc.example.net/a%E2%80%8Bb",
+                               "irc://irc.example.net/#a%C2%A0b"}) {
+        LinkRequest request;
+        ASSERT_TRUE(ParseIrcUrl(unsafe, request)) << unsafe;
+        TidyRequest(request);
+        EXPECT_EQ(Str(RefusedField(request)), "channel") << unsafe;
+    }
 }
 
 // The browser hands the helper only the links its desktop entry claims; each must be one the
@@ -493,7 +559,9 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
     const struct {
         const char* argument;
         const char* start;
-    } cases[] = {{"--help", "Usage: velquor [FILE | irc://"}, {"--version", "velquor 1.10\n"}};
+    } cases[] = {{"--help", "Usage: velquor [FILE | irc://"},
+                 {"-h", "Usage: velquor [FILE | irc://"},
+                 {"--version", "velquor 1.10\n"}};
     for (const auto& c : cases) {
         QProcess helper;
         helper.setProcessEnvironment(environment);
@@ -503,6 +571,60 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
         EXPECT_EQ(helper.exitCode(), 0) << c.argument;
         EXPECT_TRUE(helper.readAllStandardOutput().startsWith(c.start)) << c.argument;
         EXPECT_EQ(helper.readAllStandardError(), "") << c.argument;
+    }
+}
+
+// Wrong arguments, a link file that is missing or cannot be read, a refused link, no display:
+// each is said on standard error (never with the link's key) and the status is 1.
+TEST(CommandLine, WhatIsWrongIsSaidAndTheStatusIsOne) {
+    ScratchDir dir;
+    const QString badPort = dir.Write("-port.chat", "server s.net\nport 65536\npassword sesame\n");
+    const QString request = dir.Write("link.chat", "server s.net\nchannel c\n");
+    enum Display { kNone, kOffscreen, kNobodyAnswers };
+    const struct {
+        Display display;
+        QStringList arguments;
+        QString error;
+    } cases[] = {
+        {kNone, {"-x"}, "velquor: unknown option: -x\nTry 'velquor --help'.\n"},
+        {kOffscreen, {"--link", request}, "velquor: unknown option: --link\n"},
+        {kNone, {"--help", request}, "velquor: unexpected argument after the option: " + request},
+        {kNone, {request}, "velquor: no display to show its windows on"},
+        {kNobodyAnswers, {request}, "velquor: cannot open the display: "},
+        {kOffscreen,
+         {dir.File("missing.chat")},
+         "velquor: no such link file: " + dir.File("missing.chat")},
+        {kOffscreen,
+         {dir.Path()},
+         "velquor: cannot read the link file (a regular file of at most 64 KiB is read): " +
+             dir.Path()},
+        {kOffscreen, {"irc://s.net:0/c?sesame"}, "velquor: refused: not an irc:// link"},
+        {kOffscreen, {"irc://s.net/%23a%20b?sesame"}, "velquor: refused: not an irc:// link"},
+        {kOffscreen, {"--", "-port.chat"}, "velquor: refused: the link's port cannot be handed"},
+    };
+    for (const auto& c : cases) {
+        const std::string trace = Str(c.arguments.join(' '));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        if (c.display == kOffscreen)
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (c.display == kNobodyAnswers) {
+            if (QFileInfo::exists("/tmp/.X11-unix/X97"))
+                continue;
+            environment.insert("DISPLAY", ":97");
+        }
+        QProcess helper;
+        helper.setProcessEnvironment(environment);
+        helper.setWorkingDirectory(dir.Path());
+        helper.start(VELQUOR_PROGRAM, c.arguments);
+        ASSERT_TRUE(helper.waitForFinished(30000)) << trace;
+        EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << trace;
+        EXPECT_EQ(helper.exitCode(), 1) << trace;
+        const QString error = QString::fromUtf8(helper.readAllStandardError());
+        EXPECT_TRUE(error.contains(c.error)) << trace << "\n" << Str(error);
+        EXPECT_FALSE(error.contains("sesame")) << trace;
+        EXPECT_EQ(helper.readAllStandardOutput(), "") << trace;
     }
 }
 
@@ -615,4 +737,39 @@ TEST(Settings, ReadOnlyProgramFolderKeepsThemInTheUserFolder) {
     EXPECT_TRUE(QFile::exists(userFile));
     EXPECT_EQ(Str(SettingsStore(programDir).Load().dde), "Saved");
     QFile::remove(userFile);
+}
+
+// Installed under /usr, the program's folder belongs to its package: the settings are the
+// user's, read from the system's default until the user saves, and a first save keeps what the
+// default held. Nothing is ever written beside the program.
+TEST(Settings, AProgramUnderUsrReadsTheSystemDefaultAndSavesForTheUser) {
+    ScratchDir dir;
+    const QString exe = dir.Write("zandrel", "x");
+    velquor::test::SystemSettings system(dir, velquor::test::SettingsFile(exe, "", "System"));
+    const QString userFile = velquor::test::SystemSettings::UserFile();
+    for (const QString programDir : {"/usr/bin", "/usr/local/bin"}) {
+        QFile::remove(userFile);
+        const QString besideProgram = programDir + "/velquor.ini";
+        ASSERT_FALSE(QFileInfo::exists(besideProgram));
+        SettingsStore store(programDir);
+        ASSERT_EQ(store.WritePath(), userFile) << Str(programDir);
+        const HelperSettings shipped = store.Load();
+        EXPECT_EQ(shipped.exe, exe) << Str(programDir);
+        EXPECT_EQ(Str(shipped.dde), "System") << Str(programDir);
+
+        ASSERT_TRUE(store.SaveKey("Dde", "Mine")) << Str(programDir);
+        const HelperSettings saved = SettingsStore(programDir).Load();
+        EXPECT_EQ(saved.exe, exe) << Str(programDir);
+        EXPECT_EQ(Str(saved.dde), "Mine") << Str(programDir);
+        ASSERT_TRUE(store.SaveKey("Exe", "")) << Str(programDir); // a read-only copy would refuse
+        EXPECT_FALSE(QFileInfo::exists(besideProgram)) << Str(programDir);
+    }
+    // A default too large to read gives the defaults, and the first save starts from nothing.
+    ScratchDir large;
+    velquor::test::SystemSettings tooLarge(large, velquor::test::SettingsFile("", "", "System") +
+                                                      QByteArray(kMaxSmallFileSize, ';'));
+    SettingsStore store("/usr/bin");
+    EXPECT_EQ(Str(store.Load().dde), "Zandrel");
+    ASSERT_TRUE(store.SaveKey("Dde", "Mine"));
+    EXPECT_EQ(Str(SettingsStore("/usr/bin").Load().dde), "Mine");
 }

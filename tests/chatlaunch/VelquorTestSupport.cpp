@@ -150,6 +150,29 @@ QByteArray SettingsFile(const QString& exe, const QString& ini, const QString& d
     return QStringLiteral("[Main]\nExe=%1\nIni=%2\nDde=%3\n").arg(exe, ini, dde).toUtf8();
 }
 
+SystemSettings::SystemSettings(const ScratchDir& dir, const QByteArray& content)
+    : oldDirs(qgetenv("XDG_CONFIG_DIRS")), hadDirs(qEnvironmentVariableIsSet("XDG_CONFIG_DIRS")) {
+    const QString system = dir.File(QStringLiteral("xdg"));
+    EXPECT_TRUE(QDir().mkpath(system + QStringLiteral("/velquor")));
+    const QString file = dir.Write(QStringLiteral("xdg/velquor/velquor.ini"), content);
+    EXPECT_TRUE(
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    qputenv("XDG_CONFIG_DIRS", (dir.File(QStringLiteral("none")) + u':' + system).toLocal8Bit());
+    QFile::remove(UserFile());
+}
+
+SystemSettings::~SystemSettings() {
+    QFile::remove(UserFile());
+    if (hadDirs)
+        qputenv("XDG_CONFIG_DIRS", oldDirs);
+    else
+        qunsetenv("XDG_CONFIG_DIRS");
+}
+
+QString SystemSettings::UserFile() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/velquor/velquor.ini");
+}
+
 QString UniqueService() {
     return QStringLiteral("ZandrelTest%1_%2").arg(getpid()).arg(++counter);
 }

@@ -84,6 +84,23 @@ QString ControlText(QWidget* dialog, const QString& control);
 // A "velquor.ini" for the program folder.
 QByteArray SettingsFile(const QString& exe, const QString& ini, const QString& dde);
 
+// The system's default settings of an installed program: velquor/velquor.ini, read-only, in the
+// second of two configuration folders named by XDG_CONFIG_DIRS, and the user's own file
+// removed; both put back as they were on destruction.
+class SystemSettings {
+public:
+    SystemSettings(const ScratchDir& dir, const QByteArray& content);
+    ~SystemSettings();
+    SystemSettings(const SystemSettings&) = delete;
+    SystemSettings& operator=(const SystemSettings&) = delete;
+
+    static QString UserFile(); // $XDG_CONFIG_HOME/velquor/velquor.ini
+
+private:
+    QByteArray oldDirs;
+    bool hadDirs;
+};
+
 // A fresh service name per test, so no client of an earlier test answers.
 QString UniqueService();
 

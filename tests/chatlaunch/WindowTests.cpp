@@ -139,6 +139,29 @@ TEST_F(WindowTest, SetUpOkRunsARequestThatFoundNoClientProgramAgain) {
     EXPECT_TRUE(dialogs.Unexpected().isEmpty());
 }
 
+// Installed under /usr, even root's set-up is saved in the user's folder, starting from the
+// system's default, and the package's folder is left as the package made it.
+TEST_F(WindowTest, SetUpOfAProgramUnderUsrSavesForTheUser) {
+    FakeProgram program(dir.Path());
+    SystemSettings system(dir, SettingsFile(program.Path(), "", "System"));
+    ASSERT_FALSE(QFileInfo::exists("/usr/bin/velquor.ini"));
+    ASSERT_EQ(SettingsStore("/usr/bin").WritePath(), SystemSettings::UserFile());
+    QStringList shown;
+    dialogs.Expect("INSTALL_DLG", [&](QDialog* d) {
+        shown << ControlText(d, "113") << ControlText(d, "110");
+        d->findChild<QLineEdit*>("110")->setText("Mine");
+        QTest::mouseClick(d->findChild<QPushButton*>("1"), Qt::LeftButton);
+    });
+    Velquor helper(QStringLiteral("/usr/bin"));
+    EXPECT_EQ(helper.Run({}), 0);
+    EXPECT_EQ(shown, QStringList({program.Path(), "System"}));
+    const QString saved = SystemSettings::UserFile();
+    EXPECT_EQ(ReadProfileString(saved, "Main", "Exe", "", 300), program.Path());
+    EXPECT_EQ(ReadProfileString(saved, "Main", "Dde", "", 100).toStdString(), "Mine");
+    EXPECT_FALSE(QFileInfo::exists("/usr/bin/velquor.ini"));
+    EXPECT_TRUE(dialogs.Unexpected().isEmpty());
+}
+
 TEST_F(WindowTest, AFailedSaveIsShownAndKeepsTheSetUpWindowOpen) {
     // A folder where the settings file should be: no write can replace it, not even root's.
     ASSERT_TRUE(QDir().mkpath(dir.File("velquor.ini")));

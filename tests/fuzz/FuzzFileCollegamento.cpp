@@ -109,6 +109,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
                          casoOrdinato);
         for (const QChar c : ordinata.server)
             VERIFICA(c.unicode() < 0x80, casoOrdinato);
+        // It names only what an irc link could: a port from 1 to 65535 as its number, a host
+        // with no port nor path of its own, a channel with no blank nor invisible character.
+        bool numero = false;
+        const int porta = ordinata.port.toInt(&numero);
+        VERIFICA(numero && porta >= 1 && porta <= 65535 && QString::number(porta) == ordinata.port,
+                 casoOrdinato);
+        VERIFICA(!ordinata.server.contains(u'/') &&
+                     (!ordinata.server.contains(u':') ||
+                      (ordinata.server.startsWith(u'[') && ordinata.server.endsWith(u']'))),
+                 casoOrdinato);
+        for (const QChar c : ordinata.channel)
+            VERIFICA(c.category() != QChar::Separator_Space && c.category() != QChar::Other_Format,
+                     casoOrdinato);
     }
     return 0;
 }

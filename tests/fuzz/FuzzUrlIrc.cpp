@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
         const int porta = r.port.toInt(&numero);
         VERIFICA(numero && porta >= 1 && porta <= 65535 && QString::number(porta) == r.port, caso);
     }
-    VERIFICA(r.channel.isEmpty() || (r.channel.startsWith(u'#') && !r.channel.contains(u',')),
+    // A blank would cut the channel short once the request is tidied.
+    VERIFICA(r.channel.isEmpty() || (r.channel.startsWith(u'#') && !r.channel.contains(u',') &&
+                                     !r.channel.contains(u' ')),
              caso);
     // The host in its ASCII form: decoded letters could pass for another server's.
     for (const QChar c : r.server)
