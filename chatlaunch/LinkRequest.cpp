@@ -23,20 +23,22 @@ void CutAtFirstBlank(QString& text) {
         text.truncate(blank);
 }
 
-// Unicode's line and paragraph separators may end a line as a line end does; the marks that
-// turn the direction of text (and the old ones that shape it) make a channel read as another.
-bool IsLineOrDirectionMark(QChar c) {
-    const char16_t u = c.unicode();
-    return c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph ||
-           u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
-           (u >= 0x2066 && u <= 0x206F);
+} // namespace
+
+bool IsLineOrDirectionMark(char32_t codePoint) {
+    const QChar::Category category = QChar::category(codePoint);
+    return category == QChar::Other_Format || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
 }
+
+namespace {
 
 // C0, DEL and C1: a line end would start another command to the server, a NUL would cut the
 // text short.
 bool HasControl(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control || IsLineOrDirectionMark(c);
+    const QList<uint> codePoints = text.toUcs4();
+    return std::any_of(codePoints.begin(), codePoints.end(), [](char32_t u) {
+        return QChar::category(u) == QChar::Other_Control || IsLineOrDirectionMark(u);
     });
 }
 

@@ -53,6 +53,11 @@ QString RefusedField(const LinkRequest& request);
 
 bool HasUnsafeField(const LinkRequest& request);
 
+// Unicode's line and paragraph separators may end a line as a line end does; its format
+// characters (the marks that turn the direction of text, the zero-width ones, the byte-order
+// mark) make a channel read as another, or hide part of it.
+bool IsLineOrDirectionMark(char32_t codePoint);
+
 // irc:// or ircs://: a link the helper is asked to handle.
 bool IsIrcUrl(const QString& text);
 

@@ -268,6 +268,12 @@ const VoceTesto TabellaTesti[] = {
     {464, "La descrizione dell'elenco è stata modificata da un altro utente da quando è stata "
           "mostrata: nulla è stato scritto."},
     {465, "L'elenco è stato eliminato da un altro utente: nulla è stato scritto."},
+    {470, "L'importo di un assegno ha al massimo due decimali!"},
+    {471, "l'importo nel campo %1 ha più di due decimali"},
+    {472, "Il testo contiene un carattere invisibile o che cambia la direzione della scrittura: "
+          "sulla stampa si leggerebbe un testo diverso. Cancellarlo o scrivere di nuovo il testo."},
+    {473, "il campo %1 contiene un carattere invisibile o che cambia la direzione della scrittura"},
+    {474, "contiene un carattere invisibile o che cambia la direzione della scrittura"},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -620,6 +626,12 @@ const VoceTesto TabellaTesti[] = {
     {1464,
      "The list's description was changed by another user since it was shown: nothing was written."},
     {1465, "The list was deleted by another user: nothing was written."},
+    {1470, "A cheque amount has at most two decimals!"},
+    {1471, "the amount in field %1 has more than two decimals"},
+    {1472, "The text holds an invisible character or one that turns the direction of writing: "
+           "the print would read as another text. Delete it or type the text again."},
+    {1473, "field %1 holds an invisible character or one that turns the direction of writing"},
+    {1474, "holds an invisible character or one that turns the direction of writing"},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

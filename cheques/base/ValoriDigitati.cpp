@@ -167,6 +167,12 @@ std::optional<qint64> LeggiImporto(const QString& testo, Lingua lingua) {
     return valore;
 }
 
+bool OltreCentesimi(const QString& testo, Lingua lingua) {
+    const QStringView t = QStringView(testo).trimmed();
+    const qsizetype segno = t.indexOf(SeparatoreDecimali(lingua));
+    return segno >= 0 && t.size() - segno - 1 > 2;
+}
+
 void AggiungiImporto(qint64 decimillesimi, Lingua lingua, QString& testo) {
     // Built in a buffer: a long list shows thousands of amounts at once.
     const bool negativo = decimillesimi < 0;

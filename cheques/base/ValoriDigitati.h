@@ -45,6 +45,13 @@ inline constexpr bool ImportoNullo(qint64 decimillesimi) {
     return decimillesimi == 0;
 }
 
+// Whether an amount text has more than two decimals after the language's decimal mark. No
+// cheque states a fraction of a cent, and "1,234" (or "1.234" in English) is far more likely
+// a thousand mistyped: wherever an amount is typed or imported it is refused with a message of
+// its own, though LeggiImporto reads it. Amounts stored with finer decimals show and print as
+// they are.
+bool OltreCentesimi(const QString& testo, Lingua lingua);
+
 // The amount as the windows show it: thousands marks, the decimal mark and two to four
 // decimals ("385,50", "1.000,00", "0,1234"). LeggiImporto reads it back.
 QString MostraImporto(qint64 decimillesimi, Lingua lingua);

@@ -468,9 +468,14 @@ bool FrmCompilaElenco::txtImporto_LostFocus() {
     if (testo.isEmpty())
         return true;
     const std::optional<qint64> importo = LeggiImporto(testo, LinguaInUso());
-    if (importo && !ImportoNullo(*importo))
+    if (!importo)
+        MostraAvviso(T::FormatoErrato);
+    else if (OltreCentesimi(testo, LinguaInUso()))
+        MostraAvviso(T::ImportoOltreCentesimi);
+    else if (ImportoNullo(*importo))
+        MostraAvviso(T::ImportoZero);
+    else
         return true;
-    MostraAvviso(importo ? T::ImportoZero : T::FormatoErrato);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
+#include "base/CaratteriNascosti.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
 
@@ -502,13 +503,17 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                     valori[k] = campo(testi[k], k);
                     if (testi[k] && Controllo(valori[k]))
                         Rifiuta(numeroRiga, Testo(T::CampoConCarattereControllo).arg(testi[k]));
+                    if (testi[k] && TestoConCaratteriNascosti(valori[k]))
+                        Rifiuta(numeroRiga, Testo(T::CampoConCarattereNascosto).arg(testi[k]));
                 }
                 qint64 importo = 0;
                 if (p.importo) {
-                    const std::optional<qint64> v =
-                        LeggiImporto(QString::fromUtf8(campo(p.importo, 4)), r.lingua);
+                    const QString testoImporto = QString::fromUtf8(campo(p.importo, 4));
+                    const std::optional<qint64> v = LeggiImporto(testoImporto, r.lingua);
                     if (!v)
                         Rifiuta(numeroRiga, Testo(T::ImportoNonValidoNelCampo).arg(p.importo));
+                    if (OltreCentesimi(testoImporto, r.lingua))
+                        Rifiuta(numeroRiga, Testo(T::ImportoOltreCentesimiNelCampo).arg(p.importo));
                     if (ImportoNullo(*v))
                         Rifiuta(numeroRiga, Testo(T::ImportoZeroNelCampo).arg(p.importo));
                     importo = *v;

@@ -3,6 +3,7 @@
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Valori.h"
+#include "base/CaratteriNascosti.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
@@ -21,8 +22,7 @@ NumeroDigitato LeggiNumeroElenco(const QString& testo) {
 QString DescrizioneDigitata(const QString& testo) {
     QString d = testo;
     for (QChar& c : d)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
+        if (c.category() == QChar::Other_Control)
             c = u' ';
     return d.trimmed();
 }
@@ -49,9 +49,24 @@ std::variant<Assegno, RifiutoAssegno> ConvalidaAssegno(const TestiAssegno& testi
     for (const auto& o : obbligatori)
         if (o.testo.trimmed().isEmpty())
             return RifiutoAssegno{o.campo, o.messaggio};
+    // The texts that are stored as typed, in the order of the boxes.
+    const struct {
+        const QString& testo;
+        CampoAssegno campo;
+    } testiMemorizzati[] = {
+        {testi.citta, CampoAssegno::Citta},
+        {testi.intestazione, CampoAssegno::Intestazione},
+        {testi.causale, CampoAssegno::Causale},
+        {testi.firma, CampoAssegno::Firma},
+    };
+    for (const auto& t : testiMemorizzati)
+        if (TestoConCaratteriNascosti(t.testo))
+            return RifiutoAssegno{t.campo, T::CarattereNascostoNelTesto};
     const std::optional<qint64> importo = LeggiImporto(testi.importo, lingua);
     if (!importo)
         return RifiutoAssegno{CampoAssegno::Importo, T::FormatoErrato};
+    if (OltreCentesimi(testi.importo, lingua))
+        return RifiutoAssegno{CampoAssegno::Importo, T::ImportoOltreCentesimi};
     if (ImportoNullo(*importo))
         return RifiutoAssegno{CampoAssegno::Importo, T::ImportoZero};
     const std::optional<QDate> data = LeggiData(testi.data.trimmed(), lingua, oggi);

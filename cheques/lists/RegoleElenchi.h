@@ -26,7 +26,8 @@ struct NumeroDigitato {
 NumeroDigitato LeggiNumeroElenco(const QString& testo);
 
 // What is stored of what a description box holds (at most LunghezzaDescrizione characters):
-// line breaks and other control characters become blanks, blanks around it go.
+// line breaks and other control characters become blanks, blanks around it go. Unicode's line
+// and paragraph separators stay, for the dialog to refuse as it refuses every hidden character.
 QString DescrizioneDigitata(const QString& testo);
 
 // ---- compilation window ----
@@ -58,7 +59,9 @@ struct RifiutoAssegno {
 };
 
 // The check of cmdConferma: payee (81), amount (82), city (83) and date (84) must not be
-// blank, in this order; then the amount and the date must read (25). Texts are trimmed. An
+// blank, in this order; city, payee, reason and signature must hold no hidden character
+// (CaratteriNascosti.h); then the amount must read (25) with at most two decimals, and the
+// date must read (25). Texts are trimmed. An
 // empty reason or signature is absent when adding and empty text when modifying. Elenco,
 // Ordinale and Indice are left at 0.
 std::variant<Assegno, RifiutoAssegno> ConvalidaAssegno(const TestiAssegno& testi, Lingua lingua,

@@ -5,6 +5,7 @@
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
+#include "base/CaratteriNascosti.h"
 #include "base/Testi.h"
 #include "models/ArchivioModelli.h"
 #include "models/CatalogoModelli.h"
@@ -76,9 +77,11 @@ Modello LeggiOggetto(const QJsonObject& o, int numero) {
     const QString nome = o.value(CampoDescrizione).isString()
                              ? o.value(CampoDescrizione).toString().trimmed()
                              : QString();
-    // A description that a NUL would cut short, or a line break split, cannot name its model:
-    // its place in the file does.
-    const bool nomeLeggibile = !DescrizioneConControlli(nome);
+    // A description that a NUL would cut short, a line break split or a direction mark turn
+    // around cannot name its model: its place in the file does.
+    const bool controlli = DescrizioneConControlli(nome);
+    const bool nascosti = TestoConCaratteriNascosti(nome);
+    const bool nomeLeggibile = !controlli && !nascosti;
     const auto rifiuta = [&](const QString& campo, T motivo) {
         if (!nomeLeggibile)
             return ErroreFileModelli(Testo(T::ModelloCampo).arg(numero).arg(campo, Testo(motivo)));
@@ -106,8 +109,10 @@ Modello LeggiOggetto(const QJsonObject& o, int numero) {
             if (!v.isString())
                 throw rifiuta(c.nome, T::DeveEssereTesto);
             // The editor's box never holds one; the archive would end a text at a NUL.
-            if (!nomeLeggibile)
+            if (controlli)
                 throw rifiuta(c.nome, T::ContieneCaratteriControllo);
+            if (nascosti)
+                throw rifiuta(c.nome, T::ContieneCaratteriNascosti);
             if (nome.size() > LunghezzaDescrizione)
                 throw rifiuta(c.nome, T::Oltre100Caratteri);
             m.descrizione = nome;

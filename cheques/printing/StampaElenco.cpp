@@ -102,7 +102,9 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const Co
         t[Anno] = t[Anno].right(2);
 
     const qint64 importo = riga.Valore(c.importo).toLongLong();
-    const QString importoTesto = Valuta::Testo(importo, SeparatoreDecimali(Stato().LinguaCorrente));
+    // Two decimals at least, as the grid and the report show it ("385,50", "1.250,00"); an
+    // amount stored with more keeps them all.
+    const QString importoTesto = MostraImporto(importo, Stato().LinguaCorrente);
     t[Importo] = importoTesto;
     // A cut amount would be a different amount: the counterfoil states it whole, like the
     // amount in figures on the cheque.
@@ -245,13 +247,8 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
             layout.posizione = 1;
             layout.pretestataAttiva = true;
         }
-        if (piano.Stampato(foglio)) {
-            using namespace CampoAssegno;
-            testi[Importo] = FormattaImporto(testi[Importo].trimmed(), Stato().LinguaCorrente);
-            testi[BisImporto] =
-                FormattaImporto(testi[BisImporto].trimmed(), Stato().LinguaCorrente);
+        if (piano.Stampato(foglio))
             StampaAssegno(s, layout, testi);
-        }
         ++layout.posizione;
     }
     s.FineDocumento();

@@ -1,5 +1,6 @@
 #include "widgets/FrmDescrizione.h"
 
+#include "base/CaratteriNascosti.h"
 #include "base/Testi.h"
 #include "widgets/CasellaDescrizione.h"
 #include "widgets/ControlliUscita.h"
@@ -95,6 +96,11 @@ void FrmDescrizione::cmdConferma_Click() {
     const QString descrizione = Digitata();
     if (descrizione.isEmpty() || descrizione.size() > schema.massimo) {
         MostraAvviso(descrizione.isEmpty() ? T::InserireDescrizione : T::DescrizioneTroppoLunga);
+        casella->setFocus();
+        return;
+    }
+    if (TestoConCaratteriNascosti(descrizione)) {
+        MostraAvviso(T::CarattereNascostoNelTesto);
         casella->setFocus();
         return;
     }

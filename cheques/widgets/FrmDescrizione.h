@@ -39,8 +39,9 @@ struct SchemaDescrizione {
 
 // The modal dialogs that ask for one description: a label and its box, Confirm (the default
 // button) and Cancel, some with a title and framed instructions above. Confirm refuses an
-// empty description (T::InserireDescrizione) and one that is too long (T::DescrizioneTroppoLunga),
-// with the focus back in the box; what it does with the rest is each dialog's own.
+// empty description (T::InserireDescrizione), one that is too long (T::DescrizioneTroppoLunga)
+// and one with a hidden character (T::CarattereNascostoNelTesto), with the focus back in the
+// box; what it does with the rest is each dialog's own.
 class FrmDescrizione : public QDialog {
     Q_OBJECT
 public:

@@ -279,6 +279,10 @@ TEST(LinkFile, CommasAndControlCharactersAreRefused) {
         {Request("irc.net", "6667", "#chan", QString("p") + QChar(0x200e) + "w"), true},
         {Request("irc.net", "6667", QString("#a") + QChar(0x061c)), true},
         {Request("irc.net", "6667", QString("#a") + QChar(0x206e)), true},
+        // Zero-width characters hide part of a channel, past U+FFFF too (a tag character).
+        {Request("irc.net", "6667", QString("#a") + QChar(0x200b) + "b"), true},
+        {Request("irc.net", "6667", "#chan", QString("p") + QChar(0xfeff) + "w"), true},
+        {Request("irc.net", "6667", QString::fromUtf8("#a\U000E0041")), true},
         {Request("irc.net", "6667", QString::fromUtf8("#\u05e9\u05dc\u05d5\u05dd")), false},
         // A server that could not be written in ASCII could pass for another.
         {Request(QString::fromUtf8("\u0430\u0440\u0440\u04cf\u0435.com"), "6667", "#c"), true},

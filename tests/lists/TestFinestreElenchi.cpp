@@ -494,6 +494,99 @@ TEST_F(Elenchi, AddingThroughTheKeysChecksAmountAndDate) {
     EXPECT_EQ(nuovo.firma, std::optional<QString>("Il tesoriere"));
 }
 
+// "1,234" is no cheque's amount but a thousand mistyped: more than two decimals are refused with
+// their own message, on leaving the box and on confirming, in either language. An amount stored
+// so earlier still shows as it is.
+TEST_F(Elenchi, AnAmountFinerThanACentIsRefusedOnLeavingTheBoxAndOnConfirming) {
+    struct Caso {
+        ::Lingua lingua;
+        const char* fine;     // refused
+        const char* giusto;   // then confirmed
+        qint64 valore;        // what is stored of it
+        const char* mostrato; // a stored amount of 1.2345, as the grid shows it
+    } casi[] = {
+        {Lingua::Italiano, "1,234", "1.234", 12340000, "1,2345"},
+        {Lingua::Italiano, "1.234,5678", "1.234,56", 12345600, "1,2345"},
+        {Lingua::Italiano, "0,001", "0,01", 100, "1,2345"},
+        {Lingua::Inglese, "1.234", "1,234", 12340000, "1.2345"},
+        {Lingua::Inglese, "12.3456", "12.30", 123000, "1.2345"},
+    };
+    for (const Caso& c : casi) {
+        Lingua(c.lingua);
+        const qint32 e = Elenco(QString::fromLatin1(c.fine), 2);
+        db.Esegui(QStringLiteral("UPDATE DettaglioElenco SET Importo = 12345 WHERE Elenco = %1 "
+                                 "AND Ordinale = 2")
+                      .arg(e));
+        Compila(e, [&](QWidget* w, QTableView* g) {
+            EXPECT_EQ(Cella(g, 1, 4), c.mostrato);
+            Clic(w, "cmdAggiungi");
+            Scrivi(w, "txtCittà", "Modena");
+            Clic(w, "txtData"); // today's date, offered
+            Scrivi(w, "txtIntestazione", "Ditta Rossi");
+            for (const char* dove : {"txtFirma", "cmdConferma"}) {
+                dialoghi.mostrati.clear();
+                Scrivi(w, "txtImporto", c.fine);
+                Clic(w, dove);
+                EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ImportoOltreCentesimi)})
+                    << c.fine << " " << dove;
+                EXPECT_TRUE(Trova<QWidget>(w, "txtImporto")->hasFocus()) << c.fine;
+                EXPECT_EQ(Contenuto(e).size(), 2) << "nothing stored";
+            }
+            dialoghi.mostrati.clear();
+            Scrivi(w, "txtImporto", c.giusto);
+            Clic(w, "cmdConferma");
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{}) << c.giusto;
+        });
+        ASSERT_EQ(AssegniElenco(db, e).size(), 3) << c.giusto;
+        EXPECT_EQ(AssegniElenco(db, e)[1].importo, 12345);
+        EXPECT_EQ(AssegniElenco(db, e)[2].importo, c.valore) << c.giusto;
+    }
+}
+
+// A payee pasted as U+202E and "ossoR oiraM" would print as "Mario Rosso" and hide from a
+// search: every stored box refuses a character that prints as nothing or turns the text.
+TEST_F(Elenchi, AHiddenCharacterInAStoredBoxIsRefusedWithTheFocusInItsBox) {
+    const struct {
+        const char* casella;
+        QString testo;
+    } casi[] = {
+        {"txtIntestazione", QString(QChar(0x202E)) + "ossoR oiraM"},
+        {"txtCittà", QString("Bo") + QChar::LineSeparator + "logna"},
+        {"txtCausale", QString("Af") + QChar(0x200B) + "fitto"},
+        {"txtFirma", QString(QChar(0xFEFF)) + "Anna"},
+        {"txtIntestazione", QString::fromUcs4(U"Rossi\U000E0041")},
+        {"txtCittà", QString("Bologna") + QChar(0x2066)},
+    };
+    const qint32 e = Elenco("A", 2);
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtCittà", "Modena");
+        Clic(w, "txtData"); // today's date, offered
+        Scrivi(w, "txtIntestazione", "Ditta Rossi");
+        Scrivi(w, "txtImporto", "10");
+        Scrivi(w, "txtCausale", "Affitto");
+        Scrivi(w, "txtFirma", "Anna");
+        for (const auto& c : casi) {
+            auto* box = Trova<QLineEdit>(w, c.casella);
+            const QString prima = box->text();
+            box->selectAll();
+            box->insert(c.testo); // a paste
+            ASSERT_EQ(box->text(), c.testo);
+            dialoghi.mostrati.clear();
+            Clic(w, "cmdConferma");
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::CarattereNascostoNelTesto)})
+                << c.testo;
+            EXPECT_TRUE(box->hasFocus()) << c.casella;
+            EXPECT_EQ(Righe(g), 2) << "nothing stored";
+            box->setText(prima);
+        }
+        dialoghi.mostrati.clear();
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
+    });
+    ASSERT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Beneficiario 2", "3 Ditta Rossi"}));
+}
+
 TEST_F(Elenchi, ConfirmationReportsTheFirstMissingFieldFirst) {
     const qint32 e = Elenco("A", 1);
     Compila(e, [&](QWidget* w, QTableView*) {
@@ -1033,6 +1126,42 @@ TEST_F(Catalogo, DescriptionBoxesHoldAHundredCharactersAndTabLeavesThem) {
     });
     Premi("cmdNuovoElenco");
     EXPECT_EQ(Elenchi_(), prima);
+}
+
+// A list's description is stored as typed: one with a character that prints as nothing or
+// turns the text around is refused, in the new list's dialog and in the one that renames it.
+TEST_F(Catalogo, ADescriptionWithAHiddenCharacterIsRefused) {
+    const QString nascosti[] = {
+        QString(QChar(0x202E)) + "irapmetS",
+        QString("Sti") + QChar(0x200D) + "pendi",
+        QString("Stipendi") + QChar(0xFEFF),
+        QString::fromUcs4(U"Stipendi\U000E0020"),
+    };
+    const qint32 e = Elenchi::Elenco("Vecchia descrizione", 1);
+    const int prima = Elenchi_();
+    for (const char* pulsante : {"cmdNuovoElenco", "cmdModificaElenco"}) {
+        Elenco(QString::number(e));
+        AllaProssimaFinestra([&](QWidget* d) {
+            auto* box = d->findChild<QPlainTextEdit*>();
+            ASSERT_NE(box, nullptr);
+            for (const QString& testo : nascosti) {
+                box->selectAll();
+                box->insertPlainText(testo); // a paste
+                dialoghi.mostrati.clear();
+                Clic(d, "cmdConferma");
+                EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::CarattereNascostoNelTesto)})
+                    << pulsante << " " << testo;
+                EXPECT_TRUE(d->isVisible());
+                EXPECT_TRUE(box->hasFocus());
+            }
+            Clic(d, "cmdAnnulla");
+        });
+        Premi(pulsante);
+    }
+    EXPECT_EQ(Elenchi_(), prima);
+    EXPECT_EQ(
+        db.Query("SELECT Descrizione FROM Elenchi WHERE Indice = ?", {e}).Testo("Descrizione"),
+        "Vecchia descrizione");
 }
 
 TEST_F(Catalogo, ModifyRefusesATakenDescriptionAndShowsTheNewOne) {

@@ -461,6 +461,23 @@ TEST_P(Importazione, AFaultAtLineFiftyStoresNothingAndNamesTheLine) {
         {"Rossi,1,Roma\x8F", {2, 0, 3, 1, 0, 0}, T::CampoConCarattereControllo},
         {"Rossi,1,\x90", {2, 0, 0, 1, 0, 3}, T::CampoConCarattereControllo},
         {"Rossi,1,\"Anna \x9D\"", {2, 0, 0, 1, 3, 0}, T::CampoConCarattereControllo},
+        // No cheque states a fraction of a cent: "1,234" is a thousand mistyped.
+        {"Rossi,\"1,234\"", {2, 0, 0, 1, 0, 0}, T::ImportoOltreCentesimiNelCampo},
+        {"Rossi,\"0,001\"", {2, 0, 0, 1, 0, 0}, T::ImportoOltreCentesimiNelCampo},
+        {"Rossi,\"1.234,5678\"", {2, 0, 0, 1, 0, 0}, T::ImportoOltreCentesimiNelCampo},
+        // A character that prints as nothing, or turns the direction of what follows it.
+        {"\xE2\x80\xAEossoR oiraM,1", {2, 0, 0, 1, 0, 0}, T::CampoConCarattereNascosto},
+        {"Rossi,1,Roma\xE2\x80\xA8", {2, 0, 3, 1, 0, 0}, T::CampoConCarattereNascosto},
+        {"Rossi,1,Ann\xE2\x80\x8B"
+         "a",
+         {2, 0, 0, 1, 3, 0},
+         T::CampoConCarattereNascosto},
+        {"Rossi,1,\"Af\xEF\xBB\xBF"
+         "fitto\"",
+         {2, 0, 0, 1, 0, 3},
+         T::CampoConCarattereNascosto},
+        {"Rossi\xF3\xA0\x81\x81,1", {2, 0, 0, 1, 0, 0}, T::CampoConCarattereNascosto},
+        {"Ro\xADssi,1", {2, 0, 0, 1, 0, 0}, T::CampoConCarattereNascosto}, // Windows-1252
         {"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u", {0, 0, 0, 1, 0, 0}, T::OltreVentiCampi},
         {"Una citta dal nome molto lungo davvero,1", {2, 0, 1, 0, 0, 0}, T::CampoTroppoLungo},
     };

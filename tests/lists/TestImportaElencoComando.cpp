@@ -91,6 +91,14 @@ TEST_P(ImportaElencoComando, AFaultStoresNothingAndNamesTheLine) {
         const char* errore;
     } casi[] = {
         {{}, {}, "Rossi,10\nBianchi,dieci\n", "Line 2: the amount in field 2 is not valid"},
+        {{},
+         {},
+         "Rossi,10\nBianchi,1.234\n",
+         "Line 2: the amount in field 2 has more than two decimals"},
+        {{},
+         {},
+         "Rossi,10\n\xE2\x80\xAEossoR oiraM,20\n",
+         "Line 2: field 1 holds an invisible character or one that turns the direction of writing"},
         // The count is what the archive holds after the write, not what was sent.
         {{"CREATE TRIGGER Via AFTER INSERT ON DettaglioElenco BEGIN DELETE FROM DettaglioElenco "
           "WHERE Indice = NEW.Indice; END"},

@@ -34,7 +34,9 @@ TEST(Catalogo, ListNumbersAndDescriptions) {
         }
     }
     EXPECT_EQ(DescrizioneDigitata("  Stipendi\ndi\r\nmarzo\t "), "Stipendi di  marzo");
-    EXPECT_EQ(DescrizioneDigitata(QString("a") + QChar::LineSeparator + "b"), "a b");
+    // Unicode's separators are no line break of the box: kept, for the dialog to refuse.
+    EXPECT_EQ(DescrizioneDigitata(QString(" a") + QChar::LineSeparator + "b "),
+              QString("a") + QChar::LineSeparator + "b");
     EXPECT_EQ(DescrizioneDigitata("\n \n"), "");
     EXPECT_EQ(DescrizioneDigitata("L'elenco"), "L'elenco");
 }
@@ -87,6 +89,21 @@ TEST(Compilazione, ConfirmationChecksInOrder) {
         {"date not in the calendar",
          {"Bo", "29/02/1900", "X", "12", "", ""},
          RifiutoAssegno{CampoAssegno::Data, T::FormatoErrato}},
+        {"amount finer than a cent",
+         {"Bo", "01/01/2026", "X", "1,234", "", ""},
+         RifiutoAssegno{CampoAssegno::Importo, T::ImportoOltreCentesimi}},
+        {"payee written backwards behind a direction mark",
+         {"Bo", "01/01/2026", QString(QChar(0x202E)) + "ossoR oiraM", "1", "", ""},
+         RifiutoAssegno{CampoAssegno::Intestazione, T::CarattereNascostoNelTesto}},
+        {"city split by a line separator",
+         {QString("Bo") + QChar::LineSeparator + "logna", "01/01/2026", "X", "1", "", ""},
+         RifiutoAssegno{CampoAssegno::Citta, T::CarattereNascostoNelTesto}},
+        {"reason with a zero-width space",
+         {"Bo", "01/01/2026", "X", "1", QString("Af") + QChar(0x200B) + "fitto", ""},
+         RifiutoAssegno{CampoAssegno::Causale, T::CarattereNascostoNelTesto}},
+        {"signature with a byte-order mark",
+         {"Bo", "01/01/2026", "X", "1", "", QString(QChar(0xFEFF)) + "Anna"},
+         RifiutoAssegno{CampoAssegno::Firma, T::CarattereNascostoNelTesto}},
     };
     for (const Caso& c : casi) {
         const auto esito = ConvalidaAssegno(c.testi, IT, oggi, true);

@@ -204,6 +204,15 @@ TEST_F(FileModelli, AnyFaultRefusesTheWholeFileNamingTheModelAndTheField) {
         {"a carriage return", "Banca\rRoma", nullptr, "Descrizione", T::ContieneCaratteriControllo},
         {"a line separator", QString::fromUtf8("Banca\u2028Roma"), nullptr, "Descrizione",
          T::ContieneCaratteriControllo},
+        // One that turns the text around or prints as nothing would show as another name.
+        {"a direction mark", QString::fromUtf8("\u202Eamor acnaB"), nullptr, "Descrizione",
+         T::ContieneCaratteriNascosti},
+        {"a zero-width space", QString::fromUtf8("Banca\u200BRoma"), nullptr, "Descrizione",
+         T::ContieneCaratteriNascosti},
+        {"a byte-order mark inside", QString::fromUtf8("Banca\uFEFFRoma"), nullptr, "Descrizione",
+         T::ContieneCaratteriNascosti},
+        {"a direction mark beside an unknown field", QString::fromUtf8("\u2067Banca"), "CittaX",
+         "CittaX", T::CampoSconosciuto},
         {"a NUL beside an unknown field", QString::fromUtf8("Banca\0Roma", 10), "CittaX", "CittaX",
          T::CampoSconosciuto},
     };

@@ -218,6 +218,12 @@ TEST_F(Modelli, NewModelRefusalsKeepTheDialogOpenAndStoreNothing) {
         {"BANCA D'ITALIA", Testo(T::DescrizioneNuovoModelloUsata)},
         {"  banca d'italia ", Testo(T::DescrizioneNuovoModelloUsata)},
         {QString(101, 'x'), Testo(T::DescrizioneTroppoLunga)},
+        // A character that prints as nothing or turns the text around.
+        {QString(QChar(0x202E)) + "ailatI'd acnaB", Testo(T::CarattereNascostoNelTesto)},
+        {QString("Banca") + QChar::LineSeparator + "Roma", Testo(T::CarattereNascostoNelTesto)},
+        {QString("Banca") + QChar::ParagraphSeparator + "Roma",
+         Testo(T::CarattereNascostoNelTesto)},
+        {QString("Ban") + QChar(0x2060) + "ca", Testo(T::CarattereNascostoNelTesto)},
     };
     for (const Caso& c : casi) {
         dialoghi.mostrati.clear();

@@ -393,8 +393,8 @@ TEST_F(StampaElenco, TextsAreCutToTheirFieldsAndEmptyOnesPrintNothing) {
     EXPECT_EQ(Campo(0, CampoAssegno::Citta, 30), QStringLiteral("Fros"));
     EXPECT_EQ(Campo(0, CampoAssegno::Intestazione, 30), QStringLiteral("Acme S.p.A."));
     EXPECT_EQ(Campo(0, CampoAssegno::BisIntestazione, 30), QStringLiteral("Acme S"));
-    EXPECT_EQ(Campo(0, CampoAssegno::Importo, 30), QStringLiteral("1.234.567,5"));
-    EXPECT_EQ(Campo(0, CampoAssegno::BisImporto, 30), QStringLiteral("1.234.567,5")); // never cut
+    EXPECT_EQ(Campo(0, CampoAssegno::Importo, 30), QStringLiteral("1.234.567,50"));
+    EXPECT_EQ(Campo(0, CampoAssegno::BisImporto, 30), QStringLiteral("1.234.567,50")); // never cut
     EXPECT_EQ(
         Campo(0, CampoAssegno::ImportoLettere, 30),
         QStringLiteral("unmilioneduecentotrentaquattromilacinquecento67/50")); // 61 characters do
@@ -415,6 +415,35 @@ TEST_F(StampaElenco, EnglishAmountsUseCommasAndWords) {
     EXPECT_EQ(Campo(0, CampoAssegno::BisImporto, 30), QStringLiteral("1,234.56"));
     EXPECT_EQ(Campo(0, CampoAssegno::ImportoLettere, 30),
               QStringLiteral("  One Thousand Two Hundred Thirty Four AND 56"));
+}
+
+// The amount in figures, on the cheque and on its counterfoil, has the grid's two decimals in
+// either language; an amount stored with finer ones prints them all.
+TEST_F(StampaElenco, AmountInFiguresHasTwoDecimalsInBothLanguages) {
+    struct Caso {
+        qint64 importo;
+        const char* italiano;
+        const char* inglese;
+    };
+    const Caso casi[] = {
+        {3855000, "385,50", "385.50"}, {12500000, "1.250,00", "1,250.00"},
+        {10000, "1,00", "1.00"},       {12345670000LL, "1.234.567,00", "1,234,567.00"},
+        {12345, "1,2345", "1.2345"},
+    };
+    const qint32 m = archivio.AggiungiModello(modello);
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        Stato().LinguaCorrente = lingua;
+        for (const Caso& c : casi) {
+            s = SuperficieRegistrata();
+            AssegnoProva a;
+            a.importo = c.importo;
+            StampaElencoAssegni(Richiesta(archivio.AggiungiElenco({a}), m), s);
+            const QString atteso =
+                QString::fromLatin1(lingua == Lingua::Italiano ? c.italiano : c.inglese);
+            EXPECT_EQ(Campo(0, CampoAssegno::Importo, 30), atteso) << c.importo;
+            EXPECT_EQ(Campo(0, CampoAssegno::BisImporto, 30), atteso) << c.importo;
+        }
+    }
 }
 
 TEST_F(StampaElenco, ModelInLinesIsPrintedInMillimetres) {
@@ -591,7 +620,7 @@ TEST_F(StampaElenco, AmountsPrintExactlyUpToTheLargestTheWordsCanState) {
          "centoventitremiliardiquattrocentocinquantaseimilionisettecentottantamila9012/3456"},
         {MassimoInLettere, "999.999.999.999,9999",
          "novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantamila9999/9999"},
-        {5000, "0,5", "zero/50"},
+        {5000, "0,50", "zero/50"},
         {1, "0,0001", "zero/0001"},
     };
     const qint32 m = archivio.AggiungiModello(modello);
@@ -675,7 +704,7 @@ TEST_F(StampaElenco, CalibrationMovesEveryFieldByThePrintersOffset) {
 
 // Asterisks fill each amount's field after the amount, which keeps its text, place and cut.
 TEST_F(StampaElenco, ProtectedAmountsAreFollowedByAsterisksToTheEndOfTheirFields) {
-    modello.campi[CampoAssegno::BisImporto].larghezza = 10; // narrower than its amount
+    modello.campi[CampoAssegno::BisImporto].larghezza = 14; // 7 characters, fewer than its amount
     const qint32 m = archivio.AggiungiModello(modello);
     AssegnoProva a;
     a.importo = 12345675000; // 1234567.5: the words need the ladder

@@ -156,7 +156,7 @@ TEST_P(Comando, PrintsEachSheetOnAPageWithTextsWhereTheModelPutsThem) {
     };
     const Atteso attesi[] = {
         {0, "Ferramenta", CampoAssegno::Intestazione, 30},
-        {0, "1.234.567,5", CampoAssegno::Importo, 30},
+        {0, "1.234.567,50", CampoAssegno::Importo, 30},
         {0, "Ferramenta", CampoAssegno::BisIntestazione, 30},
         {0, "Bianchi", CampoAssegno::Intestazione, 130},
         {0, "Esposito", CampoAssegno::BisIntestazione, 230},
@@ -237,7 +237,7 @@ TEST_P(Comando, OffsetsMoveThePrintAndProtectionAddsAsterisks) {
     for (const Parola& p : Parole(pdf))
         parole << p.testo;
     const QString testo = parole.join(u' ');
-    for (const char* atteso : {"1\\.234\\.567,5\\*+", " 100\\*+ ", "/50\\*+"})
+    for (const char* atteso : {"1\\.234\\.567,50\\*+", " 100,00\\*+ ", "/50\\*+"})
         EXPECT_TRUE(testo.contains(QRegularExpression(QString::fromLatin1(atteso))))
             << atteso << " in " << testo.toStdString();
 }

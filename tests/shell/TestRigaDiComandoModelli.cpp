@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -150,6 +151,17 @@ TEST_P(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
     const QString demo = DimostrazioneProva(GetParam(), cartella);
     Scrivi("vecchio.json", "vecchio");
     Scrivi("rotto.json", "[{\"Descrizione\": \"x\"");
+    // The demo's models, the first one's description written backwards behind a direction mark.
+    ASSERT_EQ(Esegui({"export-models", "--database", demo, "--out", cartella.Percorso("demo.json")})
+                  .stato,
+              0);
+    QJsonArray voltati = QJsonDocument::fromJson(Leggi("demo.json")).array();
+    QJsonObject primo = voltati[0].toObject();
+    QString descrizione = primo["Descrizione"].toString();
+    std::reverse(descrizione.begin(), descrizione.end());
+    primo["Descrizione"] = QChar(0x202E) + descrizione + "x";
+    voltati[0] = primo;
+    Scrivi("voltato.json", QJsonDocument(voltati).toJson());
     const int prima = Modelli(demo);
     struct Caso {
         const char* nome;
@@ -181,6 +193,11 @@ TEST_P(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
         {"not JSON",
          {"import-models", "--database", demo, "--language", "it", cartella.Percorso("rotto.json")},
          "Il file non contiene modelli"},
+        {"a direction mark in a description",
+         {"import-models", "--database", demo, "--language", "en",
+          cartella.Percorso("voltato.json")},
+         "Form no. 1, field Descrizione: holds an invisible character or one that turns the "
+         "direction of writing"},
     };
     for (const Caso& c : casi) {
         if (c.soloFile && GetParam() == MotoreProva::Server)
