@@ -268,6 +268,10 @@ const VoceTesto TabellaTesti[] = {
     {464, "La descrizione dell'elenco è stata modificata da un altro utente da quando è stata "
           "mostrata: nulla è stato scritto."},
     {465, "L'elenco è stato eliminato da un altro utente: nulla è stato scritto."},
+    {550, "Il primo foglio non può contenere più assegni di un foglio del modello:"},
+    {551, "Le modifiche al modello non sono state salvate: uscire e perdere quanto digitato?"},
+    {552, "Gli spostamenti digitati per la stampante %1 non sono stati salvati: passare a "
+          "un'altra stampante e perderli?"},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -620,6 +624,10 @@ const VoceTesto TabellaTesti[] = {
     {1464,
      "The list's description was changed by another user since it was shown: nothing was written."},
     {1465, "The list was deleted by another user: nothing was written."},
+    {1550, "The first sheet cannot hold more checks than a sheet of the form:"},
+    {1551, "The changes to the form have not been saved: leave and lose what you typed?"},
+    {1552, "The offsets typed for the printer %1 have not been saved: switch to another printer "
+           "and lose them?"},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

@@ -805,6 +805,34 @@ TEST_F(FinestraDaUtente, ANegativeFirstSheetCountIsATypeError) {
     }
 }
 
+// The demo model holds three cheques a sheet: a first sheet of four would print its fourth
+// cheque past the sheet's foot. Printing and the preview refuse it, the focus back in the box,
+// nothing drawn; three print.
+TEST_F(FinestraDaUtente, AFirstSheetPastTheModelsSheetIsRefused) {
+    Scegli();
+    for (const char* voce : {"cmdStampa", "mnuStampaAnteprimaAssegni"}) {
+        superficie = SuperficieRegistrata();
+        dialoghi.mostrati.clear();
+        Scrivi(primo, QStringLiteral("4"));
+        if (QString(voce) == "cmdStampa")
+            QTest::mouseClick(stampa, Qt::LeftButton);
+        else
+            Controllo<QAction>(f.get(), voce)->trigger();
+        EXPECT_EQ(dialoghi.Testi(),
+                  QList<QString>{Testo(T::PrimoFoglioOltreModello) + QStringLiteral(" 3")})
+            << voce;
+        EXPECT_TRUE(primo->hasFocus()) << voce;
+        EXPECT_TRUE(superficie.testi.isEmpty()) << voce;
+    }
+    superficie = SuperficieRegistrata();
+    dialoghi.mostrati.clear();
+    Scrivi(primo, QStringLiteral("3"));
+    dialoghi.Rispondi(Risposta::OK);
+    QTest::mouseClick(stampa, Qt::LeftButton);
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio)});
+    EXPECT_EQ(superficie.documentiChiusi, 2);
+}
+
 // Seven cheques, three a sheet: the real message box asks for a new sheet before the fourth
 // and the seventh cheque, and OK goes on; Cancel at the second question stops after two.
 TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
