@@ -160,6 +160,8 @@ void FrmCompilaElenco::CostruisciControlli() {
         b->setAutoDefault(false);
     // Enter in a box confirms the cheque being typed.
     cmdConferma->setDefault(true);
+    // Tab from the last box reaches Conferma, so that Tab and Enter store what was typed.
+    setTabOrder(txtFirma, cmdConferma);
 
     uscite = new ControlliUscita(this);
     uscite->Casella(txtData, [this] { return txtData_LostFocus(); });

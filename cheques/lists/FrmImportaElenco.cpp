@@ -138,6 +138,8 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
     cmdAnnulla = CreaControllo<QPushButton>(this, "cmdAnnulla", 3720, 5400, 1815, 495);
     for (QPushButton* b : {cmdSfoglia, cmdHelp, cmdNuovoElenco, cmdConferma, cmdAnnulla})
         b->setAutoDefault(false);
+    // Enter in a box imports, once the box's check has passed.
+    cmdConferma->setDefault(true);
 
     setWindowTitle(Testo(T::ImportazioneElencoAssegni));
     lblTitolo->setText(Testo(T::ImportazioneElenco));
@@ -308,7 +310,7 @@ void FrmImportaElenco::cmdSfoglia_Click() {
     const QString filtro = Testo(T::FileTestoCsv) + QStringLiteral("  *.txt *.csv|*.txt *.csv|") +
                            Testo(T::FileDiTesto) + QStringLiteral("  *.txt|*.txt|") +
                            Testo(T::FileCsv) + QStringLiteral("  *.csv|*.csv|") +
-                           Testo(T::TuttiIFile) + QStringLiteral("  *.*|*.*");
+                           Testo(T::TuttiIFile) + QStringLiteral("  *|*");
     txtPercorso->setText(
         Ui().FileDaAprire(Testo(T::SelezioneFileSorgente), filtro).value_or(QString()));
     RipristinaCartella();

@@ -16,6 +16,7 @@
 #include "printing/ErroreStampa.h"
 #include "printing/FileUscita.h"
 #include "printing/SuperficieQt.h"
+#include "widgets/Geometria.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -593,6 +594,7 @@ void Anteprima(const ContenutoReport& contenuto, const QString& titolo, Clessidr
     QPrintPreviewDialog anteprima(&stampante, QApplication::activeWindow());
     anteprima.setObjectName(QStringLiteral("anteprimaReport"));
     anteprima.setWindowTitle(titolo);
+    ApriConBarreIntere(&anteprima);
     std::optional<Errore> errore;
     QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
         try {

@@ -2,6 +2,7 @@
 
 #include "Controlli.h"
 #include "archive/Connessione.h"
+#include "base/EseguiComando.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "models/ArchivioModelli.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -341,7 +343,25 @@ void FrmImpostazioneModuli::Avvia(qint32 indiceModello, const QString& descrizio
         unita = Stato().LinguaCorrente == Lingua::Italiano ? Unita::Millimetri : Unita::Linee;
     }
     MostraUnita();
+    iniziali = ValoriMostrati();
     exec();
+}
+
+FrmImpostazioneModuli::Valori FrmImpostazioneModuli::ValoriMostrati() const {
+    return {Testi(), optDue->isChecked(), unita};
+}
+
+void FrmImpostazioneModuli::keyPressEvent(QKeyEvent* evento) {
+    if (!evento->matches(QKeySequence::Cancel)) {
+        QDialog::keyPressEvent(evento);
+        return;
+    }
+    EseguiComando([this] {
+        if (ValoriMostrati() != iniziali &&
+            Messaggio(Testo(T::ModificheModelloNonSalvate), Stile::SiNo) != Risposta::Si)
+            return;
+        reject();
+    });
 }
 
 void FrmImpostazioneModuli::MostraModello(const Modello& modello) {

@@ -12,6 +12,7 @@
 class ControlliUscita;
 class QAction;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -42,10 +43,25 @@ public:
     void mnuFileMisuraLine_Click();
 
     Unita UnitaCorrente() const { return unita; }
+
     // The description stored by the confirm; nothing when the editor closed without storing.
     const std::optional<QString>& Salvato() const { return salvato; }
 
+protected:
+    // Escape, a key pressed by mistake, asks before it throws away what was changed since the
+    // editor opened; Annulla, Fine and the close button leave at once.
+    void keyPressEvent(QKeyEvent* evento) override;
+
 private:
+    // What the clerk can change: the boxes, the year's form and the unit.
+    struct Valori {
+        TestiCaselle testi;
+        bool dueCifre = false;
+        Unita unita = Unita::Millimetri;
+        bool operator==(const Valori&) const = default;
+    };
+    Valori ValoriMostrati() const;
+
     // The boxes, the year and the unit as the stored model has them.
     void MostraModello(const Modello& modello);
     void CostruisciControlli(QWidget* area);
@@ -62,6 +78,7 @@ private:
     std::optional<Modello> letto;
     Unita unita = Unita::Millimetri;
     bool unitaSegnata = false; // whether a unit item carries the check mark
+    Valori iniziali;           // as the editor opened
 
     ControlliUscita* uscite;
     std::array<QLineEdit*, NumeroCaselle> caselle{};

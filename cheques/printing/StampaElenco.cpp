@@ -129,6 +129,7 @@ TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const Co
 struct Avviso {
     QString testo;
     int stile;
+    FuocoStampa fuoco = FuocoStampa::Nessuno; // the box at fault, when one is
 };
 
 // What a run prints, decided before anything is drawn.
@@ -184,6 +185,11 @@ std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, Superficie
     piano.layout.pretestataAttiva = !r.senzaPretestataPrimoFoglio;
     piano.tipoAnno = modello->tipoAnno;
     const int numeroAssegni = int(modello->Valore(QStringLiteral("NumeroAssegni")));
+    // The first sheet is a sheet of the model: more cheques than a sheet holds would print
+    // past its foot.
+    if (primoFoglio && *primoFoglio > numeroAssegni)
+        return Avviso{Testo(T::PrimoFoglioOltreModello) + u' ' + QString::number(numeroAssegni),
+                      Stile::Avviso, FuocoStampa::PrimoFoglio};
     piano.fogli = PianoFogli{primoFoglio ? *primoFoglio : numeroAssegni, numeroAssegni};
 
     const std::variant<int, Avviso> assegni = ControllaAssegni(db, lettura.righe);
@@ -276,9 +282,10 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
         else
             avviso = std::get<Avviso>(piano);
     }
-    if (avviso)
-        Messaggio(avviso->testo, avviso->stile);
-    return FuocoStampa::Nessuno;
+    if (!avviso)
+        return FuocoStampa::Nessuno;
+    Messaggio(avviso->testo, avviso->stile);
+    return avviso->fuoco;
 }
 
 } // namespace

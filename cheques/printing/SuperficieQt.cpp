@@ -15,6 +15,7 @@
 #include <QPen>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
@@ -475,6 +476,10 @@ bool SuperficieQt::DialogoStampante(bool annullaSegnalato) {
 
 QString SuperficieQt::NomeStampante() const {
     return SuFile() ? QString() : printer->printerName();
+}
+
+QStringList SuperficieQt::Stampanti() const {
+    return QPrinterInfo::availablePrinterNames();
 }
 
 std::optional<IntervalloFogli> SuperficieQt::FogliScelti() const {

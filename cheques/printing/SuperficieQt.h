@@ -53,6 +53,7 @@ public:
     bool DialogoStampante(bool annullaSegnalato) override;
     void Clessidra(bool attiva) override;
     QString NomeStampante() const override;
+    QStringList Stampanti() const override;
     std::optional<IntervalloFogli> FogliScelti() const override;
 
     // Until Chiudi (or a failure), every document is one page of a single job on the printer,

@@ -36,6 +36,7 @@ public:
     bool DialogoStampante(bool annullaSegnalato) override;
     void Clessidra(bool attiva) override;
     QString NomeStampante() const override { return nomeStampante; }
+    QStringList Stampanti() const override { return stampanti; }
     std::optional<IntervalloFogli> FogliScelti() const override { return fogliScelti; }
 
     // A marker in the log, so a test can see where something else happened.
@@ -56,6 +57,8 @@ public:
     bool rispostaDialogo = true;
     // The printer the dialog chose; empty is a file.
     QString nomeStampante;
+    // The printers the system has.
+    QStringList stampanti;
     // The pages the dialog asked for; nothing is every page.
     std::optional<IntervalloFogli> fogliScelti;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Sheets of a print run, from 1, both ends included.
@@ -52,6 +53,8 @@ public:
     // The printer the next job goes to, as the printer dialog names it; empty when the
     // surface prints to a file.
     virtual QString NomeStampante() const { return {}; }
+    // The printers the system has, which the printer dialog offers.
+    virtual QStringList Stampanti() const { return {}; }
     // The pages asked for in the last printer dialog shown for printing, which the print run
     // reads as sheets; nothing when every page was asked for.
     virtual std::optional<IntervalloFogli> FogliScelti() const { return std::nullopt; }

@@ -5,6 +5,7 @@
 #include "printing/ErroreStampa.h"
 #include "printing/StampaFogli.h"
 #include "printing/SuperficieQt.h"
+#include "widgets/Geometria.h"
 
 #include <QPaintEngine>
 #include <QPrintPreviewDialog>
@@ -25,6 +26,7 @@ void MostraAnteprima(const QList<SuperficieFogli::Foglio>& fogli, QWidget* genit
     QPrintPreviewDialog anteprima(&qt->Printer(), genitore);
     anteprima.setObjectName(QStringLiteral("anteprimaStampa"));
     anteprima.setWindowTitle(Testo(T::AnteprimaDiStampa));
+    ApriConBarreIntere(&anteprima);
     bool stampa = false;
     std::optional<ErroreStampa> errore;
     QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {

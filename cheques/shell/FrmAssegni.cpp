@@ -519,7 +519,7 @@ void FrmAssegni::mnuStampaAnteprimaMaschera_Click() {
 }
 
 void FrmAssegni::mnuStampaCalibrazione_Click() {
-    FrmCalibrazione finestra(Stampante().NomeStampante(), this);
+    FrmCalibrazione finestra(Stampante().NomeStampante(), Stampante().Stampanti(), this);
     finestra.Avvia();
 }
 

@@ -9,8 +9,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -26,7 +27,9 @@ QLineEdit* Millimetri(QWidget* genitore, const char* nome, int x, int y) {
 
 } // namespace
 
-FrmCalibrazione::FrmCalibrazione(const QString& stampante, QWidget* parent) : QDialog(parent) {
+FrmCalibrazione::FrmCalibrazione(const QString& stampante, const QStringList& stampanti,
+                                 QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frmCalibrazione"));
     setFont(CarattereFinestre());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -34,8 +37,6 @@ FrmCalibrazione::FrmCalibrazione(const QString& stampante, QWidget* parent) : QD
 
     lblStampante = CreaControllo<QLabel>(this, "lblStampante", 120, 270, 2700, 255);
     cmbStampante = CreaControllo<QComboBox>(this, "cmbStampante", 2880, 240, 2895, 315);
-    cmbStampante->setEditable(true);
-    cmbStampante->setInsertPolicy(QComboBox::NoInsert);
     lblScostamentoX = CreaControllo<QLabel>(this, "lblScostamentoX", 120, 750, 2700, 255);
     txtScostamentoX = Millimetri(this, "txtScostamentoX", 2880, 720);
     lblScostamentoY = CreaControllo<QLabel>(this, "lblScostamentoY", 120, 1230, 2700, 255);
@@ -57,23 +58,21 @@ FrmCalibrazione::FrmCalibrazione(const QString& stampante, QWidget* parent) : QD
     cmdAnnulla->setText(Testo(T::Annulla));
     cmdOK->setDefault(true);
 
-    // The printers the system knows and those calibrated before, the one in use first chosen.
-    QStringList stampanti = QPrinterInfo::availablePrinterNames();
-    for (const QString& nome : StampantiCalibrate())
-        if (!stampanti.contains(nome))
-            stampanti << nome;
-    if (!stampante.isEmpty() && !stampanti.contains(stampante))
-        stampanti.prepend(stampante);
+    // Only a printer the system has can be calibrated: a name typed by mistake would keep
+    // offsets for a printer that does not exist.
     cmbStampante->addItems(stampanti);
-    cmbStampante->setCurrentText(stampante.isEmpty() ? stampanti.value(0) : stampante);
+    cmbStampante->setCurrentIndex(std::max(0, int(stampanti.indexOf(stampante))));
     MostraStampante();
-    connect(cmbStampante, &QComboBox::currentTextChanged, this, [this] { MostraStampante(); });
+    connect(cmbStampante, &QComboBox::currentIndexChanged, this, [this] { StampanteScelta(); });
 
     auto* uscite = new ControlliUscita(this);
     uscite->Comando(cmdOK, [this] { cmdOK_Click(); });
     uscite->Comando(cmdAnnulla, [this] { reject(); });
     DimensioniEsterneTwips(this, 6015, 3165);
     CentraFinestra(this);
+    // What the clerk types first is the offset, which replaces the one shown.
+    txtScostamentoX->setFocus();
+    txtScostamentoX->selectAll();
 }
 
 void FrmCalibrazione::Avvia() {
@@ -81,13 +80,32 @@ void FrmCalibrazione::Avvia() {
 }
 
 void FrmCalibrazione::MostraStampante() {
-    const Calibrazione c = LeggiCalibrazione(cmbStampante->currentText().trimmed());
+    const Calibrazione c = LeggiCalibrazione(cmbStampante->currentText());
     txtScostamentoX->setText(MostraDecimiDiMillimetro(c.decimiX, Stato().LinguaCorrente));
     txtScostamentoY->setText(MostraDecimiDiMillimetro(c.decimiY, Stato().LinguaCorrente));
+    stampanteMostrata = cmbStampante->currentIndex();
+    mostratiLetti = Mostrati();
+}
+
+std::pair<QString, QString> FrmCalibrazione::Mostrati() const {
+    return {txtScostamentoX->text(), txtScostamentoY->text()};
+}
+
+void FrmCalibrazione::StampanteScelta() {
+    if (cmbStampante->currentIndex() == stampanteMostrata)
+        return;
+    if (Mostrati() != mostratiLetti &&
+        Messaggio(Testo(T::SpostamentiNonSalvati).arg(cmbStampante->itemText(stampanteMostrata)),
+                  Stile::SiNo) != Risposta::Si) {
+        const QSignalBlocker fermo(cmbStampante);
+        cmbStampante->setCurrentIndex(stampanteMostrata);
+        return;
+    }
+    MostraStampante();
 }
 
 void FrmCalibrazione::cmdOK_Click() {
-    const QString stampante = cmbStampante->currentText().trimmed();
+    const QString stampante = cmbStampante->currentText();
     if (stampante.isEmpty()) {
         MostraAvviso(T::IndicareStampante);
         cmbStampante->setFocus();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -13,14 +15,21 @@ class QPushButton;
 class FrmCalibrazione : public QDialog {
     Q_OBJECT
 public:
-    // Opens on the given printer (the one printing goes to).
-    explicit FrmCalibrazione(const QString& stampante, QWidget* parent = nullptr);
+    // Offers the printers the system has (`stampanti`), and opens on the given one (the one
+    // printing goes to) when it is among them, with the focus in the first offset.
+    FrmCalibrazione(const QString& stampante, const QStringList& stampanti,
+                    QWidget* parent = nullptr);
 
     // Shows the window modally and returns when it has closed.
     void Avvia();
 
 private:
     void MostraStampante();
+    // The printer chosen in the box: the offsets typed for the one before and not saved are
+    // thrown away only when the clerk says so; otherwise the box goes back to it.
+    void StampanteScelta();
+    // The offsets as the boxes show them for the printer shown.
+    std::pair<QString, QString> Mostrati() const;
     void cmdOK_Click();
 
     QLabel* lblStampante;
@@ -32,4 +41,6 @@ private:
     QLabel* lblNota;
     QPushButton* cmdOK;
     QPushButton* cmdAnnulla;
+    int stampanteMostrata = -1;                // whose offsets the boxes show
+    std::pair<QString, QString> mostratiLetti; // as read for it
 };

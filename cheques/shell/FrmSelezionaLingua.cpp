@@ -61,6 +61,10 @@ FrmSelezionaLingua::FrmSelezionaLingua(std::function<void()> didascalie, QWidget
     setModal(true);
 
     const QFont carattere = CarattereFinestre(9.75);
+    // Wide enough for its title beside the title bar's icon and buttons in either language;
+    // the flags and the button stay in the middle.
+    constexpr int Larghezza = 4200;
+    constexpr int Scarto = (Larghezza - 2985) / 2;
     const struct {
         QRadioButton** opzione;
         const char* nome;
@@ -77,17 +81,17 @@ FrmSelezionaLingua::FrmSelezionaLingua(std::function<void()> didascalie, QWidget
     for (const auto& o : opzioni) {
         auto* figura = new QLabel(this);
         figura->setObjectName(QStringLiteral("Picture%1").arg(numero++));
-        PosizionaTwips(figura, 240, o.altoFigura, 615, 495);
+        PosizionaTwips(figura, Scarto + 240, o.altoFigura, 615, 495);
         figura->setPixmap(DisegnaBandiera(o.bandiera, figura->size() - QSize(6, 8)));
         figura->setAlignment(Qt::AlignCenter);
         *o.opzione = new QRadioButton(QString::fromUtf8(o.didascalia), this);
         (*o.opzione)->setObjectName(QLatin1String(o.nome));
         (*o.opzione)->setFont(carattere);
-        PosizionaTwips(*o.opzione, 960, o.alto, 1935, o.altezza);
+        PosizionaTwips(*o.opzione, Scarto + 960, o.alto, 1935, o.altezza);
     }
     auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    PosizionaTwips(cmdOK, 720, 1560, 1575, 375);
+    PosizionaTwips(cmdOK, Scarto + 720, 1560, 1575, 375);
     cmdOK->setDefault(true);
     (new ControlliUscita(this))->Comando(cmdOK, [this] { cmdOK_Click(); });
 
@@ -96,7 +100,7 @@ FrmSelezionaLingua::FrmSelezionaLingua(std::function<void()> didascalie, QWidget
         optItaliano->setChecked(true);
     else
         optUSA->setChecked(true);
-    DimensioniEsterneTwips(this, 2985, 2055);
+    DimensioniEsterneTwips(this, Larghezza, 2055);
     CentraFinestra(this);
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QWidget>
 #include <algorithm>
 
@@ -65,6 +66,13 @@ void ControlliUscita::FuocoCambiato(QWidget* prima, QWidget* dopo) {
     if (!attivo || riportando || !prima || !dopo || prima->window() != finestra ||
         dopo->window() != finestra)
         return;
+    // The menu bar takes the focus from the keyboard (Alt, Alt+F) only while a menu is used,
+    // and gives it back to the box: a command of the menu runs the box's check then, a way
+    // out of it none.
+    if (qobject_cast<QMenuBar*>(dopo)) {
+        primaDelMenu = prima;
+        return;
+    }
     const Voce* lasciata = VoceDi(prima);
     const Voce* raggiunta = VoceDi(dopo);
     const bool versoUscita =
@@ -105,8 +113,10 @@ bool ControlliUscita::Esegui(const std::function<void()>& azione) {
         Riporta(casella);
         return false;
     }
-    if (const Voce* inAttesa = VoceDi(QApplication::focusWidget());
-        inAttesa && QApplication::focusWidget()->window() == finestra) {
+    QWidget* fuoco = QApplication::focusWidget();
+    if (qobject_cast<QMenuBar*>(fuoco))
+        fuoco = primaDelMenu;
+    if (const Voce* inAttesa = VoceDi(fuoco); inAttesa && fuoco->window() == finestra) {
         const QPointer<QWidget> casella = inAttesa->casella;
         if (!Controlla(*inAttesa)) {
             Riporta(casella);

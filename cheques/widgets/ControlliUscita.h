@@ -16,8 +16,10 @@ class QWidget;
 // command (a button, a menu item) first runs the pending check of the box that still has the
 // focus (Enter on a default button, a menu item: the focus never left the box), and runs only
 // when no check refused: a click whose press took the focus from a box the check then refused
-// does nothing. After a refusal the focus is back in the box at fault, and the window stays as
-// it was. Checks and commands run through EseguiComando: no error escapes them.
+// does nothing. The focus going to the menu bar (Alt, Alt+F) is no leaving: a command of the
+// menu runs the check as a button does, a way out runs none. After a refusal the focus is
+// back in the box at fault, and the window stays as it was. Checks and commands run through
+// EseguiComando: no error escapes them.
 class ControlliUscita : public QObject {
 public:
     explicit ControlliUscita(QWidget* finestra);
@@ -58,7 +60,8 @@ private:
     QWidget* finestra;
     std::vector<Voce> voci;
     std::vector<QPointer<QAbstractButton>> pulsantiUscita;
-    QPointer<QWidget> rifiutata; // refused on leaving, and nothing else done since
+    QPointer<QWidget> rifiutata;    // refused on leaving, and nothing else done since
+    QPointer<QWidget> primaDelMenu; // where the focus was when the menu bar took it
     bool attivo = true;
     bool riportando = false;
 };

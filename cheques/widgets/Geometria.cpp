@@ -2,8 +2,11 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QToolBar>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -77,4 +80,26 @@ QFont CarattereFinestre(double punti) {
     carattere.setStyleHint(QFont::SansSerif);
     carattere.setPointSizeF(punti);
     return carattere;
+}
+
+void ApriConBarreIntere(QWidget* finestra) {
+    QScreen* schermo = finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen();
+    finestra->ensurePolished();
+    QSize dimensione = finestra->size().expandedTo(finestra->sizeHint());
+    const QMargins margini =
+        finestra->layout() ? finestra->layout()->contentsMargins() : QMargins();
+    for (const QToolBar* barra : finestra->findChildren<QToolBar*>())
+        dimensione.setWidth(std::max(dimensione.width(),
+                                     barra->sizeHint().width() + margini.left() + margini.right()));
+    if (schermo) {
+        // The frame of a typical desktop around it, as DimensioniEsterneTwips counts it.
+        constexpr int bordo = 4, titolo = 26;
+        const QSize area = schermo->availableGeometry().size();
+        // Its pages want room: three quarters of the screen's height at least.
+        dimensione.setHeight(std::max(dimensione.height(), area.height() * 3 / 4));
+        dimensione = dimensione.boundedTo(
+            QSize(area.width() - 2 * bordo, area.height() - 2 * bordo - titolo));
+    }
+    finestra->resize(dimensione);
+    CentraFinestra(finestra);
 }

@@ -22,5 +22,10 @@ void DimensioniEsterneTwips(QWidget* finestra, int larghezza, int altezza);
 void CentraFinestra(QWidget* finestra);
 QPoint PosizioneCentrata(const QSize& schermo, const QSize& finestra);
 
+// A window with tool bars (a print preview) opens wide enough for every button of its bars
+// as far as the screen allows, none of them hidden behind the bar's extension, three quarters
+// of the screen high, and centred. Call it before the window is shown.
+void ApriConBarreIntere(QWidget* finestra);
+
 // The face and size the windows were laid out for; `punti` as given for a control.
 QFont CarattereFinestre(double punti = 8.25);

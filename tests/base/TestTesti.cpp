@@ -34,6 +34,17 @@ TEST(Testi, EveryTextHasItsTwin) {
     }
 }
 
+// The English texts call a cheque "check" everywhere: one word for one thing.
+TEST(Testi, EnglishTextsSayCheckNeverCheque) {
+    const QRegularExpression cheque(QStringLiteral("\\bcheques?\\b"),
+                                    QRegularExpression::CaseInsensitiveOption);
+    for (int n : NumeriTesti()) {
+        if (n >= 1002) {
+            EXPECT_FALSE(TestoNumero(n).contains(cheque)) << n << ": " << TestoNumero(n);
+        }
+    }
+}
+
 // The names of the texts, read from the table's header: number and name as written there.
 QList<QPair<QString, int>> NomiTesti() {
     QFile f(QStringLiteral(ASSEGNI_SORGENTI "/base/TabellaTesti.h"));

@@ -33,6 +33,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -680,15 +681,50 @@ TEST_F(Elenchi, EnterOnAFocusedButtonPressesIt) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_TRUE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
         EXPECT_EQ(QApplication::focusWidget(), Trova<QWidget>(w, "txtCittà"));
-        // Tab from the last box reaches cancel: Enter cancels, it never confirms.
+        // Tab from the last box reaches Conferma: Tab and Enter store what was typed.
+        Scrivi(w, "txtCittà", "Bo");
+        Scrivi(w, "txtData", "01/12/2026");
+        Scrivi(w, "txtIntestazione", "Con Tab");
+        Scrivi(w, "txtImporto", "7");
         Scrivi(w, "txtFirma", "Il tesoriere");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), Trova<QWidget>(w, "cmdAnnulla"));
+        ASSERT_EQ(QApplication::focusWidget(), Trova<QWidget>(w, "cmdConferma"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
         EXPECT_EQ(Casella(w, "txtFirma"), "");
     });
     EXPECT_TRUE(dialoghi.Testi().isEmpty());
+    EXPECT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Con Tab"}));
+}
+
+// Alt+F opens the File menu with the focus in a box that holds a refused value: the box is
+// not checked on the way to the menu; a command of the menu checks it, Fine leaves at once.
+TEST_F(Elenchi, TheFileMenuFromTheKeyboardChecksTheBoxOnlyForACommand) {
+    const qint32 e = Elenco("A", 1);
+    Compila(e, [&](QWidget* w, QTableView*) {
+        auto* menu = Trova<QMenu>(w, "mnuFile");
+        const auto apri = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+            return QTest::qWaitFor([&] { return menu->isVisible(); }, 1000);
+        };
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtData", "99/99/99");
+        ASSERT_TRUE(apri());
+        EXPECT_TRUE(dialoghi.Testi().isEmpty());
+        EXPECT_EQ(menu->activeAction(), Trova<QAction>(w, "mnuFileImposta"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FormatoErrato)});
+        EXPECT_EQ(superficie.dialoghi, 0);
+        EXPECT_EQ(QApplication::focusWidget(), Trova<QWidget>(w, "txtData"));
+
+        dialoghi.mostrati.clear();
+        ASSERT_TRUE(apri());
+        QTest::keyClick(menu, Qt::Key_Up); // round to the last item, Fine
+        ASSERT_EQ(menu->activeAction(), Trova<QAction>(w, "mnuFilefine"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(dialoghi.Testi().isEmpty());
+    });
     EXPECT_EQ(Contenuto(e).size(), 1);
 }
 

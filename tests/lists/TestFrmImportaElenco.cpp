@@ -13,13 +13,16 @@
 #include "base/Testi.h"
 #include "lists/FrmImportaElenco.h"
 #include "shell/FrmAssegni.h"
+#include "widgets/DialoghiQt.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +123,54 @@ protected:
     qint32 elenco = 0;
 };
 
+// Enter in a box imports: Conferma is the window's default button.
+TEST_F(ImportaFinestra, EnterInABoxImports) {
+    File("Rossi,12\nBianchi,7\n");
+    Apri([&](QWidget* w) {
+        Compila(w);
+        dialoghi.Rispondi(Risposta::OK);
+        QTest::keyClick(Trova<QWidget>(w, "txtImporto"), Qt::Key_Return);
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(dialoghi.Testi(), QStringList{Testo(T::ImportazioneCompletata)});
+    EXPECT_EQ(Contenuto(), (QStringList{"1 Rossi 120000", "2 Bianchi 70000"}));
+}
+
+// The real file dialog: its last filter, all files, shows files without a dot in the name too,
+// as a spreadsheet's export may be named.
+TEST_F(ImportaFinestra, AllFilesInTheRealFileDialogIncludesNamesWithoutADot) {
+    File("Rossi,12\n");
+    const QString senzaPunto = cartella.Percorso("esportazione");
+    ASSERT_TRUE(QFile::copy(file, senzaPunto));
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    QStringList mostrati;
+    Apri([&](QWidget* w) {
+        QTimer::singleShot(0, [&] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            dialogo->setDirectory(cartella.Percorso());
+            dialogo->selectNameFilter(dialogo->nameFilters().constLast());
+            auto* vista = dialogo->findChild<QListView*>(QStringLiteral("listView"));
+            ASSERT_NE(vista, nullptr);
+            const auto nomi = [&] {
+                QStringList n;
+                for (int r = 0; r < vista->model()->rowCount(vista->rootIndex()); ++r)
+                    n << vista->model()->index(r, 0, vista->rootIndex()).data().toString();
+                return n;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return nomi().contains(QStringLiteral("assegni.txt")); }, 5000));
+            mostrati = nomi();
+            dialogo->reject();
+        });
+        Clic(w, "cmdSfoglia");
+    });
+    ImpostaDialoghi(&dialoghi);
+    EXPECT_TRUE(mostrati.contains(QStringLiteral("assegni.txt"))) << mostrati.join(' ');
+    EXPECT_TRUE(mostrati.contains(QStringLiteral("esportazione"))) << mostrati.join(' ');
+}
+
 TEST_F(ImportaFinestra, ImportsEndToEndWithTheGaugeReachingItsEnd) {
     QByteArray testo;
     for (int k = 1; k <= 200; ++k)
@@ -148,7 +199,7 @@ TEST_F(ImportaFinestra, ImportsEndToEndWithTheGaugeReachingItsEnd) {
     // Text and CSV files first, then each alone, then all.
     EXPECT_EQ(dialoghi.mostrati[0].filtro,
               "Files di testo e CSV  *.txt *.csv|*.txt *.csv|Files di testo  *.txt|*.txt|"
-              "Files CSV  *.csv|*.csv|Tutti i files  *.*|*.*");
+              "Files CSV  *.csv|*.csv|Tutti i files  *|*");
     EXPECT_EQ(dialoghi.mostrati[1].testo, Testo(T::ImportazioneCompletata));
     EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Informazione);
     EXPECT_EQ(passi, (QList<int>{5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));

@@ -50,7 +50,7 @@ TEST_P(ImportaElencoComando, ReadsDatesAndAmountsByTheLanguage) {
         const char* conto;
     } casi[] = {
         {"it", "Rossi|15/03/2026|1.234,50\n", "1 assegno aggiunto\n"},
-        {"en", "Rossi|03/15/2026|1,234.50\n", "1 cheque added\n"},
+        {"en", "Rossi|03/15/2026|1,234.50\n", "1 check added\n"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.lingua);
@@ -129,7 +129,7 @@ TEST_P(ImportaElencoComando, SkipsTheFirstLineAndCountsInTheLanguage) {
     const Esito inglese =
         Esegui(Argomenti(base + QStringList{"--skip-first-line", "--language", "en"}));
     EXPECT_EQ(inglese.stato, 0) << inglese.errori.toStdString();
-    EXPECT_EQ(inglese.uscita, "2 cheques added\n");
+    EXPECT_EQ(inglese.uscita, "2 checks added\n");
     // Without it, the line of names is a cheque whose amount is no number.
     const Esito senza = Esegui(Argomenti(base + QStringList{"--language", "en"}));
     EXPECT_EQ(senza.stato, 1);

@@ -674,10 +674,6 @@ TEST_F(Editor, EveryWayOutLeavesAtOnceWhateverTheBoxesHold) {
         {"cmdAnnulla", [](FrmImpostazioneModuli* e) { Clic(e, "cmdAnnulla"); }},
         {"mnuFileFine",
          [](FrmImpostazioneModuli* e) { e->findChild<QAction*>("mnuFileFine")->trigger(); }},
-        {"Escape",
-         [](FrmImpostazioneModuli* e) {
-             QTest::keyClick(e->findChild<QLineEdit*>("txtCittàX"), Qt::Key_Escape);
-         }},
         {"close box", [](FrmImpostazioneModuli* e) { e->close(); }},
     };
     for (const auto& u : uscite) {
@@ -697,6 +693,67 @@ TEST_F(Editor, EveryWayOutLeavesAtOnceWhateverTheBoxesHold) {
         });
         EXPECT_TRUE(dialoghi.Testi().isEmpty()) << u.via;
     }
+    EXPECT_EQ(LeggiModello(Db(), indice)->valori, ModelloDiProva("").valori);
+}
+
+// Escape is a key pressed by mistake: with a value changed it asks, through the real message
+// box, and No keeps every value typed; with nothing changed it leaves at once. It checks no box.
+TEST_F(Editor, EscapeAsksBeforeItDropsWhatWasTyped) {
+    const qint32 indice = Aggiungi(ModelloDiProva("Banca"));
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    const struct {
+        const char* caso;
+        std::function<void(FrmImpostazioneModuli*)> cambia; // nothing: no change
+        QList<QMessageBox::StandardButton> risposte;
+        bool aperto; // after the answers
+    } casi[] = {
+        {"nothing changed", nullptr, {}, false},
+        {"a value typed, No",
+         [](FrmImpostazioneModuli* e) { Scrivi(Box(e, 0), "44"); },
+         {QMessageBox::No},
+         true},
+        {"a refused value, Yes",
+         [](FrmImpostazioneModuli* e) { Scrivi(Box(e, 0), "1a"); },
+         {QMessageBox::Yes},
+         false},
+        {"the year's form, Yes",
+         [](FrmImpostazioneModuli* e) { Trova<QRadioButton>(e, "optDue")->click(); },
+         {QMessageBox::Yes},
+         false},
+        {"the unit, No, then Yes",
+         [](FrmImpostazioneModuli* e) { e->findChild<QAction*>("mnuFileMisuraLine")->trigger(); },
+         {QMessageBox::No, QMessageBox::Yes},
+         false},
+    };
+    for (const auto& c : casi) {
+        BoxQt persona;
+        for (QMessageBox::StandardButton r : c.risposte)
+            persona.Rispondi(BoxQt::Clic(r));
+        Apri(indice, "Banca", [&](FrmImpostazioneModuli* e) {
+            if (c.cambia)
+                c.cambia(e);
+            const TestiCaselle prima = [&] {
+                TestiCaselle t;
+                for (int i = 0; i < NumeroCaselle; ++i)
+                    t[i] = Box(e, i)->text();
+                return t;
+            }();
+            for (qsizetype i = 0; i < std::max<qsizetype>(1, c.risposte.size()); ++i)
+                QTest::keyClick(e->focusWidget() ? e->focusWidget() : e, Qt::Key_Escape);
+            EXPECT_EQ(e->isVisible(), c.aperto) << c.caso;
+            for (int i = 0; i < NumeroCaselle; ++i)
+                EXPECT_EQ(Box(e, i)->text(), prima[i]) << c.caso << " " << i;
+            if (e->isVisible())
+                e->reject();
+        });
+        EXPECT_EQ(persona.visti.size(), c.risposte.size()) << c.caso;
+        for (const BoxQt::Visto& v : persona.visti) {
+            EXPECT_EQ(v.testo, Testo(T::ModificheModelloNonSalvate)) << c.caso;
+            EXPECT_EQ(v.pulsanti, QMessageBox::Yes | QMessageBox::No) << c.caso;
+        }
+    }
+    ImpostaDialoghi(&dialoghi);
     EXPECT_EQ(LeggiModello(Db(), indice)->valori, ModelloDiProva("").valori);
 }
 

@@ -160,7 +160,7 @@ TEST_F(SyncGuasti, TheCalibrationWindowSaysItCouldNotKeepTheOffsets) {
     bool aperta = false;
     {
         SyncGuasto guasto(impostazioni);
-        FrmCalibrazione finestra("Ufficio");
+        FrmCalibrazione finestra("Ufficio", {"Magazzino", "Ufficio"});
         QTimer::singleShot(0, [&] {
             QWidget* w = QApplication::activeModalWidget();
             ASSERT_EQ(w, &finestra);

@@ -67,7 +67,8 @@ TEST(Aspetto, WindowsInBothLanguages) {
         menu->popup(f.mapToGlobal(QPoint(0, 0)));
         Foto(menu, cartellaFoto + "/mnuStampa-" + suffisso + ".png");
         menu->hide();
-        FrmCalibrazione c(QStringLiteral("Ufficio"));
+        FrmCalibrazione c(QStringLiteral("Ufficio"),
+                          {QStringLiteral("Magazzino"), QStringLiteral("Ufficio")});
         c.show();
         NienteTagliato(&c, "frmCalibrazione-" + suffisso);
         Foto(&c, cartellaFoto + "/frmCalibrazione-" + suffisso + ".png");

@@ -324,6 +324,35 @@ TEST_P(Comando, AnEmptyFirstSheetKeepsItsPageAndPrintingItAloneIsRefused) {
     }
 }
 
+// The first sheet is a sheet of the model, three cheques: a count past that is refused in
+// either language before anything is written; up to it, the sheet holds what was asked.
+TEST_P(Comando, AFirstSheetPastTheModelsSheetIsRefused) {
+    const struct {
+        const char* conteggio;
+        const char* lingua;
+        int codice;
+    } casi[] = {{"4", "it", 1}, {"32767", "en", 1}, {"3", "it", 0}, {"1", "en", 0}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.conteggio);
+        QFile::remove(pdf);
+        const Lingua lingua = QString(c.lingua) == "en" ? Lingua::Inglese : Lingua::Italiano;
+        const Esito e =
+            Esegui(Base(QStringLiteral("print-cheques"))
+                   << QStringLiteral("--first-sheet") << QString::fromLatin1(c.conteggio)
+                   << QStringLiteral("--language") << QString::fromLatin1(c.lingua));
+        EXPECT_EQ(e.codice, c.codice);
+        if (c.codice != 0) {
+            EXPECT_EQ(e.errore, QStringLiteral("assegni: ") +
+                                    Testo(T::PrimoFoglioOltreModello, lingua) +
+                                    QStringLiteral(" 3"));
+            EXPECT_FALSE(QFile::exists(pdf));
+        } else {
+            EXPECT_EQ(e.errore, QString());
+            EXPECT_EQ(Pagine(pdf), 2); // four cheques
+        }
+    }
+}
+
 TEST_P(Comando, RefusalsGoToStandardErrorWithStatusOne) {
     struct Caso {
         const char* nome;

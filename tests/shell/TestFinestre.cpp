@@ -805,6 +805,34 @@ TEST_F(FinestraDaUtente, ANegativeFirstSheetCountIsATypeError) {
     }
 }
 
+// The demo model holds three cheques a sheet: a first sheet of four would print its fourth
+// cheque past the sheet's foot. Printing and the preview refuse it, the focus back in the box,
+// nothing drawn; three print.
+TEST_F(FinestraDaUtente, AFirstSheetPastTheModelsSheetIsRefused) {
+    Scegli();
+    for (const char* voce : {"cmdStampa", "mnuStampaAnteprimaAssegni"}) {
+        superficie = SuperficieRegistrata();
+        dialoghi.mostrati.clear();
+        Scrivi(primo, QStringLiteral("4"));
+        if (QString(voce) == "cmdStampa")
+            QTest::mouseClick(stampa, Qt::LeftButton);
+        else
+            Controllo<QAction>(f.get(), voce)->trigger();
+        EXPECT_EQ(dialoghi.Testi(),
+                  QList<QString>{Testo(T::PrimoFoglioOltreModello) + QStringLiteral(" 3")})
+            << voce;
+        EXPECT_TRUE(primo->hasFocus()) << voce;
+        EXPECT_TRUE(superficie.testi.isEmpty()) << voce;
+    }
+    superficie = SuperficieRegistrata();
+    dialoghi.mostrati.clear();
+    Scrivi(primo, QStringLiteral("3"));
+    dialoghi.Rispondi(Risposta::OK);
+    QTest::mouseClick(stampa, Qt::LeftButton);
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio)});
+    EXPECT_EQ(superficie.documentiChiusi, 2);
+}
+
 // Seven cheques, three a sheet: the real message box asks for a new sheet before the fourth
 // and the seventh cheque, and OK goes on; Cancel at the second question stops after two.
 TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
@@ -942,6 +970,10 @@ TEST_F(FinestraDaUtente, ThePreviewShowsTheSheetsAndPrintsThem) {
 // types.
 class Calibrazioni : public FinestraDaUtente {
 protected:
+    void SetUp() override {
+        FinestraDaUtente::SetUp();
+        superficie.stampanti = {QStringLiteral("Magazzino"), QStringLiteral("Ufficio")};
+    }
     void Calibra(std::function<void(QWidget*)> azione) {
         AllaProssimaFinestra([azione](QWidget* w) {
             QApplication::setActiveWindow(w);
@@ -992,13 +1024,16 @@ TEST_F(Calibrazioni, CalibrationIsKeptPerPrinterAndMovesTheCalibrationPrint) {
         QTest::mouseClick(w->findChild<QPushButton*>("cmdAnnulla"), Qt::LeftButton);
     });
     EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Magazzino")), (Calibrazione{5, 5}));
+    // A system without printers has none to calibrate.
+    superficie.stampanti.clear();
     Calibra([&](QWidget* w) {
-        w->findChild<QComboBox*>("cmbStampante")->setCurrentText("  ");
+        EXPECT_EQ(w->findChild<QComboBox*>("cmbStampante")->count(), 0);
         QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
         EXPECT_TRUE(w->isVisible());
         w->close();
     });
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::IndicareStampante)});
+    superficie.stampanti = {QStringLiteral("Magazzino"), QStringLiteral("Ufficio")};
 
     Controllo<QAction>(f.get(), "mnuStampaProvaCalibrazione")->trigger();
     EXPECT_EQ(superficie.dialoghi, 1);
@@ -1006,6 +1041,62 @@ TEST_F(Calibrazioni, CalibrationIsKeptPerPrinterAndMovesTheCalibrationPrint) {
     ASSERT_FALSE(superficie.linee.isEmpty());
     EXPECT_EQ(superficie.linee.first().x1, 1.5);
     EXPECT_EQ(superficie.linee.first().y1, -0.7);
+}
+
+// The printer box offers the printers the system has, and nothing can be typed into it: what
+// the clerk types at once is the first offset. Another printer chosen with offsets typed and
+// not saved asks first, through the real message box; No keeps the printer and the offsets.
+TEST_F(Calibrazioni, OnlyThePrintersThereAreAndTypingGoesToTheOffset) {
+    superficie.nomeStampante = QStringLiteral("Ufficio");
+    ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Vecchia"), {9, 9})); // removed since
+    ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Magazzino"), {5, 5}));
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    BoxQt persona;
+    Calibra([&](QWidget* w) {
+        auto* cmb = w->findChild<QComboBox*>("cmbStampante");
+        EXPECT_FALSE(cmb->isEditable());
+        QStringList voci;
+        for (int i = 0; i < cmb->count(); ++i)
+            voci << cmb->itemText(i);
+        EXPECT_EQ(voci, (QStringList{"Magazzino", "Ufficio"}));
+        EXPECT_EQ(cmb->currentText(), "Ufficio");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1,5"));
+        EXPECT_EQ(Casella(w, "txtScostamentoX")->text(), "1,5");
+        EXPECT_EQ(cmb->currentText(), "Ufficio");
+
+        const struct {
+            QMessageBox::StandardButton risposta; // NoButton: no question
+            Qt::Key tasto;
+            const char* stampante;
+            const char* x;
+        } passi[] = {
+            {QMessageBox::No, Qt::Key_Up, "Ufficio", "1,5"},
+            {QMessageBox::Yes, Qt::Key_Up, "Magazzino", "0,5"},
+            {QMessageBox::NoButton, Qt::Key_Down, "Ufficio", "0,0"},
+        };
+        for (const auto& p : passi) {
+            if (p.risposta != QMessageBox::NoButton)
+                persona.Rispondi(BoxQt::Clic(p.risposta));
+            QTest::keyClick(cmb, p.tasto);
+            EXPECT_EQ(cmb->currentText(), p.stampante);
+            EXPECT_EQ(Casella(w, "txtScostamentoX")->text(), p.x) << p.stampante;
+        }
+        ScriviCasella(w, "txtScostamentoX", QStringLiteral("2"));
+        QTest::keyClick(Casella(w, "txtScostamentoX"), Qt::Key_Return);
+        EXPECT_FALSE(w->isVisible());
+    });
+    ImpostaDialoghi(&dialoghi);
+    ASSERT_EQ(persona.visti.size(), 2);
+    for (const BoxQt::Visto& v : persona.visti) {
+        EXPECT_EQ(v.testo, Testo(T::SpostamentiNonSalvati).arg("Ufficio"));
+        EXPECT_EQ(v.pulsanti, QMessageBox::Yes | QMessageBox::No);
+    }
+    EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Ufficio")), (Calibrazione{20, 0}));
+    EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Magazzino")), (Calibrazione{5, 5}));
+    QStringList calibrate = StampantiCalibrate();
+    calibrate.sort();
+    EXPECT_EQ(calibrate, (QStringList{"Magazzino", "Ufficio", "Vecchia"}));
 }
 
 // In either language both "." (what the numeric keypad types) and "," are the decimal mark,

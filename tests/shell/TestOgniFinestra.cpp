@@ -1,6 +1,7 @@
 // Every window the program opens, reached as a user reaches it from the main window, on a
 // 1024x768 screen (the test runs on an offscreen screen of that size): each one opens wholly
-// on the screen, centred on it, and carries the program's icon.
+// on the screen, centred on it, wide enough for its title and its tool bars, and carries the
+// program's icon.
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
 #include "StampaQString.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -36,6 +39,8 @@ public:
         QString nome;
         QRect cornice;
         QImage icona;
+        bool barraTagliata; // a tool bar's buttons partly behind its extension button
+        int titolo;         // the width its title bar needs
     };
 
     explicit Giro(std::map<QString, std::function<void(QWidget*)>> azioni)
@@ -49,7 +54,19 @@ public:
                                          : w->objectName();
     }
     void Nota(QWidget* w) {
-        viste.append({Nome(w), w->frameGeometry(), w->windowIcon().pixmap(32).toImage()});
+        bool tagliata = false;
+        for (const QToolButton* b :
+             w->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            tagliata = tagliata || b->isVisible();
+        // A desktop's title bar: the title in bold 11 points, centred between the window's
+        // icon and its close button, each a square as tall as the bar (26 pixels) with a margin.
+        QFont carattere = QApplication::font();
+        carattere.setPointSizeF(11);
+        carattere.setBold(true);
+        const int titolo =
+            QFontMetrics(carattere).horizontalAdvance(w->windowTitle()) + 2 * (26 + 8);
+        viste.append(
+            {Nome(w), w->frameGeometry(), w->windowIcon().pixmap(32).toImage(), tagliata, titolo});
     }
 
     QList<Vista> viste;
@@ -186,6 +203,8 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
             EXPECT_LE(std::abs(scarto.x()), 3) << nome << " is off-centre";
             EXPECT_LE(std::abs(scarto.y()), 3) << nome << " is off-centre";
             EXPECT_EQ(v.icona, icona) << nome << " lacks the program's icon";
+            EXPECT_FALSE(v.barraTagliata) << nome << " hides tool bar buttons behind its \"»\"";
+            EXPECT_LE(v.titolo, v.cornice.width()) << nome << " is too narrow for its title";
         }
         for (const char* atteso :
              {"frmAssegni", "frmNuovoModello", "frmImpostazioneModuli", "frmModificaModello",

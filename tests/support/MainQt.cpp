@@ -3,6 +3,7 @@
 #include "widgets/Finestre.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
         return 2;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, impostazioni.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, impostazioni.path());
+    // The printers of the machine are not the tests': a printer dialog offers the same on any
+    // machine (print to a file), and no job of a test ever reaches a printer. The printing
+    // system is looked for where nothing answers, and no default printer is named.
+    qputenv("CUPS_SERVER", QFile::encodeName(impostazioni.filePath(QStringLiteral("nessuno"))));
+    for (const char* variabile : {"LPDEST", "PRINTER"})
+        qunsetenv(variabile);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("AssegniTest"));
     QCoreApplication::setApplicationName(QStringLiteral("Assegni"));
