@@ -630,7 +630,7 @@ const VoceTesto TabellaTesti[] = {
     {1464,
      "The list's description was changed by another user since it was shown: nothing was written."},
     {1465, "The list was deleted by another user: nothing was written."},
-    {1470, "A cheque amount has at most two decimals!"},
+    {1470, "A check amount has at most two decimals!"},
     {1471, "the amount in field %1 has more than two decimals"},
     {1472, "The text holds an invisible character or one that turns the direction of writing: "
            "the print would read as another text. Delete it or type the text again."},
