@@ -2,6 +2,7 @@
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
 #include "StampaQString.h"
+#include "StampaSuFileNelDialogo.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "printing/ErroreStampa.h"
@@ -406,14 +407,15 @@ protected:
         elenco = archivio.AggiungiElenco(4);
     }
 
-    // Runs the print run, the printer dialog accepted as it stands, with the printer set to
-    // print to the file.
+    // Runs the print run, printing to the file chosen in the printer dialog.
     void Stampa(SuperficieQt& s, const QString& file) {
         s.Printer().setOutputFormat(QPrinter::PdfFormat);
         s.Printer().setOutputFileName(file);
-        QTimer::singleShot(0, [] {
-            if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        QTimer::singleShot(0, [file] {
+            if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                StampaSuFileNelDialogo(dialogo, file);
                 dialogo->accept();
+            }
         });
         StampaElencoAssegni(Richiesta(), s);
         EXPECT_EQ(s.Printer().outputFileName(), file); // as the dialog left it
@@ -489,6 +491,7 @@ TEST_F(StampaSuFile, ThePagesOfThePrinterDialogAreSheets) {
         auto* da = dialogo->findChild<QSpinBox*>(QStringLiteral("from"));
         auto* a = dialogo->findChild<QSpinBox*>(QStringLiteral("to"));
         ASSERT_TRUE(pagine && da && a);
+        StampaSuFileNelDialogo(dialogo, fogli);
         intervallo = pagine->isEnabled();
         pagine->setChecked(true);
         da->setValue(2);

@@ -5,6 +5,7 @@
 #include "DialoghiScriptati.h"
 #include "ProssimaFinestra.h"
 #include "StampaQString.h"
+#include "StampaSuFileNelDialogo.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
@@ -895,7 +896,10 @@ TEST_F(FinestraDaUtente, PrintingToFilesAsksOnceAndLeavesNoOlderFileOfItsSet) {
                             Testo(T::SostituireFileStampaPrecedente);
     for (const Risposta risposta : {Risposta::No, Risposta::Si}) {
         dialoghi.mostrati.clear();
-        AllaProssimaFinestra([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+        AllaProssimaFinestra([&](QWidget* w) {
+            StampaSuFileNelDialogo(qobject_cast<QDialog*>(w), fogli);
+            qobject_cast<QDialog*>(w)->accept();
+        });
         dialoghi.Rispondi(risposta);
         if (risposta == Risposta::Si)
             dialoghi.Rispondi(Risposta::OK); // the second sheet

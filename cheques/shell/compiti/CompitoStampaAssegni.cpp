@@ -24,8 +24,8 @@ int StampaAssegniCompito(const QStringList& argomenti) {
     l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
              QStringLiteral("The PDF file to write; it may not be the archive."));
     l.Valore(QStringLiteral("first-sheet"), QStringLiteral("N"),
-             QStringLiteral("Cheques on the first sheet (0 to 32767); the model's number "
-                            "when not given."));
+             QStringLiteral("Cheques on the first sheet, from 0 to the model's number a "
+                            "sheet; the model's number when not given."));
     l.Interruttore(QStringLiteral("no-header-first-sheet"),
                    QStringLiteral("No pre-header on the first sheet."));
     l.Interruttore(QStringLiteral("print-date"),
