@@ -114,6 +114,31 @@ T TestoErrore(const char* stato) {
     return T::ErroreArchivio;
 }
 
+// Whether libpq refused the server for its identity: a certificate that fails verification or
+// names another host, or a server without TLS where TLS is required. libpq's own words come
+// in the user's language, the TLS library's in English.
+bool IdentitaNonVerificata(const QString& messaggio) {
+    static const char* const segni[] = {
+        "certificate verify failed",
+        "does not match host name",
+        "non combacia col nome host",
+        "SSL was required",
+        "SSL è stato richiesto",
+        "root certificate file",
+        "certificato radice",
+        "host name from server certificate",
+        "nome dell'host del server dal certificato",
+        "SSL certificate's name",
+        "nome del certificato SSL",
+        "SSL certificate's address",
+        "indirizzo del certificato SSL",
+    };
+    for (const char* segno : segni)
+        if (messaggio.contains(QString::fromUtf8(segno), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 // A row's own fault: a rule of the table (class 23), a value that does not fit (22), or a
 // trigger's refusal (P0001), which a file's trigger also charges to its row.
 bool ErroreDellaRiga(const QByteArray& stato) {
@@ -241,7 +266,7 @@ public:
         if (InTransazione())
             return;
         // A connection lost outside a transaction is made again for the next action.
-        if (!conn || PQstatus(conn) != CONNECTION_OK)
+        if (ChiusaDalServer())
             Connetti();
     }
 
@@ -417,7 +442,9 @@ public:
             throw ErroreArchivio(Testo(T::ServerNonRisponde),
                                  QStringLiteral("the connection was lost during a transaction"));
         }
-        if (!conn || PQstatus(conn) != CONNECTION_OK)
+        // Nothing of a transaction is on a connection found closed before a statement that
+        // begins one: it is opened again, unseen.
+        if (!conn || PQstatus(conn) != CONNECTION_OK || (!InTransazione() && ChiusaDalServer()))
             Connetti();
         apertaAllInvio = InTransazione();
         QList<const char*> valori;
@@ -574,21 +601,47 @@ private:
             const bool risposto = messaggio.contains(QLatin1String("FATAL")) &&
                                   !messaggio.contains(QLatin1String("the database system is"));
             Lascia();
-            throw ErroreArchivio(Testo(rifiutato  ? T::AccessoServerRifiutato
-                                       : risposto ? T::ErroreArchivio
-                                                  : T::ServerNonRisponde),
+            throw ErroreArchivio(Testo(IdentitaNonVerificata(messaggio)
+                                           ? T::IdentitaServerNonVerificata
+                                       : rifiutato ? T::AccessoServerRifiutato
+                                       : risposto  ? T::ErroreArchivio
+                                                   : T::ServerNonRisponde),
                                  messaggio);
         }
         if (password)
             PasswordSessione().insert(indirizzo, *password);
         PQsetnonblocking(conn, 1);
         // The server's notices (a collation already there) are not the user's business.
-        PQsetNoticeProcessor(
-            conn, [](void*, const char*) {}, nullptr);
+        // A FATAL one, while no statement runs, is the server ending the connection (a
+        // restart, an administrator's command), which then closes.
+        chiusuraAnnunciata = false;
+        PQsetNoticeReceiver(
+            conn,
+            [](void* motore, const PGresult* r) {
+                const char* gravita = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+                if (gravita && (qstrcmp(gravita, "FATAL") == 0 || qstrcmp(gravita, "PANIC") == 0))
+                    static_cast<MotorePostgres*>(motore)->chiusuraAnnunciata = true;
+            },
+            this);
         // Dates come back as the file keeps them; a wait for a lock ends as a file's busy
         // time-out does.
         for (const char* impostazione : {"SET DateStyle = ISO, YMD", "SET lock_timeout = '5s'"})
             Esegui(QByteArray(impostazione), Parametri());
+    }
+
+    // Whether the connection, idle since its last answer, is closed or being closed by the
+    // server: what the server sent meanwhile is read, without waiting.
+    bool ChiusaDalServer() {
+        if (!conn || PQstatus(conn) != CONNECTION_OK)
+            return true;
+        pollfd p{PQsocket(conn), POLLIN, 0};
+        int esito;
+        do
+            esito = ::poll(&p, 1, 0);
+        while (esito < 0 && errno == EINTR);
+        if (esito > 0 && !PQconsumeInput(conn))
+            return true;
+        return chiusuraAnnunciata || PQstatus(conn) != CONNECTION_OK;
     }
 
     void Lascia() {
@@ -669,9 +722,10 @@ private:
     QString indirizzo;
     int modificate = 0;
     bool transazionePerduta = false;
-    bool apertaAllInvio = false;    // a transaction was open when the statement was sent
-    bool copiaAperta = false;       // a COPY takes data
-    QHash<QString, QString> chiavi; // primary keys by table
+    bool apertaAllInvio = false;     // a transaction was open when the statement was sent
+    bool copiaAperta = false;        // a COPY takes data
+    bool chiusuraAnnunciata = false; // the server said it ends the connection
+    QHash<QString, QString> chiavi;  // primary keys by table
 };
 
 // Rows by one COPY for the whole insertion, inside a savepoint when in a transaction: each

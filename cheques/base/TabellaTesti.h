@@ -259,6 +259,7 @@ enum class T : int {
     ModelloEliminatoDaAltri = 463,
     ElencoCambiatoDaAltri = 464,
     ElencoEliminatoDaAltri = 465,
+    IdentitaServerNonVerificata = 490,
     ArchivioInUso = 700,
     ArchivioSpostato = 701,
     ArchivioNonModificabile = 702,

@@ -13,6 +13,8 @@
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
+#include "base/Lingua.h"
+#include "base/Programma.h"
 #include "base/Testi.h"
 
 #include <gtest/gtest.h>
@@ -607,6 +609,95 @@ TEST_F(Server, TlsWithTheServersCertificateChecked) {
                   .Valore("n"),
               QVariant(qlonglong(1)));
     EXPECT_TRUE(CosaManca(tls) == std::nullopt);
+}
+
+// A server that TLS cannot vouch for is refused as such, never as one that does not answer:
+// a retry or a weaker sslmode would not mend it.
+TEST_F(Server, AServerWhoseIdentityCannotBeVerifiedIsSaidSoNotAServerThatDoesNotAnswer) {
+    const QString ca = QStringLiteral("&sslrootcert=") + server.CertificatoRadice();
+    const auto rifiutato = [&](const QString& uri, const char* libpq) {
+        for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+            Stato().LinguaCorrente = lingua;
+            try {
+                Connessione::Apri(uri);
+                ADD_FAILURE() << "connected";
+            } catch (const ErroreArchivio& e) {
+                EXPECT_EQ(e.Testo(), Testo(T::IdentitaServerNonVerificata));
+                EXPECT_TRUE(e.Dettaglio().contains(libpq)) << e.Dettaglio().toStdString();
+            }
+        }
+        Stato().LinguaCorrente = Lingua::Italiano;
+    };
+    {
+        SCOPED_TRACE("a certificate from an authority not trusted");
+        rifiutato(
+            server.UriTcp(nome, {},
+                          "sslmode=verify-full&sslrootcert=/etc/ssl/certs/ca-certificates.crt",
+                          "localhost"),
+            "certificate verify failed");
+    }
+    {
+        SCOPED_TRACE("a certificate for another host name");
+        rifiutato(server.UriTcp(nome, {},
+                                "sslmode=verify-full&host=cassa.invalid&hostaddr=127.0.0.1" + ca),
+                  "does not match host name");
+    }
+    {
+        SCOPED_TRACE("no TLS where it is required");
+        QString uscita;
+        const auto tls = [&](const char* valore) {
+            return server.Sql(nome,
+                              QStringLiteral("ALTER SYSTEM SET ssl = %1; SELECT pg_reload_conf()")
+                                  .arg(QLatin1String(valore)),
+                              &uscita);
+        };
+        ASSERT_TRUE(tls("off")) << uscita.toStdString();
+        rifiutato(server.UriTcp(nome, {}, "sslmode=require"), "SSL was required");
+        ASSERT_TRUE(tls("on")) << uscita.toStdString();
+    }
+    // The same address with the server's own authority connects.
+    EXPECT_NO_THROW(Connessione::Apri(
+        server.UriTcp(nome, {}, "sslmode=verify-full" + ca, QStringLiteral("localhost"))));
+}
+
+// A connection the server closed while it sat idle (an administrator's command, a restart) is
+// opened again by the next action, which works as if nothing had happened, over the socket as
+// over TLS.
+TEST_F(Server, AConnectionTheServerClosedWhileIdleIsOpenedAgainByTheNextAction) {
+    const QString tls = server.UriTcp(
+        nome, {}, "sslmode=verify-full&sslrootcert=" + server.CertificatoRadice(), "localhost");
+    const struct {
+        const char* caso;
+        QString uri;
+        bool riavvio; // else the administrator ends the program's connections
+    } casi[] = {
+        {"socket, ended by the administrator", server.UriSocket(nome), false},
+        {"TLS, ended by the administrator", tls, false},
+        {"socket, server restarted", server.UriSocket(nome), true},
+        {"TLS, server restarted", tls, true},
+    };
+    int elenchi = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const Connessione aperta = Connessione::Apri(c.uri);
+        ASSERT_EQ(aperta.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),
+                  QVariant(qlonglong(elenchi)));
+        if (c.riavvio) {
+            server.FermaSubito();
+            ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+        } else {
+            QString uscita;
+            ASSERT_TRUE(server.Sql(nome,
+                                   "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                   "WHERE application_name = 'assegni'",
+                                   &uscita))
+                << uscita.toStdString();
+        }
+        // A write first, in a transaction of its own; then a read.
+        EXPECT_NO_THROW(InserisciElencoNuovo(aperta, QStringLiteral("Dopo %1").arg(++elenchi)));
+        EXPECT_EQ(aperta.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),
+                  QVariant(qlonglong(elenchi)));
+    }
 }
 
 TEST_F(Server, ARoleWithoutARightGetsTheProgramsMessageAndTheServersText) {
