@@ -4,9 +4,12 @@
 #include "archive/Indirizzi.h"
 #include "archive/InserimentoRighe.h"
 #include "archive/Schema.h"
+#include "base/Dialoghi.h"
+#include "base/Programma.h"
 #include "base/Testi.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
 #include <cctype>
@@ -41,6 +44,9 @@ enum : Oid {
 
 // Time without any answer from the server after which it is given up.
 constexpr int AttesaMassimaMs = 8000;
+// Time a commit whose answer was lost is asked after on a new connection, and between asks.
+constexpr int AttesaEsitoMs = 20000;
+constexpr int IntervalloEsitoMs = 250;
 // One writer at a time on an archive's database, as a file's write lock gives.
 constexpr qint64 ChiaveScrittura = 0x417373656769; // any fixed number, the same in every copy
 // Rows a reader fetches at a time inside a transaction.
@@ -382,8 +388,12 @@ public:
         Esegui(QStringLiteral("BEGIN"));
         ++generazione;
         try {
-            // Waits up to the lock time-out for another program's writing to end.
-            Esegui(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(ChiaveScrittura));
+            // Waits up to the lock time-out for another program's writing to end. The
+            // transaction's id tells later what became of a commit whose answer is lost.
+            const Risultato r =
+                Esegui(QStringLiteral("SELECT pg_advisory_xact_lock(%1), txid_current()::text")
+                           .arg(ChiaveScrittura));
+            idTransazione = QByteArray(PQgetvalue(r.get(), 0, 1));
         } catch (...) {
             // A connection given up took the transaction with it.
             if (conn && PQstatus(conn) == CONNECTION_OK) {
@@ -431,6 +441,24 @@ public:
     }
 
     Risultato Esegui(const QByteArray& sql, const Parametri& p) {
+        if (sql != "COMMIT" && sql != "ROLLBACK")
+            return Invia(sql, p);
+        const std::optional<QByteArray> id = std::exchange(idTransazione, std::nullopt);
+        if (sql == "ROLLBACK" || !id || transazionePerduta)
+            return Invia(sql, p);
+        try {
+            return Invia(sql, p);
+        } catch (const ErroreArchivio& e) {
+            // Refused by the server, which answered: the transaction is undone.
+            if (conn)
+                throw;
+            EsitoCommitPerduto(*id, e);
+            return nullptr;
+        }
+    }
+
+    // Runs one statement and returns its last result, as Esegui, a commit's outcome aside.
+    Risultato Invia(const QByteArray& sql, const Parametri& p) {
         // A statement can only follow a COPY's end.
         AbbandonaCopia();
         if (transazionePerduta) {
@@ -649,6 +677,44 @@ private:
             PQfinish(conn);
         conn = nullptr;
         copiaAperta = false;
+        idTransazione.reset();
+    }
+
+    // The answer to the COMMIT of transaction `id` was lost, so it may have been written or
+    // not: a new connection asks the server until it says, the wait shown to the user, for at
+    // most AttesaEsitoMs. Returns when it was written; raises when it was undone, or when the
+    // server did not tell, with `perso`'s detail.
+    void EsitoCommitPerduto(const QByteArray& id, const ErroreArchivio& perso) {
+        transazionePerduta = false;
+        const QString attesa = Testo(T::AttesaEsitoConferma).arg(AttesaEsitoMs / 1000);
+        QByteArray esito;
+        QElapsedTimer tempo;
+        tempo.start();
+        for (;;) {
+            Ui().Attesa(attesa);
+            try {
+                if (!conn)
+                    Connetti();
+                const Risultato r = Invia("SELECT txid_status(" + id + ")", Parametri());
+                // No answer: the server keeps no record of the transaction any more.
+                esito = PQgetisnull(r.get(), 0, 0) ? QByteArray("?")
+                                                   : QByteArray(PQgetvalue(r.get(), 0, 0));
+            } catch (const ErroreArchivio&) {
+                Lascia(); // asked again on a connection of its own
+            }
+            if (esito == "committed" || esito == "aborted" || esito == "?" ||
+                tempo.elapsed() >= AttesaEsitoMs)
+                break;
+            ::poll(nullptr, 0, IntervalloEsitoMs);
+        }
+        Ui().Attesa({});
+        if (esito == "committed")
+            return;
+        // What Transazione rolls back next is on no connection.
+        transazionePerduta = true;
+        throw ErroreArchivio(
+            Testo(esito == "aborted" ? T::ConfermaAnnullata : T::EsitoConfermaIgnoto),
+            perso.Dettaglio());
     }
 
     // The connection is given up: a server that does not answer is not waited for again.
@@ -722,10 +788,11 @@ private:
     QString indirizzo;
     int modificate = 0;
     bool transazionePerduta = false;
-    bool apertaAllInvio = false;     // a transaction was open when the statement was sent
-    bool copiaAperta = false;        // a COPY takes data
-    bool chiusuraAnnunciata = false; // the server said it ends the connection
-    QHash<QString, QString> chiavi;  // primary keys by table
+    bool apertaAllInvio = false;             // a transaction was open when the statement was sent
+    bool copiaAperta = false;                // a COPY takes data
+    bool chiusuraAnnunciata = false;         // the server said it ends the connection
+    std::optional<QByteArray> idTransazione; // of the writing transaction under way
+    QHash<QString, QString> chiavi;          // primary keys by table
 };
 
 // Rows by one COPY for the whole insertion, inside a savepoint when in a transaction: each

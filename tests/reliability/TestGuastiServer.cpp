@@ -141,6 +141,75 @@ TEST_F(GuastiServer, AServerStoppedWhilePrintingLeavesNoPdf) {
     ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
 }
 
+// A commit whose answer comes too late (a slow disk, a synchronous standby that is down) is
+// asked after on a new connection, the wait said, and the task tells what really happened:
+// written, undone, or, when the server cannot tell, that the list must be checked first.
+TEST_F(GuastiServer, ACommitWhoseAnswerIsLostIsAskedAfterAndWhatHappenedIsTold) {
+    enum class Esito { Scritto, Annullato, Ignoto };
+    const struct {
+        const char* caso;
+        const char* dopoLAttesa; // what the commit does once it has taken 9 s
+        bool fermaServer;        // the server stops while the commit waits
+        Esito esito;
+    } casi[] = {
+        {"written after 9 s", "", false, Esito::Scritto},
+        {"refused after 9 s", "RAISE EXCEPTION 'standby refused';", false, Esito::Annullato},
+        {"the server stops meanwhile", "", true, Esito::Ignoto},
+    };
+    const QString file = FileGrande(2000);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const qint32 elenco =
+            InserisciElenco(Connessione::Apri(archivio), QStringLiteral("Commit %1").arg(c.caso));
+        // Once per transaction, at its commit: a deferred trigger.
+        QString uscita;
+        ASSERT_TRUE(server.Sql(
+            database,
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION commit_lento() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                "BEGIN IF current_setting('prova.lento', true) IS DISTINCT FROM 'si' THEN PERFORM "
+                "set_config('prova.lento', 'si', true); PERFORM pg_sleep(9); %1 END IF; RETURN "
+                "NULL; END $$; DROP TRIGGER IF EXISTS commit_lento ON DettaglioElenco; CREATE "
+                "CONSTRAINT TRIGGER commit_lento AFTER INSERT ON DettaglioElenco DEFERRABLE "
+                "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION commit_lento()")
+                .arg(QLatin1String(c.dopoLAttesa)),
+            &uscita))
+            << uscita.toStdString();
+        QProcess p;
+        Avvia(p, Importa(elenco, file));
+        if (c.fermaServer) {
+            ASSERT_TRUE(Aspetta(p, "SELECT count(*) FROM pg_stat_activity WHERE application_name "
+                                   "= 'assegni' AND state = 'active' AND query = 'COMMIT'"))
+                << p.readAllStandardError().toStdString();
+            server.FermaSubito();
+        }
+        ASSERT_TRUE(p.waitForFinished(90000));
+        if (c.fermaServer) {
+            ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+        }
+        const QString errori = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(errori.contains(Testo(T::AttesaEsitoConferma).arg(20))) << errori.toStdString();
+        EXPECT_FALSE(errori.contains(Testo(T::ServerNonRisponde))) << errori.toStdString();
+        switch (c.esito) {
+        case Esito::Scritto:
+            EXPECT_EQ(p.exitCode(), 0) << errori.toStdString();
+            EXPECT_EQ(Righe(elenco), 2000);
+            break;
+        case Esito::Annullato:
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_TRUE(errori.contains(Testo(T::ConfermaAnnullata))) << errori.toStdString();
+            EXPECT_EQ(Righe(elenco), 0);
+            break;
+        case Esito::Ignoto:
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_TRUE(errori.contains(Testo(T::EsitoConfermaIgnoto))) << errori.toStdString();
+            EXPECT_EQ(Righe(elenco), 0); // the commit never ended
+            break;
+        }
+    }
+    ASSERT_TRUE(server.Sql(database, "DROP TRIGGER commit_lento ON DettaglioElenco"));
+}
+
 // Printing reads the list as it stood when it began, and nobody waits for it.
 TEST_F(GuastiServer, PrintingReadsOneSnapshotAndLocksNobodyOut) {
     const qint32 elenco = ElencoGrande(10000);
