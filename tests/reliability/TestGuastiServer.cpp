@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -58,11 +59,29 @@ protected:
         }
         return false;
     }
-    // The program's own connection to the archive is inside a transaction: mid-task.
-    bool AMetaLavoro(QProcess& p) {
+    // Holds a lock of `modo` on the list's cheques, on a connection of the test's own, for as
+    // long as the object lives; `Attende` waits until the task's connection waits for it, as
+    // the server sees it: the task stands there, whatever the machine's load, until the lock
+    // goes or a fault comes.
+    struct Blocco {
+        Blocco(const QString& archivio, const char* modo) : db(Connessione::Apri(archivio)) {
+            db.Esegui(QStringLiteral("BEGIN"));
+            db.Esegui(
+                QStringLiteral("LOCK TABLE DettaglioElenco IN %1 MODE").arg(QLatin1String(modo)));
+        }
+        ~Blocco() {
+            try {
+                db.Esegui(QStringLiteral("ROLLBACK"));
+            } catch (const ErroreArchivio&) {
+                // The server was stopped: the lock went with it.
+            }
+        }
+        Connessione db;
+    };
+    bool Attende(QProcess& p) {
         return Aspetta(p, "SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                          "current_database() AND pid <> pg_backend_pid() AND xact_start IS NOT "
-                          "NULL AND application_name = 'assegni'");
+                          "current_database() AND application_name = 'assegni' AND "
+                          "wait_event_type = 'Lock'");
     }
     QString FileGrande(int righe) {
         const QString file = cartella.Percorso("grande.txt");
@@ -92,11 +111,14 @@ protected:
     QString database;
 };
 
+// The faults land while the import waits for its first rows to be taken, from a file the list
+// can hold whole.
 TEST_F(GuastiServer, AServerStoppedDuringAnImportEndsItWithTheMessageAndStoresNothing) {
     const qint32 elenco = InserisciElenco(Connessione::Apri(archivio), QStringLiteral("Import"));
+    const Blocco blocco(archivio, "SHARE");
     QProcess p;
-    Avvia(p, Importa(elenco, FileGrande(200000)));
-    ASSERT_TRUE(AMetaLavoro(p)) << p.readAllStandardError().toStdString();
+    Avvia(p, Importa(elenco, FileGrande(30000)));
+    ASSERT_TRUE(Attende(p)) << p.readAllStandardError().toStdString();
     server.FermaSubito();
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);
@@ -109,12 +131,14 @@ TEST_F(GuastiServer, AServerStoppedDuringAnImportEndsItWithTheMessageAndStoresNo
 
 TEST_F(GuastiServer, AServerPausedDuringAnImportEndsItByItselfWithTheMessage) {
     const qint32 elenco = InserisciElenco(Connessione::Apri(archivio), QStringLiteral("Import"));
+    std::optional<Blocco> blocco(std::in_place, archivio, "SHARE");
     QProcess p;
-    Avvia(p, Importa(elenco, FileGrande(200000)));
-    ASSERT_TRUE(AMetaLavoro(p)) << p.readAllStandardError().toStdString();
+    Avvia(p, Importa(elenco, FileGrande(30000)));
+    ASSERT_TRUE(Attende(p)) << p.readAllStandardError().toStdString();
     server.Sospendi();
     const bool finito = p.waitForFinished(60000);
     server.Riprendi();
+    blocco.reset();
     ASSERT_TRUE(finito) << "the program waits on a paused server for ever";
     EXPECT_EQ(p.exitCode(), 1);
     const QString errori = QString::fromUtf8(p.readAllStandardError());
@@ -126,10 +150,12 @@ TEST_F(GuastiServer, AServerStoppedWhilePrintingLeavesNoPdf) {
     const qint32 elenco = ElencoGrande(10000);
     const QString pdf = cartella.Percorso("uscita/assegni.pdf");
     ASSERT_TRUE(QDir().mkpath(cartella.Percorso("uscita")));
+    // The run stands at its reading of the list.
+    const Blocco blocco(archivio, "ACCESS EXCLUSIVE");
     QProcess p;
     Avvia(p, {"print-cheques", "--database", archivio, "--list", QString::number(elenco), "--model",
               "Banca Popolare A4", "--pdf", pdf});
-    ASSERT_TRUE(AMetaLavoro(p)) << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(Attende(p)) << p.readAllStandardError().toStdString();
     server.FermaSubito();
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString errori = QString::fromUtf8(p.readAllStandardError());
