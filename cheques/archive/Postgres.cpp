@@ -272,8 +272,7 @@ public:
         if (InTransazione())
             return;
         // A connection lost outside a transaction is made again for the next action.
-        if (ChiusaDalServer())
-            Connetti();
+        RiapriSeChiusa();
     }
 
     bool InTransazione() const override {
@@ -417,6 +416,7 @@ public:
         const Risultato r =
             Esegui(QStringLiteral("SELECT * FROM pg_temp.%1 WHERE 1 = 0").arg(tabella));
         QStringList colonne;
+        ++copieVive;
         for (int i = 1; i < PQnfields(r.get()); ++i)
             colonne << Citato(QString::fromUtf8(PQfname(r.get(), i)));
         return QStringLiteral("SELECT %1 FROM pg_temp.%2 ORDER BY \"riga istantanea\"")
@@ -424,6 +424,7 @@ public:
     }
 
     void EliminaCopia(const QString& nome) override {
+        copieVive = qMax(0, copieVive - 1);
         // A copy lives only as long as the connection it was made on.
         if (!conn || PQstatus(conn) != CONNECTION_OK)
             return;
@@ -472,7 +473,9 @@ public:
         }
         // Nothing of a transaction is on a connection found closed before a statement that
         // begins one: it is opened again, unseen.
-        if (!conn || PQstatus(conn) != CONNECTION_OK || (!InTransazione() && ChiusaDalServer()))
+        if (!InTransazione())
+            RiapriSeChiusa();
+        else if (!conn || PQstatus(conn) != CONNECTION_OK)
             Connetti();
         apertaAllInvio = InTransazione();
         QList<const char*> valori;
@@ -672,12 +675,28 @@ private:
         return chiusuraAnnunciata || PQstatus(conn) != CONNECTION_OK;
     }
 
+    // A connection found closed outside a transaction is opened again, unless rows copied on
+    // it are still to be read: those went with it, which the action that reads them is told.
+    void RiapriSeChiusa() {
+        if (!ChiusaDalServer())
+            return;
+        if (conn && copieVive > 0) {
+            Lascia();
+            chiavi.clear();
+            throw ErroreArchivio(Testo(T::ServerNonRisponde),
+                                 QStringLiteral("the connection was lost with the rows copied "
+                                                "on it"));
+        }
+        Connetti();
+    }
+
     void Lascia() {
         if (conn)
             PQfinish(conn);
         conn = nullptr;
         copiaAperta = false;
         idTransazione.reset();
+        copieVive = 0; // the connection's temporary store goes with it
     }
 
     // The answer to the COMMIT of transaction `id` was lost, so it may have been written or
@@ -792,6 +811,7 @@ private:
     bool copiaAperta = false;                // a COPY takes data
     bool chiusuraAnnunciata = false;         // the server said it ends the connection
     std::optional<QByteArray> idTransazione; // of the writing transaction under way
+    int copieVive = 0;                       // copies made on the connection, not yet dropped
     QHash<QString, QString> chiavi;          // primary keys by table
 };
 

@@ -18,6 +18,7 @@
 #include "base/Testi.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -698,6 +699,28 @@ TEST_F(Server, AConnectionTheServerClosedWhileIdleIsOpenedAgainByTheNextAction) 
         EXPECT_EQ(aperta.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),
                   QVariant(qlonglong(elenchi)));
     }
+}
+
+// Rows copied for a reading go with the connection: a reading of them after the server
+// restarted is told the server was lost, and the action after it works again.
+TEST_F(Server, RowsCopiedOnAConnectionTheServerClosedAreToldLostThenTheNextActionWorks) {
+    InserisciElencoNuovo(db, QStringLiteral("Fornitori"));
+    std::optional<Istantanea> lettura(std::in_place, db);
+    const QString copia = lettura->Copia(QStringLiteral("SELECT Descrizione FROM Elenchi"));
+    lettura->Chiudi();
+    server.FermaSubito();
+    ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+    try {
+        LettoreRighe righe(db, copia);
+        while (righe.Avanza()) {
+        }
+        ADD_FAILURE() << "the copy was read";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::ServerNonRisponde)) << e.Messaggio().toStdString();
+    }
+    lettura.reset();
+    EXPECT_EQ(db.Query(QStringLiteral("SELECT Descrizione FROM Elenchi")).Testo("Descrizione"),
+              "Fornitori");
 }
 
 TEST_F(Server, ARoleWithoutARightGetsTheProgramsMessageAndTheServersText) {
