@@ -719,7 +719,10 @@ private:
                 esito = PQgetisnull(r.get(), 0, 0) ? QByteArray("?")
                                                    : QByteArray(PQgetvalue(r.get(), 0, 0));
             } catch (const ErroreArchivio&) {
-                Lascia(); // asked again on a connection of its own
+                // A refusal of the question: the server cannot tell.
+                if (conn)
+                    esito = "?";
+                Lascia(); // else asked again on a connection of its own
             }
             if (esito == "committed" || esito == "aborted" || esito == "?" ||
                 tempo.elapsed() >= AttesaEsitoMs)
