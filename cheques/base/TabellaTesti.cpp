@@ -269,15 +269,15 @@ const VoceTesto TabellaTesti[] = {
           "mostrata: nulla è stato scritto."},
     {465, "L'elenco è stato eliminato da un altro utente: nulla è stato scritto."},
     {490, "Non è stato possibile verificare l'identità del server dell'archivio: il collegamento "
-          "non è stato fatto. Non riprovare né abbassare sslmode: far controllare il certificato "
-          "del server da chi lo gestisce."},
+          "non è stato fatto. Non serve riprovare né abbassare sslmode: il certificato del server "
+          "va controllato da chi lo gestisce."},
     {491, "Il server dell'archivio non ha confermato la scrittura: gli si chiede se le modifiche "
           "sono state scritte (al più %1 secondi)…"},
     {492, "Il server dell'archivio non ha confermato la scrittura e l'ha annullata: nulla è stato "
           "scritto."},
     {493, "Il server dell'archivio non ha detto se le modifiche sono state scritte: possono "
-          "esserlo o no. Controllare l'elenco prima di riprovare, o le sue righe potrebbero essere "
-          "scritte due volte."},
+          "esserlo o no. Controllare l'elenco o il modello prima di riprovare, o le modifiche "
+          "potrebbero essere scritte due volte."},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -631,13 +631,14 @@ const VoceTesto TabellaTesti[] = {
      "The list's description was changed by another user since it was shown: nothing was written."},
     {1465, "The list was deleted by another user: nothing was written."},
     {1490, "The identity of the archive's server could not be verified: no connection was made. "
-           "Do not retry nor lower the sslmode: have whoever runs the server check its "
-           "certificate."},
+           "Retrying or lowering the sslmode will not help: whoever runs the server must check "
+           "its certificate."},
     {1491, "The archive's server did not confirm the write: asking it whether the changes were "
            "written (at most %1 seconds)…"},
     {1492, "The archive's server did not confirm the write and undid it: nothing was written."},
     {1493, "The archive's server did not say whether the changes were written: they may or may "
-           "not have been. Check the list before trying again, or its rows may be written twice."},
+           "not have been. Check the list or the form before trying again, or the changes may be "
+           "written twice."},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},
