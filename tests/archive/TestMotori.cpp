@@ -1,6 +1,7 @@
 // The record store on both engines from the same test bodies: a SQLite file in a temporary
 // folder and a new database on the tests' own PostgreSQL server.
 #include "CartellaTemporanea.h"
+#include "DialoghiScriptati.h"
 #include "ServerPostgres.h"
 #include "StampaQString.h"
 #include "archive/Connessione.h"
@@ -699,6 +700,36 @@ TEST_F(Server, AConnectionTheServerClosedWhileIdleIsOpenedAgainByTheNextAction) 
         EXPECT_EQ(aperta.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),
                   QVariant(qlonglong(elenchi)));
     }
+}
+
+// A commit whose connection is ended while the commit runs: the server is asked on a new
+// connection what became of it, the wait said once through the dialogs, and its undoing told;
+// nothing is written, and the next action works.
+TEST_F(Server, ACommitCutOffWhileItRunsIsAskedAfterAndItsUndoingTold) {
+    QString uscita;
+    ASSERT_TRUE(server.Sql(
+        nome,
+        QStringLiteral(
+            "CREATE FUNCTION commit_interrotto() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NULL; "
+            "END $$; CREATE CONSTRAINT TRIGGER commit_interrotto AFTER INSERT ON Elenchi "
+            "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION commit_interrotto()"),
+        &uscita))
+        << uscita.toStdString();
+    DialoghiScriptati dialoghi;
+    try {
+        InserisciElencoNuovo(db, QStringLiteral("Fornitori"));
+        ADD_FAILURE() << "written";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::ConfermaAnnullata)) << e.Messaggio().toStdString();
+    }
+    ASSERT_EQ(dialoghi.mostrati.size(), 1);
+    EXPECT_EQ(dialoghi.mostrati[0].tipo, DialoghiScriptati::Mostrato::Attesa);
+    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(T::AttesaEsitoConferma).arg(20));
+    ASSERT_TRUE(server.Sql(nome, QStringLiteral("DROP TRIGGER commit_interrotto ON Elenchi")));
+    EXPECT_EQ(db.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),
+              QVariant(qlonglong(0)));
+    EXPECT_TRUE(InserisciElencoNuovo(db, QStringLiteral("Fornitori")));
 }
 
 // Rows copied for a reading go with the connection: a reading of them after the server
