@@ -4,9 +4,12 @@
 #include "archive/Indirizzi.h"
 #include "archive/InserimentoRighe.h"
 #include "archive/Schema.h"
+#include "base/Dialoghi.h"
+#include "base/Programma.h"
 #include "base/Testi.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
 #include <cctype>
@@ -41,6 +44,9 @@ enum : Oid {
 
 // Time without any answer from the server after which it is given up.
 constexpr int AttesaMassimaMs = 8000;
+// Time a commit whose answer was lost is asked after on a new connection, and between asks.
+constexpr int AttesaEsitoMs = 20000;
+constexpr int IntervalloEsitoMs = 250;
 // One writer at a time on an archive's database, as a file's write lock gives.
 constexpr qint64 ChiaveScrittura = 0x417373656769; // any fixed number, the same in every copy
 // Rows a reader fetches at a time inside a transaction.
@@ -112,6 +118,31 @@ T TestoErrore(const char* stato) {
     if (s == "28P01" || s == "28000")
         return T::AccessoServerRifiutato;
     return T::ErroreArchivio;
+}
+
+// Whether libpq refused the server for its identity: a certificate that fails verification or
+// names another host, or a server without TLS where TLS is required. libpq's own words come
+// in the user's language, the TLS library's in English.
+bool IdentitaNonVerificata(const QString& messaggio) {
+    static const char* const segni[] = {
+        "certificate verify failed",
+        "does not match host name",
+        "non combacia col nome host",
+        "SSL was required",
+        "SSL è stato richiesto",
+        "root certificate file",
+        "certificato radice",
+        "host name from server certificate",
+        "nome dell'host del server dal certificato",
+        "SSL certificate's name",
+        "nome del certificato SSL",
+        "SSL certificate's address",
+        "indirizzo del certificato SSL",
+    };
+    for (const char* segno : segni)
+        if (messaggio.contains(QString::fromUtf8(segno), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 // A row's own fault: a rule of the table (class 23), a value that does not fit (22), or a
@@ -241,8 +272,7 @@ public:
         if (InTransazione())
             return;
         // A connection lost outside a transaction is made again for the next action.
-        if (!conn || PQstatus(conn) != CONNECTION_OK)
-            Connetti();
+        RiapriSeChiusa();
     }
 
     bool InTransazione() const override {
@@ -357,8 +387,12 @@ public:
         Esegui(QStringLiteral("BEGIN"));
         ++generazione;
         try {
-            // Waits up to the lock time-out for another program's writing to end.
-            Esegui(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(ChiaveScrittura));
+            // Waits up to the lock time-out for another program's writing to end. The
+            // transaction's id tells later what became of a commit whose answer is lost.
+            const Risultato r =
+                Esegui(QStringLiteral("SELECT pg_advisory_xact_lock(%1), txid_current()::text")
+                           .arg(ChiaveScrittura));
+            idTransazione = QByteArray(PQgetvalue(r.get(), 0, 1));
         } catch (...) {
             // A connection given up took the transaction with it.
             if (conn && PQstatus(conn) == CONNECTION_OK) {
@@ -382,6 +416,7 @@ public:
         const Risultato r =
             Esegui(QStringLiteral("SELECT * FROM pg_temp.%1 WHERE 1 = 0").arg(tabella));
         QStringList colonne;
+        ++copieVive;
         for (int i = 1; i < PQnfields(r.get()); ++i)
             colonne << Citato(QString::fromUtf8(PQfname(r.get(), i)));
         return QStringLiteral("SELECT %1 FROM pg_temp.%2 ORDER BY \"riga istantanea\"")
@@ -389,6 +424,7 @@ public:
     }
 
     void EliminaCopia(const QString& nome) override {
+        copieVive = qMax(0, copieVive - 1);
         // A copy lives only as long as the connection it was made on.
         if (!conn || PQstatus(conn) != CONNECTION_OK)
             return;
@@ -406,6 +442,24 @@ public:
     }
 
     Risultato Esegui(const QByteArray& sql, const Parametri& p) {
+        if (sql != "COMMIT" && sql != "ROLLBACK")
+            return Invia(sql, p);
+        const std::optional<QByteArray> id = std::exchange(idTransazione, std::nullopt);
+        if (sql == "ROLLBACK" || !id || transazionePerduta)
+            return Invia(sql, p);
+        try {
+            return Invia(sql, p);
+        } catch (const ErroreArchivio& e) {
+            // Refused by the server, which answered: the transaction is undone.
+            if (conn)
+                throw;
+            EsitoCommitPerduto(*id, e);
+            return nullptr;
+        }
+    }
+
+    // Runs one statement and returns its last result, as Esegui, a commit's outcome aside.
+    Risultato Invia(const QByteArray& sql, const Parametri& p) {
         // A statement can only follow a COPY's end.
         AbbandonaCopia();
         if (transazionePerduta) {
@@ -417,7 +471,11 @@ public:
             throw ErroreArchivio(Testo(T::ServerNonRisponde),
                                  QStringLiteral("the connection was lost during a transaction"));
         }
-        if (!conn || PQstatus(conn) != CONNECTION_OK)
+        // Nothing of a transaction is on a connection found closed before a statement that
+        // begins one: it is opened again, unseen.
+        if (!InTransazione())
+            RiapriSeChiusa();
+        else if (!conn || PQstatus(conn) != CONNECTION_OK)
             Connetti();
         apertaAllInvio = InTransazione();
         QList<const char*> valori;
@@ -574,21 +632,62 @@ private:
             const bool risposto = messaggio.contains(QLatin1String("FATAL")) &&
                                   !messaggio.contains(QLatin1String("the database system is"));
             Lascia();
-            throw ErroreArchivio(Testo(rifiutato  ? T::AccessoServerRifiutato
-                                       : risposto ? T::ErroreArchivio
-                                                  : T::ServerNonRisponde),
+            throw ErroreArchivio(Testo(IdentitaNonVerificata(messaggio)
+                                           ? T::IdentitaServerNonVerificata
+                                       : rifiutato ? T::AccessoServerRifiutato
+                                       : risposto  ? T::ErroreArchivio
+                                                   : T::ServerNonRisponde),
                                  messaggio);
         }
         if (password)
             PasswordSessione().insert(indirizzo, *password);
         PQsetnonblocking(conn, 1);
         // The server's notices (a collation already there) are not the user's business.
-        PQsetNoticeProcessor(
-            conn, [](void*, const char*) {}, nullptr);
+        // A FATAL one, while no statement runs, is the server ending the connection (a
+        // restart, an administrator's command), which then closes.
+        chiusuraAnnunciata = false;
+        PQsetNoticeReceiver(
+            conn,
+            [](void* motore, const PGresult* r) {
+                const char* gravita = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+                if (gravita && (qstrcmp(gravita, "FATAL") == 0 || qstrcmp(gravita, "PANIC") == 0))
+                    static_cast<MotorePostgres*>(motore)->chiusuraAnnunciata = true;
+            },
+            this);
         // Dates come back as the file keeps them; a wait for a lock ends as a file's busy
         // time-out does.
         for (const char* impostazione : {"SET DateStyle = ISO, YMD", "SET lock_timeout = '5s'"})
             Esegui(QByteArray(impostazione), Parametri());
+    }
+
+    // Whether the connection, idle since its last answer, is closed or being closed by the
+    // server: what the server sent meanwhile is read, without waiting.
+    bool ChiusaDalServer() {
+        if (!conn || PQstatus(conn) != CONNECTION_OK)
+            return true;
+        pollfd p{PQsocket(conn), POLLIN, 0};
+        int esito;
+        do
+            esito = ::poll(&p, 1, 0);
+        while (esito < 0 && errno == EINTR);
+        if (esito > 0 && !PQconsumeInput(conn))
+            return true;
+        return chiusuraAnnunciata || PQstatus(conn) != CONNECTION_OK;
+    }
+
+    // A connection found closed outside a transaction is opened again, unless rows copied on
+    // it are still to be read: those went with it, which the action that reads them is told.
+    void RiapriSeChiusa() {
+        if (!ChiusaDalServer())
+            return;
+        if (conn && copieVive > 0) {
+            Lascia();
+            chiavi.clear();
+            throw ErroreArchivio(Testo(T::ServerNonRisponde),
+                                 QStringLiteral("the connection was lost with the rows copied "
+                                                "on it"));
+        }
+        Connetti();
     }
 
     void Lascia() {
@@ -596,6 +695,48 @@ private:
             PQfinish(conn);
         conn = nullptr;
         copiaAperta = false;
+        idTransazione.reset();
+        copieVive = 0; // the connection's temporary store goes with it
+    }
+
+    // The answer to the COMMIT of transaction `id` was lost, so it may have been written or
+    // not: a new connection asks the server until it says, the wait shown to the user, for at
+    // most AttesaEsitoMs. Returns when it was written; raises when it was undone, or when the
+    // server did not tell, with `perso`'s detail.
+    void EsitoCommitPerduto(const QByteArray& id, const ErroreArchivio& perso) {
+        transazionePerduta = false;
+        const QString attesa = Testo(T::AttesaEsitoConferma).arg(AttesaEsitoMs / 1000);
+        QByteArray esito;
+        QElapsedTimer tempo;
+        tempo.start();
+        for (;;) {
+            Ui().Attesa(attesa);
+            try {
+                if (!conn)
+                    Connetti();
+                const Risultato r = Invia("SELECT txid_status(" + id + ")", Parametri());
+                // No answer: the server keeps no record of the transaction any more.
+                esito = PQgetisnull(r.get(), 0, 0) ? QByteArray("?")
+                                                   : QByteArray(PQgetvalue(r.get(), 0, 0));
+            } catch (const ErroreArchivio&) {
+                // A refusal of the question: the server cannot tell.
+                if (conn)
+                    esito = "?";
+                Lascia(); // else asked again on a connection of its own
+            }
+            if (esito == "committed" || esito == "aborted" || esito == "?" ||
+                tempo.elapsed() >= AttesaEsitoMs)
+                break;
+            ::poll(nullptr, 0, IntervalloEsitoMs);
+        }
+        Ui().Attesa({});
+        if (esito == "committed")
+            return;
+        // What Transazione rolls back next is on no connection.
+        transazionePerduta = true;
+        throw ErroreArchivio(
+            Testo(esito == "aborted" ? T::ConfermaAnnullata : T::EsitoConfermaIgnoto),
+            perso.Dettaglio());
     }
 
     // The connection is given up: a server that does not answer is not waited for again.
@@ -669,9 +810,12 @@ private:
     QString indirizzo;
     int modificate = 0;
     bool transazionePerduta = false;
-    bool apertaAllInvio = false;    // a transaction was open when the statement was sent
-    bool copiaAperta = false;       // a COPY takes data
-    QHash<QString, QString> chiavi; // primary keys by table
+    bool apertaAllInvio = false;             // a transaction was open when the statement was sent
+    bool copiaAperta = false;                // a COPY takes data
+    bool chiusuraAnnunciata = false;         // the server said it ends the connection
+    std::optional<QByteArray> idTransazione; // of the writing transaction under way
+    int copieVive = 0;                       // copies made on the connection, not yet dropped
+    QHash<QString, QString> chiavi;          // primary keys by table
 };
 
 // Rows by one COPY for the whole insertion, inside a savepoint when in a transaction: each

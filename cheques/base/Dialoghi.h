@@ -3,6 +3,7 @@
 #include "base/PasswordTerminale.h"
 
 #include <QString>
+#include <cstdio>
 #include <optional>
 
 // Answers of a message box, numbered as the classic message-box return values.
@@ -37,4 +38,16 @@ public:
     virtual std::optional<QString> Password(const QString& testo) {
         return PasswordDaTerminale(testo);
     }
+
+    // A wait the user is told of while it lasts (the program cannot go on until it ends);
+    // called again as it goes on, an empty text when it is over. Without a window, the text
+    // goes once to standard error.
+    virtual void Attesa(const QString& testo) {
+        if (!testo.isEmpty() && testo != attesaDetta)
+            std::fprintf(stderr, "%s\n", testo.toLocal8Bit().constData());
+        attesaDetta = testo;
+    }
+
+private:
+    QString attesaDetta;
 };

@@ -274,6 +274,16 @@ const VoceTesto TabellaTesti[] = {
           "sulla stampa si leggerebbe un testo diverso. Cancellarlo o scrivere di nuovo il testo."},
     {473, "il campo %1 contiene un carattere invisibile o che cambia la direzione della scrittura"},
     {474, "contiene un carattere invisibile o che cambia la direzione della scrittura"},
+    {490, "Non è stato possibile verificare l'identità del server dell'archivio: il collegamento "
+          "non è stato fatto. Non serve riprovare né abbassare sslmode: il certificato del server "
+          "va controllato da chi lo gestisce."},
+    {491, "Il server dell'archivio non ha confermato la scrittura: gli si chiede se le modifiche "
+          "sono state scritte (al più %1 secondi)…"},
+    {492, "Il server dell'archivio non ha confermato la scrittura e l'ha annullata: nulla è stato "
+          "scritto."},
+    {493, "Il server dell'archivio non ha detto se le modifiche sono state scritte: possono "
+          "esserlo o no. Controllare l'elenco o il modello prima di riprovare, o le modifiche "
+          "potrebbero essere scritte due volte."},
     {550, "Il primo foglio non può contenere più assegni di un foglio del modello:"},
     {551, "Le modifiche al modello non sono state salvate: uscire e perdere quanto digitato?"},
     {552, "Gli spostamenti digitati per la stampante %1 non sono stati salvati: passare a "
@@ -636,6 +646,15 @@ const VoceTesto TabellaTesti[] = {
            "the print would read as another text. Delete it or type the text again."},
     {1473, "field %1 holds an invisible character or one that turns the direction of writing"},
     {1474, "holds an invisible character or one that turns the direction of writing"},
+    {1490, "The identity of the archive's server could not be verified: no connection was made. "
+           "Retrying or lowering the sslmode will not help: whoever runs the server must check "
+           "its certificate."},
+    {1491, "The archive's server did not confirm the write: asking it whether the changes were "
+           "written (at most %1 seconds)…"},
+    {1492, "The archive's server did not confirm the write and undid it: nothing was written."},
+    {1493, "The archive's server did not say whether the changes were written: they may or may "
+           "not have been. Check the list or the form before trying again, or the changes may be "
+           "written twice."},
     {1550, "The first sheet cannot hold more checks than a sheet of the form:"},
     {1551, "The changes to the form have not been saved: leave and lose what you typed?"},
     {1552, "The offsets typed for the printer %1 have not been saved: switch to another printer "

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -162,4 +163,39 @@ std::optional<QString> DialoghiQt::Password(const QString& testo) {
     if (!accettato)
         return std::nullopt;
     return password;
+}
+
+void DialoghiQt::Attesa(const QString& testo) {
+    if (testo.isEmpty()) {
+        delete attesa;
+        return;
+    }
+    if (!attesa) {
+        attesa = new QDialog(QApplication::activeWindow());
+        attesa->setObjectName(QStringLiteral("frmAttesa"));
+        attesa->setAttribute(Qt::WA_DeleteOnClose);
+        attesa->setFont(CarattereFinestre());
+        attesa->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint);
+        attesa->setWindowTitle(Testo(T::TitoloMessaggi));
+        attesa->setWindowIcon(IconaProgramma());
+        auto* lblAttesa = new QLabel(attesa);
+        lblAttesa->setObjectName(QStringLiteral("lblAttesa"));
+        lblAttesa->setWordWrap(true);
+        auto* barra = new QProgressBar(attesa);
+        barra->setRange(0, 0); // busy, for as long as it takes
+        barra->setTextVisible(false);
+        auto* colonna = new QVBoxLayout(attesa);
+        colonna->addWidget(lblAttesa);
+        colonna->addWidget(barra);
+        attesa->setMinimumWidth(DaTwips(5000));
+    }
+    auto* lblAttesa = attesa->findChild<QLabel*>(QStringLiteral("lblAttesa"));
+    if (lblAttesa->text() != testo) {
+        lblAttesa->setText(testo);
+        attesa->adjustSize();
+        CentraFinestra(attesa);
+    }
+    attesa->show();
+    // Painted, and kept painted while the program waits; what the user does waits too.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

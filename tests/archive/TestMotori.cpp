@@ -1,6 +1,7 @@
 // The record store on both engines from the same test bodies: a SQLite file in a temporary
 // folder and a new database on the tests' own PostgreSQL server.
 #include "CartellaTemporanea.h"
+#include "DialoghiScriptati.h"
 #include "ServerPostgres.h"
 #include "StampaQString.h"
 #include "archive/Connessione.h"
@@ -13,9 +14,12 @@
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
+#include "base/Lingua.h"
+#include "base/Programma.h"
 #include "base/Testi.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -607,6 +611,147 @@ TEST_F(Server, TlsWithTheServersCertificateChecked) {
                   .Valore("n"),
               QVariant(qlonglong(1)));
     EXPECT_TRUE(CosaManca(tls) == std::nullopt);
+}
+
+// A server that TLS cannot vouch for is refused as such, never as one that does not answer:
+// a retry or a weaker sslmode would not mend it.
+TEST_F(Server, AServerWhoseIdentityCannotBeVerifiedIsSaidSoNotAServerThatDoesNotAnswer) {
+    const QString ca = QStringLiteral("&sslrootcert=") + server.CertificatoRadice();
+    const auto rifiutato = [&](const QString& uri, const char* libpq) {
+        for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+            Stato().LinguaCorrente = lingua;
+            try {
+                Connessione::Apri(uri);
+                ADD_FAILURE() << "connected";
+            } catch (const ErroreArchivio& e) {
+                EXPECT_EQ(e.Testo(), Testo(T::IdentitaServerNonVerificata));
+                EXPECT_TRUE(e.Dettaglio().contains(libpq)) << e.Dettaglio().toStdString();
+            }
+        }
+        Stato().LinguaCorrente = Lingua::Italiano;
+    };
+    {
+        SCOPED_TRACE("a certificate from an authority not trusted");
+        rifiutato(
+            server.UriTcp(nome, {},
+                          "sslmode=verify-full&sslrootcert=/etc/ssl/certs/ca-certificates.crt",
+                          "localhost"),
+            "certificate verify failed");
+    }
+    {
+        SCOPED_TRACE("a certificate for another host name");
+        rifiutato(server.UriTcp(nome, {},
+                                "sslmode=verify-full&host=cassa.invalid&hostaddr=127.0.0.1" + ca),
+                  "does not match host name");
+    }
+    {
+        SCOPED_TRACE("no TLS where it is required");
+        QString uscita;
+        const auto tls = [&](const char* valore) {
+            return server.Sql(nome,
+                              QStringLiteral("ALTER SYSTEM SET ssl = %1; SELECT pg_reload_conf()")
+                                  .arg(QLatin1String(valore)),
+                              &uscita);
+        };
+        ASSERT_TRUE(tls("off")) << uscita.toStdString();
+        rifiutato(server.UriTcp(nome, {}, "sslmode=require"), "SSL was required");
+        ASSERT_TRUE(tls("on")) << uscita.toStdString();
+    }
+    // The same address with the server's own authority connects.
+    EXPECT_NO_THROW(Connessione::Apri(
+        server.UriTcp(nome, {}, "sslmode=verify-full" + ca, QStringLiteral("localhost"))));
+}
+
+// A connection the server closed while it sat idle (an administrator's command, a restart) is
+// opened again by the next action, which works as if nothing had happened, over the socket as
+// over TLS.
+TEST_F(Server, AConnectionTheServerClosedWhileIdleIsOpenedAgainByTheNextAction) {
+    const QString tls = server.UriTcp(
+        nome, {}, "sslmode=verify-full&sslrootcert=" + server.CertificatoRadice(), "localhost");
+    const struct {
+        const char* caso;
+        QString uri;
+        bool riavvio; // else the administrator ends the program's connections
+    } casi[] = {
+        {"socket, ended by the administrator", server.UriSocket(nome), false},
+        {"TLS, ended by the administrator", tls, false},
+        {"socket, server restarted", server.UriSocket(nome), true},
+        {"TLS, server restarted", tls, true},
+    };
+    int elenchi = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const Connessione aperta = Connessione::Apri(c.uri);
+        ASSERT_EQ(aperta.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),
+                  QVariant(qlonglong(elenchi)));
+        if (c.riavvio) {
+            server.FermaSubito();
+            ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+        } else {
+            QString uscita;
+            ASSERT_TRUE(server.Sql(nome,
+                                   "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                   "WHERE application_name = 'assegni'",
+                                   &uscita))
+                << uscita.toStdString();
+        }
+        // A write first, in a transaction of its own; then a read.
+        EXPECT_NO_THROW(InserisciElencoNuovo(aperta, QStringLiteral("Dopo %1").arg(++elenchi)));
+        EXPECT_EQ(aperta.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),
+                  QVariant(qlonglong(elenchi)));
+    }
+}
+
+// A commit whose connection is ended while the commit runs: the server is asked on a new
+// connection what became of it, the wait said once through the dialogs, and its undoing told;
+// nothing is written, and the next action works.
+TEST_F(Server, ACommitCutOffWhileItRunsIsAskedAfterAndItsUndoingTold) {
+    QString uscita;
+    ASSERT_TRUE(server.Sql(
+        nome,
+        QStringLiteral(
+            "CREATE FUNCTION commit_interrotto() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NULL; "
+            "END $$; CREATE CONSTRAINT TRIGGER commit_interrotto AFTER INSERT ON Elenchi "
+            "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION commit_interrotto()"),
+        &uscita))
+        << uscita.toStdString();
+    DialoghiScriptati dialoghi;
+    try {
+        InserisciElencoNuovo(db, QStringLiteral("Fornitori"));
+        ADD_FAILURE() << "written";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::ConfermaAnnullata)) << e.Messaggio().toStdString();
+    }
+    ASSERT_EQ(dialoghi.mostrati.size(), 1);
+    EXPECT_EQ(dialoghi.mostrati[0].tipo, DialoghiScriptati::Mostrato::Attesa);
+    EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(T::AttesaEsitoConferma).arg(20));
+    ASSERT_TRUE(server.Sql(nome, QStringLiteral("DROP TRIGGER commit_interrotto ON Elenchi")));
+    EXPECT_EQ(db.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),
+              QVariant(qlonglong(0)));
+    EXPECT_TRUE(InserisciElencoNuovo(db, QStringLiteral("Fornitori")));
+}
+
+// Rows copied for a reading go with the connection: a reading of them after the server
+// restarted is told the server was lost, and the action after it works again.
+TEST_F(Server, RowsCopiedOnAConnectionTheServerClosedAreToldLostThenTheNextActionWorks) {
+    InserisciElencoNuovo(db, QStringLiteral("Fornitori"));
+    std::optional<Istantanea> lettura(std::in_place, db);
+    const QString copia = lettura->Copia(QStringLiteral("SELECT Descrizione FROM Elenchi"));
+    lettura->Chiudi();
+    server.FermaSubito();
+    ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+    try {
+        LettoreRighe righe(db, copia);
+        while (righe.Avanza()) {
+        }
+        ADD_FAILURE() << "the copy was read";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::ServerNonRisponde)) << e.Messaggio().toStdString();
+    }
+    lettura.reset();
+    EXPECT_EQ(db.Query(QStringLiteral("SELECT Descrizione FROM Elenchi")).Testo("Descrizione"),
+              "Fornitori");
 }
 
 TEST_F(Server, ARoleWithoutARightGetsTheProgramsMessageAndTheServersText) {

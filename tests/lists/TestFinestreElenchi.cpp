@@ -856,6 +856,65 @@ TEST_F(ElenchiSuServer, ASaveOnAPausedServerGivesTheMessageAndWorksAtTheNextTry)
               QStringList({"1 Beneficiario 1", "2 Salvato dopo", "3 Beneficiario 3"}));
 }
 
+// Faults the clerk need not know of: the server restarted while the window stood open (the
+// save opens the connection again), or a commit the server confirms only after 9 s (the window
+// shows that it waits while it asks the server what became of it). The save goes through
+// without a message.
+TEST_F(ElenchiSuServer, ASaveGoesThroughAServerRestartOrALateCommitWithoutAMessage) {
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    const struct {
+        const char* elenco;
+        bool riavvio;       // else the commit takes 9 s
+        QStringList attesa; // what the wait's window said, and its title
+    } casi[] = {
+        {"Riavvio", true, {}},
+        {"Commit lento", false, {Testo(T::AttesaEsitoConferma).arg(20), Testo(T::TitoloMessaggi)}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.elenco);
+        const qint32 e = Elenco(c.elenco, 3);
+        if (!c.riavvio) {
+            QString uscita;
+            ASSERT_TRUE(server.Sql(
+                server.UltimoDatabase(),
+                "CREATE FUNCTION commit_lento() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                "PERFORM pg_sleep(9); RETURN NULL; END $$; CREATE CONSTRAINT TRIGGER commit_lento "
+                "AFTER UPDATE ON DettaglioElenco DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                "EXECUTE FUNCTION commit_lento()",
+                &uscita))
+                << uscita.toStdString();
+        }
+        BoxQt persona;
+        QStringList attesa;
+        QTimer guarda;
+        QObject::connect(&guarda, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmAttesa" && w->isVisible() && attesa.isEmpty())
+                    attesa << Trova<QLabel>(w, "lblAttesa")->text() << w->windowTitle();
+        });
+        guarda.start(50);
+        Compila(e, [&](QWidget* w, QTableView* g) {
+            ClicRiga(g, 1);
+            Clic(w, "cmdModifica");
+            Scrivi(w, "txtIntestazione", "Salvato");
+            if (c.riavvio) {
+                server.FermaSubito();
+                ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+            }
+            Clic(w, "cmdConferma");
+            EXPECT_TRUE(persona.visti.isEmpty()) << persona.visti.value(0).testo.toStdString();
+            EXPECT_EQ(Cella(g, 1, 3), "Salvato");
+            EXPECT_FALSE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
+        });
+        EXPECT_EQ(attesa, c.attesa);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->objectName() == "frmAttesa" && w->isVisible());
+        EXPECT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Salvato", "3 Beneficiario 3"}));
+    }
+    ImpostaDialoghi(&dialoghi);
+}
+
 // A clerk whose role may not delete: the window says so, the server's words on the next line,
 // and the list stays whole.
 TEST_F(ElenchiSuServer, ADeleteTheRoleMayNotDoGivesTheMessageWithTheServersText) {

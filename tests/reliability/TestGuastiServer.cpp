@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -58,11 +59,29 @@ protected:
         }
         return false;
     }
-    // The program's own connection to the archive is inside a transaction: mid-task.
-    bool AMetaLavoro(QProcess& p) {
+    // Holds a lock of `modo` on the list's cheques, on a connection of the test's own, for as
+    // long as the object lives; `Attende` waits until the task's connection waits for it, as
+    // the server sees it: the task stands there, whatever the machine's load, until the lock
+    // goes or a fault comes.
+    struct Blocco {
+        Blocco(const QString& archivio, const char* modo) : db(Connessione::Apri(archivio)) {
+            db.Esegui(QStringLiteral("BEGIN"));
+            db.Esegui(
+                QStringLiteral("LOCK TABLE DettaglioElenco IN %1 MODE").arg(QLatin1String(modo)));
+        }
+        ~Blocco() {
+            try {
+                db.Esegui(QStringLiteral("ROLLBACK"));
+            } catch (const ErroreArchivio&) {
+                // The server was stopped: the lock went with it.
+            }
+        }
+        Connessione db;
+    };
+    bool Attende(QProcess& p) {
         return Aspetta(p, "SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                          "current_database() AND pid <> pg_backend_pid() AND xact_start IS NOT "
-                          "NULL AND application_name = 'assegni'");
+                          "current_database() AND application_name = 'assegni' AND "
+                          "wait_event_type = 'Lock'");
     }
     QString FileGrande(int righe) {
         const QString file = cartella.Percorso("grande.txt");
@@ -92,11 +111,14 @@ protected:
     QString database;
 };
 
+// The faults land while the import waits for its first rows to be taken, from a file the list
+// can hold whole.
 TEST_F(GuastiServer, AServerStoppedDuringAnImportEndsItWithTheMessageAndStoresNothing) {
     const qint32 elenco = InserisciElenco(Connessione::Apri(archivio), QStringLiteral("Import"));
+    const Blocco blocco(archivio, "SHARE");
     QProcess p;
-    Avvia(p, Importa(elenco, FileGrande(200000)));
-    ASSERT_TRUE(AMetaLavoro(p)) << p.readAllStandardError().toStdString();
+    Avvia(p, Importa(elenco, FileGrande(30000)));
+    ASSERT_TRUE(Attende(p)) << p.readAllStandardError().toStdString();
     server.FermaSubito();
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);
@@ -109,12 +131,14 @@ TEST_F(GuastiServer, AServerStoppedDuringAnImportEndsItWithTheMessageAndStoresNo
 
 TEST_F(GuastiServer, AServerPausedDuringAnImportEndsItByItselfWithTheMessage) {
     const qint32 elenco = InserisciElenco(Connessione::Apri(archivio), QStringLiteral("Import"));
+    std::optional<Blocco> blocco(std::in_place, archivio, "SHARE");
     QProcess p;
-    Avvia(p, Importa(elenco, FileGrande(200000)));
-    ASSERT_TRUE(AMetaLavoro(p)) << p.readAllStandardError().toStdString();
+    Avvia(p, Importa(elenco, FileGrande(30000)));
+    ASSERT_TRUE(Attende(p)) << p.readAllStandardError().toStdString();
     server.Sospendi();
     const bool finito = p.waitForFinished(60000);
     server.Riprendi();
+    blocco.reset();
     ASSERT_TRUE(finito) << "the program waits on a paused server for ever";
     EXPECT_EQ(p.exitCode(), 1);
     const QString errori = QString::fromUtf8(p.readAllStandardError());
@@ -126,10 +150,12 @@ TEST_F(GuastiServer, AServerStoppedWhilePrintingLeavesNoPdf) {
     const qint32 elenco = ElencoGrande(10000);
     const QString pdf = cartella.Percorso("uscita/assegni.pdf");
     ASSERT_TRUE(QDir().mkpath(cartella.Percorso("uscita")));
+    // The run stands at its reading of the list.
+    const Blocco blocco(archivio, "ACCESS EXCLUSIVE");
     QProcess p;
     Avvia(p, {"print-cheques", "--database", archivio, "--list", QString::number(elenco), "--model",
               "Banca Popolare A4", "--pdf", pdf});
-    ASSERT_TRUE(AMetaLavoro(p)) << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(Attende(p)) << p.readAllStandardError().toStdString();
     server.FermaSubito();
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString errori = QString::fromUtf8(p.readAllStandardError());
@@ -139,6 +165,75 @@ TEST_F(GuastiServer, AServerStoppedWhilePrintingLeavesNoPdf) {
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
     ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+}
+
+// A commit whose answer comes too late (a slow disk, a synchronous standby that is down) is
+// asked after on a new connection, the wait said, and the task tells what really happened:
+// written, undone, or, when the server cannot tell, that the list must be checked first.
+TEST_F(GuastiServer, ACommitWhoseAnswerIsLostIsAskedAfterAndWhatHappenedIsTold) {
+    enum class Esito { Scritto, Annullato, Ignoto };
+    const struct {
+        const char* caso;
+        const char* dopoLAttesa; // what the commit does once it has taken 9 s
+        bool fermaServer;        // the server stops while the commit waits
+        Esito esito;
+    } casi[] = {
+        {"written after 9 s", "", false, Esito::Scritto},
+        {"refused after 9 s", "RAISE EXCEPTION 'standby refused';", false, Esito::Annullato},
+        {"the server stops meanwhile", "", true, Esito::Ignoto},
+    };
+    const QString file = FileGrande(2000);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const qint32 elenco =
+            InserisciElenco(Connessione::Apri(archivio), QStringLiteral("Commit %1").arg(c.caso));
+        // Once per transaction, at its commit: a deferred trigger.
+        QString uscita;
+        ASSERT_TRUE(server.Sql(
+            database,
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION commit_lento() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                "BEGIN IF current_setting('prova.lento', true) IS DISTINCT FROM 'si' THEN PERFORM "
+                "set_config('prova.lento', 'si', true); PERFORM pg_sleep(9); %1 END IF; RETURN "
+                "NULL; END $$; DROP TRIGGER IF EXISTS commit_lento ON DettaglioElenco; CREATE "
+                "CONSTRAINT TRIGGER commit_lento AFTER INSERT ON DettaglioElenco DEFERRABLE "
+                "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION commit_lento()")
+                .arg(QLatin1String(c.dopoLAttesa)),
+            &uscita))
+            << uscita.toStdString();
+        QProcess p;
+        Avvia(p, Importa(elenco, file));
+        if (c.fermaServer) {
+            ASSERT_TRUE(Aspetta(p, "SELECT count(*) FROM pg_stat_activity WHERE application_name "
+                                   "= 'assegni' AND state = 'active' AND query = 'COMMIT'"))
+                << p.readAllStandardError().toStdString();
+            server.FermaSubito();
+        }
+        ASSERT_TRUE(p.waitForFinished(90000));
+        if (c.fermaServer) {
+            ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+        }
+        const QString errori = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(errori.contains(Testo(T::AttesaEsitoConferma).arg(20))) << errori.toStdString();
+        EXPECT_FALSE(errori.contains(Testo(T::ServerNonRisponde))) << errori.toStdString();
+        switch (c.esito) {
+        case Esito::Scritto:
+            EXPECT_EQ(p.exitCode(), 0) << errori.toStdString();
+            EXPECT_EQ(Righe(elenco), 2000);
+            break;
+        case Esito::Annullato:
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_TRUE(errori.contains(Testo(T::ConfermaAnnullata))) << errori.toStdString();
+            EXPECT_EQ(Righe(elenco), 0);
+            break;
+        case Esito::Ignoto:
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_TRUE(errori.contains(Testo(T::EsitoConfermaIgnoto))) << errori.toStdString();
+            EXPECT_EQ(Righe(elenco), 0); // the commit never ended
+            break;
+        }
+    }
+    ASSERT_TRUE(server.Sql(database, "DROP TRIGGER commit_lento ON DettaglioElenco"));
 }
 
 // Printing reads the list as it stood when it began, and nobody waits for it.

@@ -65,6 +65,12 @@ std::optional<QString> DialoghiScriptati::Password(const QString& testo) {
     return passwordRisposte.takeFirst();
 }
 
+void DialoghiScriptati::Attesa(const QString& testo) {
+    if (!testo.isEmpty() && !inAttesa)
+        mostrati.append({Mostrato::Attesa, testo, {}, 0, {}});
+    inAttesa = !testo.isEmpty();
+}
+
 QList<QString> DialoghiScriptati::Testi() const {
     QList<QString> testi;
     for (const auto& m : mostrati)

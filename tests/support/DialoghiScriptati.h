@@ -11,7 +11,7 @@
 class DialoghiScriptati : public Dialoghi {
 public:
     struct Mostrato {
-        enum Tipo { MessaggioBox, Salva, Apri, Password } tipo;
+        enum Tipo { MessaggioBox, Salva, Apri, Password, Attesa } tipo;
         QString testo; // prompt of a message box
         QString titolo;
         int stile = 0;
@@ -38,6 +38,8 @@ public:
     std::optional<QString> FileDaSalvare(const QString& titolo, const QString& filtro) override;
     std::optional<QString> FileDaAprire(const QString& titolo, const QString& filtro) override;
     std::optional<QString> Password(const QString& testo) override;
+    // Each wait once, as it begins.
+    void Attesa(const QString& testo) override;
 
     QList<Mostrato> mostrati;
     QList<QString> Testi() const; // prompts of the message boxes shown, in order
@@ -58,4 +60,5 @@ private:
     };
     QList<RispostaFile> fileRisposte;
     QList<std::optional<QString>> passwordRisposte;
+    bool inAttesa = false;
 };
