@@ -210,23 +210,34 @@ TEST_F(ImportaFinestra, ImportsEndToEndWithTheGaugeReachingItsEnd) {
 }
 
 TEST_F(ImportaFinestra, AFaultStoresNothingAndNamesTheLine) {
-    QByteArray testo;
-    for (int k = 1; k < 50; ++k)
-        testo += "Rossi,1\n";
-    File(testo + "Bianchi,uno\nVerdi,2\n");
-    Apri([&](QWidget* w) {
-        Compila(w);
-        dialoghi.Rispondi(Risposta::OK);
-        Clic(w, "cmdConferma");
-        EXPECT_FALSE(w->isVisible());
-    });
-    ASSERT_EQ(dialoghi.mostrati.size(), 2);
-    EXPECT_EQ(
-        dialoghi.mostrati[1].testo,
-        Testo(T::ErroreImportazione) + "\n" +
-            Testo(T::RigaImportazione).arg(50).arg(Testo(T::ImportoNonValidoNelCampo).arg(2)));
-    EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Errore);
-    EXPECT_TRUE(Contenuto().isEmpty());
+    const struct {
+        const char* riga;
+        QString perche;
+    } casi[] = {
+        {"Bianchi,uno", Testo(T::ImportoNonValidoNelCampo).arg(2)},
+        // A thousand mistyped as an amount of one euro and a fraction of a cent.
+        {"Bianchi,\"1,234\"", Testo(T::ImportoOltreCentesimiNelCampo).arg(2)},
+        // A payee written backwards behind a direction mark, to print as "Bianchi".
+        {"\xE2\x80\xAEihcnaiB,2", Testo(T::CampoConCarattereNascosto).arg(1)},
+    };
+    for (const auto& c : casi) {
+        QByteArray testo;
+        for (int k = 1; k < 50; ++k)
+            testo += "Rossi,1\n";
+        File(testo + c.riga + "\nVerdi,2\n");
+        dialoghi.mostrati.clear();
+        Apri([&](QWidget* w) {
+            Compila(w);
+            dialoghi.Rispondi(Risposta::OK);
+            Clic(w, "cmdConferma");
+            EXPECT_FALSE(w->isVisible());
+        });
+        ASSERT_EQ(dialoghi.mostrati.size(), 2) << c.riga;
+        EXPECT_EQ(dialoghi.mostrati[1].testo, Testo(T::ErroreImportazione) + "\n" +
+                                                  Testo(T::RigaImportazione).arg(50).arg(c.perche));
+        EXPECT_EQ(dialoghi.mostrati[1].stile, Stile::Errore);
+        EXPECT_TRUE(Contenuto().isEmpty());
+    }
 }
 
 TEST_F(ImportaFinestra, AFileCutShortDuringTheImportGivesTheReadErrorAndStoresNothing) {
