@@ -321,18 +321,17 @@ void FrmAssegni::ImpostaDidascalie() {
 }
 
 void FrmAssegni::Carica() {
-    // 1-2: the language, asked at the first start. A value the program never writes is
-    // treated like no value at all. Settings that cannot be opened leave the defaults, and the
-    // language chosen holds for this session.
-    const std::optional<QString> avviso = AvvisoImpostazioni();
-    if (avviso)
+    // 1-2: the language, asked at the first start, where the dialog offers the desktop's. A
+    // value the program never writes is treated like no value at all. Settings that cannot be
+    // opened leave the defaults, and the language chosen holds for this session.
+    Stato().LinguaCorrente = LinguaDellUtente();
+    if (const std::optional<QString> avviso = AvvisoImpostazioni())
         Messaggio(*avviso, Stile::Avviso);
     if (!LeggiLinguaCorrente()) {
         FrmSelezionaLingua dialogo([this] { CambiaLingua(); });
         dialogo.exec();
     }
-    Stato().LinguaCorrente =
-        LeggiLinguaCorrente().value_or(avviso ? Stato().LinguaCorrente : Lingua::Inglese);
+    Stato().LinguaCorrente = LeggiLinguaCorrente().value_or(Stato().LinguaCorrente);
     CambiaLingua();
     CentraFinestra(this);
     Stato().CartellaLavoro = QDir::currentPath();

@@ -335,6 +335,53 @@ TEST(RigaDiComando, TheManualsExamplesRunAsWritten) {
     EXPECT_TRUE(LeggiFile(cartella.Percorso("maschera.pdf")).startsWith("%PDF"));
 }
 
+// A task given no --language speaks the one the user chose in the language dialog, else the
+// desktop's: the first of LC_ALL, LC_MESSAGES and LANG that is set, Italian for an Italian one.
+TEST(RigaDiComando, WithoutLanguageATaskSpeaksTheUsersElseTheDesktops) {
+    CartellaTemporanea cartella;
+    const QString manca = cartella.Percorso("manca.mdb");
+    const QString scelta = cartella.Percorso("scelta");
+    ASSERT_TRUE(QDir().mkpath(scelta + "/Assegni"));
+    ScriviFile(scelta + "/Assegni/Assegni.conf", "[Parametri]\nLinguaCorrente=1000\n");
+    const struct {
+        const char *lcAll, *lcMessages, *lang;
+        bool sceltaInglese;
+        Lingua lingua;
+    } casi[] = {
+        {"it_IT.UTF-8", nullptr, nullptr, false, Lingua::Italiano},
+        {nullptr, "it_CH.UTF-8", "en_US.UTF-8", false, Lingua::Italiano},
+        {nullptr, nullptr, "it_IT.UTF-8", false, Lingua::Italiano},
+        {"C.UTF-8", "it_IT.UTF-8", "it_IT.UTF-8", false, Lingua::Inglese},
+        {nullptr, nullptr, "fr_FR.UTF-8", false, Lingua::Inglese},
+        {nullptr, nullptr, nullptr, false, Lingua::Inglese},
+        {"it_IT.UTF-8", nullptr, nullptr, true, Lingua::Inglese},
+    };
+    for (const auto& c : casi) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const auto& [nome, valore] :
+             {std::pair{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}}) {
+            if (valore)
+                ambiente.insert(nome, valore);
+            else
+                ambiente.remove(nome);
+        }
+        ambiente.insert("XDG_CONFIG_HOME", c.sceltaInglese ? scelta : cartella.Percorso("nessuna"));
+        const std::string caso = std::string(c.lcAll ? c.lcAll : "-") + " " +
+                                 (c.lcMessages ? c.lcMessages : "-") + " " +
+                                 (c.lang ? c.lang : "-") + (c.sceltaInglese ? " chosen" : "");
+        const Esito e =
+            Esegui({"create-list", "--database", manca, "--description", "x"}, ambiente);
+        EXPECT_EQ(e.stato, 1) << caso;
+        EXPECT_EQ(e.errori, "assegni: " + Testo(T::ArchivioInesistente, c.lingua).arg(manca) + "\n")
+            << caso;
+        const Esito uso = Esegui({"create-list", "--bogus"}, ambiente);
+        EXPECT_EQ(uso.stato, 2) << caso;
+        EXPECT_TRUE(uso.errori.startsWith("assegni: " +
+                                          Testo(T::OpzioneSconosciuta, c.lingua).arg("--bogus")))
+            << caso << ": " << uso.errori.toStdString();
+    }
+}
+
 // Every row of the three tables, every field as the store gives it, in key order.
 QList<QVariantList> Righe(const Connessione& db, const QString& tabella) {
     QList<QVariantList> righe;
@@ -735,6 +782,7 @@ TEST_F(Stampa, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("XDG_CONFIG_HOME", configurazione);
+    ambiente.insert("LC_ALL", "it_IT.UTF-8");
     const QString pdf = cartella.Percorso("maschera.pdf");
     const QString json = cartella.Percorso("modelli.json");
     const QList<QStringList> compiti{
@@ -754,7 +802,7 @@ TEST_F(Stampa, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
         }
         ASSERT_TRUE(finito) << compito[0].toStdString() << " waits on the settings";
         EXPECT_EQ(p.exitCode(), 0) << compito[0].toStdString();
-        // No language stored can be read: Italian, the default.
+        // No language stored can be read: the desktop's, Italian here.
         EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()),
                   Testo(T::ImpostazioniNonFileNormale, Lingua::Italiano) + "\n" + fifo + "\n")
             << compito[0].toStdString();
