@@ -585,6 +585,47 @@ TEST(RigaDiComando, CreateArchiveRefusesAnEmptyNameAndLeavesNothingWhenItFails) 
     EXPECT_EQ(disco.Contenuto(), QStringList());
 }
 
+// The demo script runs any number of times, as the README has it: the first run makes the
+// demo, every later one takes it as it is. Without a display it prints the demo list, with one
+// it opens the main window on the demo (which waits for its user).
+TEST(RigaDiComando, TheDemoScriptRunsAnyNumberOfTimes) {
+    CartellaTemporanea cartella;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const char* schermo : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        ambiente.remove(schermo);
+    ambiente.insert("ASSEGNI_DEMO_DIR", cartella.Percorso("demo"));
+    ambiente.insert("XDG_CONFIG_HOME", cartella.Percorso("configurazione"));
+    const QStringList script{ASSEGNI_SORGENTE "/scripts/demo.sh", ASSEGNI_PROGRAMMA};
+    const QString archivio = cartella.Percorso("demo/Dimostrazione.mdb");
+    const QString pdf = cartella.Percorso("demo/elenco-dimostrazione.pdf");
+    for (int volta = 1; volta <= 3; ++volta) {
+        QFile::remove(pdf);
+        QProcess p;
+        p.setProcessEnvironment(ambiente);
+        p.start("bash", script);
+        ASSERT_TRUE(p.waitForFinished(60000)) << volta;
+        EXPECT_EQ(p.exitCode(), 0) << volta << ": " << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(pdf)) << volta;
+        EXPECT_TRUE(TestoPdf(pdf).contains("Emiliana")) << volta;
+        // What was done in the demo stays for the next run.
+        const Esito e = Esegui({"create-list", "--database", archivio, "--description",
+                                QString("Prova %1").arg(volta)});
+        EXPECT_EQ(e.uscita, QString("%1\n").arg(volta + 1)) << volta << e.errori.toStdString();
+    }
+    ambiente.insert("DISPLAY", ":0");
+    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess finestra;
+    finestra.setProcessEnvironment(ambiente);
+    finestra.start("bash", script);
+    const bool finita = finestra.waitForFinished(5000);
+    if (!finita) {
+        finestra.kill();
+        finestra.waitForFinished();
+    }
+    EXPECT_FALSE(finita) << "the window did not open: "
+                         << finestra.readAllStandardError().toStdString();
+}
+
 TEST(RigaDiComando, DemoRefusesAFolderThatHoldsItsFiles) {
     CartellaTemporanea cartella;
     for (const char* file : {"Dimostrazione.mdb", "Assegni.ini"}) {
