@@ -61,6 +61,9 @@ TEST(RigaDiComando, EveryTaskRefusesInTheSameFormInTheLanguageAskedFor) {
     const auto mancante = [&](Lingua lingua) {
         return "assegni: " + Testo(T::ArchivioInesistente, lingua).arg(manca) + '\n';
     };
+    const auto esiste = [&](Lingua lingua) {
+        return "assegni: " + Testo(T::EsisteGia, lingua).arg(demo) + '\n';
+    };
     const auto senzaModello = [](Lingua lingua) {
         return "assegni: " + Testo(T::ModelloInesistente, lingua) + '\n';
     };
@@ -124,9 +127,9 @@ TEST(RigaDiComando, EveryTaskRefusesInTheSameFormInTheLanguageAskedFor) {
                     '\n';
          },
          1},
-        {{"create-archive", demo},
-         [&](Lingua lingua) { return "assegni: " + Testo(T::EsisteGia, lingua).arg(demo) + '\n'; },
-         1},
+        {{"create-archive", demo}, esiste, 1},
+        {{"copy-archive", "--from", demo, "--to", demo}, esiste, 1},
+        {{"--demo", cartella.Percorso("demo")}, esiste, 1},
         // The same refusal of the archive's own, whether the task prints or not.
         {{"print-cheques", "--database", demo, "--list", "1", "--model", "Nessuno", "--pdf", pdf},
          senzaModello,
