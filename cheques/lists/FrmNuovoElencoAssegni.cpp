@@ -1,7 +1,6 @@
 #include "lists/FrmNuovoElencoAssegni.h"
 
 #include "archive/Connessione.h"
-#include "archive/Elenchi.h"
 #include "base/Testi.h"
 #include "lists/FrmCompilaElenco.h"
 #include "lists/RegoleElenchi.h"

@@ -18,8 +18,9 @@ int CreaElencoCompito(const QStringList& argomenti) {
         return 0;
     l.NessunArgomento();
     const QString database = l.Obbligatorio(QStringLiteral("database"));
+    // An empty description is the window's refusal, not a missing option.
     if (!l.parser.isSet(QStringLiteral("description")))
-        l.Obbligatorio(QStringLiteral("description"));
+        l.Rifiuta(Testo(T::OpzioneObbligatoria).arg(QStringLiteral("--description")));
     const QString descrizione = l.parser.value(QStringLiteral("description"));
     const Connessione db = ArchivioDelCompito(database);
     const std::variant<qint32, T> nuovo = CreaElenco(db, descrizione);
