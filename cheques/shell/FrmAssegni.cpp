@@ -325,13 +325,15 @@ void FrmAssegni::Carica() {
     // value the program never writes is treated like no value at all. Settings that cannot be
     // opened leave the defaults, and the language chosen holds for this session.
     Stato().LinguaCorrente = LinguaDellUtente();
-    if (const std::optional<QString> avviso = AvvisoImpostazioni())
+    const std::optional<QString> avviso = AvvisoImpostazioni();
+    if (avviso)
         Messaggio(*avviso, Stile::Avviso);
     if (!LeggiLinguaCorrente()) {
         FrmSelezionaLingua dialogo([this] { CambiaLingua(); });
         dialogo.exec();
     }
-    Stato().LinguaCorrente = LeggiLinguaCorrente().value_or(Stato().LinguaCorrente);
+    Stato().LinguaCorrente =
+        LeggiLinguaCorrente().value_or(avviso ? Stato().LinguaCorrente : Lingua::Inglese);
     CambiaLingua();
     CentraFinestra(this);
     Stato().CartellaLavoro = QDir::currentPath();
