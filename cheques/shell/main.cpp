@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
     if (finestra && SenzaSchermo()) {
         Stato().LinguaCorrente = LinguaDellUtente();
-        ScriviErrore(Testo(T::NessunoSchermo));
+        ScriviErrore(Testo(T::NessunoSchermo).arg(QStringLiteral("print-cheques")));
         return 1;
     }
 

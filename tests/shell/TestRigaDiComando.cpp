@@ -340,6 +340,7 @@ TEST(RigaDiComando, TheManualsExamplesRunAsWritten) {
 
 // A task given no --language speaks the one the user chose in the language dialog, else the
 // desktop's: the first of LC_ALL, LC_MESSAGES and LANG that is set, Italian for an Italian one.
+// So does the program started for its window where there is no display.
 TEST(RigaDiComando, WithoutLanguageATaskSpeaksTheUsersElseTheDesktops) {
     CartellaTemporanea cartella;
     const QString manca = cartella.Percorso("manca.mdb");
@@ -376,6 +377,14 @@ TEST(RigaDiComando, WithoutLanguageATaskSpeaksTheUsersElseTheDesktops) {
             Esegui({"create-list", "--database", manca, "--description", "x"}, ambiente);
         EXPECT_EQ(e.stato, 1) << caso;
         EXPECT_EQ(e.errori, "assegni: " + Testo(T::ArchivioInesistente, c.lingua).arg(manca) + "\n")
+            << caso;
+        QProcessEnvironment senzaSchermo = ambiente;
+        for (const char* schermo : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            senzaSchermo.remove(schermo);
+        const Esito finestra = Esegui({}, senzaSchermo);
+        EXPECT_EQ(finestra.stato, 1) << caso;
+        EXPECT_EQ(finestra.errori,
+                  "assegni: " + Testo(T::NessunoSchermo, c.lingua).arg("print-cheques") + "\n")
             << caso;
         const Esito uso = Esegui({"create-list", "--bogus"}, ambiente);
         EXPECT_EQ(uso.stato, 2) << caso;
