@@ -34,7 +34,7 @@ QString LeggiFileIni(const QString& cartella) {
     // device or a huge file would never end its first line.
     const std::optional<QByteArray> inizio = LeggiInizioFile(percorso, LunghezzaMassimaPercorso);
     if (!inizio)
-        throw ErroreArchivio(QStringLiteral("%1: not a readable file").arg(percorso));
+        throw ErroreArchivio(Testo(T::FileNonLeggibile).arg(percorso));
     const qsizetype fine = inizio->indexOf('\n');
     return QString::fromUtf8(fine < 0 ? *inizio : inizio->left(fine)).trimmed();
 }

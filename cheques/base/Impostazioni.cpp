@@ -165,6 +165,21 @@ bool ScriviLinguaCorrente(Lingua lingua) {
     return Scrivi(Chiave, QString::number(BaseTesti(lingua)));
 }
 
+Lingua LinguaDelSistema() {
+    for (const char* variabile : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString locale = qEnvironmentVariable(variabile);
+        if (locale.isEmpty())
+            continue;
+        const QString lingua = locale.section(u'_', 0, 0).section(u'.', 0, 0).section(u'@', 0, 0);
+        return lingua == QLatin1String("it") ? Lingua::Italiano : Lingua::Inglese;
+    }
+    return Lingua::Inglese;
+}
+
+Lingua LinguaDellUtente() {
+    return LeggiLinguaCorrente().value_or(LinguaDelSistema());
+}
+
 std::optional<int> DecimiDiMillimetro(const QString& testo) {
     static const QRegularExpression forma(QStringLiteral("^([+-]?)([0-9]{1,2})(?:[.,]([0-9]))?$"));
     const QRegularExpressionMatch m = forma.match(testo.trimmed());

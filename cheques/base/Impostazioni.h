@@ -17,6 +17,13 @@ std::optional<Lingua> LeggiLinguaCorrente();
 // False when the setting could not be written.
 bool ScriviLinguaCorrente(Lingua lingua);
 
+// The desktop's language, for a user who has chosen none: Italian when the locale of the
+// messages (LC_ALL, else LC_MESSAGES, else LANG, as the C library takes them) is an Italian
+// one ("it", "it_IT.UTF-8", "it_CH"), English for any other.
+Lingua LinguaDelSistema();
+// The user's stored choice, else the desktop's language.
+Lingua LinguaDellUtente();
+
 // Where one printer puts what it prints: tenths of a millimetre added to every position of
 // the cheques and the mask, X to the right and Y downwards, each within ±Massimo.
 struct Calibrazione {

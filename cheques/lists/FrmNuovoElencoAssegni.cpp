@@ -1,7 +1,6 @@
 #include "lists/FrmNuovoElencoAssegni.h"
 
 #include "archive/Connessione.h"
-#include "archive/Elenchi.h"
 #include "base/Testi.h"
 #include "lists/FrmCompilaElenco.h"
 #include "lists/RegoleElenchi.h"
@@ -35,18 +34,17 @@ FrmNuovoElencoAssegni::FrmNuovoElencoAssegni(QLineEdit* casella, QWidget* parent
 }
 
 void FrmNuovoElencoAssegni::Conferma(const QString& descrizione) {
-    std::optional<qint32> nuovo;
+    std::variant<qint32, T> nuovo;
     {
         const Connessione db = ArchivioInUso();
-        nuovo = InserisciElencoNuovo(db, descrizione);
+        nuovo = CreaElenco(db, descrizione);
     }
-    // Two lists never share a description, whoever stored the other one.
-    if (!nuovo) {
-        MostraAvviso(T::DescrizioneElencoUsata);
+    if (const T* rifiuto = std::get_if<T>(&nuovo)) {
+        MostraAvviso(*rifiuto);
         Casella()->setFocus();
         return;
     }
-    const qint32 elenco = *nuovo;
+    const qint32 elenco = std::get<qint32>(nuovo);
     if (casellaImportazione) {
         casellaImportazione->setText(QString::number(elenco));
         accept();

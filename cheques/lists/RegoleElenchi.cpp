@@ -27,6 +27,18 @@ QString DescrizioneDigitata(const QString& testo) {
     return d.trimmed();
 }
 
+std::variant<qint32, T> CreaElenco(const Connessione& db, const QString& digitata) {
+    const QString descrizione = DescrizioneDigitata(digitata);
+    if (descrizione.isEmpty())
+        return T::InserireDescrizione;
+    if (descrizione.size() > LunghezzaDescrizione)
+        return T::DescrizioneTroppoLunga;
+    // Two lists never share a description, whoever stored the other one.
+    if (const std::optional<qint32> nuovo = InserisciElencoNuovo(db, descrizione))
+        return *nuovo;
+    return T::DescrizioneElencoUsata;
+}
+
 Abilitazioni AbilitazioniCompilazione(StatoCompilazione stato, bool grigliaVuota) {
     const bool consultazione = stato == StatoCompilazione::Consultazione;
     return {consultazione,  consultazione,  consultazione,

@@ -30,6 +30,13 @@ NumeroDigitato LeggiNumeroElenco(const QString& testo);
 // and paragraph separators stay, for the dialog to refuse as it refuses every hidden character.
 QString DescrizioneDigitata(const QString& testo);
 
+class Connessione;
+// A new list, as the new-list dialog makes one from what its box holds: the description as
+// DescrizioneDigitata reads it, refused when it is empty (T::InserireDescrizione), longer than
+// LunghezzaDescrizione (T::DescrizioneTroppoLunga) or another list's (T::DescrizioneElencoUsata).
+// The new list's number, or the text of the refusal.
+std::variant<qint32, T> CreaElenco(const Connessione& db, const QString& digitata);
+
 // ---- compilation window ----
 
 enum class StatoCompilazione { Consultazione, Aggiunta, Modifica };
@@ -70,6 +77,5 @@ std::variant<Assegno, RifiutoAssegno> ConvalidaAssegno(const TestiAssegno& testi
 // A cheque as the boxes and the grid show it.
 TestiAssegno TestiAssegnoDi(const Assegno& assegno, Lingua lingua);
 
-class Connessione;
 // A connection of the window's own to the archive in use; T::DatabaseNonAperto when none is in use.
 Connessione ArchivioInUso();

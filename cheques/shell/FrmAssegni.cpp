@@ -321,9 +321,10 @@ void FrmAssegni::ImpostaDidascalie() {
 }
 
 void FrmAssegni::Carica() {
-    // 1-2: the language, asked at the first start. A value the program never writes is
-    // treated like no value at all. Settings that cannot be opened leave the defaults, and the
-    // language chosen holds for this session.
+    // 1-2: the language, asked at the first start, where the dialog offers the desktop's. A
+    // value the program never writes is treated like no value at all. Settings that cannot be
+    // opened leave the defaults, and the language chosen holds for this session.
+    Stato().LinguaCorrente = LinguaDellUtente();
     const std::optional<QString> avviso = AvvisoImpostazioni();
     if (avviso)
         Messaggio(*avviso, Stile::Avviso);

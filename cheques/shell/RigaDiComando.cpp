@@ -3,6 +3,9 @@
 #include "shell/RigaDiComando.h"
 
 #include "base/Errore.h"
+#include "base/Impostazioni.h"
+#include "base/Programma.h"
+#include "base/Testi.h"
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
 
@@ -44,6 +47,8 @@ const char* const Descrizione =
     "  copy-archive --from SOURCE --to TARGET [--language it|en]\n"
     "                          copy an archive whole, keys included, to a new file or\n"
     "                          an empty server database\n"
+    "  create-list --database FILE --description TEXT [--language it|en]\n"
+    "                          add a new, empty list and print its number\n"
     "\n"
     "Wherever an archive is named (FILE, SOURCE, TARGET, \"Assegni.ini\"), a libpq\n"
     "URI postgresql://... (or postgres://...) names a database on a server. A URI\n"
@@ -51,6 +56,7 @@ const char* const Descrizione =
     "program asks for it.";
 
 int ProgrammaIntero(const QStringList& argomenti) {
+    Stato().LinguaCorrente = LinguaDellUtente();
     Lettore l(QString(), QString::fromUtf8(Descrizione));
     const QCommandLineOption versione(QStringLiteral("version"),
                                       QStringLiteral("Show the version."));
@@ -59,8 +65,7 @@ int ProgrammaIntero(const QStringList& argomenti) {
                   QStringLiteral("[task]"));
     l.parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const auto ignoto = [&](const QString& comando) {
-        return ErroreComando(
-            QStringLiteral("unknown command %1 (see assegni --help)").arg(comando));
+        return ErroreUso(Testo(T::ComandoSconosciuto).arg(comando));
     };
     if (!l.parser.parse(QStringList{NomeProgramma} + argomenti))
         throw ignoto(argomenti.value(0));
@@ -92,6 +97,7 @@ const struct {
     {"import-models", ImportaModelliCompito, false},
     {"import-list", ImportaElencoCompito, false},
     {"copy-archive", CopiaArchivioCompito, false},
+    {"create-list", CreaElencoCompito, false},
 };
 
 int Esegui(const QStringList& argomenti) {
@@ -116,6 +122,9 @@ bool CompitoCheStampa(const QString& compito) {
 int RigaDiComando(const QStringList& argomenti) {
     try {
         return Esegui(argomenti);
+    } catch (const ErroreUso& e) {
+        ScriviErrore(e.Messaggio());
+        return 2;
     } catch (const Errore& e) {
         ScriviErrore(e.Messaggio());
     }

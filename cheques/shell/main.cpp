@@ -2,7 +2,9 @@
 // not print run on a core application, with no display and no fonts; the printing tasks on a
 // GUI application without a window (the offscreen platform serves).
 #include "archive/LuogoArchivio.h"
+#include "base/Impostazioni.h"
 #include "base/Programma.h"
+#include "base/Testi.h"
 #include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
 #include "shell/RigaDiComando.h"
@@ -51,8 +53,8 @@ int main(int argc, char** argv) {
         qInstallMessageHandler(SoloMessaggiGravi);
     }
     if (finestra && SenzaSchermo()) {
-        ScriviErrore(QStringLiteral(
-            "no display found: set DISPLAY, or print with the print-cheques command"));
+        Stato().LinguaCorrente = LinguaDellUtente();
+        ScriviErrore(Testo(T::NessunoSchermo).arg(QStringLiteral("print-cheques")));
         return 1;
     }
 

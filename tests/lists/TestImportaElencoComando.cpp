@@ -173,8 +173,9 @@ TEST_P(ImportaElencoComando, WrongArgumentsAreRefused) {
         {{"--separator", ",", "--payee", "1", "--bogus"}, "unknown option --bogus"},
     };
     for (const auto& c : casi) {
+        // Arguments the task cannot take.
         const Esito e = Esegui(Argomenti(c.argomenti));
-        EXPECT_EQ(e.stato, 1) << c.errore;
+        EXPECT_EQ(e.stato, 2) << c.errore;
         EXPECT_TRUE(e.errori.contains(c.errore)) << e.errori.toStdString();
     }
     const Esito nessunElenco =

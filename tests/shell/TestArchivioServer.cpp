@@ -9,6 +9,7 @@
 #include "archive/GestioneArchivi.h"
 #include "archive/LettoreRighe.h"
 #include "archive/Schema.h"
+#include "base/Testi.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,14 @@ TEST_F(Server, CreateArchiveBuildsTheTablesInAnEmptyDatabaseAndRefusesOneThatHol
 
     const QString parziale = server.NuovoDatabase();
     ASSERT_TRUE(server.Sql(server.UltimoDatabase(), "CREATE TABLE \"Elenchi\" (x integer)"));
-    const Esito rifiuto = Esegui({"create-archive", parziale});
-    EXPECT_EQ(rifiuto.stato, 1);
-    EXPECT_TRUE(rifiuto.errori.contains("it is left as it is")) << rifiuto.errori.toStdString();
+    // Said in the language asked for.
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        const Esito rifiuto = Esegui(
+            {"create-archive", parziale, "--language", lingua == Lingua::Italiano ? "it" : "en"});
+        EXPECT_EQ(rifiuto.stato, 1);
+        EXPECT_TRUE(rifiuto.errori.contains(Testo(T::TabellaGiaNelDatabase, lingua).arg("Elenchi")))
+            << rifiuto.errori.toStdString();
+    }
     QString tabelle;
     server.Sql(server.UltimoDatabase(),
                "SELECT string_agg(table_name, ',') FROM information_schema.tables WHERE "

@@ -271,8 +271,9 @@ TEST_P(Comando, SheetsReprintOnlyTheSheetsAsked) {
     for (const char* sbagliato : {"3-2", "0", "due", "1-"}) {
         const Esito e =
             Esegui(QStringList(a) << QStringLiteral("--sheets") << QString::fromLatin1(sbagliato));
-        EXPECT_EQ(e.codice, 1) << sbagliato;
-        EXPECT_TRUE(e.errore.startsWith(QStringLiteral("assegni: --sheets takes"))) << sbagliato;
+        EXPECT_EQ(e.codice, 2) << sbagliato;
+        EXPECT_TRUE(e.errore.startsWith(QStringLiteral("assegni: ") + Testo(T::FogliDaKAM)))
+            << sbagliato;
         EXPECT_FALSE(QFile::exists(pdf));
     }
 }
@@ -358,6 +359,7 @@ TEST_P(Comando, RefusalsGoToStandardErrorWithStatusOne) {
         const char* nome;
         QStringList argomenti;
         QString messaggio; // empty: any text
+        int codice = 1;    // 2: arguments the task cannot take
     };
     const QString altroElenco = QString::number(archivio.AggiungiElenco(0));
     QStringList modelloIgnoto = Base(QStringLiteral("print-cheques"));
@@ -378,41 +380,50 @@ TEST_P(Comando, RefusalsGoToStandardErrorWithStatusOne) {
         {"unwritable output", nonScrivibile, {}},
         {"unknown option",
          Base(QStringLiteral("print-mask")) << QStringLiteral("--list") << QStringLiteral("1"),
-         {}},
+         {},
+         2},
         {"missing value",
          Base(QStringLiteral("print-cheques")) << QStringLiteral("--first-sheet"),
-         {}},
+         {},
+         2},
         {"bad first sheet",
          Base(QStringLiteral("print-cheques"))
              << QStringLiteral("--first-sheet") << QStringLiteral("x"),
-         {}},
+         {},
+         2},
         {"offset beyond 30 mm",
          Base(QStringLiteral("print-mask"))
              << QStringLiteral("--offset-x") << QStringLiteral("30.1"),
-         {}},
+         {},
+         2},
         {"offset in hundredths",
          Base(QStringLiteral("print-cheques"))
              << QStringLiteral("--offset-y") << QStringLiteral("1.25"),
-         {}},
+         {},
+         2},
         {"offset not a number",
          Base(QStringLiteral("print-mask")) << QStringLiteral("--offset-y") << QStringLiteral("up"),
-         {}},
+         {},
+         2},
         {"ruler on the cheques",
          Base(QStringLiteral("print-cheques")) << QStringLiteral("--ruler"),
-         {}},
+         {},
+         2},
         {"bad language",
          Base(QStringLiteral("print-mask")) << QStringLiteral("--language") << QStringLiteral("fr"),
-         {}},
+         {},
+         2},
         {"missing database",
          QStringList{QStringLiteral("print-mask"), QStringLiteral("--model"), QStringLiteral("a"),
                      QStringLiteral("--pdf"), pdf},
-         {}},
+         {},
+         2},
     };
     for (const Caso& c : casi) {
         QFile::remove(pdf);
         Stato().LinguaCorrente = Lingua::Italiano;
         const Esito e = Esegui(c.argomenti);
-        EXPECT_EQ(e.codice, 1) << c.nome;
+        EXPECT_EQ(e.codice, c.codice) << c.nome;
         EXPECT_TRUE(e.errore.startsWith(QStringLiteral("assegni: "))) << c.nome;
         if (!c.messaggio.isEmpty()) {
             EXPECT_EQ(e.errore, QStringLiteral("assegni: ") + c.messaggio) << c.nome;

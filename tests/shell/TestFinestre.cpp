@@ -46,6 +46,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -259,22 +260,81 @@ TEST_F(FinestraAperta, LeavingTheListBoxShowsTheListDescription) {
     }
 }
 
-TEST_F(Finestre, FirstStartAsksTheLanguageAndStoresIt) {
-    QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).clear();
-    bool italiano = false;
-    AllaProssimaFinestra([&](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmSelezionaLingua");
-        EXPECT_EQ(w->windowTitle(), "Selezione lingua");
-        italiano = w->findChild<QRadioButton*>("optItaliano")->isChecked();
-        w->close(); // no way out but OK
-        EXPECT_TRUE(w->isVisible());
-        w->findChild<QPushButton*>("cmdOK")->click();
-    });
-    auto f = Avvia();
-    EXPECT_TRUE(italiano);
-    EXPECT_EQ(LeggiLinguaCorrente(), Lingua::Italiano);
-    EXPECT_EQ(f->windowTitle(), "Ordelmo - Stampa assegni");
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::DatabaseNonImpostato)});
+// The locale of the messages for one test, as the desktop sets it; put back afterwards.
+class LocaleProva {
+public:
+    LocaleProva(const char* lcAll, const char* lcMessages, const char* lang) {
+        for (const auto& [nome, valore] :
+             {std::pair{"LC_ALL", lcAll}, {"LC_MESSAGES", lcMessages}, {"LANG", lang}}) {
+            prima.push_back({nome, qgetenv(nome), qEnvironmentVariableIsSet(nome)});
+            if (valore)
+                qputenv(nome, valore);
+            else
+                qunsetenv(nome);
+        }
+    }
+    ~LocaleProva() {
+        for (const Variabile& v : prima) {
+            if (v.impostata)
+                qputenv(v.nome, v.valore);
+            else
+                qunsetenv(v.nome);
+        }
+    }
+
+private:
+    struct Variabile {
+        const char* nome;
+        QByteArray valore;
+        bool impostata;
+    };
+    std::vector<Variabile> prima;
+};
+
+// At the first start the dialog offers the desktop's language, the first of LC_ALL,
+// LC_MESSAGES and LANG that is set, and speaks it; OK stores what it offers.
+TEST_F(Finestre, FirstStartAsksTheLanguageOfferingTheDesktopsAndStoresIt) {
+    const struct {
+        const char *lcAll, *lcMessages, *lang;
+        Lingua lingua;
+    } casi[] = {
+        {"it_IT.UTF-8", "en_US.UTF-8", "en_US.UTF-8", Lingua::Italiano},
+        {nullptr, "it_CH.UTF-8", "en_GB.UTF-8", Lingua::Italiano},
+        {nullptr, nullptr, "it_IT@euro", Lingua::Italiano},
+        {"", "", "it", Lingua::Italiano},
+        {"C.UTF-8", "it_IT.UTF-8", "it_IT.UTF-8", Lingua::Inglese},
+        {nullptr, "en_GB.UTF-8", "it_IT.UTF-8", Lingua::Inglese},
+        {nullptr, nullptr, "de_DE.UTF-8", Lingua::Inglese},
+        {nullptr, nullptr, nullptr, Lingua::Inglese},
+    };
+    for (const auto& c : casi) {
+        const std::string caso = std::string(c.lcAll ? c.lcAll : "-") + " " +
+                                 (c.lcMessages ? c.lcMessages : "-") + " " +
+                                 (c.lang ? c.lang : "-");
+        const LocaleProva locale(c.lcAll, c.lcMessages, c.lang);
+        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).clear();
+        Stato() = StatoProgramma{};
+        dialoghi.mostrati.clear();
+        bool italiano = false, usa = false;
+        QString titolo;
+        AllaProssimaFinestra([&](QWidget* w) {
+            EXPECT_EQ(w->objectName(), "frmSelezionaLingua");
+            titolo = w->windowTitle();
+            italiano = w->findChild<QRadioButton*>("optItaliano")->isChecked();
+            usa = w->findChild<QRadioButton*>("optUSA")->isChecked();
+            w->close(); // no way out but OK
+            EXPECT_TRUE(w->isVisible());
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        auto f = Avvia();
+        EXPECT_EQ(titolo, Testo(T::SelezioneLingua, c.lingua)) << caso;
+        EXPECT_EQ(italiano, c.lingua == Lingua::Italiano) << caso;
+        EXPECT_EQ(usa, c.lingua == Lingua::Inglese) << caso;
+        EXPECT_EQ(LeggiLinguaCorrente(), c.lingua) << caso;
+        EXPECT_EQ(f->windowTitle(), Testo(T::TitoloProgramma, c.lingua)) << caso;
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::DatabaseNonImpostato, c.lingua)})
+            << caso;
+    }
 }
 
 // Settings whose file is a FIFO would block the start on opening it: the window says so and
@@ -299,6 +359,8 @@ TEST_F(Finestre, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
         }
     });
     dialoghi.Rispondi(Risposta::OK);
+    // No language can be read: the notice speaks the desktop's.
+    const LocaleProva locale("it_IT.UTF-8", nullptr, nullptr);
     bool chiesta = false;
     AllaProssimaFinestra([&](QWidget* w) {
         chiesta = w->objectName() == "frmSelezionaLingua";

@@ -34,68 +34,129 @@ TEST(RigaDiComando, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(versione.stato, 0);
     EXPECT_EQ(versione.uscita, "assegni 1.10\n");
     const Esito ignoto = Esegui({"--nessuno"});
-    EXPECT_EQ(ignoto.stato, 1);
+    EXPECT_EQ(ignoto.stato, 2);
     EXPECT_TRUE(ignoto.errori.contains("--nessuno"));
 }
 
-// Every task refuses in one form: "assegni: ", the reason, and for wrong arguments the usage
-// line of the task's own parser; a missing archive is said alike by every task that reads one.
-TEST(RigaDiComando, EveryTaskRefusesInTheSameForm) {
+// Every task refuses in one form, in the language asked for: "assegni: ", the reason, and for
+// arguments it cannot take the usage line of the task's own parser and 2; a task that fails
+// gives 1. A missing archive is said alike by every task that reads one.
+TEST(RigaDiComando, EveryTaskRefusesInTheSameFormInTheLanguageAskedFor) {
     CartellaTemporanea cartella;
     const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
     const QString manca = cartella.Percorso("manca.mdb");
     const QString pdf = cartella.Percorso("out.pdf");
     const QString json = cartella.Percorso("out.json");
-    const QString uso = "\nUsage: assegni %1 [options]%2\n(see assegni %1 --help)\n";
+    const auto uso = [](Lingua lingua, const QString& compito, const QString& posizionali) {
+        return u'\n' + Testo(T::UsoComando, lingua) + " assegni " + compito + ' ' +
+               Testo(T::OpzioniUso, lingua) + posizionali + '\n' +
+               Testo(T::VedereAiuto, lingua).arg("assegni " + compito) + '\n';
+    };
+    const auto ignota = [&](const QString& compito, const QString& posizionali = {}) {
+        return [=](Lingua lingua) {
+            return "assegni: " + Testo(T::OpzioneSconosciuta, lingua).arg("--bogus") +
+                   uso(lingua, compito, posizionali);
+        };
+    };
+    const auto mancante = [&](Lingua lingua) {
+        return "assegni: " + Testo(T::ArchivioInesistente, lingua).arg(manca) + '\n';
+    };
+    const auto esiste = [&](Lingua lingua) {
+        return "assegni: " + Testo(T::EsisteGia, lingua).arg(demo) + '\n';
+    };
+    const auto senzaModello = [](Lingua lingua) {
+        return "assegni: " + Testo(T::ModelloInesistente, lingua) + '\n';
+    };
     const struct {
         QStringList argomenti;
-        QString errori;
+        std::function<QString(Lingua)> errori;
+        int stato;
     } casi[] = {
-        {{"create-archive", "--bogus"},
-         "assegni: unknown option --bogus" + uso.arg("create-archive", " FILE|URI")},
-        {{"copy-archive", "--bogus"},
-         "assegni: unknown option --bogus" + uso.arg("copy-archive", "")},
-        {{"--demo", "--bogus"}, "assegni: unknown option --bogus" + uso.arg("--demo", " DIR")},
-        {{"print-cheques", "--bogus"},
-         "assegni: unknown option --bogus" + uso.arg("print-cheques", "")},
-        {{"print-mask", "--bogus"}, "assegni: unknown option --bogus" + uso.arg("print-mask", "")},
-        {{"print-report", "--bogus"},
-         "assegni: unknown option --bogus" + uso.arg("print-report", "")},
-        {{"export-models", "--bogus"},
-         "assegni: unknown option --bogus" + uso.arg("export-models", "")},
-        {{"import-models", "--bogus"},
-         "assegni: unknown option --bogus" + uso.arg("import-models", " IN")},
-        {{"import-list", "--bogus"},
-         "assegni: unknown option --bogus" + uso.arg("import-list", "")},
+        {{"create-archive", "--bogus"}, ignota("create-archive", " FILE|URI"), 2},
+        {{"copy-archive", "--bogus"}, ignota("copy-archive"), 2},
+        {{"--demo", "--bogus"}, ignota("--demo", " DIR"), 2},
+        {{"print-cheques", "--bogus"}, ignota("print-cheques"), 2},
+        {{"print-mask", "--bogus"}, ignota("print-mask"), 2},
+        {{"print-report", "--bogus"}, ignota("print-report"), 2},
+        {{"export-models", "--bogus"}, ignota("export-models"), 2},
+        {{"import-models", "--bogus"}, ignota("import-models", " IN"), 2},
+        {{"import-list", "--bogus"}, ignota("import-list"), 2},
+        {{"create-list", "--bogus"}, ignota("create-list"), 2},
+        // A word that no option takes is no option.
+        {{"print-report", "--database", demo, "--list", "1", "--pdf", pdf, "avanzo"},
+         [&](Lingua lingua) {
+             return "assegni: " + Testo(T::ArgomentoInatteso, lingua).arg("avanzo") +
+                    uso(lingua, "print-report", "");
+         },
+         2},
+        {{"export-models", "--database", demo},
+         [&](Lingua lingua) {
+             return "assegni: " + Testo(T::OpzioneObbligatoria, lingua).arg("--out") +
+                    uso(lingua, "export-models", "");
+         },
+         2},
+        {{"print-mask", "--database", demo, "--model", "x", "--pdf", pdf, "--pdf", json},
+         [&](Lingua lingua) {
+             return "assegni: " + Testo(T::OpzioneRipetuta, lingua).arg("--pdf") +
+                    uso(lingua, "print-mask", "");
+         },
+         2},
+        {{"import-list", "--append=si"},
+         [&](Lingua lingua) {
+             return "assegni: " + Testo(T::OpzioneSenzaValori, lingua).arg("--append") +
+                    uso(lingua, "import-list", "");
+         },
+         2},
         {{"print-cheques", "--database", manca, "--list", "1", "--model", "x", "--pdf", pdf},
-         "assegni: " + manca + ": no such archive\n"},
-        {{"print-mask", "--database", manca, "--model", "x", "--pdf", pdf},
-         "assegni: " + manca + ": no such archive\n"},
-        {{"print-report", "--database", manca, "--list", "1", "--pdf", pdf},
-         "assegni: " + manca + ": no such archive\n"},
-        {{"export-models", "--database", manca, "--out", json},
-         "assegni: " + manca + ": no such archive\n"},
-        {{"import-models", "--database", manca, demo}, "assegni: " + manca + ": no such archive\n"},
+         mancante,
+         1},
+        {{"print-mask", "--database", manca, "--model", "x", "--pdf", pdf}, mancante, 1},
+        {{"print-report", "--database", manca, "--list", "1", "--pdf", pdf}, mancante, 1},
+        {{"export-models", "--database", manca, "--out", json}, mancante, 1},
+        {{"import-models", "--database", manca, demo}, mancante, 1},
         {{"import-list", "--database", manca, "--list", "1", "--file", demo, "--separator", ";",
           "--payee", "1"},
-         "assegni: " + manca + ": no such archive\n"},
+         mancante,
+         1},
+        {{"create-list", "--database", manca, "--description", "Affitti"}, mancante, 1},
+        {{"import-models", "--database", demo, cartella.Percorso("manca.json")},
+         [&](Lingua lingua) {
+             return "assegni: " +
+                    Testo(T::FileDaLeggereInesistente, lingua)
+                        .arg(cartella.Percorso("manca.json")) +
+                    '\n';
+         },
+         1},
+        {{"create-archive", demo}, esiste, 1},
+        {{"copy-archive", "--from", demo, "--to", demo}, esiste, 1},
+        {{"--demo", cartella.Percorso("demo")}, esiste, 1},
         // The same refusal of the archive's own, whether the task prints or not.
-        {{"print-cheques", "--database", demo, "--list", "1", "--model", "Nessuno", "--pdf", pdf,
-          "--language", "en"},
-         "assegni: " + Testo(T::ModelloInesistente, Lingua::Inglese) + "\n"},
-        {{"print-mask", "--database", demo, "--model", "Nessuno", "--pdf", pdf, "--language", "en"},
-         "assegni: " + Testo(T::ModelloInesistente, Lingua::Inglese) + "\n"},
-        {{"export-models", "--database", demo, "--model", "Nessuno", "--out", json, "--language",
-          "en"},
-         "assegni: " + Testo(T::ModelloInesistente, Lingua::Inglese) + "\n"},
-        {{"nessuno"}, "assegni: unknown command nessuno (see assegni --help)\n"},
+        {{"print-cheques", "--database", demo, "--list", "1", "--model", "Nessuno", "--pdf", pdf},
+         senzaModello,
+         1},
+        {{"print-mask", "--database", demo, "--model", "Nessuno", "--pdf", pdf}, senzaModello, 1},
+        {{"export-models", "--database", demo, "--model", "Nessuno", "--out", json},
+         senzaModello,
+         1},
     };
-    for (const auto& c : casi) {
-        const Esito e = Esegui(c.argomenti);
-        EXPECT_EQ(e.stato, 1) << c.argomenti.join(' ').toStdString();
-        EXPECT_EQ(e.errori, c.errori) << c.argomenti.join(' ').toStdString();
-        EXPECT_EQ(e.uscita, "") << c.argomenti.join(' ').toStdString();
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        const QString scelta = lingua == Lingua::Italiano ? "it" : "en";
+        for (const auto& c : casi) {
+            const Esito e = Esegui(c.argomenti + QStringList{"--language", scelta});
+            const std::string caso =
+                (c.argomenti.join(' ') + " --language " + scelta).toStdString();
+            EXPECT_EQ(e.stato, c.stato) << caso;
+            EXPECT_EQ(e.errori, c.errori(lingua)) << caso;
+            EXPECT_EQ(e.uscita, "") << caso;
+        }
     }
+    // Without a task there is no --language: the user's language says it.
+    QProcessEnvironment italiano = QProcessEnvironment::systemEnvironment();
+    italiano.insert("LC_ALL", "it_IT.UTF-8");
+    const Esito ignoto = Esegui({"nessuno"}, italiano);
+    EXPECT_EQ(ignoto.stato, 2);
+    EXPECT_EQ(ignoto.errori,
+              "assegni: " + Testo(T::ComandoSconosciuto, Lingua::Italiano).arg("nessuno") + '\n');
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_FALSE(QFile::exists(json));
 }
@@ -131,7 +192,7 @@ TEST(RigaDiComando, AnAddressWithAPasswordIsRefusedByEveryTask) {
             EXPECT_EQ(e.errori, rifiuto) << argomenti.join(' ').toStdString();
             EXPECT_EQ(e.uscita, "") << argomenti.join(' ').toStdString();
         }
-        const Esito crea = Esegui({"create-archive", uri});
+        const Esito crea = Esegui({"create-archive", uri, "--language", "it"});
         EXPECT_EQ(crea.stato, 1);
         EXPECT_FALSE(crea.errori.contains("segreto")) << crea.errori.toStdString();
         EXPECT_TRUE(crea.errori.contains(Testo(T::PasswordSullaRigaDiComando, Lingua::Italiano)))
@@ -161,7 +222,176 @@ TEST(RigaDiComando, CreateArchiveBuildsTheTablesAndRefusesAnExistingFile) {
     QFile f(esistente);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "dati preziosi");
-    EXPECT_EQ(Esegui({"create-archive"}).stato, 1);
+    EXPECT_EQ(Esegui({"create-archive"}).stato, 2);
+}
+
+// A list made from the command line follows the new-list dialog's rules: its description
+// without the blanks around it (a line break is a blank), not empty, at most 100 characters, no
+// other list's (letter case ignored). It prints the number the archive gave it, and a refusal
+// adds nothing.
+TEST(RigaDiComando, CreateListAddsAListAsTheWindowDoesAndPrintsItsNumber) {
+    CartellaTemporanea cartella;
+    const QString archivio = CreaDimostrazione(cartella.Percorso("demo"));
+    {
+        // Numbers that are not the count of lists: one list deleted, a high one kept.
+        Connessione db = Connessione::Apri(archivio);
+        db.Esegui(
+            "INSERT INTO Elenchi (Indice, Descrizione) VALUES (40, 'Affitti'), (41, 'Tolto')");
+        db.Esegui("DELETE FROM Elenchi WHERE Indice = 41");
+    }
+    const auto descrizioni = [&] {
+        QStringList d;
+        LettoreRighe l(Connessione::Apri(archivio),
+                       "SELECT Descrizione FROM Elenchi ORDER BY Indice");
+        while (l.Avanza())
+            d << l.Valore(0).toString();
+        return d;
+    };
+    const QStringList prima = descrizioni();
+    const struct {
+        const char* descrizione;
+        T rifiuto;
+    } rifiuti[] = {
+        {"", T::InserireDescrizione},
+        {" \t \n ", T::InserireDescrizione},
+        {"AFFITTI", T::DescrizioneElencoUsata},
+        {"  affitti ", T::DescrizioneElencoUsata},
+    };
+    const QString lunga = QString(101, u'x');
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        const QString scelta = lingua == Lingua::Italiano ? "it" : "en";
+        for (const auto& r : rifiuti) {
+            const Esito e = Esegui({"create-list", "--database", archivio, "--description",
+                                    r.descrizione, "--language", scelta});
+            EXPECT_EQ(e.stato, 1) << r.descrizione;
+            EXPECT_EQ(e.errori, "assegni: " + Testo(r.rifiuto, lingua) + "\n") << r.descrizione;
+            EXPECT_EQ(e.uscita, "") << r.descrizione;
+        }
+        const Esito e = Esegui(
+            {"create-list", "--database", archivio, "--description", lunga, "--language", scelta});
+        EXPECT_EQ(e.stato, 1);
+        EXPECT_EQ(e.errori, "assegni: " + Testo(T::DescrizioneTroppoLunga, lingua) + "\n");
+        const Esito senza = Esegui({"create-list", "--database", archivio, "--language", scelta});
+        EXPECT_EQ(senza.stato, 2);
+        EXPECT_TRUE(senza.errori.startsWith(
+            "assegni: " + Testo(T::OpzioneObbligatoria, lingua).arg("--description") + "\n"))
+            << senza.errori.toStdString();
+    }
+    EXPECT_EQ(descrizioni(), prima);
+
+    const Esito primo =
+        Esegui({"create-list", "--database", archivio, "--description", "  Fornitori\nmarzo  "});
+    ASSERT_EQ(primo.stato, 0) << primo.errori.toStdString();
+    EXPECT_EQ(primo.uscita, "42\n");
+    EXPECT_EQ(primo.errori, "");
+    const Esito secondo = Esegui({"create-list", "--database", archivio, "--description",
+                                  lunga.left(100), "--language", "it"});
+    ASSERT_EQ(secondo.stato, 0) << secondo.errori.toStdString();
+    EXPECT_EQ(secondo.uscita, "43\n");
+    EXPECT_EQ(descrizioni(), (prima + QStringList{"Fornitori marzo", lunga.left(100)}));
+}
+
+// The manual's examples, as a user copies them into a shell, one after the other, in a folder
+// that holds only the bank's export they import: every one runs, on the program just built.
+TEST(RigaDiComando, TheManualsExamplesRunAsWritten) {
+    QFile pagina(ASSEGNI_SORGENTE "/packaging/assegni.h2m");
+    ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(pagina.readAll());
+    const qsizetype inizio = testo.indexOf("[EXAMPLES]");
+    ASSERT_GE(inizio, 0);
+    const QString esempi = testo.mid(inizio, testo.indexOf("\n[", inizio) - inizio);
+    // The lines between .nf and .fi, with roff's escapes undone.
+    QStringList comandi;
+    bool dentro = false;
+    for (const QString& riga : esempi.split('\n')) {
+        if (riga == ".nf" || riga == ".fi") {
+            dentro = riga == ".nf";
+            continue;
+        }
+        if (!dentro || riga.startsWith('.'))
+            continue;
+        comandi << QString(riga).replace("\\-", "-").replace("\\(dq", "\"").replace("\\e", "\\");
+    }
+    ASSERT_GE(comandi.size(), 10) << esempi.toStdString();
+
+    CartellaTemporanea cartella;
+    ScriviFile(cartella.Percorso("banca.csv"), "Data;Numero;Beneficiario;Importo\n"
+                                               "15/03/2026;881;Rossi Mario;1.234,50\n"
+                                               "16/03/2026;882;Bianchi & Figli S.r.l.;99,00\n");
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("PATH",
+                    QFileInfo(ASSEGNI_PROGRAMMA).absolutePath() + ':' + ambiente.value("PATH"));
+    ambiente.remove("QT_QPA_PLATFORM");
+    ambiente.remove("DISPLAY");
+    QProcess shell;
+    shell.setProcessEnvironment(ambiente);
+    shell.setWorkingDirectory(cartella.Percorso());
+    shell.start("bash", {"-euo", "pipefail", "-c", comandi.join('\n')});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitCode(), 0) << comandi.join('\n').toStdString() << "\n"
+                                   << shell.readAllStandardError().toStdString();
+    const QString assegni = TestoPdf(cartella.Percorso("assegni.pdf"));
+    EXPECT_TRUE(assegni.contains("Bianchi & Figli")) << assegni.toStdString();
+    const QString elenco = TestoPdf(cartella.Percorso("elenco.pdf"));
+    EXPECT_TRUE(elenco.contains("Fornitori marzo")) << elenco.toStdString();
+    EXPECT_TRUE(elenco.contains("Rossi Mario")) << elenco.toStdString();
+    EXPECT_TRUE(LeggiFile(cartella.Percorso("maschera.pdf")).startsWith("%PDF"));
+}
+
+// A task given no --language speaks the one the user chose in the language dialog, else the
+// desktop's: the first of LC_ALL, LC_MESSAGES and LANG that is set, Italian for an Italian one.
+// So does the program started for its window where there is no display.
+TEST(RigaDiComando, WithoutLanguageATaskSpeaksTheUsersElseTheDesktops) {
+    CartellaTemporanea cartella;
+    const QString manca = cartella.Percorso("manca.mdb");
+    const QString scelta = cartella.Percorso("scelta");
+    ASSERT_TRUE(QDir().mkpath(scelta + "/Assegni"));
+    ScriviFile(scelta + "/Assegni/Assegni.conf", "[Parametri]\nLinguaCorrente=1000\n");
+    const struct {
+        const char *lcAll, *lcMessages, *lang;
+        bool sceltaInglese;
+        Lingua lingua;
+    } casi[] = {
+        {"it_IT.UTF-8", nullptr, nullptr, false, Lingua::Italiano},
+        {nullptr, "it_CH.UTF-8", "en_US.UTF-8", false, Lingua::Italiano},
+        {nullptr, nullptr, "it_IT.UTF-8", false, Lingua::Italiano},
+        {"C.UTF-8", "it_IT.UTF-8", "it_IT.UTF-8", false, Lingua::Inglese},
+        {nullptr, nullptr, "fr_FR.UTF-8", false, Lingua::Inglese},
+        {nullptr, nullptr, nullptr, false, Lingua::Inglese},
+        {"it_IT.UTF-8", nullptr, nullptr, true, Lingua::Inglese},
+    };
+    for (const auto& c : casi) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const auto& [nome, valore] :
+             {std::pair{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}}) {
+            if (valore)
+                ambiente.insert(nome, valore);
+            else
+                ambiente.remove(nome);
+        }
+        ambiente.insert("XDG_CONFIG_HOME", c.sceltaInglese ? scelta : cartella.Percorso("nessuna"));
+        const std::string caso = std::string(c.lcAll ? c.lcAll : "-") + " " +
+                                 (c.lcMessages ? c.lcMessages : "-") + " " +
+                                 (c.lang ? c.lang : "-") + (c.sceltaInglese ? " chosen" : "");
+        const Esito e =
+            Esegui({"create-list", "--database", manca, "--description", "x"}, ambiente);
+        EXPECT_EQ(e.stato, 1) << caso;
+        EXPECT_EQ(e.errori, "assegni: " + Testo(T::ArchivioInesistente, c.lingua).arg(manca) + "\n")
+            << caso;
+        QProcessEnvironment senzaSchermo = ambiente;
+        for (const char* schermo : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            senzaSchermo.remove(schermo);
+        const Esito finestra = Esegui({}, senzaSchermo);
+        EXPECT_EQ(finestra.stato, 1) << caso;
+        EXPECT_EQ(finestra.errori,
+                  "assegni: " + Testo(T::NessunoSchermo, c.lingua).arg("print-cheques") + "\n")
+            << caso;
+        const Esito uso = Esegui({"create-list", "--bogus"}, ambiente);
+        EXPECT_EQ(uso.stato, 2) << caso;
+        EXPECT_TRUE(uso.errori.startsWith("assegni: " +
+                                          Testo(T::OpzioneSconosciuta, c.lingua).arg("--bogus")))
+            << caso << ": " << uso.errori.toStdString();
+    }
 }
 
 // Every row of the three tables, every field as the store gives it, in key order.
@@ -266,8 +496,9 @@ TEST(RigaDiComando, TheTasksThatDoNotPrintNeedNoPlatform) {
         {"--demo", demo},
         {"export-models", "--database", archivio, "--out", modelli},
         {"import-models", "--database", nuovo, modelli},
-        {"import-list", "--database", archivio, "--list", "1", "--file", testo, "--separator", "|",
-         "--city", "1", "--date", "2", "--payee", "3", "--amount", "4", "--append"},
+        {"import-list", "--database", archivio, "--list",   "1",          "--file", testo,
+         "--separator", "|",          "--city", "1",        "--date",     "2",      "--payee",
+         "3",           "--amount",   "4",      "--append", "--language", "it"},
     };
     for (const QStringList& compito : compiti) {
         const Esito e = Esegui(compito, senza);
@@ -335,15 +566,16 @@ TEST(RigaDiComando, CreateArchiveRefusesAnEmptyNameAndLeavesNothingWhenItFails) 
     const struct {
         const char* nome;
         QStringList argomenti;
+        int stato; // 2: arguments the task cannot take
     } rifiuti[] = {
-        {"empty name", {"create-archive", ""}},
-        {"two names", {"create-archive", "a.mdb", "b.mdb"}},
-        {"under a missing folder", {"create-archive", cartella.Percorso("manca/a.mdb")}},
-        {"a folder", {"create-archive", cartella.Percorso()}},
+        {"empty name", {"create-archive", ""}, 2},
+        {"two names", {"create-archive", "a.mdb", "b.mdb"}, 2},
+        {"under a missing folder", {"create-archive", cartella.Percorso("manca/a.mdb")}, 1},
+        {"a folder", {"create-archive", cartella.Percorso()}, 1},
     };
     for (const auto& r : rifiuti) {
         const Esito e = Esegui(r.argomenti);
-        EXPECT_EQ(e.stato, 1) << r.nome;
+        EXPECT_EQ(e.stato, r.stato) << r.nome;
         EXPECT_TRUE(e.errori.startsWith("assegni: ")) << r.nome;
         EXPECT_EQ(Contenuto(cartella.Percorso()), QStringList()) << r.nome;
     }
@@ -365,6 +597,47 @@ TEST(RigaDiComando, CreateArchiveRefusesAnEmptyNameAndLeavesNothingWhenItFails) 
     EXPECT_EQ(disco.Contenuto(), QStringList());
 }
 
+// The demo script runs any number of times, as the README has it: the first run makes the
+// demo, every later one takes it as it is. Without a display it prints the demo list, with one
+// it opens the main window on the demo (which waits for its user).
+TEST(RigaDiComando, TheDemoScriptRunsAnyNumberOfTimes) {
+    CartellaTemporanea cartella;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const char* schermo : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        ambiente.remove(schermo);
+    ambiente.insert("ASSEGNI_DEMO_DIR", cartella.Percorso("demo"));
+    ambiente.insert("XDG_CONFIG_HOME", cartella.Percorso("configurazione"));
+    const QStringList script{ASSEGNI_SORGENTE "/scripts/demo.sh", ASSEGNI_PROGRAMMA};
+    const QString archivio = cartella.Percorso("demo/Dimostrazione.mdb");
+    const QString pdf = cartella.Percorso("demo/elenco-dimostrazione.pdf");
+    for (int volta = 1; volta <= 3; ++volta) {
+        QFile::remove(pdf);
+        QProcess p;
+        p.setProcessEnvironment(ambiente);
+        p.start("bash", script);
+        ASSERT_TRUE(p.waitForFinished(60000)) << volta;
+        EXPECT_EQ(p.exitCode(), 0) << volta << ": " << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(pdf)) << volta;
+        EXPECT_TRUE(TestoPdf(pdf).contains("Emiliana")) << volta;
+        // What was done in the demo stays for the next run.
+        const Esito e = Esegui({"create-list", "--database", archivio, "--description",
+                                QString("Prova %1").arg(volta)});
+        EXPECT_EQ(e.uscita, QString("%1\n").arg(volta + 1)) << volta << e.errori.toStdString();
+    }
+    ambiente.insert("DISPLAY", ":0");
+    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess finestra;
+    finestra.setProcessEnvironment(ambiente);
+    finestra.start("bash", script);
+    const bool finita = finestra.waitForFinished(5000);
+    if (!finita) {
+        finestra.kill();
+        finestra.waitForFinished();
+    }
+    EXPECT_FALSE(finita) << "the window did not open: "
+                         << finestra.readAllStandardError().toStdString();
+}
+
 TEST(RigaDiComando, DemoRefusesAFolderThatHoldsItsFiles) {
     CartellaTemporanea cartella;
     for (const char* file : {"Dimostrazione.mdb", "Assegni.ini"}) {
@@ -378,8 +651,8 @@ TEST(RigaDiComando, DemoRefusesAFolderThatHoldsItsFiles) {
         EXPECT_EQ(Contenuto(dir), QStringList{file}) << file;
         EXPECT_EQ(LeggiFile(dir + "/" + file), "dati preziosi") << file;
     }
-    EXPECT_EQ(Esegui({"--demo"}).stato, 1);
-    EXPECT_EQ(Esegui({"--demo", ""}).stato, 1);
+    EXPECT_EQ(Esegui({"--demo"}).stato, 2);
+    EXPECT_EQ(Esegui({"--demo", ""}).stato, 2);
 }
 
 // A demo archive and the options that print its list or its model's mask.
@@ -562,6 +835,7 @@ TEST_F(Stampa, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("XDG_CONFIG_HOME", configurazione);
+    ambiente.insert("LC_ALL", "it_IT.UTF-8");
     const QString pdf = cartella.Percorso("maschera.pdf");
     const QString json = cartella.Percorso("modelli.json");
     const QList<QStringList> compiti{
@@ -581,7 +855,7 @@ TEST_F(Stampa, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
         }
         ASSERT_TRUE(finito) << compito[0].toStdString() << " waits on the settings";
         EXPECT_EQ(p.exitCode(), 0) << compito[0].toStdString();
-        // No language stored can be read: Italian, the default.
+        // No language stored can be read: the desktop's, Italian here.
         EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()),
                   Testo(T::ImpostazioniNonFileNormale, Lingua::Italiano) + "\n" + fifo + "\n")
             << compito[0].toStdString();

@@ -49,8 +49,8 @@ TEST_P(ComandiModelli, ExportThenImportIntoAnEmptyArchive) {
     const QJsonArray modelli = QJsonDocument::fromJson(Leggi("m.json")).array();
     ASSERT_FALSE(modelli.isEmpty());
 
-    const Esito importa =
-        Esegui({"import-models", "--database", vuoto, cartella.Percorso("m.json")});
+    const Esito importa = Esegui(
+        {"import-models", "--database", vuoto, cartella.Percorso("m.json"), "--language", "it"});
     ASSERT_EQ(importa.stato, 0) << importa.errori.toStdString();
     ASSERT_EQ(modelli.size(), 1);
     EXPECT_EQ(importa.uscita, QStringLiteral("1 modello aggiunto\n"));
@@ -168,8 +168,9 @@ TEST_P(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
         QStringList argomenti;
         QString errore;        // part of the message on standard error
         bool soloFile = false; // on a server the demo's file is no archive in use
+        int stato = 1;         // 2: arguments the task cannot take
     } casi[] = {
-        {"no --out", {"export-models", "--database", demo}, "--out is required"},
+        {"no --out", {"export-models", "--database", demo}, "--out is required", false, 2},
         {"no such model",
          {"export-models", "--database", demo, "--model", "Nessuno", "--out",
           cartella.Percorso("vecchio.json"), "--language", "it"},
@@ -183,7 +184,7 @@ TEST_P(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
          {"export-models", "--database", cartella.Percorso("no.mdb"), "--out",
           cartella.Percorso("vecchio.json")},
          "no such archive"},
-        {"no input", {"import-models", "--database", demo}, "needs one IN file"},
+        {"no input", {"import-models", "--database", demo}, "needs one IN file", false, 2},
         {"no such input",
          {"import-models", "--database", demo, cartella.Percorso("no.json")},
          "no such file"},
@@ -203,7 +204,7 @@ TEST_P(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
         if (c.soloFile && GetParam() == MotoreProva::Server)
             continue;
         const Esito e = Esegui(c.argomenti);
-        EXPECT_EQ(e.stato, 1) << c.nome;
+        EXPECT_EQ(e.stato, c.stato) << c.nome;
         EXPECT_TRUE(e.errori.contains(c.errore)) << c.nome << ": " << e.errori.toStdString();
         EXPECT_TRUE(e.uscita.isEmpty()) << c.nome;
         EXPECT_EQ(Leggi("vecchio.json"), "vecchio") << c.nome;

@@ -155,14 +155,20 @@ TEST_P(StampaReport, RefusalsLeaveTheOutputAsItWas) {
         QStringList argomenti;
         QString errore;
         bool soloFile = false; // a server's address names no file to print over
+        int stato = 1;         // 2: arguments the task cannot take
     } casi[] = {
         {"no such list", Argomenti("7", pdf) + QStringList{"--language", "it"},
          ::Testo(T::NessunAssegnoDaStampare)},
         {"empty list", Argomenti("2", pdf) + QStringList{"--language", "it"},
          ::Testo(T::NessunAssegnoDaStampare)},
-        {"not a number", Argomenti("uno", pdf), "--list takes a list number"},
-        {"no pdf", {"print-report", "--database", archivio, "--list", "1"}, "--pdf is required"},
-        {"language", Argomenti("1", pdf) + QStringList{"--language", "fr"}, "--language takes"},
+        {"not a number", Argomenti("uno", pdf), "--list takes a list number", false, 2},
+        {"no pdf",
+         {"print-report", "--database", archivio, "--list", "1"},
+         "--pdf is required",
+         false,
+         2},
+        {"language", Argomenti("1", pdf) + QStringList{"--language", "fr"}, "--language takes",
+         false, 2},
         {"the archive", Argomenti("1", archivio) + QStringList{"--language", "it"},
          ::Testo(T::FileStampaEDatabase), true},
         {"no archive",
@@ -175,7 +181,7 @@ TEST_P(StampaReport, RefusalsLeaveTheOutputAsItWas) {
         ScriviFile(pdf, "vecchio");
         const QByteArray prima = LeggiFile(cartella.Percorso("Dimostrazione.mdb"));
         const Esito e = Esegui(c.argomenti);
-        EXPECT_EQ(e.stato, 1) << c.nome;
+        EXPECT_EQ(e.stato, c.stato) << c.nome;
         EXPECT_TRUE(e.errori.contains(c.errore)) << c.nome << ": " << e.errori.toStdString();
         EXPECT_EQ(LeggiFile(pdf), "vecchio") << c.nome;
         EXPECT_EQ(LeggiFile(cartella.Percorso("Dimostrazione.mdb")), prima) << c.nome;

@@ -13,3 +13,4 @@ int EsportaModelliCompito(const QStringList& argomenti); // export-models
 int ImportaModelliCompito(const QStringList& argomenti); // import-models
 int ImportaElencoCompito(const QStringList& argomenti);  // import-list
 int CopiaArchivioCompito(const QStringList& argomenti);  // copy-archive
+int CreaElencoCompito(const QStringList& argomenti);     // create-list

@@ -20,6 +20,18 @@ void ScriviErrore(const QString& testo) {
     Scrivi(stderr, NomeProgramma + QStringLiteral(": ") + testo);
 }
 
+namespace {
+
+std::optional<Lingua> LinguaDellOpzione(const QString& valore) {
+    if (valore == QLatin1String("it"))
+        return Lingua::Italiano;
+    if (valore == QLatin1String("en"))
+        return Lingua::Inglese;
+    return std::nullopt;
+}
+
+} // namespace
+
 const QString NomeProgramma = QStringLiteral("assegni");
 
 const QCommandLineOption OpzioneAiuto({QStringLiteral("h"), QStringLiteral("help")},
@@ -57,18 +69,35 @@ void Lettore::Posizionale(const QString& nome, const QString& aiuto, const QStri
 }
 
 bool Lettore::Leggi(const QStringList& argomenti) {
+    // Whatever else is wrong, the notice of unusable settings too, is said in the language
+    // asked for, when it is one.
+    std::optional<Lingua> chiesta;
+    for (qsizetype i = 0; i < argomenti.size() && argomenti[i] != QLatin1String("--"); ++i) {
+        if (argomenti[i] == QLatin1String("--language"))
+            chiesta = LinguaDellOpzione(argomenti.value(i + 1));
+        else if (argomenti[i].startsWith(QLatin1String("--language=")))
+            chiesta = LinguaDellOpzione(argomenti[i].mid(11));
+    }
+    Stato().LinguaCorrente = chiesta ? *chiesta : LinguaDellUtente();
     for (qsizetype i = 0; i < argomenti.size(); ++i) {
         if (argomenti[i] == QLatin1String("--"))
             break;
         // Said here rather than by the parser, in the words the options are written in.
         if (i + 1 == argomenti.size() && argomenti[i].startsWith(QLatin1String("--")) &&
             conValore.contains(argomenti[i].mid(2)))
-            Rifiuta(QStringLiteral("%1 needs a value").arg(argomenti[i]));
+            Rifiuta(Testo(T::OpzioneSenzaValore).arg(argomenti[i]));
     }
     if (!parser.parse(QStringList{NomeProgramma} + argomenti)) {
         const QStringList ignote = parser.unknownOptionNames();
-        if (ignote.isEmpty())
-            Rifiuta(parser.errorText());
+        if (ignote.isEmpty()) {
+            // A value the parser found missing, or given to a switch: it names the option
+            // between quotes.
+            const QString errore = parser.errorText();
+            const QString opzione = errore.section(u'\'', 1, 1);
+            Rifiuta(Testo(errore.startsWith(QLatin1String("Missing")) ? T::OpzioneSenzaValore
+                                                                      : T::OpzioneSenzaValori)
+                        .arg(opzione));
+        }
         // The parser names it without its dashes.
         QString scritta = ignote.constFirst();
         for (const QString& a : argomenti) {
@@ -79,7 +108,7 @@ bool Lettore::Leggi(const QStringList& argomenti) {
                 break;
             }
         }
-        Rifiuta(QStringLiteral("unknown option %1").arg(scritta));
+        Rifiuta(Testo(T::OpzioneSconosciuta).arg(scritta));
     }
     if (parser.isSet(OpzioneAiuto)) {
         Scrivi(stdout, Aiuto());
@@ -87,31 +116,32 @@ bool Lettore::Leggi(const QStringList& argomenti) {
     }
     for (const QString& nome : conValore)
         if (parser.values(nome).size() > 1)
-            Rifiuta(QStringLiteral("--%1 given twice").arg(nome));
+            Rifiuta(Testo(T::OpzioneRipetuta).arg(QStringLiteral("--") + nome));
+    ImpostaLingua();
     return false;
 }
 
 void Lettore::Rifiuta(const QString& testo) const {
-    throw ErroreComando(testo + u'\n' + Uso());
+    throw ErroreUso(testo + u'\n' + Uso());
 }
 
 qint32 Lettore::NumeroElenco(const QString& testo) const {
     bool numero = false;
     const qint32 elenco = testo.trimmed().toInt(&numero);
     if (!numero)
-        Rifiuta(QStringLiteral("--list takes a list number"));
+        Rifiuta(Testo(T::NumeroDiElenco));
     return elenco;
 }
 
 void Lettore::NessunArgomento() const {
     if (!parser.positionalArguments().isEmpty())
-        Rifiuta(QStringLiteral("unknown option %1").arg(parser.positionalArguments().first()));
+        Rifiuta(Testo(T::ArgomentoInatteso).arg(parser.positionalArguments().first()));
 }
 
 QString Lettore::Obbligatorio(const QString& nome) const {
     const QString v = parser.value(nome);
     if (v.isEmpty())
-        Rifiuta(QStringLiteral("--%1 is required").arg(nome));
+        Rifiuta(Testo(T::OpzioneObbligatoria).arg(QStringLiteral("--") + nome));
     return v;
 }
 
@@ -128,24 +158,26 @@ QString Lettore::Aiuto() const {
 }
 
 QString Lettore::Uso() const {
+    // The help is written in English; its first line is said in the language of the messages.
     const QString aiuto = Aiuto();
-    return aiuto.left(aiuto.indexOf(u'\n')) +
-           QStringLiteral("\n(see %1 --help)")
+    QString uso = aiuto.left(aiuto.indexOf(u'\n'));
+    uso.replace(0, QStringLiteral("Usage:").size(), Testo(T::UsoComando));
+    uso.replace(QStringLiteral("[options]"), Testo(T::OpzioniUso));
+    return uso + u'\n' +
+           Testo(T::VedereAiuto)
                .arg(compito.isEmpty() ? NomeProgramma : NomeProgramma + u' ' + compito);
 }
 
-void ImpostaLingua(const Lettore& l) {
-    if (l.parser.isSet(QStringLiteral("language"))) {
-        const QString lingua = l.parser.value(QStringLiteral("language"));
-        if (lingua == QLatin1String("it"))
-            Stato().LinguaCorrente = Lingua::Italiano;
-        else if (lingua == QLatin1String("en"))
-            Stato().LinguaCorrente = Lingua::Inglese;
-        else
-            l.Rifiuta(QStringLiteral("--language takes it or en"));
+void Lettore::ImpostaLingua() const {
+    if (!parser.isSet(QStringLiteral("language"))) {
+        Stato().LinguaCorrente = LinguaDellUtente();
         return;
     }
-    Stato().LinguaCorrente = LeggiLinguaCorrente().value_or(Lingua::Italiano);
+    const std::optional<Lingua> lingua =
+        LinguaDellOpzione(parser.value(QStringLiteral("language")));
+    if (!lingua)
+        Rifiuta(Testo(T::LinguaItOEn));
+    Stato().LinguaCorrente = *lingua;
 }
 
 void RifiutaPasswordNelComando(const QString& database) {
@@ -162,9 +194,9 @@ Connessione ArchivioDelCompito(const QString& database) {
         return db;
     }
     if (!QFileInfo::exists(database))
-        throw ErroreComando(QStringLiteral("%1: no such archive").arg(database));
+        throw ErroreComando(Testo(T::ArchivioInesistente).arg(database));
     if (!FileRegolare(database))
-        throw ErroreComando(QStringLiteral("%1: not an archive file").arg(database));
+        throw ErroreComando(Testo(T::NonFileArchivio).arg(database));
     Connessione db = Connessione::Apri(database);
     if (const std::optional<MancanzaArchivio> mancanza = CosaManca(db))
         throw ErroreComando(MessaggioArchivioIncompleto(*mancanza, database));

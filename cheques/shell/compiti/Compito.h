@@ -9,10 +9,16 @@
 #include <QStringList>
 #include <cstdio>
 
-// A refusal of the command line: its text is printed as it is.
+// A refusal of the command line: its text is printed as it is, and the program gives 1.
 class ErroreComando : public Errore {
 public:
     using Errore::Errore;
+};
+
+// Arguments the task cannot take (unknown, missing or malformed): the program gives 2.
+class ErroreUso : public ErroreComando {
+public:
+    using ErroreComando::ErroreComando;
 };
 
 // The text on its own line.
@@ -41,34 +47,36 @@ public:
     void Interruttore(const QString& nome, const QString& aiuto);
     void Posizionale(const QString& nome, const QString& aiuto, const QString& sintassi = {});
 
-    // Reads the task's arguments; true when the help was asked for (and printed).
+    // Reads the task's arguments; true when the help was asked for (and printed). The
+    // language of the messages is settled first, so that every refusal is said in it: a
+    // valid --language, else the user's stored choice, else the desktop's (LinguaDelSistema).
+    // A --language that is neither it nor en is refused.
     bool Leggi(const QStringList& argomenti);
 
-    // Refuses the arguments: the reason, then the usage line the parser writes.
+    // Refuses the arguments (ErroreUso): the reason, then the task's usage line.
     [[noreturn]] void Rifiuta(const QString& testo) const;
 
     // The number that --list gave; a text that is no whole number is refused.
     qint32 NumeroElenco(const QString& testo) const;
 
-    // For the tasks that take options only: a stray word is refused like an unknown option.
+    // For the tasks that take options only: a stray word is refused.
     void NessunArgomento() const;
 
     // A value that must be there and not be empty.
     QString Obbligatorio(const QString& nome) const;
 
     QString Aiuto() const;
-    // The first line of the help, and where the rest is.
+    // The first line of the help, and where the rest is, in the language of the messages.
     QString Uso() const;
 
     QCommandLineParser parser;
 
 private:
+    void ImpostaLingua() const;
+
     QString compito;
     QStringList conValore;
 };
-
-// The language: the option, else the user's stored choice, else Italian.
-void ImpostaLingua(const Lettore& l);
 
 // An archive named on the command line never carries a password: the shell's history and ps
 // would show it.

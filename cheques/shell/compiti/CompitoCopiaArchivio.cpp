@@ -19,7 +19,6 @@ int CopiaArchivioCompito(const QStringList& argomenti) {
     l.NessunArgomento();
     const QString sorgente = l.Obbligatorio(QStringLiteral("from"));
     const QString destinazione = l.Obbligatorio(QStringLiteral("to"));
-    ImpostaLingua(l);
     RifiutaPasswordNelComando(destinazione);
     const Connessione db = ArchivioDelCompito(sorgente);
     const ConteggioCopia copiate = CopiaArchivio(db, destinazione);

@@ -1,5 +1,6 @@
 // create-archive FILE|URI: a new, empty archive, in a file or in an empty server database.
 #include "archive/Dimostrazione.h"
+#include "base/Testi.h"
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
 
@@ -10,11 +11,12 @@ int CreaArchivioCompito(const QStringList& argomenti) {
                              "URI. An existing FILE, or a\ndatabase that holds any of the tables, "
                              "is refused and left as it is."));
     l.Posizionale(QStringLiteral("FILE|URI"), QStringLiteral("The archive to create."));
+    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
     if (l.Leggi(argomenti))
         return 0;
     const QStringList file = l.parser.positionalArguments();
     if (file.size() != 1 || file.constFirst().isEmpty())
-        l.Rifiuta(QStringLiteral("create-archive needs one FILE or URI"));
+        l.Rifiuta(Testo(T::UnArchivioDaCreare));
     RifiutaPasswordNelComando(file.constFirst());
     CreaArchivioVuoto(file.constFirst());
     return 0;

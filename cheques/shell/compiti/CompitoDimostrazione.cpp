@@ -1,5 +1,6 @@
 // --demo DIR: a folder with a demo archive and the Assegni.ini that names it.
 #include "archive/Dimostrazione.h"
+#include "base/Testi.h"
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
 
@@ -9,11 +10,12 @@ int DimostrazioneCompito(const QStringList& argomenti) {
                              "Assegni.ini\nthat names it; prints the archive's path. A DIR that "
                              "already holds\neither is refused and left as it is."));
     l.Posizionale(QStringLiteral("DIR"), QStringLiteral("The folder to create or fill."));
+    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
     if (l.Leggi(argomenti))
         return 0;
     const QStringList cartella = l.parser.positionalArguments();
     if (cartella.size() != 1 || cartella.constFirst().isEmpty())
-        l.Rifiuta(QStringLiteral("--demo needs one DIR"));
+        l.Rifiuta(Testo(T::UnaCartellaDemo));
     Scrivi(stdout, CreaDimostrazione(cartella.constFirst()));
     return 0;
 }

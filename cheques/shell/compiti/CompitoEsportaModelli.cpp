@@ -45,7 +45,6 @@ int EsportaModelliCompito(const QStringList& argomenti) {
     std::optional<QString> modello;
     if (l.parser.isSet(QStringLiteral("model")))
         modello = l.Obbligatorio(QStringLiteral("model"));
-    ImpostaLingua(l);
     const Connessione db = ArchivioDelCompito(database);
     if (SovrascriveArchivio(uscita, database))
         throw ErroreComando(Testo(T::FileModelliEDatabase) + QStringLiteral("\n") + uscita);

@@ -61,7 +61,7 @@ int ImportaElencoCompito(const QStringList& argomenti) {
     else if (separatore.size() == 1 && separatore != QLatin1String(" "))
         r.separatore = separatore.front();
     else
-        l.Rifiuta(QStringLiteral("--separator takes one character other than a blank, or tab"));
+        l.Rifiuta(Testo(T::SeparatoreUnCarattere));
     bool qualcuno = false;
     for (const auto& c : campi) {
         const QString nome = QString::fromLatin1(c.nome);
@@ -70,19 +70,18 @@ int ImportaElencoCompito(const QStringList& argomenti) {
         bool ok = false;
         const int k = l.parser.value(nome).toInt(&ok);
         if (!ok || k < 1 || k > CampiMassimi)
-            l.Rifiuta(QStringLiteral("--%1 takes a position from 1 to 20").arg(nome));
+            l.Rifiuta(Testo(T::PosizioneDa1A20).arg(nome));
         r.posizioni.*c.campo = k;
         qualcuno = true;
     }
     if (!qualcuno)
-        l.Rifiuta(QStringLiteral("give the position of at least one field"));
-    ImpostaLingua(l);
+        l.Rifiuta(Testo(T::AlmenoUnCampo));
     r.elenco = l.NumeroElenco(testoElenco);
     if (!QFileInfo::exists(r.file))
-        throw ErroreComando(QStringLiteral("%1: no such file").arg(r.file));
+        throw ErroreComando(Testo(T::FileDaLeggereInesistente).arg(r.file));
     const Connessione db = ArchivioDelCompito(database);
     if (SovrascriveArchivio(r.file, database))
-        throw ErroreComando(QStringLiteral("%1: is the archive").arg(r.file));
+        throw ErroreComando(Testo(T::FileEArchivio).arg(r.file));
     r.lingua = Stato().LinguaCorrente;
     r.oggi = Oggi();
     r.soloElencoVuoto = !l.parser.isSet(QStringLiteral("append"));

@@ -20,20 +20,19 @@ int ImportaModelliCompito(const QStringList& argomenti) {
         return 0;
     const QStringList file = l.parser.positionalArguments();
     if (file.size() != 1 || file.constFirst().isEmpty())
-        l.Rifiuta(QStringLiteral("import-models needs one IN file"));
+        l.Rifiuta(Testo(T::UnFileDiModelli));
     const QString database = l.Obbligatorio(QStringLiteral("database"));
-    ImpostaLingua(l);
     const QString ingresso = file.constFirst();
     if (!QFileInfo::exists(ingresso))
-        throw ErroreComando(QStringLiteral("%1: no such file").arg(ingresso));
+        throw ErroreComando(Testo(T::FileDaLeggereInesistente).arg(ingresso));
     // A folder, a FIFO or a device could block the read or never end it.
     constexpr qint64 massimo = 16 * 1024 * 1024;
     const std::optional<QByteArray> json =
         FileRegolare(ingresso) ? LeggiInizioFile(ingresso, massimo + 1) : std::nullopt;
     if (!json)
-        throw ErroreComando(QStringLiteral("%1: not a readable file").arg(ingresso));
+        throw ErroreComando(Testo(T::FileNonLeggibile).arg(ingresso));
     if (json->size() > massimo)
-        throw ErroreComando(QStringLiteral("%1: larger than 16 MiB").arg(ingresso));
+        throw ErroreComando(Testo(T::FileOltre16MiB).arg(ingresso));
     const Connessione db = ArchivioDelCompito(database);
     const int aggiunti = ImportaModelli(db, *json);
     Scrivi(stdout, Testo(aggiunti == 1 ? T::ModelloAggiunto : T::ModelliAggiunti).arg(aggiunti));

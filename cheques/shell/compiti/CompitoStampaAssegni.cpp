@@ -45,13 +45,12 @@ int StampaAssegniCompito(const QStringList& argomenti) {
     const QString descrizione = l.Obbligatorio(QStringLiteral("model"));
     const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
     const QString elenco = l.Obbligatorio(QStringLiteral("list"));
-    ImpostaLingua(l);
     std::optional<qint16> primoFoglio;
     if (l.parser.isSet(QStringLiteral("first-sheet"))) {
         bool ok = false;
         const int n = l.parser.value(QStringLiteral("first-sheet")).toInt(&ok);
         if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
-            l.Rifiuta(QStringLiteral("--first-sheet takes a number from 0 to 32767"));
+            l.Rifiuta(Testo(T::PrimoFoglioDa0A32767));
         primoFoglio = qint16(n);
     }
     std::optional<IntervalloFogli> fogli;
@@ -61,7 +60,7 @@ int StampaAssegniCompito(const QStringList& argomenti) {
         const int primo = m.captured(1).toInt();
         const int ultimo = m.hasCaptured(2) ? m.captured(2).toInt() : primo;
         if (!m.hasMatch() || primo < 1 || ultimo < primo)
-            l.Rifiuta(QStringLiteral("--sheets takes a sheet K or sheets K-M, from 1"));
+            l.Rifiuta(Testo(T::FogliDaKAM));
         fogli = IntervalloFogli{primo, ultimo};
     }
     const Calibrazione calibrazione = Spostamento(l);

@@ -28,7 +28,6 @@ int StampaMascheraCompito(const QStringList& argomenti) {
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     const QString descrizione = l.Obbligatorio(QStringLiteral("model"));
     const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
-    ImpostaLingua(l);
     const Calibrazione calibrazione = Spostamento(l);
 
     const Connessione db = ArchivioDaStampare(database, pdf);

@@ -26,7 +26,6 @@ int StampaReportCompito(const QStringList& argomenti) {
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     const QString testoElenco = l.Obbligatorio(QStringLiteral("list"));
     const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
-    ImpostaLingua(l);
     const qint32 elenco = l.NumeroElenco(testoElenco);
 
     ArchivioDaStampare(database, pdf);

@@ -59,8 +59,7 @@ Calibrazione Spostamento(const Lettore& l) {
             continue;
         const std::optional<int> valore = DecimiDiMillimetro(l.parser.value(nome));
         if (!valore)
-            l.Rifiuta(
-                QStringLiteral("--%1 takes millimetres from -30.0 to 30.0, in tenths").arg(nome));
+            l.Rifiuta(Testo(T::SpostamentoInDecimi).arg(nome));
         *decimi = *valore;
     }
     return calibrazione;

@@ -1,0 +1,31 @@
+// create-list: a new, empty list, as the main window's new-list dialog makes one; its number
+// on standard output, for a script to import into or print.
+#include "base/Testi.h"
+#include "lists/RegoleElenchi.h"
+#include "shell/compiti/Compiti.h"
+#include "shell/compiti/Compito.h"
+
+int CreaElencoCompito(const QStringList& argomenti) {
+    Lettore l(QStringLiteral("create-list"),
+              QStringLiteral("Adds a new, empty list to an archive and prints its number. The "
+                             "description is\nstored without the blanks at its ends; it may "
+                             "not be empty, longer than 100\ncharacters or another list's."));
+    l.Archivio();
+    l.Valore(QStringLiteral("description"), QStringLiteral("TEXT"),
+             QStringLiteral("The description of the new list."));
+    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
+    if (l.Leggi(argomenti))
+        return 0;
+    l.NessunArgomento();
+    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    // An empty description is the window's refusal, not a missing option.
+    if (!l.parser.isSet(QStringLiteral("description")))
+        l.Rifiuta(Testo(T::OpzioneObbligatoria).arg(QStringLiteral("--description")));
+    const QString descrizione = l.parser.value(QStringLiteral("description"));
+    const Connessione db = ArchivioDelCompito(database);
+    const std::variant<qint32, T> nuovo = CreaElenco(db, descrizione);
+    if (const T* rifiuto = std::get_if<T>(&nuovo))
+        throw ErroreComando(Testo(*rifiuto));
+    Scrivi(stdout, QString::number(std::get<qint32>(nuovo)));
+    return 0;
+}
