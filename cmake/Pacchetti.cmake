@@ -115,8 +115,8 @@ unset(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME)
 #
 # Two builds of one commit give the same packages byte for byte: scripts/package.sh builds
 # with SOURCE_DATE_EPOCH (the commit's time: every file time in the packages, the manual
-# pages' date, the times Qt's resource compiler stores) and maps the source folder to "."
-# in the debug information.
+# pages' date, the times Qt's resource compiler stores), from a clean build folder, and with
+# ASSEGNI_PACCHETTO the debug information names the source folder "." (CMakeLists.txt).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Ordelmo S.r.l. <assistenza@ordelmo.it>")

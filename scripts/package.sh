@@ -20,7 +20,7 @@ rm -rf build-package
 # debug information goes to the -dbgsym packages; it names the sources from this folder.
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DBUILD_TESTING=OFF -DASSEGNI_BENCH=OFF -DASSEGNI_PACCHETTO=ON \
-  -DCMAKE_CXX_FLAGS="-g -ffile-prefix-map=$PWD=. -D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
+  -DCMAKE_CXX_FLAGS="-g -D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
   -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro,-z,now" -DCMAKE_MODULE_LINKER_FLAGS="-Wl,-z,relro,-z,now"
 cmake --build build-package --parallel "${ASSEGNI_JOBS:-$(nproc)}"
 rm -f dist/assegni_*.deb dist/velquor_*.deb dist/assegni-dbgsym_*.ddeb dist/velquor-dbgsym_*.ddeb

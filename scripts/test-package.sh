@@ -19,8 +19,9 @@ bash scripts/package.sh
 debs=("$PWD"/dist/assegni_*_amd64.deb "$PWD"/dist/velquor_*_amd64.deb)
 dbgsyms=("$PWD"/dist/assegni-dbgsym_*_amd64.ddeb "$PWD"/dist/velquor-dbgsym_*_amd64.ddeb)
 
-# The second build: a copy in a folder of another name and depth, its files newly written.
-elsewhere="$scratch/elsewhere/copy"
+# The second build: a copy in a folder of another name and depth (a blank in it), its files
+# newly written.
+elsewhere="$scratch/another folder/copy"
 mkdir -p "$elsewhere"
 git ls-files -z --cached --others --exclude-standard |
   tar --null --ignore-failed-read -T - -cf - | tar -x -m -C "$elsewhere"
