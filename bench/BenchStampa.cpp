@@ -14,6 +14,7 @@
 #include "archive/InserimentoRighe.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
+#include "base/Carattere.h"
 #include "base/Dialoghi.h"
 #include "base/Programma.h"
 #include "printing/StampaAssegno.h"
@@ -222,7 +223,7 @@ Tempo TempoNudo(const Archivio& a) {
     pdf.setResolution(1200);
     const double k = 1200 / 25.4;
     QPainter p(&pdf);
-    QFont carattere;
+    QFont carattere = CarattereProgramma(8);
     int punti = 0;
     double ascesa = 0;
     int documento = 0;

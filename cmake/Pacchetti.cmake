@@ -6,7 +6,9 @@
 include(GNUInstallDirs)
 option(ASSEGNI_PACCHETTO "Require help2man and rsvg-convert (building the Debian packages)" OFF)
 set(ASSEGNI_DATA_RILASCIO "2026-12-21" CACHE STRING "The release date of this version (metainfo)")
-set(ASSEGNI_INDIRIZZO_SCHERMATE "https://www.ordelmo.it/assegni/schermate"
+set(ASSEGNI_SITO "https://www.ordelmo.it/assegni"
+    CACHE STRING "The programs' home page (the packages' Homepage, the metainfo's)")
+set(ASSEGNI_INDIRIZZO_SCHERMATE "${ASSEGNI_SITO}/schermate"
     CACHE STRING "Where packaging/schermate/ is published (the metainfo's screenshots)")
 
 execute_process(COMMAND date -u -R -d "${ASSEGNI_DATA_RILASCIO} 12:00"
@@ -86,17 +88,45 @@ add_custom_target(pacchetti_dati ALL DEPENDS ${_pagine})
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME assegni)
 install(FILES ${_pacchetto}/assegni.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME assegni)
+
+# The README's reference for a user of the installed program: the tasks and the files they
+# read (model files, delimited text), the server archive and the rights its clerks need, the
+# report files. Taken from the README at each build, so there is one text to keep.
+set(_riferimento ${_generato}/assegni/README.md)
+set(_sezioni_riferimento
+    "Assegni from the command line|A shared archive on a PostgreSQL server|Report files")
+add_custom_command(OUTPUT ${_riferimento}.gz
+  COMMAND ${CMAKE_COMMAND} -DREADME=${CMAKE_SOURCE_DIR}/README.md
+          -DSEZIONI=${_sezioni_riferimento} -DUSCITA=${_riferimento}
+          -P ${CMAKE_SOURCE_DIR}/cmake/Riferimento.cmake
+  COMMAND ${ASSEGNI_GZIP} -9nf ${_riferimento}
+  DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/cmake/Riferimento.cmake
+  COMMENT "Reference of the installed program" VERBATIM)
+add_custom_target(pacchetti_riferimento ALL DEPENDS ${_riferimento}.gz)
+install(FILES ${_riferimento}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/assegni)
 unset(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME)
 
-# The packages. dpkg-shlibdeps finds what the binaries link; the rest is named here: Qt's
-# own translations, the SVG plugins that draw Assegni's icons (no binary links them) and the
-# fonts the cheques and the report are laid out in.
+# The packages. dpkg-shlibdeps finds what the binaries link; the rest is named here: the SVG
+# plugins that draw Assegni's icons (no binary links them) and the package of the face the
+# cheques, the mask, the report and the windows are laid out in (Liberation Sans, named in
+# cheques/base/Carattere.h). Qt's own translations are recommended (without them Qt's
+# buttons and dialogs speak English), bash-completion is suggested. Each package has a
+# -dbgsym package beside it with the debug information of its binary, found by build id.
+#
+# Two builds of one commit give the same packages byte for byte: scripts/package.sh builds
+# with SOURCE_DATE_EPOCH (the commit's time: every file time in the packages, the manual
+# pages' date, the times Qt's resource compiler stores), from a clean build folder, and with
+# ASSEGNI_PACCHETTO the debug information names the source folder "." (CMakeLists.txt).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Ordelmo S.r.l. <assistenza@ordelmo.it>")
 set(CPACK_PACKAGE_VENDOR "Ordelmo S.r.l.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
-set(CPACK_STRIP_FILES ON)
+# CPack strips the binaries itself, once it has copied their debug information aside.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/SimboliDebug.cmake)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ASSEGNI_SITO})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_COMPONENTS_ALL ${_programmi})
@@ -107,7 +137,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_ASSEGNI_PACKAGE_NAME assegni)
 set(CPACK_DEBIAN_ASSEGNI_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_ASSEGNI_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6svg6, fonts-liberation")
+set(CPACK_DEBIAN_ASSEGNI_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation")
+set(CPACK_DEBIAN_ASSEGNI_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_ASSEGNI_PACKAGE_SUGGESTS "bash-completion")
 set(CPACK_COMPONENT_ASSEGNI_DESCRIPTION "Prints bank cheques on pre-printed forms
 Assegni prints bank cheques, in Italian or English, on pre-printed forms.
 One archive holds a catalogue of cheque models and numbered lists of

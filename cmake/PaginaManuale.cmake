@@ -40,6 +40,10 @@ if(inizio GREATER -1)
   endforeach()
 endif()
 file(WRITE ${PAGINA}.h2m "${generati}\n${aggiunte}")
+# help2man runs the program through the shell, unquoted: it is named from its own folder, so
+# that a folder with a blank in its name does not break the command.
+get_filename_component(cartella ${PROGRAMMA} DIRECTORY)
+get_filename_component(nome ${PROGRAMMA} NAME)
 execute_process(COMMAND ${HELP2MAN} --no-info --section=1 --name=${NOME}
-                        --include=${PAGINA}.h2m --output=${PAGINA} ${PROGRAMMA}
-                COMMAND_ERROR_IS_FATAL ANY)
+                        --include=${PAGINA}.h2m --output=${PAGINA} ./${nome}
+                WORKING_DIRECTORY ${cartella} COMMAND_ERROR_IS_FATAL ANY)

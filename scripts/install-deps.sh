@@ -14,7 +14,7 @@ packages=(
   qt6-translations-l10n desktop-file-utils
   clang libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-liberation
-  help2man librsvg2-bin lintian appstream xdg-utils man-db
+  help2man librsvg2-bin lintian appstream xdg-utils man-db bash-completion gdb
 )
 missing=()
 for p in "${packages[@]}"; do

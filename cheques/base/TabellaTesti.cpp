@@ -503,7 +503,7 @@ const VoceTesto TabellaTesti[] = {
     {1101, "Create new list"},
     {1102, "Error on reading fixed index from table 'Elenchi'!"},
     {1105, "Form layout"},
-    {1106, "General informations"},
+    {1106, "General information"},
     {1107, "City"},
     {1108, "Date"},
     {1109, "Year"},

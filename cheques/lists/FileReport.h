@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Carattere.h"
 #include "base/Errore.h"
 
 #include <QList>
@@ -32,7 +33,7 @@ struct DefinizioneReport {
     QString ordine;    // field the rows are sorted by
     bool orizzontale = false;
     double margini[4] = {12, 12, 12, 12}; // left, top, right, bottom, millimetres
-    QString carattere = QStringLiteral("Liberation Sans");
+    QString carattere = FacciaProgramma();
     double punti = 9;
     int intestazione = 0; // "%1" the list number, "%2" its description
     QList<ColonnaReport> colonne;

@@ -1,6 +1,7 @@
 #include "printing/SuperficieQt.h"
 
 #include "archive/LuogoArchivio.h"
+#include "base/Carattere.h"
 #include "base/FileSicuri.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
@@ -63,20 +64,19 @@ QStringList AltriFileLavoro(const QString& base) {
 
 } // namespace
 
-SuperficieQt::SuperficieQt() : printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    carattere.setPointSize(8);
-}
+SuperficieQt::SuperficieQt()
+    : printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      carattere(CarattereProgramma(8)) {}
 
 SuperficieQt::SuperficieQt(const QString& filePdf)
-    : printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), pdfUnico(true),
-      filePdf(filePdf) {
+    : printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      carattere(CarattereProgramma(8)), pdfUnico(true), filePdf(filePdf) {
     // The printer is only measured with and gives the page: the file is written apart.
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPageOrientation(QPageLayout::Portrait);
     printer->setFullPage(true);
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    carattere.setPointSize(8);
 }
 
 SuperficieQt::~SuperficieQt() {

@@ -116,7 +116,7 @@ private:
     std::unique_ptr<FileUscita> file; // the PDF being written
     std::unique_ptr<QPdfWriter> pdf;
     QPainter painter;
-    QFont carattere;
+    QFont carattere; // the program's face (base/Carattere.h), whatever the system's default
     std::map<int, Misure> misure; // by point size
     Misure* correnti = nullptr;   // those of `carattere`
     double pixelPerMm = 0;        // 0 until asked of the printer

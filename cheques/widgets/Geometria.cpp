@@ -1,5 +1,7 @@
 #include "widgets/Geometria.h"
 
+#include "base/Carattere.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -74,12 +76,8 @@ void CentraFinestra(QWidget* finestra) {
 }
 
 QFont CarattereFinestre(double punti) {
-    // A face with the metrics of the classic desktop sans serif, so captions fit the
-    // sizes the windows were designed for.
-    QFont carattere(QStringLiteral("Liberation Sans"));
-    carattere.setStyleHint(QFont::SansSerif);
-    carattere.setPointSizeF(punti);
-    return carattere;
+    // The program's face, so captions fit the sizes the windows were designed for.
+    return CarattereProgramma(punti);
 }
 
 void ApriConBarreIntere(QWidget* finestra) {

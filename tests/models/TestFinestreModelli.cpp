@@ -492,6 +492,8 @@ TEST_F(Editor, ANewModelFollowsTheLanguageForItsUnitAndAGoneRowIsReported) {
             EXPECT_EQ(e->windowTitle(), it ? "Impostazione moduli assegni" : "Form layout");
             EXPECT_EQ(Trova<QGroupBox>(e, "fraBisIntestazione")->title(),
                       it ? "Intestazione matrice" : "Counterfoil-To the order");
+            EXPECT_EQ(Trova<QGroupBox>(e, "fraDatiGenerali")->title(),
+                      it ? "Dati generali" : "General information");
         });
     }
     // The rename dialog of a model that has gone: the composite message, no dialog.

@@ -3,6 +3,7 @@
 #include "DialoghiScriptati.h"
 #include "StampaQString.h"
 #include "StampaSuFileNelDialogo.h"
+#include "base/Carattere.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "printing/ErroreStampa.h"
@@ -195,7 +196,7 @@ TEST(SuperficieQt, WidthsAndCutsAreQtsOwnAndKeptTextsAreDrawnInTheirPlace) {
     SuperficieQt s(pdf);
     s.UnitaMillimetri();
     QPrinter misura(QPrinter::HighResolution);
-    QFont carattere;
+    QFont carattere = CarattereProgramma(8);
     const QStringList testi = {
         QStringLiteral("Impresa Castellani Giulio & Moretti S.n.c."),
         QString::fromUtf8("Società Agricola Città di Castello — lavori"),

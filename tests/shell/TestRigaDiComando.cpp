@@ -865,4 +865,31 @@ TEST_F(Stampa, SettingsThatAreNoRegularFileAreIgnoredWithANotice) {
     EXPECT_EQ(Genere(fifo), "fifo");
 }
 
+// Cheques, the mask and the report are drawn in the program's own face, whatever sans the
+// machine would give by default: only then are payees cut where the layout was measured.
+TEST_F(Stampa, EveryPrintIsDrawnInTheProgramsFace) {
+    const QString pdf = cartella.Percorso("stampa.pdf");
+    const QList<QStringList> compiti{
+        Argomenti("print-cheques", archivio, pdf),
+        Argomenti("print-mask", archivio, pdf) << "--ruler",
+        {"print-report", "--database", archivio, "--list", "1", "--pdf", pdf},
+    };
+    for (const QStringList& compito : compiti) {
+        ASSERT_EQ(Esegui(compito).stato, 0) << compito[0].toStdString();
+        QProcess p;
+        p.start(QStringLiteral("pdffonts"), {pdf});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        // Below the two heading lines, one font a line: a subset's tag, "+", its name.
+        const QStringList righe = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+        QStringList facce;
+        for (const QString& riga : righe.mid(2))
+            if (!riga.isEmpty())
+                facce << riga.section(u' ', 0, 0).section(u'+', -1);
+        EXPECT_FALSE(facce.isEmpty()) << compito[0].toStdString();
+        for (const QString& faccia : facce)
+            EXPECT_TRUE(faccia == "LiberationSans" || faccia == "LiberationSans-Bold")
+                << compito[0].toStdString() << " " << faccia.toStdString();
+    }
+}
+
 } // namespace

@@ -1,7 +1,11 @@
 # Installs the build into a throw-away prefix and checks what the desktop gets: each
 # program's menu entry passes desktop-file-validate and names a scalable icon that was
-# installed with it.
+# installed with it, and says in the menu what it does.
 #   cmake -DCARTELLA=<build dir> -DPREFISSO=<empty folder> -P VerificaDesktop.cmake
+# What the menu shows under each program's name, whole.
+set(commento_assegni "Prints bank cheques from cheque models and lists")
+set(commento_velquor "Hands IRC chat links from the Web browser to Zandrel; started from the \
+menu it opens its set-up window")
 file(REMOVE_RECURSE ${PREFISSO})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${CARTELLA} --prefix ${PREFISSO}
   RESULT_VARIABLE esito OUTPUT_QUIET ERROR_VARIABLE errori)
@@ -22,6 +26,11 @@ foreach(programma assegni velquor)
   file(STRINGS ${voce} comando REGEX "^Exec=")
   if(NOT icona STREQUAL "Icon=${programma}")
     message(FATAL_ERROR "${programma}.desktop names the icon '${icona}'")
+  endif()
+  file(READ ${voce} testo)
+  string(FIND "${testo}" "\nComment=${commento_${programma}}\n" trovato)
+  if(trovato EQUAL -1)
+    message(FATAL_ERROR "${programma}.desktop does not say '${commento_${programma}}'")
   endif()
   if(NOT comando MATCHES "^Exec=${programma}( |$)")
     message(FATAL_ERROR "${programma}.desktop starts '${comando}'")
