@@ -268,6 +268,12 @@ const VoceTesto TabellaTesti[] = {
     {464, "La descrizione dell'elenco è stata modificata da un altro utente da quando è stata "
           "mostrata: nulla è stato scritto."},
     {465, "L'elenco è stato eliminato da un altro utente: nulla è stato scritto."},
+    {510, "La riga %2 della tabella %1 («%3») non può essere copiata: l'archivio di destinazione "
+          "la rifiuta. Nulla è stato copiato."},
+    {511, "La riga %2 della tabella %1 non può essere copiata: l'archivio di destinazione la "
+          "rifiuta. Nulla è stato copiato."},
+    {512, "L'archivio è di una versione più recente (%1) di quella che questo programma sa "
+          "leggere e scrivere (%2): non viene aperto, per non danneggiarlo."},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -620,6 +626,12 @@ const VoceTesto TabellaTesti[] = {
     {1464,
      "The list's description was changed by another user since it was shown: nothing was written."},
     {1465, "The list was deleted by another user: nothing was written."},
+    {1510, "Row %2 of table %1 (\"%3\") cannot be copied: the target archive refuses it. "
+           "Nothing was copied."},
+    {1511, "Row %2 of table %1 cannot be copied: the target archive refuses it. Nothing was "
+           "copied."},
+    {1512, "The database is of a later version (%1) than this program can read and write (%2): "
+           "it is not opened, so that it is not damaged."},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

@@ -231,6 +231,39 @@ TEST(RigaDiComando, CopyArchiveCopiesEveryRowWithItsKeys) {
         << Contenuto(cartella.Percorso("")).join(' ').toStdString();
 }
 
+// A later program's archive is neither read nor written: every task that opens one says which
+// version it is and which this program knows, and leaves the file as it was.
+TEST(RigaDiComando, AnArchiveOfALaterVersionIsRefusedNamingBothVersions) {
+    CartellaTemporanea cartella;
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    const QString attuale = CreaDimostrazione(cartella.Percorso("attuale"));
+    Connessione::Apri(demo).Esegui("PRAGMA user_version = 7");
+    const QByteArray prima = LeggiFile(demo);
+    const QString copia = cartella.Percorso("copia.mdb");
+    const QStringList compiti[] = {
+        {"copy-archive", "--from", demo, "--to", copia},
+        {"export-models", "--database", demo, "--out", cartella.Percorso("modelli.json")},
+        {"print-cheques", "--database", demo, "--list", "1", "--model", "Banca Popolare A4",
+         "--pdf", cartella.Percorso("assegni.pdf")},
+    };
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        for (QStringList argomenti : compiti) {
+            argomenti << "--language" << (lingua == Lingua::Italiano ? "it" : "en");
+            const Esito e = Esegui(argomenti);
+            EXPECT_EQ(e.stato, 1) << argomenti.join(' ').toStdString();
+            EXPECT_EQ(e.errori, "assegni: " + Testo(T::ArchivioPiuRecente, lingua).arg(7).arg(1) +
+                                    "\n" + demo + "\n")
+                << argomenti.join(' ').toStdString();
+        }
+    }
+    EXPECT_EQ(LeggiFile(demo), prima);
+    EXPECT_EQ(Contenuto(cartella.Percorso("")), QStringList({"attuale", "demo"}));
+    // What this program writes is its own version, and a copy of it too.
+    ASSERT_EQ(Esegui({"copy-archive", "--from", attuale, "--to", copia}).stato, 0);
+    EXPECT_EQ(Connessione::Apri(copia).Query("PRAGMA user_version").Valore("user_version"),
+              QVariant(qlonglong(1)));
+}
+
 TEST(RigaDiComando, DemoMakesAReadyFolder) {
     CartellaTemporanea cartella;
     const Esito demo = Esegui({"--demo", cartella.Percorso("demo")});
