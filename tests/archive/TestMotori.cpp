@@ -191,6 +191,41 @@ TEST_P(Motori, TextEqualityAndLikeIgnoreCaseAccentsIncludedAndRootsAreLiteral) {
     EXPECT_EQ(cerca(QStringLiteral("c\\d")), QStringList({"c\\d"}));
 }
 
+// What one engine takes as the same description the other does too: a letter composed or
+// written with its accent apart, a ligature or a full-width letter and the letters they stand
+// for, in any case. Accents and the sharp s still tell descriptions apart.
+TEST_P(Motori, DescriptionsAreOneOrTwoAlikeOnBothEngines) {
+    const struct {
+        const char16_t* prima;
+        const char16_t* seconda;
+        bool una;
+    } casi[] = {
+        {u"Caf\u00e9 Roma", u"CAFE\u0301 ROMA", true},
+        {u"O\ufb00ice", u"OFFICE", true},
+        {u"\uff21genzia 2", u"agenzia \u00b2", true},
+        {u"Citt\u00e0", u"CITT\u00c0", true},
+        {u"Stra\u00dfe", u"STRASSE", false},
+        {u"Cafe Roma", u"Caf\u00e9 Roma", false},
+        {u"Office", u"Offices", false},
+    };
+    for (const auto& c : casi) {
+        const QString prima = QString::fromUtf16(c.prima);
+        const QString seconda = QString::fromUtf16(c.seconda);
+        const std::optional<qint32> elenco = InserisciElencoNuovo(db, prima);
+        ASSERT_TRUE(elenco) << prima;
+        EXPECT_EQ(InserisciElencoNuovo(db, seconda).has_value(), !c.una) << prima << " " << seconda;
+        // Equality finds the one row that matches.
+        EXPECT_EQ(Conta(db,
+                        QStringLiteral("SELECT count(*) AS n FROM Elenchi WHERE Descrizione = ?"),
+                        {seconda}),
+                  1)
+            << seconda;
+        Transazione t(db);
+        db.Esegui(QStringLiteral("DELETE FROM Elenchi"));
+        t.Conferma();
+    }
+}
+
 TEST_P(Motori, RefusalsAreTheSameAndStoreNothing) {
     const qint64 elenco = NuovoElenco(db, QStringLiteral("Fornitori"));
     const struct {

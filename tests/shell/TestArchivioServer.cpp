@@ -9,6 +9,7 @@
 #include "archive/GestioneArchivi.h"
 #include "archive/LettoreRighe.h"
 #include "archive/Schema.h"
+#include "base/Testi.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,42 @@ TEST_F(Server, ACopyToTheServerAndBackGivesTheSameRows) {
     // A target that holds the tables is refused, and keeps what it held.
     EXPECT_EQ(Esegui({"copy-archive", "--from", demo, "--to", uri}).stato, 1);
     EXPECT_EQ(Righe(Connessione::Apri(uri), "Elenchi").size(), Righe(da, "Elenchi").size() + 1);
+}
+
+// A file written before it compared descriptions as a server does may hold two that the
+// server takes as one: the copy names the row it cannot copy and leaves the database empty.
+TEST_F(Server, ACopyTheServerRefusesNamesTheRowAndWritesNothing) {
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    {
+        Connessione db = Connessione::Apri(demo);
+        QStringList campi = db.Colonne("TipiAssegni").mid(2);
+        for (QString& c : campi)
+            c = db.Identificatore(c);
+        db.Esegui("UPDATE TipiAssegni SET Descrizione = ? WHERE Indice = 1",
+                  {QString::fromUtf16(u"O\ufb00ice")});
+        db.Esegui("INSERT INTO TipiAssegni (Indice, Descrizione, " + campi.join(", ") +
+                  ") SELECT 25, 'OFFICE', " + campi.join(", ") +
+                  " FROM TipiAssegni WHERE Indice = 1");
+    }
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        const QString uri = server.NuovoDatabase();
+        const Esito e = Esegui({"copy-archive", "--from", demo, "--to", uri, "--language",
+                                lingua == Lingua::Italiano ? "it" : "en"});
+        EXPECT_EQ(e.stato, 1);
+        const QStringList righe = e.errori.split(u'\n');
+        ASSERT_GE(righe.size(), 2) << e.errori;
+        EXPECT_EQ(righe[0],
+                  "assegni: " +
+                      Testo(T::RigaNonCopiata, lingua).arg("TipiAssegni", "25", "OFFICE"));
+        EXPECT_TRUE(righe[1].contains("TipiAssegni_Descrizione_unico")) << e.errori;
+        EXPECT_EQ(e.uscita, "");
+        QString tabelle;
+        ASSERT_TRUE(server.Sql(server.UltimoDatabase(),
+                               "SELECT count(*) FROM information_schema.tables WHERE "
+                               "table_schema = 'public'",
+                               &tabelle));
+        EXPECT_EQ(tabelle.trimmed(), "0");
+    }
 }
 
 } // namespace
