@@ -149,6 +149,11 @@ void Connessione::ContinuaChiavi(const QString& tabella) const {
     db->ContinuaChiavi(tabella);
 }
 
+std::optional<qint64> Connessione::ProssimaChiave(const QString& tabella) const {
+    Controlla();
+    return db->ProssimaChiave(tabella);
+}
+
 Vista::Vista(const QString& percorso, const QString& sorgente_, const QVariantList& valori_) {
     Lega(percorso);
     Sorgente(sorgente_, valori_);

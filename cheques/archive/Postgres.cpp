@@ -348,6 +348,24 @@ public:
                {t, Piegato(chiave)});
     }
 
+    // An identity hands its numbers out ahead of the transactions: one rolled back keeps its
+    // number, and after a crash the sequence resumes past the values it had logged in advance.
+    // Read under the write lock instead, the highest plus one leaves no gap. The identity
+    // still moves on by one, so that it never falls behind: a row it numbers (another tool's)
+    // does not meet one numbered here.
+    std::optional<qint64> ProssimaChiave(const QString& tabella) override {
+        const QString chiave = ChiavePrimaria(tabella);
+        if (chiave.isEmpty())
+            return std::nullopt;
+        const QString t = Identificatore(tabella);
+        const QString k = Identificatore(chiave);
+        const Risultato r = Esegui(QStringLiteral("SELECT coalesce(max(%1), 0) + 1, "
+                                                  "nextval(pg_get_serial_sequence(?, ?)) FROM %2")
+                                       .arg(k, t),
+                                   {t, Piegato(chiave)});
+        return std::atoll(PQgetvalue(r.get(), 0, 0));
+    }
+
     void Inizia(bool scrittura) override {
         if (!scrittura) {
             Esegui(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));

@@ -671,6 +671,9 @@ public:
     // An AUTOINCREMENT key already continues after the highest ever written.
     void ContinuaChiavi(const QString&) override {}
 
+    // Its counter is a row of the file, written and rolled back with the transaction.
+    std::optional<qint64> ProssimaChiave(const QString&) override { return std::nullopt; }
+
     // The write lock at once: a read followed by a write (the next Ordinale, a description
     // checked then stored) would otherwise let another program write in between, or fail at
     // once instead of waiting. A deferred transaction takes only the read lock, at its first

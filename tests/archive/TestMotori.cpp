@@ -536,6 +536,21 @@ TEST_P(Motori, TheListsOperationsGiveTheSameNumbersAndRefusals) {
     }
 }
 
+// A list's number is the next after the highest: one given up leaves no gap, and another
+// program's lists are counted.
+TEST_P(Motori, ListNumbersFollowTheHighestWithoutGaps) {
+    ASSERT_EQ(InserisciElencoNuovo(db, QStringLiteral("Fornitori")), 1);
+    {
+        Transazione annullata(db);
+        ASSERT_EQ(InserisciElenco(db, QStringLiteral("Annullata")), 2);
+    }
+    EXPECT_EQ(InserisciElencoNuovo(db, QStringLiteral("Affitti")), 2);
+    EXPECT_EQ(InserisciElencoNuovo(Connessione::Apri(indirizzo), QStringLiteral("Altrove")), 3);
+    EXPECT_EQ(DuplicaElenco(db, 2, QStringLiteral("Copia")).elenco, 4);
+    // A row that a store's own counter numbers still comes after them.
+    EXPECT_GE(NuovoElenco(db, QStringLiteral("Contatore")), 5);
+}
+
 // What only a server has: roles, passwords, TLS, a network between.
 class Server : public ::testing::Test {
 protected:
@@ -676,6 +691,19 @@ TEST_F(Server, TwoDescriptionsAlikeAreRefusedWhateverTheirCase) {
     e.AddNew();
     e.Imposta(QStringLiteral("Descrizione"), QStringLiteral("CITTÀ"));
     EXPECT_THROW(e.Update(), ErroreArchivio);
+}
+
+// A server stopped at once resumes its identity past the numbers it had logged ahead: the
+// lists go on from the highest all the same.
+TEST_F(Server, ListNumbersGoOnFromTheHighestAfterTheServerCrashes) {
+    for (qint32 i = 1; i <= 5; ++i)
+        ASSERT_EQ(InserisciElencoNuovo(db, QStringLiteral("Elenco %1").arg(i)), i);
+    for (qint32 dopo : {6, 7}) {
+        server.FermaSubito();
+        ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+        const Connessione riaperta = Connessione::Apri(server.UriSocket(nome));
+        EXPECT_EQ(InserisciElencoNuovo(riaperta, QStringLiteral("Dopo %1").arg(dopo)), dopo);
+    }
 }
 
 TEST_F(Server, APausedServerIsToldAndTheNextActionConnectsAgain) {
