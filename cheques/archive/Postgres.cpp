@@ -41,8 +41,12 @@ enum : Oid {
 
 // Time without any answer from the server after which it is given up.
 constexpr int AttesaMassimaMs = 8000;
-// One writer at a time on an archive's database, as a file's write lock gives.
-constexpr qint64 ChiaveScrittura = 0x417373656769; // any fixed number, the same in every copy
+// One writer at a time on an archive, as a file's write lock gives: the archive in the
+// database's default schema has always taken this fixed number (the same in every copy), one
+// in another schema the schema's own after `ChiaviSchemi`, so that two archives of one
+// database lock each other out no more than two files do.
+constexpr qint64 ChiaveScrittura = 0x417373656769;
+constexpr qint64 ChiaviSchemi = qint64(0x4174) << 32;
 // Rows a reader fetches at a time inside a transaction.
 constexpr int RigheLettura = 1000;
 
@@ -376,7 +380,11 @@ public:
         ++generazione;
         try {
             // Waits up to the lock time-out for another program's writing to end.
-            Esegui(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(ChiaveScrittura));
+            Esegui(QStringLiteral("SELECT pg_advisory_xact_lock(coalesce((SELECT CASE WHEN "
+                                  "n.nspname = 'public' THEN %1 ELSE %2 + n.oid::bigint END FROM "
+                                  "pg_namespace n WHERE n.nspname = current_schema()), %1))")
+                       .arg(ChiaveScrittura)
+                       .arg(ChiaviSchemi));
         } catch (...) {
             // A connection given up took the transaction with it.
             if (conn && PQstatus(conn) == CONNECTION_OK) {

@@ -706,6 +706,37 @@ TEST_F(Server, ListNumbersGoOnFromTheHighestAfterTheServerCrashes) {
     }
 }
 
+// Two archives in two schemas of one database are two archives: a clerk writing in one keeps
+// nobody out of the other.
+TEST_F(Server, ArchivesInTwoSchemasHaveAWriteLockEach) {
+    ASSERT_TRUE(server.Sql(nome, QStringLiteral("CREATE SCHEMA uno; CREATE SCHEMA due")));
+    const auto archivio = [&](const char* schema) {
+        const QString uri =
+            server.UriSocket(nome) + QStringLiteral("&options=-csearch_path%3D") + schema;
+        Connessione c = Connessione::Crea(uri, QLatin1String(LocaleArchivio));
+        Transazione t(c);
+        CreaTipiAssegni(c);
+        CreaElenchi(c);
+        CreaDettaglioElenco(c);
+        t.Conferma();
+        return uri;
+    };
+    const Connessione uno = Connessione::Apri(archivio("uno"));
+    const Connessione due = Connessione::Apri(archivio("due"));
+    Transazione scrittura(uno);
+    ASSERT_EQ(InserisciElenco(uno, QStringLiteral("Uno")), 1);
+    EXPECT_EQ(InserisciElencoNuovo(due, QStringLiteral("Due")), 1);
+    // The archive of the default schema is still locked by a writer of its own only.
+    EXPECT_EQ(InserisciElencoNuovo(db, QStringLiteral("Pubblico")), 1);
+    try {
+        Transazione seconda(Connessione::Apri(uno.Percorso()));
+        ADD_FAILURE() << "two writers at once on one archive";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::ArchivioInUso));
+    }
+    scrittura.Conferma();
+}
+
 TEST_F(Server, APausedServerIsToldAndTheNextActionConnectsAgain) {
     Cursore e = db.ApriTabella(QStringLiteral("Elenchi"));
     e.AddNew();
