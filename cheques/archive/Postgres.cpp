@@ -1258,6 +1258,12 @@ QString NomeArchivio(const QString& nome) {
 std::shared_ptr<Motore> ApriPostgres(const QString& indirizzo, bool crea) {
     auto m = std::make_shared<MotorePostgres>(indirizzo);
     if (crea) {
+        // Texts travel as UTF-8 whatever the database keeps: one that cannot hold every
+        // character would refuse a payee's "€" only at its first write.
+        const Risultato codifica = m->Esegui(QStringLiteral("SHOW server_encoding"));
+        const QString nome = QString::fromUtf8(PQgetvalue(codifica.get(), 0, 0));
+        if (nome.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
+            throw ErroreArchivio(Testo(T::DatabaseNonUtf8).arg(nome));
         // As an existing file is refused: a database that holds any of the archive's tables.
         const QStringList tabelle = m->Tabelle();
         for (const DefinizioneTabella& t : TabelleArchivio())

@@ -274,6 +274,8 @@ const VoceTesto TabellaTesti[] = {
           "rifiuta. Nulla è stato copiato."},
     {512, "L'archivio è di una versione più recente (%1) di quella che questo programma sa "
           "leggere e scrivere (%2): non viene aperto, per non danneggiarlo."},
+    {513, "Il database usa la codifica %1 e non UTF8: non potrebbe conservare ogni carattere che "
+          "si scrive in un assegno (per esempio €). Creare il database con ENCODING 'UTF8'."},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -632,6 +634,8 @@ const VoceTesto TabellaTesti[] = {
            "copied."},
     {1512, "The database is of a later version (%1) than this program can read and write (%2): "
            "it is not opened, so that it is not damaged."},
+    {1513, "The database uses the %1 encoding, not UTF8: it could not keep every character a "
+           "check may hold (for example €). Create the database with ENCODING 'UTF8'."},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

@@ -262,6 +262,7 @@ enum class T : int {
     RigaNonCopiata = 510,
     RigaSenzaDescrizioneNonCopiata = 511,
     ArchivioPiuRecente = 512,
+    DatabaseNonUtf8 = 513,
     ArchivioInUso = 700,
     ArchivioSpostato = 701,
     ArchivioNonModificabile = 702,

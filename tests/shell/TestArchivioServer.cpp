@@ -82,6 +82,34 @@ TEST_F(Server, ACopyToTheServerAndBackGivesTheSameRows) {
     EXPECT_EQ(Righe(Connessione::Apri(uri), "Elenchi").size(), Righe(da, "Elenchi").size() + 1);
 }
 
+// A database that cannot hold every character is refused before anything is built in it.
+TEST_F(Server, ADatabaseThatIsNotUtf8IsRefusedByCreateAndCopy) {
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    server.NuovoDatabase();
+    ASSERT_TRUE(server.Sql(server.UltimoDatabase(),
+                           "CREATE DATABASE latino ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C' "
+                           "TEMPLATE template0"));
+    const QString uri = server.UriSocket("latino");
+    // create-archive speaks the user's language.
+    const QStringList messaggi = {
+        "assegni: " + Testo(T::DatabaseNonUtf8, Lingua::Italiano).arg("LATIN1") + "\n",
+        "assegni: " + Testo(T::DatabaseNonUtf8, Lingua::Inglese).arg("LATIN1") + "\n"};
+    for (const QStringList& argomenti :
+         {QStringList{"create-archive", uri},
+          QStringList{"copy-archive", "--from", demo, "--to", uri, "--language", "en"}}) {
+        const Esito e = Esegui(argomenti);
+        EXPECT_EQ(e.stato, 1);
+        EXPECT_TRUE(messaggi.contains(e.errori)) << argomenti.join(' ').toStdString() << "\n"
+                                                 << e.errori.toStdString();
+    }
+    QString tabelle;
+    ASSERT_TRUE(server.Sql("latino",
+                           "SELECT count(*) FROM information_schema.tables WHERE table_schema = "
+                           "'public'",
+                           &tabelle));
+    EXPECT_EQ(tabelle.trimmed(), "0");
+}
+
 // A file written before it compared descriptions as a server does may hold two that the
 // server takes as one: the copy names the row it cannot copy and leaves the database empty.
 TEST_F(Server, ACopyTheServerRefusesNamesTheRowAndWritesNothing) {
