@@ -441,7 +441,7 @@ public:
                 return nullptr;
             }
             throw ErroreArchivio(Testo(T::ServerNonRisponde),
-                                 QStringLiteral("the connection was lost during a transaction"));
+                                 Testo(T::ConnessionePersaInTransazione));
         }
         if (!conn || PQstatus(conn) != CONNECTION_OK)
             Connetti();
@@ -459,8 +459,7 @@ public:
         modificate = r ? std::atoi(PQcmdTuples(r.get())) : 0;
         // A transaction that failed earlier ends with ROLLBACK when asked to COMMIT.
         if (sql == "COMMIT" && r && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
-            throw ErroreArchivio(Testo(T::ErroreArchivio),
-                                 QStringLiteral("the transaction failed and was rolled back"));
+            throw ErroreArchivio(Testo(T::ErroreArchivio), Testo(T::TransazioneAnnullata));
         return r;
     }
 
@@ -468,8 +467,7 @@ public:
     // the server's answer; raises as Esegui does, a refusal of the server included.
     void DatiCopia(QByteArrayView dati) {
         if (!copiaAperta)
-            throw ErroreArchivio(Testo(T::ErroreArchivio),
-                                 QStringLiteral("the insertion was interrupted"));
+            throw ErroreArchivio(Testo(T::ErroreArchivio), Testo(T::InserimentoInterrotto));
         int esito;
         while ((esito = PQputCopyData(conn, dati.constData(), int(dati.size()))) == 0)
             Attendi(POLLOUT);
@@ -483,8 +481,7 @@ public:
     // Ends the COPY under way and reads its result; raises as Esegui does.
     void FineCopia() {
         if (!copiaAperta)
-            throw ErroreArchivio(Testo(T::ErroreArchivio),
-                                 QStringLiteral("the insertion was interrupted"));
+            throw ErroreArchivio(Testo(T::ErroreArchivio), Testo(T::InserimentoInterrotto));
         int esito;
         while ((esito = PQputCopyEnd(conn, nullptr)) == 0)
             Attendi(POLLOUT);
@@ -642,8 +639,7 @@ private:
             esito = ::poll(&p, 1, AttesaMassimaMs);
         while (esito < 0 && errno == EINTR);
         if (esito == 0)
-            Perdi(
-                QStringLiteral("%1: no answer in %2 s").arg(Server()).arg(AttesaMassimaMs / 1000));
+            Perdi(Testo(T::NessunaRisposta).arg(Server()).arg(AttesaMassimaMs / 1000));
         if (esito < 0 || !PQconsumeInput(conn))
             Perdi();
     }
@@ -1268,9 +1264,7 @@ std::shared_ptr<Motore> ApriPostgres(const QString& indirizzo, bool crea) {
         const QStringList tabelle = m->Tabelle();
         for (const DefinizioneTabella& t : TabelleArchivio())
             if (tabelle.contains(t.nome, Qt::CaseInsensitive))
-                throw ErroreArchivio(
-                    QStringLiteral("the database already holds the table %1; it is left as it is")
-                        .arg(t.nome));
+                throw ErroreArchivio(Testo(T::TabellaGiaNelDatabase).arg(t.nome));
     }
     return m;
 }

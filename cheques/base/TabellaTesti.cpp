@@ -276,6 +276,11 @@ const VoceTesto TabellaTesti[] = {
           "leggere e scrivere (%2): non viene aperto, per non danneggiarlo."},
     {513, "Il database usa la codifica %1 e non UTF8: non potrebbe conservare ogni carattere che "
           "si scrive in un assegno (per esempio €). Creare il database con ENCODING 'UTF8'."},
+    {514, "%1: nessuna risposta in %2 s"},
+    {515, "la connessione si è interrotta durante una transazione"},
+    {516, "la transazione non è riuscita ed è stata annullata"},
+    {517, "l'inserimento è stato interrotto"},
+    {518, "il database contiene già la tabella %1; viene lasciato com'è"},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -636,6 +641,11 @@ const VoceTesto TabellaTesti[] = {
            "it is not opened, so that it is not damaged."},
     {1513, "The database uses the %1 encoding, not UTF8: it could not keep every character a "
            "check may hold (for example €). Create the database with ENCODING 'UTF8'."},
+    {1514, "%1: no answer in %2 s"},
+    {1515, "the connection was lost during a transaction"},
+    {1516, "the transaction failed and was rolled back"},
+    {1517, "the insertion was interrupted"},
+    {1518, "the database already holds the table %1; it is left as it is"},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

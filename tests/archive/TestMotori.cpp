@@ -13,6 +13,7 @@
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
+#include "base/Programma.h"
 #include "base/Testi.h"
 
 #include <gtest/gtest.h>
@@ -743,6 +744,7 @@ TEST_F(Server, APausedServerIsToldAndTheNextActionConnectsAgain) {
     e.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Fornitori"));
     e.Update();
     server.Sospendi();
+    Stato().LinguaCorrente = Lingua::Italiano;
     try {
         Transazione t(db);
         db.Esegui(QStringLiteral("DELETE FROM Elenchi"));
@@ -750,6 +752,9 @@ TEST_F(Server, APausedServerIsToldAndTheNextActionConnectsAgain) {
         ADD_FAILURE() << "a paused server answered";
     } catch (const ErroreArchivio& e) {
         EXPECT_EQ(e.Testo(), Testo(T::ServerNonRisponde));
+        // The second line is the program's too, in the same language.
+        EXPECT_TRUE(e.Dettaglio().endsWith(Testo(T::NessunaRisposta).arg(QString()).arg(8)))
+            << e.Dettaglio().toStdString();
     }
     server.Riprendi();
     EXPECT_EQ(db.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),

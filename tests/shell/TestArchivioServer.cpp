@@ -48,7 +48,17 @@ TEST_F(Server, CreateArchiveBuildsTheTablesInAnEmptyDatabaseAndRefusesOneThatHol
     ASSERT_TRUE(server.Sql(server.UltimoDatabase(), "CREATE TABLE \"Elenchi\" (x integer)"));
     const Esito rifiuto = Esegui({"create-archive", parziale});
     EXPECT_EQ(rifiuto.stato, 1);
-    EXPECT_TRUE(rifiuto.errori.contains("it is left as it is")) << rifiuto.errori.toStdString();
+    EXPECT_TRUE(
+        rifiuto.errori.contains(Testo(T::TabellaGiaNelDatabase, Lingua::Italiano).arg("Elenchi")) ||
+        rifiuto.errori.contains(Testo(T::TabellaGiaNelDatabase, Lingua::Inglese).arg("Elenchi")))
+        << rifiuto.errori.toStdString();
+    // In the language asked for, every line of it.
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    const Esito copia =
+        Esegui({"copy-archive", "--from", demo, "--to", parziale, "--language", "it"});
+    EXPECT_EQ(copia.errori,
+              "assegni: " + Testo(T::TabellaGiaNelDatabase, Lingua::Italiano).arg("Elenchi") +
+                  "\n");
     QString tabelle;
     server.Sql(server.UltimoDatabase(),
                "SELECT string_agg(table_name, ',') FROM information_schema.tables WHERE "
