@@ -92,6 +92,25 @@ TEST_F(Server, ACopyToTheServerAndBackGivesTheSameRows) {
     EXPECT_EQ(Righe(Connessione::Apri(uri), "Elenchi").size(), Righe(da, "Elenchi").size() + 1);
 }
 
+// libpq's "key=value" form names an archive wherever a URI does.
+TEST_F(Server, AKeyValueAddressIsAServerArchive) {
+    server.NuovoDatabase();
+    const QString indirizzo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                  .arg(server.CartellaSocket())
+                                  .arg(server.Porta())
+                                  .arg(server.Superutente(), server.UltimoDatabase());
+    const Esito crea = Esegui({"create-archive", indirizzo});
+    ASSERT_EQ(crea.stato, 0) << crea.errori.toStdString();
+    EXPECT_TRUE(
+        TabellaMancante(Connessione::Apri(server.UriSocket(server.UltimoDatabase()))).isEmpty());
+    const QString copia = cartella.Percorso("copia.mdb");
+    const Esito esporta = Esegui(
+        {"export-models", "--database", indirizzo, "--out", cartella.Percorso("modelli.json")});
+    EXPECT_EQ(esporta.stato, 0) << esporta.errori.toStdString();
+    EXPECT_EQ(Esegui({"copy-archive", "--from", indirizzo, "--to", copia}).stato, 0);
+    EXPECT_TRUE(TabellaMancante(Connessione::Apri(copia)).isEmpty());
+}
+
 // A database that cannot hold every character is refused before anything is built in it.
 TEST_F(Server, ADatabaseThatIsNotUtf8IsRefusedByCreateAndCopy) {
     const QString demo = CreaDimostrazione(cartella.Percorso("demo"));

@@ -678,7 +678,9 @@ TEST_F(Archivi, AssegniIniNeverTakesAPassword) {
     const QByteArray ini = LeggiFile(cartella.Percorso("Assegni.ini"));
     for (const QString uri : {"postgresql://clerk:segreto@127.0.0.1:1/ufficio",
                               "postgres:///ufficio?host=/tmp&password=segreto",
-                              "postgresql://127.0.0.1:1/ufficio?user=clerk&PASSWORD=segreto"}) {
+                              "postgresql://127.0.0.1:1/ufficio?user=clerk&PASSWORD=segreto",
+                              "host=127.0.0.1 port=1 dbname=ufficio password=segreto",
+                              "dbname=ufficio password = 'segreto \\' e basta'"}) {
         EXPECT_THROW(ScriviFileIni(cartella.Percorso(), uri), ErroreArchivio) << uri;
         EXPECT_THROW(CollegaArchivioServer(uri), ErroreArchivio) << uri;
         EXPECT_EQ(ProvaArchivioServer(uri), Testo(T::IndirizzoConPassword)) << uri;

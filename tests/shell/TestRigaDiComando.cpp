@@ -113,7 +113,9 @@ TEST(RigaDiComando, AnAddressWithAPasswordIsRefusedByEveryTask) {
     for (const QString uri :
          {"postgresql://clerk:segreto@127.0.0.1:1/archivio",
           "postgres://clerk@127.0.0.1:1/archivio?password=segreto",
-          "postgresql:///archivio?host=/tmp&port=1&user=clerk&password=segreto"}) {
+          "postgresql:///archivio?host=/tmp&port=1&user=clerk&password=segreto",
+          "host=127.0.0.1 port=1 user=clerk password=segreto dbname=archivio",
+          "dbname = archivio password = 'segreto e basta'", "host=/tmp password=segreto senza"}) {
         const QStringList casi[] = {
             {"print-cheques", "--database", uri, "--list", "1", "--model", "x", "--pdf", pdf},
             {"print-mask", "--database", uri, "--model", "x", "--pdf", pdf},
