@@ -281,6 +281,10 @@ const VoceTesto TabellaTesti[] = {
     {516, "la transazione non è riuscita ed è stata annullata"},
     {517, "l'inserimento è stato interrotto"},
     {518, "il database contiene già la tabella %1; viene lasciato com'è"},
+    {519, "Il file Assegni.ini contiene la password del server: chiunque possa leggere il file la "
+          "vede. L'archivio viene aperto lo stesso; togliere la password dal file e scriverla nel "
+          "file delle password di PostgreSQL (~/.pgpass), oppure darla quando il programma la "
+          "chiede."},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -646,6 +650,10 @@ const VoceTesto TabellaTesti[] = {
     {1516, "the transaction failed and was rolled back"},
     {1517, "the insertion was interrupted"},
     {1518, "the database already holds the table %1; it is left as it is"},
+    {1519, "The Assegni.ini file holds the server's password: anyone who can read the file sees "
+           "it. The database is opened all the same; remove the password from the file and write "
+           "it in PostgreSQL's password file (~/.pgpass), or give it when the program asks for "
+           "it."},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

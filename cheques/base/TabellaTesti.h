@@ -268,6 +268,7 @@ enum class T : int {
     TransazioneAnnullata = 516,
     InserimentoInterrotto = 517,
     TabellaGiaNelDatabase = 518,
+    PasswordNelFileIni = 519,
     ArchivioInUso = 700,
     ArchivioSpostato = 701,
     ArchivioNonModificabile = 702,

@@ -341,6 +341,9 @@ void FrmAssegni::Carica() {
         Stato().PercorsoDatabase = LeggiFileIni(QDir::currentPath());
         if (Stato().PercorsoDatabase.isEmpty())
             throw ErroreArchivio(QStringLiteral("Assegni.ini: empty"));
+        // Written by hand or by another program: the program itself never stores one.
+        if (IndirizzoConPassword(Stato().PercorsoDatabase))
+            MostraAvviso(T::PasswordNelFileIni);
         const Connessione archivio = Connessione::Apri(Stato().PercorsoDatabase);
         if (!TabellaMancante(archivio).isEmpty()) {
             MostraAvviso(T::ArchiviAssegniMancanti);

@@ -1,5 +1,6 @@
 // The main window, the language dialog and the About window, as real widgets offscreen;
 // message boxes and file dialogs are answered through the dialog seam.
+#include "ArchivioDiProva.h"
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
@@ -184,6 +185,26 @@ TEST_F(Finestre, StartUpWithATableMissingSaysTheArchiveLacksTablesAndKeepsThePat
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ArchiviAssegniMancanti)});
     EXPECT_EQ(Stato().PercorsoDatabase, percorso);
     EXPECT_EQ(Controllo<QComboBox>(f.get(), "cmbModuloAssegno")->count(), 0);
+}
+
+// A password someone wrote into "Assegni.ini" still opens the archive, and the clerk is told
+// it should not be there; nothing shows it.
+TEST_F(Finestre, StartUpWithAPasswordInTheIniOpensTheArchiveWithANotice) {
+    const QString uri = DimostrazioneProva(MotoreProva::Server, cartella);
+    ASSERT_FALSE(uri.isEmpty());
+    const QString conPassword = uri + "&password=segreto";
+    ScriviFile(cartella.Percorso("Assegni.ini"), conPassword.toUtf8() + "\n");
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        ScriviLinguaCorrente(lingua);
+        dialoghi.mostrati.clear();
+        auto f = Avvia();
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::PasswordNelFileIni, lingua)});
+        EXPECT_EQ(dialoghi.mostrati.value(0).stile, 48);
+        EXPECT_EQ(Stato().PercorsoDatabase, conPassword);
+        EXPECT_EQ(Voci(Controllo<QComboBox>(f.get(), "cmbModuloAssegno")),
+                  QStringList({"Banca Popolare A4"}));
+        EXPECT_FALSE(f->windowTitle().contains("segreto")) << f->windowTitle();
+    }
 }
 
 class FinestraAperta : public Finestre {
