@@ -41,6 +41,8 @@ enum : Oid {
 
 // Time without any answer from the server after which it is given up.
 constexpr int AttesaMassimaMs = 8000;
+// The same for a connection being made: the connect_timeout it is given.
+constexpr int AttesaConnessioneMs = 5000;
 // One writer at a time on an archive, as a file's write lock gives: the archive in the
 // database's default schema has always taken this fixed number (the same in every copy), one
 // in another schema the schema's own after `ChiaviSchemi`, so that two archives of one
@@ -559,7 +561,31 @@ private:
         }
         chiavi << nullptr;
         valori << nullptr;
-        return PQconnectdbParams(chiavi.constData(), valori.constData(), 1);
+        // Started without waiting, so that the notices are taken before the server's first
+        // words: what it warns of as the session starts (a collation version out of date) is
+        // its administrator's business, and libpq would print it on the terminal.
+        apertaScaduta = false;
+        PGconn* c = PQconnectStartParams(chiavi.constData(), valori.constData(), 1);
+        if (!c)
+            throw ErroreArchivio(Testo(T::ErroreArchivio), QStringLiteral("out of memory"));
+        PQsetNoticeProcessor(
+            c, [](void*, const char*) {}, nullptr);
+        // Each wait as long as the address's connect_timeout asks for a whole attempt.
+        PostgresPollingStatusType stato = PGRES_POLLING_WRITING;
+        while (PQstatus(c) != CONNECTION_BAD && stato != PGRES_POLLING_OK &&
+               stato != PGRES_POLLING_FAILED) {
+            pollfd p{PQsocket(c), short(stato == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            int esito;
+            do
+                esito = ::poll(&p, 1, AttesaConnessioneMs);
+            while (esito < 0 && errno == EINTR);
+            if (esito <= 0) {
+                apertaScaduta = true;
+                break;
+            }
+            stato = PQconnectPoll(c);
+        }
+        return c;
     }
 
     void Connetti() {
@@ -587,7 +613,10 @@ private:
             conn = Apri(password);
         }
         if (PQstatus(conn) != CONNECTION_OK) {
-            const QString messaggio = TestoLibpq(PQerrorMessage(conn));
+            const QString messaggio =
+                apertaScaduta
+                    ? Testo(T::NessunaRisposta).arg(Server()).arg(AttesaConnessioneMs / 1000)
+                    : TestoLibpq(PQerrorMessage(conn));
             // A password sent and the server then refusing: the user or the password is
             // wrong (asked again at the next action); the server's own refusals start FATAL.
             const bool rifiutato = PQconnectionUsedPassword(conn) ||
@@ -605,9 +634,6 @@ private:
         if (password)
             PasswordSessione().insert(indirizzo, *password);
         PQsetnonblocking(conn, 1);
-        // The server's notices (a collation already there) are not the user's business.
-        PQsetNoticeProcessor(
-            conn, [](void*, const char*) {}, nullptr);
         // Dates come back as the file keeps them; a wait for a lock ends as a file's busy
         // time-out does.
         for (const char* impostazione : {"SET DateStyle = ISO, YMD", "SET lock_timeout = '5s'"})
@@ -689,6 +715,7 @@ private:
     }
 
     QString indirizzo;
+    bool apertaScaduta = false; // the last connection made waited in vain
     int modificate = 0;
     bool transazionePerduta = false;
     bool apertaAllInvio = false;    // a transaction was open when the statement was sent

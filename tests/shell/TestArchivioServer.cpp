@@ -92,6 +92,27 @@ TEST_F(Server, ACopyToTheServerAndBackGivesTheSameRows) {
     EXPECT_EQ(Righe(Connessione::Apri(uri), "Elenchi").size(), Righe(da, "Elenchi").size() + 1);
 }
 
+// What the server warns of as a connection starts (here a collation version it recorded that
+// is not the system's) is the administrator's business: libpq's lines never come before the
+// program's own, nor without them.
+TEST_F(Server, TheServersWarningsAreNotPrinted) {
+    const QString uri = server.NuovoDatabase();
+    ASSERT_EQ(Esegui({"create-archive", uri}).stato, 0);
+    ASSERT_TRUE(server.Sql(server.UltimoDatabase(),
+                           "UPDATE pg_database SET datcollversion = '0.0' WHERE datname = "
+                           "current_database()"));
+    const Esito esporta = Esegui({"export-models", "--database", uri, "--out",
+                                  cartella.Percorso("modelli.json"), "--language", "en"});
+    EXPECT_EQ(esporta.stato, 0);
+    EXPECT_EQ(esporta.errori, "");
+    const Esito stampa =
+        Esegui({"print-cheques", "--database", uri, "--list", "7", "--model", "Nessuno", "--pdf",
+                cartella.Percorso("assegni.pdf"), "--language", "en"});
+    EXPECT_EQ(stampa.stato, 1);
+    EXPECT_TRUE(stampa.errori.startsWith("assegni: ")) << stampa.errori.toStdString();
+    EXPECT_FALSE(stampa.errori.contains("WARNING")) << stampa.errori.toStdString();
+}
+
 // libpq's "key=value" form names an archive wherever a URI does.
 TEST_F(Server, AKeyValueAddressIsAServerArchive) {
     server.NuovoDatabase();
