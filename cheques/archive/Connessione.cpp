@@ -19,8 +19,8 @@ Connessione Connessione::Apri(const QString& percorso) {
         if (!FileRegolare(percorso))
             throw ErroreArchivio(Testo(T::ErroreArchivio),
                                  QFileInfo::exists(percorso)
-                                     ? QStringLiteral("%1: not a regular file").arg(percorso)
-                                     : QStringLiteral("%1: file not found").arg(percorso));
+                                     ? Testo(T::NonFileNormaleNome).arg(percorso)
+                                     : Testo(T::FileNonTrovato).arg(percorso));
         c.db = motore::ApriSqlite(percorso, false);
         // A later program may keep rows or rules this one knows nothing of: a write would
         // break them, a read could mislead.
@@ -46,7 +46,7 @@ Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
     // A link, even one to nowhere, is an existing name: SQLite would create its target.
     const QFileInfo info(percorso);
     if (percorso.isEmpty() || info.exists() || info.isSymLink())
-        throw ErroreArchivio(QStringLiteral("%1: file already exists").arg(percorso));
+        throw ErroreArchivio(Testo(T::EsisteGiaLasciato).arg(percorso));
     c.db = motore::ApriSqlite(percorso, true);
     c.percorso = percorso;
     // Write the header now, so that the new file is a database even with no tables.

@@ -8,6 +8,7 @@
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
+#include "base/Testi.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,12 +141,12 @@ QString CreaDimostrazione(const QString& cartella) {
     QDir dir(cartella);
     const bool esisteva = dir.exists();
     if (!dir.mkpath(QStringLiteral(".")))
-        throw ErroreArchivio(QStringLiteral("%1: cannot create the folder").arg(cartella));
+        throw ErroreArchivio(Testo(T::CartellaNonCreata).arg(cartella));
     const QString percorso = dir.absoluteFilePath(QStringLiteral("Dimostrazione.mdb"));
     const QString ini = PercorsoFileIni(dir.absolutePath());
     for (const QString& p : {percorso, ini})
         if (Occupato(p))
-            throw ErroreArchivio(QStringLiteral("%1 already exists; it is left as it is").arg(p));
+            throw ErroreArchivio(Testo(T::EsisteGiaLasciato).arg(p));
     try {
         {
             NuovoArchivio nuovo(percorso);

@@ -23,8 +23,7 @@ NuovoArchivio::NuovoArchivio(const QString& destinazione_) : destinazione(destin
     if (destinazione.isEmpty())
         throw ErroreArchivio(QStringLiteral("no file named for the new archive"));
     if (Occupato(destinazione))
-        throw ErroreArchivio(
-            QStringLiteral("%1 already exists; it is left as it is").arg(destinazione));
+        throw ErroreArchivio(Testo(T::EsisteGiaLasciato).arg(destinazione));
     // A held mark beside the destination; the archive is made under a name after it, so that
     // what a run killed midway leaves is removed by the next.
     RimuoviProvvisoriAbbandonati(QFileInfo(destinazione).absolutePath());
@@ -70,8 +69,7 @@ void NuovoArchivio::Concludi() {
     concluso = true;
     if (Occupato(destinazione)) {
         Rimuovi();
-        throw ErroreArchivio(
-            QStringLiteral("%1 already exists; it is left as it is").arg(destinazione));
+        throw ErroreArchivio(Testo(T::EsisteGiaLasciato).arg(destinazione));
     }
     // QFile::rename never replaces an existing file.
     QFile file(provvisorio);

@@ -285,6 +285,10 @@ const VoceTesto TabellaTesti[] = {
           "vede. L'archivio viene aperto lo stesso; togliere la password dal file e scriverla nel "
           "file delle password di PostgreSQL (~/.pgpass), oppure darla quando il programma la "
           "chiede."},
+    {520, "%1: il file non esiste"},
+    {521, "%1: non è un file normale"},
+    {522, "%1 esiste già; viene lasciato com'è"},
+    {523, "%1: impossibile creare la cartella"},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -654,6 +658,10 @@ const VoceTesto TabellaTesti[] = {
            "it. The database is opened all the same; remove the password from the file and write "
            "it in PostgreSQL's password file (~/.pgpass), or give it when the program asks for "
            "it."},
+    {1520, "%1: file not found"},
+    {1521, "%1: not a regular file"},
+    {1522, "%1 already exists; it is left as it is"},
+    {1523, "%1: cannot create the folder"},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

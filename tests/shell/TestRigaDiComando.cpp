@@ -20,6 +20,13 @@
 
 namespace {
 
+// Whether the message holds the text, in either language: the tasks without --language speak
+// the user's.
+bool InUnaLingua(const QString& messaggio, T testo, const QString& argomento) {
+    return messaggio.contains(Testo(testo, Lingua::Italiano).arg(argomento)) ||
+           messaggio.contains(Testo(testo, Lingua::Inglese).arg(argomento));
+}
+
 QStringList Contenuto(const QString& cartella) {
     return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                     QDir::NoDotAndDotDot);
@@ -158,7 +165,8 @@ TEST(RigaDiComando, CreateArchiveBuildsTheTablesAndRefusesAnExistingFile) {
     }
     const Esito rifiuto = Esegui({"create-archive", esistente});
     EXPECT_EQ(rifiuto.stato, 1);
-    EXPECT_TRUE(rifiuto.errori.contains("already exists"));
+    EXPECT_TRUE(InUnaLingua(rifiuto.errori, T::EsisteGiaLasciato, esistente))
+        << rifiuto.errori.toStdString();
     EXPECT_TRUE(rifiuto.uscita.isEmpty());
     QFile f(esistente);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -224,7 +232,8 @@ TEST(RigaDiComando, CopyArchiveCopiesEveryRowWithItsKeys) {
     }();
     const Esito rifiuto = Esegui({"copy-archive", "--from", demo, "--to", copia});
     EXPECT_EQ(rifiuto.stato, 1);
-    EXPECT_TRUE(rifiuto.errori.contains("already exists")) << rifiuto.errori.toStdString();
+    EXPECT_TRUE(InUnaLingua(rifiuto.errori, T::EsisteGiaLasciato, copia))
+        << rifiuto.errori.toStdString();
     EXPECT_EQ(rifiuto.uscita, "");
     QFile f(copia);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -391,7 +400,7 @@ TEST(RigaDiComando, CreateArchiveRefusesAnEmptyNameAndLeavesNothingWhenItFails) 
         // The second attempt meets the full disk again, not a file left by the first.
         const Esito e = Esegui({"create-archive", pieno});
         EXPECT_EQ(e.stato, 1);
-        EXPECT_FALSE(e.errori.contains("already exists")) << e.errori.toStdString();
+        EXPECT_FALSE(InUnaLingua(e.errori, T::EsisteGiaLasciato, pieno)) << e.errori.toStdString();
         EXPECT_EQ(disco.Contenuto(), QStringList());
     }
     const Esito demo = Esegui({"--demo", cartella.Percorso("disco/demo")});
@@ -408,7 +417,8 @@ TEST(RigaDiComando, DemoRefusesAFolderThatHoldsItsFiles) {
         ScriviFile(dir + "/" + file, "dati preziosi");
         const Esito e = Esegui({"--demo", dir});
         EXPECT_EQ(e.stato, 1) << file;
-        EXPECT_TRUE(e.errori.contains("already exists")) << file;
+        EXPECT_TRUE(InUnaLingua(e.errori, T::EsisteGiaLasciato, dir + "/" + file))
+            << e.errori.toStdString();
         EXPECT_EQ(e.uscita, "") << file;
         EXPECT_EQ(Contenuto(dir), QStringList{file}) << file;
         EXPECT_EQ(LeggiFile(dir + "/" + file), "dati preziosi") << file;
