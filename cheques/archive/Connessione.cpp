@@ -28,8 +28,8 @@ Connessione Connessione::Apri(const QString& percorso) {
                                     .Valore(QStringLiteral("user_version"))
                                     .toLongLong();
         if (versione > VersioneArchivio)
-            throw ErroreArchivio(Testo(T::ArchivioPiuRecente).arg(versione).arg(VersioneArchivio),
-                                 percorso);
+            throw ErroreVersioneArchivio(
+                Testo(T::ArchivioPiuRecente).arg(versione).arg(VersioneArchivio), percorso);
     }
     c.percorso = percorso;
     return c;

@@ -351,8 +351,12 @@ void FrmAssegni::Carica() {
             return;
         }
         MostraModelli(archivio);
-    } catch (const ErroreArchivio&) {
-        MostraAvviso(T::DatabaseNonImpostato);
+    } catch (const ErroreArchivio& e) {
+        // A later version's archive is not opened, and the clerk is told why.
+        if (dynamic_cast<const ErroreVersioneArchivio*>(&e))
+            Messaggio(e.Messaggio(), Stile::Avviso);
+        else
+            MostraAvviso(T::DatabaseNonImpostato);
         Stato().PercorsoDatabase.clear();
         MostraArchivio();
     }

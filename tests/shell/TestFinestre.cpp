@@ -187,6 +187,36 @@ TEST_F(Finestre, StartUpWithATableMissingSaysTheArchiveLacksTablesAndKeepsThePat
     EXPECT_EQ(Controllo<QComboBox>(f.get(), "cmbModuloAssegno")->count(), 0);
 }
 
+// A later version's archive is neither opened at start-up nor linked, and each time the clerk
+// is told why; "Assegni.ini" stays as it was.
+TEST_F(Finestre, AnArchiveOfALaterVersionIsRefusedAtStartUpAndWhenLinked) {
+    const QString nuovo = cartella.Percorso("nuovo.mdb");
+    CreaArchivio(nuovo, {"Banca d'Italia"});
+    Connessione::Apri(nuovo).Esegui("PRAGMA user_version = 7");
+    const QString rifiuto = Testo(T::ArchivioPiuRecente).arg(7).arg(1) + "\n" + nuovo;
+    ScriviFile(cartella.Percorso("Assegni.ini"), nuovo.toUtf8() + "\n");
+    auto f = Avvia();
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{rifiuto});
+    EXPECT_EQ(dialoghi.mostrati.value(0).stile, 48);
+    EXPECT_TRUE(Stato().PercorsoDatabase.isEmpty());
+    EXPECT_EQ(Controllo<QComboBox>(f.get(), "cmbModuloAssegno")->count(), 0);
+
+    const QString attuale = cartella.Percorso("attuale.mdb");
+    CreaArchivio(attuale, {"Cassa Rurale"});
+    ScriviFile(cartella.Percorso("Assegni.ini"), attuale.toUtf8() + "\n");
+    auto g = Avvia();
+    dialoghi.mostrati.clear();
+    dialoghi.RispondiFile(nuovo);
+    Controllo<QAction>(g.get(), "mnuFileCollega")->trigger();
+    ASSERT_EQ(dialoghi.mostrati.size(), 2);
+    EXPECT_EQ(dialoghi.mostrati[1].testo, rifiuto);
+    EXPECT_EQ(dialoghi.mostrati[1].stile, 16);
+    EXPECT_EQ(Stato().PercorsoDatabase, attuale);
+    EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), (attuale + "\n").toUtf8());
+    EXPECT_EQ(Voci(Controllo<QComboBox>(g.get(), "cmbModuloAssegno")),
+              QStringList({"Cassa Rurale"}));
+}
+
 // A password someone wrote into "Assegni.ini" still opens the archive, and the clerk is told
 // it should not be there; nothing shows it.
 TEST_F(Finestre, StartUpWithAPasswordInTheIniOpensTheArchiveWithANotice) {
