@@ -4,6 +4,7 @@
 #include "Sqlite.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Indirizzi.h"
+#include "archive/Schema.h"
 #include "base/FileSicuri.h"
 #include "base/Testi.h"
 
@@ -21,6 +22,14 @@ Connessione Connessione::Apri(const QString& percorso) {
                                      ? Testo(T::PercorsoNonFileNormale).arg(percorso)
                                      : Testo(T::FileNonTrovato).arg(percorso));
         c.db = motore::ApriSqlite(percorso, false);
+        // A later program may keep rows or rules this one knows nothing of: a write would
+        // break them, a read could mislead.
+        const qint64 versione = c.Query(QStringLiteral("PRAGMA user_version"))
+                                    .Valore(QStringLiteral("user_version"))
+                                    .toLongLong();
+        if (versione > VersioneArchivio)
+            throw ErroreVersioneArchivio(
+                Testo(T::ArchivioPiuRecente).arg(versione).arg(VersioneArchivio), percorso);
     }
     c.percorso = percorso;
     return c;
@@ -41,7 +50,7 @@ Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
     c.db = motore::ApriSqlite(percorso, true);
     c.percorso = percorso;
     // Write the header now, so that the new file is a database even with no tables.
-    c.Esegui(QStringLiteral("PRAGMA user_version = 1"));
+    c.Esegui(QStringLiteral("PRAGMA user_version = %1").arg(VersioneArchivio));
     return c;
 }
 
@@ -138,6 +147,11 @@ QString Connessione::Like(const QString& campo) const {
 void Connessione::ContinuaChiavi(const QString& tabella) const {
     Controlla();
     db->ContinuaChiavi(tabella);
+}
+
+std::optional<qint64> Connessione::ProssimaChiave(const QString& tabella) const {
+    Controlla();
+    return db->ProssimaChiave(tabella);
 }
 
 Vista::Vista(const QString& percorso, const QString& sorgente_, const QVariantList& valori_) {

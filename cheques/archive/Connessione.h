@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace motore {
 class Motore;
@@ -60,6 +61,9 @@ public:
     // After rows were written with their own keys (a copy), the keys the store gives next
     // continue after the highest in the table.
     void ContinuaChiavi(const QString& tabella) const;
+    // Inside a writing transaction: the key the table's next row must be given, the next after
+    // the highest; nothing where the store's own counter gives that already.
+    std::optional<qint64> ProssimaChiave(const QString& tabella) const;
 
 private:
     friend class InserimentoRighe;

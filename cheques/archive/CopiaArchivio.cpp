@@ -8,10 +8,15 @@
 #include "archive/NuovoArchivio.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
+#include "base/Testi.h"
+
+#include <QHash>
 
 namespace {
 
-// Every row of one table, its key and every field as stored; returns the rows copied.
+// Every row of one table, its key and every field as stored; returns the rows copied. A row
+// the target refuses (a description its collation takes as one already there) is named by
+// its table, its key and, when it has one, its description, before the target's own words.
 qint64 CopiaTabella(const Connessione& da, const Connessione& a, const DefinizioneTabella& t) {
     QStringList colonne;
     QStringList scritte;
@@ -24,24 +29,39 @@ qint64 CopiaTabella(const Connessione& da, const Connessione& a, const Definizio
                                     da.Identificatore(t.indice.campo)));
     InserimentoRighe scrittura(a, t.nome, colonne);
     const int chiave = int(colonne.indexOf(t.indice.campo));
+    const int descrizione = int(colonne.indexOf(QStringLiteral("Descrizione")));
+    // Only the models and the lists have one: a few rows, kept until the target has taken
+    // them all, since a server tells a refusal only at the end.
+    QHash<qint64, QString> descrizioni;
     qint64 copiate = 0;
-    while (righe.Avanza()) {
-        for (int i = 0; i < t.campi.size(); ++i) {
-            const QVariant valore = righe.Valore(i);
-            if (!valore.isValid() || valore.isNull()) {
-                scrittura.Nullo();
-                continue;
+    try {
+        while (righe.Avanza()) {
+            for (int i = 0; i < t.campi.size(); ++i) {
+                const QVariant valore = righe.Valore(i);
+                if (!valore.isValid() || valore.isNull()) {
+                    scrittura.Nullo();
+                    continue;
+                }
+                // Both engines give a date as the archive's text, "YYYY-MM-DD HH:MM:SS".
+                if (t.campi[i].tipo == TipoCampo::Testo || t.campi[i].tipo == TipoCampo::Data)
+                    scrittura.TestoUtf8(valore.toString().toUtf8());
+                else
+                    scrittura.Intero(righe.Intero(i));
             }
-            // Both engines give a date as the archive's text, "YYYY-MM-DD HH:MM:SS".
-            if (t.campi[i].tipo == TipoCampo::Testo || t.campi[i].tipo == TipoCampo::Data)
-                scrittura.TestoUtf8(valore.toString().toUtf8());
-            else
-                scrittura.Intero(righe.Intero(i));
+            if (descrizione >= 0)
+                descrizioni.insert(righe.Intero(chiave), righe.Valore(descrizione).toString());
+            scrittura.FineRiga(righe.Intero(chiave));
+            ++copiate;
         }
-        scrittura.FineRiga(righe.Intero(chiave));
-        ++copiate;
+        scrittura.Completa();
+    } catch (const ErroreRigaInserita& e) {
+        const QString riga = QString::number(e.etichetta);
+        throw ErroreArchivio(
+            descrizione >= 0
+                ? Testo(T::RigaNonCopiata).arg(t.nome, riga, descrizioni.value(e.etichetta))
+                : Testo(T::RigaSenzaDescrizioneNonCopiata).arg(t.nome, riga),
+            e.Dettaglio());
     }
-    scrittura.Completa();
     return copiate;
 }
 

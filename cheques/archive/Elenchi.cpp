@@ -68,10 +68,17 @@ bool EsisteElenco(const Connessione& db, qint32 elenco) {
 }
 
 qint32 InserisciElenco(const Connessione& db, const QString& descrizione) {
+    // The number is the one a clerk types: the next after the highest, taken under the write
+    // lock as a cheque's Ordinale is, never one a crash or a rolled back list skipped.
+    Transazione t(db);
     Cursore c = db.ApriTabella(QStringLiteral("Elenchi"), QStringLiteral("WHERE 1 = 0"));
     c.AddNew();
+    if (const std::optional<qint64> numero = db.ProssimaChiave(QStringLiteral("Elenchi")))
+        c.Imposta(QStringLiteral("Indice"), *numero);
     c.Imposta(QStringLiteral("Descrizione"), descrizione);
-    return qint32(c.Update());
+    const qint32 elenco = qint32(c.Update());
+    t.Conferma();
+    return elenco;
 }
 
 std::optional<qint32> InserisciElencoNuovo(const Connessione& db, const QString& descrizione) {

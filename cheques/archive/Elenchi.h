@@ -29,7 +29,8 @@ enum class EsitoElenco { Fatto, Inesistente, DescrizioneUsata, Cambiato };
 
 bool EsisteElenco(const Connessione& db, qint32 elenco);
 
-// Adds a list; its number is the key the store gave the row just inserted.
+// Adds a list; its number is the next after the highest, taken under the write lock (the
+// caller's transaction, or one of its own).
 qint32 InserisciElenco(const Connessione& db, const QString& descrizione);
 
 // The same, unless another list has the description (the store's text equality): the look and

@@ -143,6 +143,9 @@ std::optional<QString> CollegaArchivi() {
     std::optional<MancanzaArchivio> mancanza;
     try {
         mancanza = CosaManca(Connessione::Apri(percorso));
+    } catch (const ErroreVersioneArchivio& e) {
+        Messaggio(e.Messaggio(), Stile::Errore);
+        return std::nullopt;
     } catch (const ErroreArchivio&) {
         // A file that is no archive is simply not linked.
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "archive/Indirizzi.h"
 
+#include <QSet>
 #include <libpq-fe.h>
 
 namespace {
@@ -9,12 +10,30 @@ RichiestaPassword& Richiesta() {
     return richiesta;
 }
 
+// Whether libpq has a parameter of that name ("host", "dbname", "password"…).
+bool ParolaLibpq(const QString& parola) {
+    static const QSet<QString> parole = [] {
+        QSet<QString> s;
+        PQconninfoOption* opzioni = PQconndefaults();
+        for (const PQconninfoOption* o = opzioni; o && o->keyword; ++o)
+            s.insert(QString::fromLatin1(o->keyword));
+        PQconninfoFree(opzioni);
+        return s;
+    }();
+    return parole.contains(parola);
+}
+
 } // namespace
 
 bool IndirizzoServer(const QString& testo) {
     const QString t = testo.trimmed();
-    return t.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
-           t.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+    if (t.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+        t.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
+        return true;
+    // libpq's other form, "host=… dbname=…": a parameter of libpq's first, then "=". Even
+    // one libpq then cannot read is no file's name, and is never shown as one.
+    const qsizetype uguale = t.indexOf(u'=');
+    return uguale > 0 && ParolaLibpq(t.first(uguale).trimmed());
 }
 
 std::optional<ParametriIndirizzo> LeggiIndirizzo(const QString& indirizzo, QString* errore) {

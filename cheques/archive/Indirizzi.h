@@ -4,8 +4,9 @@
 #include <functional>
 #include <optional>
 
-// Where an archive is: a file's path, or a libpq connection URI ("postgresql://…" or
-// "postgres://…") that names a database on a server.
+// Where an archive is: a file's path, or a libpq connection string that names a database on a
+// server, as a URI ("postgresql://…" or "postgres://…") or as libpq's "key=value" pairs
+// ("host=… dbname=…").
 
 // Whether the text names an archive on a server rather than a file.
 bool IndirizzoServer(const QString& testo);

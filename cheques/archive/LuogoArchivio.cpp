@@ -51,6 +51,11 @@ QString ArchivioMostrato(const QString& archivio) {
     mostrato.replace(QRegularExpression(QStringLiteral("([?&]password=)[^&#]*"),
                                         QRegularExpression::CaseInsensitiveOption),
                      QStringLiteral("\\1***"));
+    // password=… among "key=value" pairs, quoted or not.
+    mostrato.replace(
+        QRegularExpression(QStringLiteral("((?:^|\\s)password\\s*=\\s*)(?:'(?:[^'\\\\]|"
+                                          "\\\\.)*'|\\S*)")),
+        QStringLiteral("\\1***"));
     // A password written some other way: nothing of the address is shown.
     const std::optional<ParametriIndirizzo> p = LeggiIndirizzo(mostrato);
     return p && (p->password.isEmpty() || p->password == QLatin1String("***"))

@@ -141,6 +141,9 @@ public:
     // `campo LIKE ? ESCAPE '\'`, letter case ignored, accented letters included.
     virtual QString Like(const QString& campo) const = 0;
     virtual void ContinuaChiavi(const QString& tabella) = 0;
+    // Inside a writing transaction: the key the table's next row takes, the next after the
+    // highest, where the store's own counter would not give it; nothing where it does.
+    virtual std::optional<qint64> ProssimaChiave(const QString& tabella) = 0;
 
     // The outermost transaction: `scrittura` holds the archive's single writer lock from the
     // start, otherwise it is a consistent reading that locks nobody out.

@@ -47,8 +47,14 @@ constexpr int AttesaMassimaMs = 8000;
 // Time a commit whose answer was lost is asked after on a new connection, and between asks.
 constexpr int AttesaEsitoMs = 20000;
 constexpr int IntervalloEsitoMs = 250;
-// One writer at a time on an archive's database, as a file's write lock gives.
-constexpr qint64 ChiaveScrittura = 0x417373656769; // any fixed number, the same in every copy
+// The same for a connection being made: the connect_timeout it is given.
+constexpr int AttesaConnessioneMs = 5000;
+// One writer at a time on an archive, as a file's write lock gives: the archive in the
+// database's default schema has always taken this fixed number (the same in every copy), one
+// in another schema the schema's own after `ChiaviSchemi`, so that two archives of one
+// database lock each other out no more than two files do.
+constexpr qint64 ChiaveScrittura = 0x417373656769;
+constexpr qint64 ChiaviSchemi = qint64(0x4174) << 32;
 // Rows a reader fetches at a time inside a transaction.
 constexpr int RigheLettura = 1000;
 
@@ -378,6 +384,24 @@ public:
                {t, Piegato(chiave)});
     }
 
+    // An identity hands its numbers out ahead of the transactions: one rolled back keeps its
+    // number, and after a crash the sequence resumes past the values it had logged in advance.
+    // Read under the write lock instead, the highest plus one leaves no gap. The identity
+    // still moves on by one, so that it never falls behind: a row it numbers (another tool's)
+    // does not meet one numbered here.
+    std::optional<qint64> ProssimaChiave(const QString& tabella) override {
+        const QString chiave = ChiavePrimaria(tabella);
+        if (chiave.isEmpty())
+            return std::nullopt;
+        const QString t = Identificatore(tabella);
+        const QString k = Identificatore(chiave);
+        const Risultato r = Esegui(QStringLiteral("SELECT coalesce(max(%1), 0) + 1, "
+                                                  "nextval(pg_get_serial_sequence(?, ?)) FROM %2")
+                                       .arg(k, t),
+                                   {t, Piegato(chiave)});
+        return std::atoll(PQgetvalue(r.get(), 0, 0));
+    }
+
     void Inizia(bool scrittura) override {
         if (!scrittura) {
             Esegui(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
@@ -389,9 +413,13 @@ public:
         try {
             // Waits up to the lock time-out for another program's writing to end. The
             // transaction's id tells later what became of a commit whose answer is lost.
-            const Risultato r =
-                Esegui(QStringLiteral("SELECT pg_advisory_xact_lock(%1), txid_current()::text")
-                           .arg(ChiaveScrittura));
+            const Risultato r = Esegui(
+                QStringLiteral("SELECT pg_advisory_xact_lock(coalesce((SELECT CASE WHEN "
+                               "n.nspname = 'public' THEN %1 ELSE %2 + n.oid::bigint END FROM "
+                               "pg_namespace n WHERE n.nspname = current_schema()), %1)), "
+                               "txid_current()::text")
+                    .arg(ChiaveScrittura)
+                    .arg(ChiaviSchemi));
             idTransazione = QByteArray(PQgetvalue(r.get(), 0, 1));
         } catch (...) {
             // A connection given up took the transaction with it.
@@ -591,7 +619,31 @@ private:
         }
         chiavi << nullptr;
         valori << nullptr;
-        return PQconnectdbParams(chiavi.constData(), valori.constData(), 1);
+        // Started without waiting, so that the notices are taken before the server's first
+        // words: what it warns of as the session starts (a collation version out of date) is
+        // its administrator's business, and libpq would print it on the terminal.
+        apertaScaduta = false;
+        PGconn* c = PQconnectStartParams(chiavi.constData(), valori.constData(), 1);
+        if (!c)
+            throw ErroreArchivio(Testo(T::ErroreArchivio), QStringLiteral("out of memory"));
+        PQsetNoticeProcessor(
+            c, [](void*, const char*) {}, nullptr);
+        // Each wait as long as the address's connect_timeout asks for a whole attempt.
+        PostgresPollingStatusType stato = PGRES_POLLING_WRITING;
+        while (PQstatus(c) != CONNECTION_BAD && stato != PGRES_POLLING_OK &&
+               stato != PGRES_POLLING_FAILED) {
+            pollfd p{PQsocket(c), short(stato == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            int esito;
+            do
+                esito = ::poll(&p, 1, AttesaConnessioneMs);
+            while (esito < 0 && errno == EINTR);
+            if (esito <= 0) {
+                apertaScaduta = true;
+                break;
+            }
+            stato = PQconnectPoll(c);
+        }
+        return c;
     }
 
     void Connetti() {
@@ -619,7 +671,10 @@ private:
             conn = Apri(password);
         }
         if (PQstatus(conn) != CONNECTION_OK) {
-            const QString messaggio = TestoLibpq(PQerrorMessage(conn));
+            const QString messaggio =
+                apertaScaduta
+                    ? Testo(T::NessunaRispostaIn).arg(Server()).arg(AttesaConnessioneMs / 1000)
+                    : TestoLibpq(PQerrorMessage(conn));
             // A password sent and the server then refusing: the user or the password is
             // wrong (asked again at the next action); the server's own refusals start FATAL.
             const bool rifiutato = PQconnectionUsedPassword(conn) ||
@@ -804,6 +859,7 @@ private:
     }
 
     QString indirizzo;
+    bool apertaScaduta = false; // the last connection made waited in vain
     int modificate = 0;
     bool transazionePerduta = false;
     bool apertaAllInvio = false;             // a transaction was open when the statement was sent
@@ -1372,6 +1428,12 @@ QString NomeArchivio(const QString& nome) {
 std::shared_ptr<Motore> ApriPostgres(const QString& indirizzo, bool crea) {
     auto m = std::make_shared<MotorePostgres>(indirizzo);
     if (crea) {
+        // Texts travel as UTF-8 whatever the database keeps: one that cannot hold every
+        // character would refuse a payee's "€" only at its first write.
+        const Risultato codifica = m->Esegui(QStringLiteral("SHOW server_encoding"));
+        const QString nome = QString::fromUtf8(PQgetvalue(codifica.get(), 0, 0));
+        if (nome.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
+            throw ErroreArchivio(Testo(T::DatabaseNonUtf8).arg(nome));
         // As an existing file is refused: a database that holds any of the archive's tables.
         const QStringList tabelle = m->Tabelle();
         for (const DefinizioneTabella& t : TabelleArchivio())

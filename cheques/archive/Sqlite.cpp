@@ -190,10 +190,41 @@ QString Utf8(const void* dati, int byte) {
     return QString::fromUtf8(static_cast<const char*>(dati), byte);
 }
 
+// A text as the archive compares it: its compatibility forms replaced by the letters they
+// stand for ("ﬀ" by "ff", a full-width "Ａ" by "A") and a letter written with its accent apart
+// composed, then folded to one case. A server's case-blind collation takes such texts as one,
+// so the file refuses the same descriptions; like it, "ß" stays apart from "ss" and accents
+// still count.
+QString Piegatura(const QString& testo) {
+    return testo.normalized(QString::NormalizationForm_KC)
+        .toCaseFolded()
+        .normalized(QString::NormalizationForm_C);
+}
+
+bool Ascii(const void* testo, int byte) {
+    const auto* p = static_cast<const unsigned char*>(testo);
+    unsigned char alti = 0;
+    for (int i = 0; i < byte; ++i)
+        alti |= p[i];
+    return alti < 0x80;
+}
+
 // Replaces SQLite's ASCII-only NOCASE (registered for UTF-8, the archive's encoding, so it wins):
-// "CITTÀ" equals "città".
+// "CITTÀ" equals "città", "café" written either way is one text. ASCII, the common case,
+// folds to its lower case, in the same order as the folded texts.
 int ConfrontaSenzaMaiuscole(void*, int n1, const void* s1, int n2, const void* s2) {
-    const int r = Utf8(s1, n1).compare(Utf8(s2, n2), Qt::CaseInsensitive);
+    if (Ascii(s1, n1) && Ascii(s2, n2)) {
+        const auto* a = static_cast<const unsigned char*>(s1);
+        const auto* b = static_cast<const unsigned char*>(s2);
+        const auto minuscola = [](unsigned char c) {
+            return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c);
+        };
+        for (int i = 0; i < n1 && i < n2; ++i)
+            if (const int d = minuscola(a[i]) - minuscola(b[i]))
+                return d < 0 ? -1 : 1;
+        return n1 < n2 ? -1 : (n1 > n2 ? 1 : 0);
+    }
+    const int r = Piegatura(Utf8(s1, n1)).compare(Piegatura(Utf8(s2, n2)));
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
@@ -324,10 +355,7 @@ void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     const unsigned char* byte = sqlite3_value_text(argv[1]);
     const int lunghezza = sqlite3_value_bytes(argv[1]);
-    unsigned char alti = 0;
-    for (int i = 0; i < lunghezza; ++i)
-        alti |= byte[i];
-    const bool ascii = alti < 0x80;
+    const bool ascii = Ascii(byte, lunghezza);
     bool si;
     if (ascii && modello->sottostringa)
         si = ContieneAscii(byte, lunghezza, *modello->sottostringa);
@@ -642,6 +670,9 @@ public:
 
     // An AUTOINCREMENT key already continues after the highest ever written.
     void ContinuaChiavi(const QString&) override {}
+
+    // Its counter is a row of the file, written and rolled back with the transaction.
+    std::optional<qint64> ProssimaChiave(const QString&) override { return std::nullopt; }
 
     // The write lock at once: a read followed by a write (the next Ordinale, a description
     // checked then stored) would otherwise let another program write in between, or fail at

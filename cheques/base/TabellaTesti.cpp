@@ -284,6 +284,18 @@ const VoceTesto TabellaTesti[] = {
     {493, "Il server dell'archivio non ha detto se le modifiche sono state scritte: possono "
           "esserlo o no. Controllare l'elenco o il modello prima di riprovare, o le modifiche "
           "potrebbero essere scritte due volte."},
+    {510, "La riga %2 della tabella %1 («%3») non può essere copiata: l'archivio di destinazione "
+          "la rifiuta. Nulla è stato copiato."},
+    {511, "La riga %2 della tabella %1 non può essere copiata: l'archivio di destinazione la "
+          "rifiuta. Nulla è stato copiato."},
+    {512, "L'archivio è di una versione più recente (%1) di quella che questo programma sa "
+          "leggere e scrivere (%2): non viene aperto, per non danneggiarlo."},
+    {513, "Il database usa la codifica %1 e non UTF8: non potrebbe conservare ogni carattere che "
+          "si scrive in un assegno (per esempio €). Creare il database con ENCODING 'UTF8'."},
+    {519, "Il file Assegni.ini contiene la password del server: chiunque possa leggere il file la "
+          "vede. L'archivio viene aperto lo stesso; togliere la password dal file e scriverla nel "
+          "file delle password di PostgreSQL (~/.pgpass), oppure darla quando il programma la "
+          "chiede."},
     {550, "Il primo foglio non può contenere più assegni di un foglio del modello:"},
     {551, "Le modifiche al modello non sono state salvate: uscire e perdere quanto digitato?"},
     {552, "Gli spostamenti digitati per la stampante %1 non sono stati salvati: passare a "
@@ -693,6 +705,18 @@ const VoceTesto TabellaTesti[] = {
     {1493, "The archive's server did not say whether the changes were written: they may or may "
            "not have been. Check the list or the form before trying again, or the changes may be "
            "written twice."},
+    {1510, "Row %2 of table %1 (\"%3\") cannot be copied: the target archive refuses it. "
+           "Nothing was copied."},
+    {1511, "Row %2 of table %1 cannot be copied: the target archive refuses it. Nothing was "
+           "copied."},
+    {1512, "The database is of a later version (%1) than this program can read and write (%2): "
+           "it is not opened, so that it is not damaged."},
+    {1513, "The database uses the %1 encoding, not UTF8: it could not keep every character a "
+           "check may hold (for example €). Create the database with ENCODING 'UTF8'."},
+    {1519, "The Assegni.ini file holds the server's password: anyone who can read the file sees "
+           "it. The database is opened all the same; remove the password from the file and write "
+           "it in PostgreSQL's password file (~/.pgpass), or give it when the program asks for "
+           "it."},
     {1550, "The first sheet cannot hold more checks than a sheet of the form:"},
     {1551, "The changes to the form have not been saved: leave and lose what you typed?"},
     {1552, "The offsets typed for the printer %1 have not been saved: switch to another printer "

@@ -342,6 +342,9 @@ void FrmAssegni::Carica() {
         Stato().PercorsoDatabase = LeggiFileIni(QDir::currentPath());
         if (Stato().PercorsoDatabase.isEmpty())
             throw ErroreArchivio(QStringLiteral("Assegni.ini: empty"));
+        // Written by hand or by another program: the program itself never stores one.
+        if (IndirizzoConPassword(Stato().PercorsoDatabase))
+            MostraAvviso(T::PasswordNelFileIni);
         const Connessione archivio = Connessione::Apri(Stato().PercorsoDatabase);
         if (!TabellaMancante(archivio).isEmpty()) {
             MostraAvviso(T::ArchiviAssegniMancanti);
@@ -349,8 +352,12 @@ void FrmAssegni::Carica() {
             return;
         }
         MostraModelli(archivio);
-    } catch (const ErroreArchivio&) {
-        MostraAvviso(T::DatabaseNonImpostato);
+    } catch (const ErroreArchivio& e) {
+        // A later version's archive is not opened, and the clerk is told why.
+        if (dynamic_cast<const ErroreVersioneArchivio*>(&e))
+            Messaggio(e.Messaggio(), Stile::Avviso);
+        else
+            MostraAvviso(T::DatabaseNonImpostato);
         Stato().PercorsoDatabase.clear();
         MostraArchivio();
     }

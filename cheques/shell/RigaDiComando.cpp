@@ -51,9 +51,9 @@ const char* const Descrizione =
     "                          add a new, empty list and print its number\n"
     "\n"
     "Wherever an archive is named (FILE, SOURCE, TARGET, \"Assegni.ini\"), a libpq\n"
-    "URI postgresql://... (or postgres://...) names a database on a server. A URI\n"
-    "never carries a password: keep it in libpq's password file (~/.pgpass), or the\n"
-    "program asks for it.";
+    "URI postgresql://... (or postgres://...), or libpq's \"host=... dbname=...\" form,\n"
+    "names a database on a server. It never carries a password: keep it in libpq's\n"
+    "password file (~/.pgpass), or the program asks for it.";
 
 int ProgrammaIntero(const QStringList& argomenti) {
     Stato().LinguaCorrente = LinguaDellUtente();

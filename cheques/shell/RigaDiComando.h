@@ -15,7 +15,8 @@
 //   print-report --database FILE --list N --pdf OUT [--language it|en]
 //   copy-archive --from SOURCE --to TARGET [--language it|en]
 //   create-list --database FILE --description TEXT [--language it|en]
-// Every FILE of an archive may be a postgresql:// URI instead, never one with a password.
+// Every FILE of an archive may be a server address instead (a postgresql:// URI or libpq's
+// key=value form), never one with a password.
 //   --help, --version, and TASK --help for each task
 // `argomenti` are the program's arguments without its name, the task first. The tasks run the
 // same code as the main window's commands; each printed sheet is one page of OUT. Help and

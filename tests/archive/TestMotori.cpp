@@ -195,6 +195,41 @@ TEST_P(Motori, TextEqualityAndLikeIgnoreCaseAccentsIncludedAndRootsAreLiteral) {
     EXPECT_EQ(cerca(QStringLiteral("c\\d")), QStringList({"c\\d"}));
 }
 
+// What one engine takes as the same description the other does too: a letter composed or
+// written with its accent apart, a ligature or a full-width letter and the letters they stand
+// for, in any case. Accents and the sharp s still tell descriptions apart.
+TEST_P(Motori, DescriptionsAreOneOrTwoAlikeOnBothEngines) {
+    const struct {
+        const char16_t* prima;
+        const char16_t* seconda;
+        bool una;
+    } casi[] = {
+        {u"Caf\u00e9 Roma", u"CAFE\u0301 ROMA", true},
+        {u"O\ufb00ice", u"OFFICE", true},
+        {u"\uff21genzia 2", u"agenzia \u00b2", true},
+        {u"Citt\u00e0", u"CITT\u00c0", true},
+        {u"Stra\u00dfe", u"STRASSE", false},
+        {u"Cafe Roma", u"Caf\u00e9 Roma", false},
+        {u"Office", u"Offices", false},
+    };
+    for (const auto& c : casi) {
+        const QString prima = QString::fromUtf16(c.prima);
+        const QString seconda = QString::fromUtf16(c.seconda);
+        const std::optional<qint32> elenco = InserisciElencoNuovo(db, prima);
+        ASSERT_TRUE(elenco) << prima;
+        EXPECT_EQ(InserisciElencoNuovo(db, seconda).has_value(), !c.una) << prima << " " << seconda;
+        // Equality finds the one row that matches.
+        EXPECT_EQ(Conta(db,
+                        QStringLiteral("SELECT count(*) AS n FROM Elenchi WHERE Descrizione = ?"),
+                        {seconda}),
+                  1)
+            << seconda;
+        Transazione t(db);
+        db.Esegui(QStringLiteral("DELETE FROM Elenchi"));
+        t.Conferma();
+    }
+}
+
 TEST_P(Motori, RefusalsAreTheSameAndStoreNothing) {
     const qint64 elenco = NuovoElenco(db, QStringLiteral("Fornitori"));
     const struct {
@@ -505,6 +540,21 @@ TEST_P(Motori, TheListsOperationsGiveTheSameNumbersAndRefusals) {
     }
 }
 
+// A list's number is the next after the highest: one given up leaves no gap, and another
+// program's lists are counted.
+TEST_P(Motori, ListNumbersFollowTheHighestWithoutGaps) {
+    ASSERT_EQ(InserisciElencoNuovo(db, QStringLiteral("Fornitori")), 1);
+    {
+        Transazione annullata(db);
+        ASSERT_EQ(InserisciElenco(db, QStringLiteral("Annullata")), 2);
+    }
+    EXPECT_EQ(InserisciElencoNuovo(db, QStringLiteral("Affitti")), 2);
+    EXPECT_EQ(InserisciElencoNuovo(Connessione::Apri(indirizzo), QStringLiteral("Altrove")), 3);
+    EXPECT_EQ(DuplicaElenco(db, 2, QStringLiteral("Copia")).elenco, 4);
+    // A row that a store's own counter numbers still comes after them.
+    EXPECT_GE(NuovoElenco(db, QStringLiteral("Contatore")), 5);
+}
+
 // What only a server has: roles, passwords, TLS, a network between.
 class Server : public ::testing::Test {
 protected:
@@ -788,12 +838,57 @@ TEST_F(Server, TwoDescriptionsAlikeAreRefusedWhateverTheirCase) {
     EXPECT_THROW(e.Update(), ErroreArchivio);
 }
 
+// A server stopped at once resumes its identity past the numbers it had logged ahead: the
+// lists go on from the highest all the same.
+TEST_F(Server, ListNumbersGoOnFromTheHighestAfterTheServerCrashes) {
+    for (qint32 i = 1; i <= 5; ++i)
+        ASSERT_EQ(InserisciElencoNuovo(db, QStringLiteral("Elenco %1").arg(i)), i);
+    for (qint32 dopo : {6, 7}) {
+        server.FermaSubito();
+        ASSERT_TRUE(server.Riavvia()) << server.Errore().toStdString();
+        const Connessione riaperta = Connessione::Apri(server.UriSocket(nome));
+        EXPECT_EQ(InserisciElencoNuovo(riaperta, QStringLiteral("Dopo %1").arg(dopo)), dopo);
+    }
+}
+
+// Two archives in two schemas of one database are two archives: a clerk writing in one keeps
+// nobody out of the other.
+TEST_F(Server, ArchivesInTwoSchemasHaveAWriteLockEach) {
+    ASSERT_TRUE(server.Sql(nome, QStringLiteral("CREATE SCHEMA uno; CREATE SCHEMA due")));
+    const auto archivio = [&](const char* schema) {
+        const QString uri =
+            server.UriSocket(nome) + QStringLiteral("&options=-csearch_path%3D") + schema;
+        Connessione c = Connessione::Crea(uri, QLatin1String(LocaleArchivio));
+        Transazione t(c);
+        CreaTipiAssegni(c);
+        CreaElenchi(c);
+        CreaDettaglioElenco(c);
+        t.Conferma();
+        return uri;
+    };
+    const Connessione uno = Connessione::Apri(archivio("uno"));
+    const Connessione due = Connessione::Apri(archivio("due"));
+    Transazione scrittura(uno);
+    ASSERT_EQ(InserisciElenco(uno, QStringLiteral("Uno")), 1);
+    EXPECT_EQ(InserisciElencoNuovo(due, QStringLiteral("Due")), 1);
+    // The archive of the default schema is still locked by a writer of its own only.
+    EXPECT_EQ(InserisciElencoNuovo(db, QStringLiteral("Pubblico")), 1);
+    try {
+        Transazione seconda(Connessione::Apri(uno.Percorso()));
+        ADD_FAILURE() << "two writers at once on one archive";
+    } catch (const ErroreArchivio& e) {
+        EXPECT_EQ(e.Testo(), Testo(T::ArchivioInUso));
+    }
+    scrittura.Conferma();
+}
+
 TEST_F(Server, APausedServerIsToldAndTheNextActionConnectsAgain) {
     Cursore e = db.ApriTabella(QStringLiteral("Elenchi"));
     e.AddNew();
     e.Imposta(QStringLiteral("Descrizione"), QStringLiteral("Fornitori"));
     e.Update();
     server.Sospendi();
+    Stato().LinguaCorrente = Lingua::Italiano;
     try {
         Transazione t(db);
         db.Esegui(QStringLiteral("DELETE FROM Elenchi"));
@@ -801,6 +896,9 @@ TEST_F(Server, APausedServerIsToldAndTheNextActionConnectsAgain) {
         ADD_FAILURE() << "a paused server answered";
     } catch (const ErroreArchivio& e) {
         EXPECT_EQ(e.Testo(), Testo(T::ServerNonRisponde));
+        // The second line is the program's too, in the same language.
+        EXPECT_TRUE(e.Dettaglio().endsWith(Testo(T::NessunaRispostaIn).arg(QString()).arg(8)))
+            << e.Dettaglio().toStdString();
     }
     server.Riprendi();
     EXPECT_EQ(db.Query(QStringLiteral("SELECT count(*) AS n FROM Elenchi")).Valore("n"),

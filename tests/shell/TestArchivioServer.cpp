@@ -54,6 +54,13 @@ TEST_F(Server, CreateArchiveBuildsTheTablesInAnEmptyDatabaseAndRefusesOneThatHol
         EXPECT_TRUE(rifiuto.errori.contains(Testo(T::TabellaGiaNelDatabase, lingua).arg("Elenchi")))
             << rifiuto.errori.toStdString();
     }
+    // In the language asked for, every line of it.
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    const Esito copia =
+        Esegui({"copy-archive", "--from", demo, "--to", parziale, "--language", "it"});
+    EXPECT_EQ(copia.errori,
+              "assegni: " + Testo(T::TabellaGiaNelDatabase, Lingua::Italiano).arg("Elenchi") +
+                  "\n");
     QString tabelle;
     server.Sql(server.UltimoDatabase(),
                "SELECT string_agg(table_name, ',') FROM information_schema.tables WHERE "
@@ -85,6 +92,110 @@ TEST_F(Server, ACopyToTheServerAndBackGivesTheSameRows) {
     // A target that holds the tables is refused, and keeps what it held.
     EXPECT_EQ(Esegui({"copy-archive", "--from", demo, "--to", uri}).stato, 1);
     EXPECT_EQ(Righe(Connessione::Apri(uri), "Elenchi").size(), Righe(da, "Elenchi").size() + 1);
+}
+
+// What the server warns of as a connection starts (here a collation version it recorded that
+// is not the system's) is the administrator's business: libpq's lines never come before the
+// program's own, nor without them.
+TEST_F(Server, TheServersWarningsAreNotPrinted) {
+    const QString uri = server.NuovoDatabase();
+    ASSERT_EQ(Esegui({"create-archive", uri}).stato, 0);
+    ASSERT_TRUE(server.Sql(server.UltimoDatabase(),
+                           "UPDATE pg_database SET datcollversion = '0.0' WHERE datname = "
+                           "current_database()"));
+    const Esito esporta = Esegui({"export-models", "--database", uri, "--out",
+                                  cartella.Percorso("modelli.json"), "--language", "en"});
+    EXPECT_EQ(esporta.stato, 0);
+    EXPECT_EQ(esporta.errori, "");
+    const Esito stampa =
+        Esegui({"print-cheques", "--database", uri, "--list", "7", "--model", "Nessuno", "--pdf",
+                cartella.Percorso("assegni.pdf"), "--language", "en"});
+    EXPECT_EQ(stampa.stato, 1);
+    EXPECT_TRUE(stampa.errori.startsWith("assegni: ")) << stampa.errori.toStdString();
+    EXPECT_FALSE(stampa.errori.contains("WARNING")) << stampa.errori.toStdString();
+}
+
+// libpq's "key=value" form names an archive wherever a URI does.
+TEST_F(Server, AKeyValueAddressIsAServerArchive) {
+    server.NuovoDatabase();
+    const QString indirizzo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                  .arg(server.CartellaSocket())
+                                  .arg(server.Porta())
+                                  .arg(server.Superutente(), server.UltimoDatabase());
+    const Esito crea = Esegui({"create-archive", indirizzo});
+    ASSERT_EQ(crea.stato, 0) << crea.errori.toStdString();
+    EXPECT_TRUE(
+        TabellaMancante(Connessione::Apri(server.UriSocket(server.UltimoDatabase()))).isEmpty());
+    const QString copia = cartella.Percorso("copia.mdb");
+    const Esito esporta = Esegui(
+        {"export-models", "--database", indirizzo, "--out", cartella.Percorso("modelli.json")});
+    EXPECT_EQ(esporta.stato, 0) << esporta.errori.toStdString();
+    EXPECT_EQ(Esegui({"copy-archive", "--from", indirizzo, "--to", copia}).stato, 0);
+    EXPECT_TRUE(TabellaMancante(Connessione::Apri(copia)).isEmpty());
+}
+
+// A database that cannot hold every character is refused before anything is built in it.
+TEST_F(Server, ADatabaseThatIsNotUtf8IsRefusedByCreateAndCopy) {
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    server.NuovoDatabase();
+    ASSERT_TRUE(server.Sql(server.UltimoDatabase(),
+                           "CREATE DATABASE latino ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C' "
+                           "TEMPLATE template0"));
+    const QString uri = server.UriSocket("latino");
+    // create-archive speaks the user's language.
+    const QStringList messaggi = {
+        "assegni: " + Testo(T::DatabaseNonUtf8, Lingua::Italiano).arg("LATIN1") + "\n",
+        "assegni: " + Testo(T::DatabaseNonUtf8, Lingua::Inglese).arg("LATIN1") + "\n"};
+    for (const QStringList& argomenti :
+         {QStringList{"create-archive", uri},
+          QStringList{"copy-archive", "--from", demo, "--to", uri, "--language", "en"}}) {
+        const Esito e = Esegui(argomenti);
+        EXPECT_EQ(e.stato, 1);
+        EXPECT_TRUE(messaggi.contains(e.errori)) << argomenti.join(' ').toStdString() << "\n"
+                                                 << e.errori.toStdString();
+    }
+    QString tabelle;
+    ASSERT_TRUE(server.Sql("latino",
+                           "SELECT count(*) FROM information_schema.tables WHERE table_schema = "
+                           "'public'",
+                           &tabelle));
+    EXPECT_EQ(tabelle.trimmed(), "0");
+}
+
+// A file written before it compared descriptions as a server does may hold two that the
+// server takes as one: the copy names the row it cannot copy and leaves the database empty.
+TEST_F(Server, ACopyTheServerRefusesNamesTheRowAndWritesNothing) {
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    {
+        Connessione db = Connessione::Apri(demo);
+        QStringList campi = db.Colonne("TipiAssegni").mid(2);
+        for (QString& c : campi)
+            c = db.Identificatore(c);
+        db.Esegui("UPDATE TipiAssegni SET Descrizione = ? WHERE Indice = 1",
+                  {QString::fromUtf16(u"O\ufb00ice")});
+        db.Esegui("INSERT INTO TipiAssegni (Indice, Descrizione, " + campi.join(", ") +
+                  ") SELECT 25, 'OFFICE', " + campi.join(", ") +
+                  " FROM TipiAssegni WHERE Indice = 1");
+    }
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        const QString uri = server.NuovoDatabase();
+        const Esito e = Esegui({"copy-archive", "--from", demo, "--to", uri, "--language",
+                                lingua == Lingua::Italiano ? "it" : "en"});
+        EXPECT_EQ(e.stato, 1);
+        const QStringList righe = e.errori.split(u'\n');
+        ASSERT_GE(righe.size(), 2) << e.errori;
+        EXPECT_EQ(righe[0],
+                  "assegni: " +
+                      Testo(T::RigaNonCopiata, lingua).arg("TipiAssegni", "25", "OFFICE"));
+        EXPECT_TRUE(righe[1].contains("TipiAssegni_Descrizione_unico")) << e.errori;
+        EXPECT_EQ(e.uscita, "");
+        QString tabelle;
+        ASSERT_TRUE(server.Sql(server.UltimoDatabase(),
+                               "SELECT count(*) FROM information_schema.tables WHERE "
+                               "table_schema = 'public'",
+                               &tabelle));
+        EXPECT_EQ(tabelle.trimmed(), "0");
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main window, the language dialog and the About window, as real widgets offscreen;
 // message boxes and file dialogs are answered through the dialog seam.
+#include "ArchivioDiProva.h"
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
@@ -186,6 +187,56 @@ TEST_F(Finestre, StartUpWithATableMissingSaysTheArchiveLacksTablesAndKeepsThePat
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ArchiviAssegniMancanti)});
     EXPECT_EQ(Stato().PercorsoDatabase, percorso);
     EXPECT_EQ(Controllo<QComboBox>(f.get(), "cmbModuloAssegno")->count(), 0);
+}
+
+// A later version's archive is neither opened at start-up nor linked, and each time the clerk
+// is told why; "Assegni.ini" stays as it was.
+TEST_F(Finestre, AnArchiveOfALaterVersionIsRefusedAtStartUpAndWhenLinked) {
+    const QString nuovo = cartella.Percorso("nuovo.mdb");
+    CreaArchivio(nuovo, {"Banca d'Italia"});
+    Connessione::Apri(nuovo).Esegui("PRAGMA user_version = 7");
+    const QString rifiuto = Testo(T::ArchivioPiuRecente).arg(7).arg(1) + "\n" + nuovo;
+    ScriviFile(cartella.Percorso("Assegni.ini"), nuovo.toUtf8() + "\n");
+    auto f = Avvia();
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{rifiuto});
+    EXPECT_EQ(dialoghi.mostrati.value(0).stile, 48);
+    EXPECT_TRUE(Stato().PercorsoDatabase.isEmpty());
+    EXPECT_EQ(Controllo<QComboBox>(f.get(), "cmbModuloAssegno")->count(), 0);
+
+    const QString attuale = cartella.Percorso("attuale.mdb");
+    CreaArchivio(attuale, {"Cassa Rurale"});
+    ScriviFile(cartella.Percorso("Assegni.ini"), attuale.toUtf8() + "\n");
+    auto g = Avvia();
+    dialoghi.mostrati.clear();
+    dialoghi.RispondiFile(nuovo);
+    Controllo<QAction>(g.get(), "mnuFileCollega")->trigger();
+    ASSERT_EQ(dialoghi.mostrati.size(), 2);
+    EXPECT_EQ(dialoghi.mostrati[1].testo, rifiuto);
+    EXPECT_EQ(dialoghi.mostrati[1].stile, 16);
+    EXPECT_EQ(Stato().PercorsoDatabase, attuale);
+    EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), (attuale + "\n").toUtf8());
+    EXPECT_EQ(Voci(Controllo<QComboBox>(g.get(), "cmbModuloAssegno")),
+              QStringList({"Cassa Rurale"}));
+}
+
+// A password someone wrote into "Assegni.ini" still opens the archive, and the clerk is told
+// it should not be there; nothing shows it.
+TEST_F(Finestre, StartUpWithAPasswordInTheIniOpensTheArchiveWithANotice) {
+    const QString uri = DimostrazioneProva(MotoreProva::Server, cartella);
+    ASSERT_FALSE(uri.isEmpty());
+    const QString conPassword = uri + "&password=segreto";
+    ScriviFile(cartella.Percorso("Assegni.ini"), conPassword.toUtf8() + "\n");
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        ScriviLinguaCorrente(lingua);
+        dialoghi.mostrati.clear();
+        auto f = Avvia();
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::PasswordNelFileIni, lingua)});
+        EXPECT_EQ(dialoghi.mostrati.value(0).stile, 48);
+        EXPECT_EQ(Stato().PercorsoDatabase, conPassword);
+        EXPECT_EQ(Voci(Controllo<QComboBox>(f.get(), "cmbModuloAssegno")),
+                  QStringList({"Banca Popolare A4"}));
+        EXPECT_FALSE(f->windowTitle().contains("segreto")) << f->windowTitle();
+    }
 }
 
 class FinestraAperta : public Finestre {
@@ -741,7 +792,9 @@ TEST_F(Archivi, AssegniIniNeverTakesAPassword) {
     const QByteArray ini = LeggiFile(cartella.Percorso("Assegni.ini"));
     for (const QString uri : {"postgresql://clerk:segreto@127.0.0.1:1/ufficio",
                               "postgres:///ufficio?host=/tmp&password=segreto",
-                              "postgresql://127.0.0.1:1/ufficio?user=clerk&PASSWORD=segreto"}) {
+                              "postgresql://127.0.0.1:1/ufficio?user=clerk&PASSWORD=segreto",
+                              "host=127.0.0.1 port=1 dbname=ufficio password=segreto",
+                              "dbname=ufficio password = 'segreto \\' e basta'"}) {
         EXPECT_THROW(ScriviFileIni(cartella.Percorso(), uri), ErroreArchivio) << uri;
         EXPECT_THROW(CollegaArchivioServer(uri), ErroreArchivio) << uri;
         EXPECT_EQ(ProvaArchivioServer(uri), Testo(T::IndirizzoConPassword)) << uri;

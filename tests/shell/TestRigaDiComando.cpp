@@ -20,6 +20,13 @@
 
 namespace {
 
+// Whether the message holds the text, in either language: the tasks without --language speak
+// the user's.
+bool InUnaLingua(const QString& messaggio, T testo, const QString& argomento) {
+    return messaggio.contains(Testo(testo, Lingua::Italiano).arg(argomento)) ||
+           messaggio.contains(Testo(testo, Lingua::Inglese).arg(argomento));
+}
+
 QStringList Contenuto(const QString& cartella) {
     return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                     QDir::NoDotAndDotDot);
@@ -174,7 +181,9 @@ TEST(RigaDiComando, AnAddressWithAPasswordIsRefusedByEveryTask) {
     for (const QString uri :
          {"postgresql://clerk:segreto@127.0.0.1:1/archivio",
           "postgres://clerk@127.0.0.1:1/archivio?password=segreto",
-          "postgresql:///archivio?host=/tmp&port=1&user=clerk&password=segreto"}) {
+          "postgresql:///archivio?host=/tmp&port=1&user=clerk&password=segreto",
+          "host=127.0.0.1 port=1 user=clerk password=segreto dbname=archivio",
+          "dbname = archivio password = 'segreto e basta'", "host=/tmp password=segreto senza"}) {
         const QStringList casi[] = {
             {"print-cheques", "--database", uri, "--list", "1", "--model", "x", "--pdf", pdf},
             {"print-mask", "--database", uri, "--model", "x", "--pdf", pdf},
@@ -217,7 +226,8 @@ TEST(RigaDiComando, CreateArchiveBuildsTheTablesAndRefusesAnExistingFile) {
     }
     const Esito rifiuto = Esegui({"create-archive", esistente});
     EXPECT_EQ(rifiuto.stato, 1);
-    EXPECT_TRUE(rifiuto.errori.contains("already exists"));
+    EXPECT_TRUE(InUnaLingua(rifiuto.errori, T::EsisteGia, esistente))
+        << rifiuto.errori.toStdString();
     EXPECT_TRUE(rifiuto.uscita.isEmpty());
     QFile f(esistente);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -452,13 +462,46 @@ TEST(RigaDiComando, CopyArchiveCopiesEveryRowWithItsKeys) {
     }();
     const Esito rifiuto = Esegui({"copy-archive", "--from", demo, "--to", copia});
     EXPECT_EQ(rifiuto.stato, 1);
-    EXPECT_TRUE(rifiuto.errori.contains("already exists")) << rifiuto.errori.toStdString();
+    EXPECT_TRUE(InUnaLingua(rifiuto.errori, T::EsisteGia, copia)) << rifiuto.errori.toStdString();
     EXPECT_EQ(rifiuto.uscita, "");
     QFile f(copia);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), prima);
     EXPECT_EQ(Contenuto(cartella.Percorso("")).size(), 2)
         << Contenuto(cartella.Percorso("")).join(' ').toStdString();
+}
+
+// A later program's archive is neither read nor written: every task that opens one says which
+// version it is and which this program knows, and leaves the file as it was.
+TEST(RigaDiComando, AnArchiveOfALaterVersionIsRefusedNamingBothVersions) {
+    CartellaTemporanea cartella;
+    const QString demo = CreaDimostrazione(cartella.Percorso("demo"));
+    const QString attuale = CreaDimostrazione(cartella.Percorso("attuale"));
+    Connessione::Apri(demo).Esegui("PRAGMA user_version = 7");
+    const QByteArray prima = LeggiFile(demo);
+    const QString copia = cartella.Percorso("copia.mdb");
+    const QStringList compiti[] = {
+        {"copy-archive", "--from", demo, "--to", copia},
+        {"export-models", "--database", demo, "--out", cartella.Percorso("modelli.json")},
+        {"print-cheques", "--database", demo, "--list", "1", "--model", "Banca Popolare A4",
+         "--pdf", cartella.Percorso("assegni.pdf")},
+    };
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        for (QStringList argomenti : compiti) {
+            argomenti << "--language" << (lingua == Lingua::Italiano ? "it" : "en");
+            const Esito e = Esegui(argomenti);
+            EXPECT_EQ(e.stato, 1) << argomenti.join(' ').toStdString();
+            EXPECT_EQ(e.errori, "assegni: " + Testo(T::ArchivioPiuRecente, lingua).arg(7).arg(1) +
+                                    "\n" + demo + "\n")
+                << argomenti.join(' ').toStdString();
+        }
+    }
+    EXPECT_EQ(LeggiFile(demo), prima);
+    EXPECT_EQ(Contenuto(cartella.Percorso("")), QStringList({"attuale", "demo"}));
+    // What this program writes is its own version, and a copy of it too.
+    ASSERT_EQ(Esegui({"copy-archive", "--from", attuale, "--to", copia}).stato, 0);
+    EXPECT_EQ(Connessione::Apri(copia).Query("PRAGMA user_version").Valore("user_version"),
+              QVariant(qlonglong(1)));
 }
 
 TEST(RigaDiComando, DemoMakesAReadyFolder) {
@@ -588,7 +631,7 @@ TEST(RigaDiComando, CreateArchiveRefusesAnEmptyNameAndLeavesNothingWhenItFails) 
         // The second attempt meets the full disk again, not a file left by the first.
         const Esito e = Esegui({"create-archive", pieno});
         EXPECT_EQ(e.stato, 1);
-        EXPECT_FALSE(e.errori.contains("already exists")) << e.errori.toStdString();
+        EXPECT_FALSE(InUnaLingua(e.errori, T::EsisteGia, pieno)) << e.errori.toStdString();
         EXPECT_EQ(disco.Contenuto(), QStringList());
     }
     const Esito demo = Esegui({"--demo", cartella.Percorso("disco/demo")});
@@ -646,7 +689,8 @@ TEST(RigaDiComando, DemoRefusesAFolderThatHoldsItsFiles) {
         ScriviFile(dir + "/" + file, "dati preziosi");
         const Esito e = Esegui({"--demo", dir});
         EXPECT_EQ(e.stato, 1) << file;
-        EXPECT_TRUE(e.errori.contains("already exists")) << file;
+        EXPECT_TRUE(InUnaLingua(e.errori, T::EsisteGia, dir + "/" + file))
+            << e.errori.toStdString();
         EXPECT_EQ(e.uscita, "") << file;
         EXPECT_EQ(Contenuto(dir), QStringList{file}) << file;
         EXPECT_EQ(LeggiFile(dir + "/" + file), "dati preziosi") << file;

@@ -57,7 +57,7 @@ void Lettore::Valore(const QString& nome, const QString& segnaposto, const QStri
 
 void Lettore::Archivio() {
     Valore(QStringLiteral("database"), QStringLiteral("FILE|URI"),
-           QStringLiteral("The archive: a file, or a postgresql:// address."));
+           QStringLiteral("The archive: a file, or a postgresql:// or key=value address."));
 }
 
 void Lettore::Interruttore(const QString& nome, const QString& aiuto) {

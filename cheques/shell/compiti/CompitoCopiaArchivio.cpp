@@ -9,7 +9,7 @@ int CopiaArchivioCompito(const QStringList& argomenti) {
     Lettore l(QStringLiteral("copy-archive"),
               QStringLiteral("Copies the three tables of an archive whole, keys included, so that "
                              "list numbers stay\nthe same. SOURCE and TARGET are each a file or a "
-                             "postgresql:// URI. TARGET must be a\nnew file or a server database "
+                             "server address. TARGET must be a\nnew file or a server database "
                              "that holds none of the tables; it is written whole or\nnot at all."));
     l.Valore(QStringLiteral("from"), QStringLiteral("SOURCE"), QStringLiteral("The archive read."));
     l.Valore(QStringLiteral("to"), QStringLiteral("TARGET"), QStringLiteral("The archive made."));
