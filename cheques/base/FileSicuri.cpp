@@ -70,9 +70,9 @@ bool UscitaAmmessa(const QString& percorso) {
         return true;
     if (!S_ISLNK(s.st_mode))
         return S_ISREG(s.st_mode);
-    if (::stat(Nome(percorso).constData(), &s) != 0)
-        return errno == ENOENT; // a link to nowhere: its target does not exist yet
-    return S_ISREG(s.st_mode);
+    // A link to nowhere is refused: the rename would put a file in the link's place, and the
+    // file it is meant to name is not there to be written through it.
+    return ::stat(Nome(percorso).constData(), &s) == 0 && S_ISREG(s.st_mode);
 }
 
 QString NomeProvvisorio(const QString& destinazione) {

@@ -519,8 +519,11 @@ TEST_F(Stampa, EveryOutputThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
     }
     ASSERT_TRUE(QFile::link(dispositivo, cartella.Percorso("al-dispositivo")));
     ASSERT_TRUE(QDir(cartella.Percorso()).mkdir("cartella"));
+    // A link to nowhere: the new file would take the link's place.
+    ASSERT_TRUE(QFile::link(cartella.Percorso("mancante.pdf"), cartella.Percorso("a-nulla")));
     const QStringList uscite{fifo, cartella.Percorso("alla-fifo"),
-                             cartella.Percorso("al-dispositivo"), cartella.Percorso("cartella")};
+                             cartella.Percorso("al-dispositivo"), cartella.Percorso("cartella"),
+                             cartella.Percorso("a-nulla")};
     const QList<QStringList> compiti{
         {"export-models", "--database", archivio, "--out", "@"},
         {"print-cheques", "--database", archivio, "--list", "1", "--model", "Banca Popolare A4",
@@ -545,7 +548,7 @@ TEST_F(Stampa, EveryOutputThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
         }
     }
     EXPECT_EQ(LeggiFile(archivio), prima);
-    QStringList dopo{"al-dispositivo", "alla-fifo", "cartella", "demo", "fifo"};
+    QStringList dopo{"a-nulla", "al-dispositivo", "alla-fifo", "cartella", "demo", "fifo"};
     if (::geteuid() == 0)
         dopo << "nullo";
     EXPECT_EQ(Contenuto(cartella.Percorso()), dopo);
