@@ -268,6 +268,8 @@ const VoceTesto TabellaTesti[] = {
     {464, "La descrizione dell'elenco è stata modificata da un altro utente da quando è stata "
           "mostrata: nulla è stato scritto."},
     {465, "L'elenco è stato eliminato da un altro utente: nulla è stato scritto."},
+    {530, "riga più lunga di %1 byte, più di quanto i suoi campi possano contenere"},
+    {531, "campo ripetuto nello stesso modello"},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -620,6 +622,8 @@ const VoceTesto TabellaTesti[] = {
     {1464,
      "The list's description was changed by another user since it was shown: nothing was written."},
     {1465, "The list was deleted by another user: nothing was written."},
+    {1530, "line longer than %1 bytes, more than its fields can hold"},
+    {1531, "field given twice in the same form"},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

@@ -259,6 +259,8 @@ enum class T : int {
     ModelloEliminatoDaAltri = 463,
     ElencoCambiatoDaAltri = 464,
     ElencoEliminatoDaAltri = 465,
+    RigaTroppoLunga = 530,
+    CampoRipetutoNelModello = 531,
     ArchivioInUso = 700,
     ArchivioSpostato = 701,
     ArchivioNonModificabile = 702,
