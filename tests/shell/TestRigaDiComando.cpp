@@ -5,6 +5,7 @@
 #include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
+#include "archive/Elenchi.h"
 #include "archive/LettoreRighe.h"
 #include "archive/Schema.h"
 #include "base/Programma.h"
@@ -473,6 +474,19 @@ TEST_F(Stampa, AFullDiskOrADeviceFailsAndLeavesTheOutputAsItWas) {
     DiscoPiccolo disco(cartella.Percorso("disco"), "64k");
     if (!disco.Montato())
         GTEST_SKIP() << "needs root to mount a small disk";
+    // Sheets enough that the first writes fail while the run still draws, not at its end.
+    {
+        const Connessione db = Connessione::Apri(archivio);
+        for (qint32 i = 0; i < 300; ++i) {
+            Assegno a;
+            a.elenco = 1;
+            a.importo = 12345000 + i;
+            a.data = QDate(2026, 5, 4);
+            a.citta = "Bologna";
+            a.intestazione = QString("Rossi %1").arg(i);
+            AggiungiAssegno(db, a);
+        }
+    }
     const QString pdf = cartella.Percorso("disco/out.pdf");
     ScriviFile(pdf, "la stampa di ieri");
     {
@@ -486,7 +500,10 @@ TEST_F(Stampa, AFullDiskOrADeviceFailsAndLeavesTheOutputAsItWas) {
     for (const char* compito : {"print-cheques", "print-mask"}) {
         const Esito e = Esegui(Argomenti(compito, archivio, pdf));
         EXPECT_EQ(e.stato, 1) << compito;
-        EXPECT_FALSE(e.errori.isEmpty()) << compito;
+        // The reason, as every task that writes a file gives it.
+        EXPECT_EQ(e.errori, "assegni: " + Testo(T::FileNonScritto, Lingua::Italiano) + " \"" + pdf +
+                                "\"\n" + Testo(T::DiscoPieno, Lingua::Italiano) + "\n")
+            << compito;
         EXPECT_EQ(LeggiFile(pdf), "la stampa di ieri") << compito;
         EXPECT_EQ(disco.Contenuto(), QStringList({"out.pdf", "pieno"})) << compito;
     }
