@@ -261,6 +261,7 @@ enum class T : int {
     ElencoEliminatoDaAltri = 465,
     RigaTroppoLunga = 530,
     CampoRipetutoNelModello = 531,
+    CartellaProvvisoriaPiena = 532,
     ArchivioInUso = 700,
     ArchivioSpostato = 701,
     ArchivioNonModificabile = 702,

@@ -460,6 +460,56 @@ TEST_F(Stampa, AnArchiveThatIsIncompleteOrNoRegularFileIsRefused) {
     }
 }
 
+// The engine sorts a long list's report in its temporary folder: when that folder is full the
+// message names it, not the archive's disk, which has room; an archive on a full disk is still
+// said to be one.
+TEST_F(Stampa, AFullTemporaryFolderIsNamedNotTheArchivesDisk) {
+    QByteArray righe;
+    for (int i = 0; i < 30000; ++i)
+        righe += QStringLiteral("Rossi %1,%2,Bologna,Causale %1\n").arg(i).arg(i + 1).toUtf8();
+    ScriviFile(cartella.Percorso("lunga.txt"), righe);
+    const QStringList importa{
+        "import-list", "--list",     "1",       "--file",    cartella.Percorso("lunga.txt"),
+        "--separator", ",",          "--payee", "1",         "--amount",
+        "2",           "--city",     "3",       "--reason",  "4",
+        "--append",    "--language", "it",      "--database"};
+    ASSERT_EQ(Esegui(importa + QStringList{archivio}).stato, 0);
+    DiscoPiccolo disco(cartella.Percorso("disco"), "8m");
+    if (!disco.Montato())
+        GTEST_SKIP() << "needs root to mount a small disk";
+    const QString sulDisco = cartella.Percorso("disco/Pieno.mdb");
+    ASSERT_TRUE(QFile::copy(archivio, sulDisco));
+    {
+        QFile pieno(cartella.Percorso("disco/pieno"));
+        ASSERT_TRUE(pieno.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray blocco(4096, 'x');
+        while (pieno.write(blocco) == blocco.size()) {
+        }
+    }
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TMPDIR", cartella.Percorso("disco"));
+    const struct {
+        const char* nome;
+        QStringList argomenti;
+        QString messaggio;
+    } casi[] = {
+        {"the temporary folder full",
+         {"print-report", "--database", archivio, "--list", "1", "--pdf",
+          cartella.Percorso("r.pdf"), "--language", "it"},
+         Testo(T::CartellaProvvisoriaPiena, Lingua::Italiano) + " " + cartella.Percorso("disco") +
+             "\n"},
+        {"the archive's disk full too", importa + QStringList{sulDisco},
+         Testo(T::DiscoArchivioPieno, Lingua::Italiano) + "\n"},
+    };
+    for (const auto& c : casi) {
+        const Esito e = Esegui(c.argomenti, ambiente);
+        EXPECT_EQ(e.stato, 1) << c.nome;
+        EXPECT_TRUE(e.errori.startsWith("assegni: " + c.messaggio))
+            << c.nome << ": " << e.errori.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(cartella.Percorso("r.pdf")));
+}
+
 // Needs the PDF surface that writes through a temporary file and reports a failed write.
 TEST_F(Stampa, AFullDiskOrADeviceFailsAndLeavesTheOutputAsItWas) {
     for (const char* compito : {"print-cheques", "print-mask"}) {
