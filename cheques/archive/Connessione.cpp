@@ -5,9 +5,10 @@
 #include "archive/ErroreArchivio.h"
 #include "archive/Indirizzi.h"
 #include "base/FileSicuri.h"
+#include "base/NomiFile.h"
 #include "base/Testi.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
 
 Connessione Connessione::Apri(const QString& percorso) {
     Connessione c;
@@ -17,7 +18,7 @@ Connessione Connessione::Apri(const QString& percorso) {
         // SQLite would wait on a FIFO and read a device for ever.
         if (!FileRegolare(percorso))
             throw ErroreArchivio(Testo(T::ErroreArchivio),
-                                 QFileInfo::exists(percorso)
+                                 Esiste(percorso)
                                      ? QStringLiteral("%1: not a regular file").arg(percorso)
                                      : QStringLiteral("%1: file not found").arg(percorso));
         c.db = motore::ApriSqlite(percorso, false);
@@ -35,8 +36,8 @@ Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
         return c;
     }
     // A link, even one to nowhere, is an existing name: SQLite would create its target.
-    const QFileInfo info(percorso);
-    if (percorso.isEmpty() || info.exists() || info.isSymLink())
+    struct stat s {};
+    if (percorso.isEmpty() || ::lstat(ByteNome(percorso).constData(), &s) == 0)
         throw ErroreArchivio(QStringLiteral("%1: file already exists").arg(percorso));
     c.db = motore::ApriSqlite(percorso, true);
     c.percorso = percorso;

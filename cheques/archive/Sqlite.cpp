@@ -3,6 +3,7 @@
 #include "Motore.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/InserimentoRighe.h"
+#include "base/NomiFile.h"
 #include "base/Testi.h"
 
 #include <QDate>
@@ -88,8 +89,8 @@ void Errore(sqlite3* db, const QString& contesto) {
     const QString tutto =
         contesto.isEmpty() ? dettaglio : contesto + QStringLiteral(": ") + dettaglio;
     if (const std::optional<QByteArray> cartella = db ? CartellaProvvisoriaPiena(db) : std::nullopt)
-        throw ErroreArchivio(
-            Testo(T::CartellaProvvisoriaPiena) + u' ' + QFile::decodeName(*cartella), tutto);
+        throw ErroreArchivio(Testo(T::CartellaProvvisoriaPiena) + u' ' + NomeDaByte(*cartella),
+                             tutto);
     // The user reads the program's words in the chosen language; the engine's follow.
     throw ErroreArchivio(Testo(TestoErrore(db)), tutto);
 }
@@ -397,7 +398,7 @@ void Prepara(sqlite3* db) {
 std::shared_ptr<sqlite3> ApriFile(const QString& percorso, int flag) {
     sqlite3* grezzo = nullptr;
     // An absolute path: a name beginning with "file:" is a file, never a URI with options.
-    const QByteArray nome = QFileInfo(percorso).absoluteFilePath().toUtf8();
+    const QByteArray nome = ByteNome(PercorsoAssoluto(percorso));
     // The program has one thread: a connection needs no mutex of its own around every call.
     const int rc = sqlite3_open_v2(nome.constData(), &grezzo, flag | SQLITE_OPEN_NOMUTEX, nullptr);
     std::shared_ptr<sqlite3> db(grezzo, [](sqlite3* d) { sqlite3_close_v2(d); });

@@ -8,6 +8,7 @@
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
+#include "base/NomiFile.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
 
@@ -333,7 +334,7 @@ class FileImportato {
 public:
     explicit FileImportato(const QString& percorso) : percorso(percorso) {
         // Without waiting: a FIFO could block the opening itself.
-        fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        fd = ::open(ByteNome(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0 || ::fstat(fd, &inizio) != 0 || !S_ISREG(inizio.st_mode))
             NonLeggibile();
     }

@@ -2,6 +2,7 @@
 // not print run on a core application, with no display and no fonts; the printing tasks on a
 // GUI application without a window (the offscreen platform serves).
 #include "archive/LuogoArchivio.h"
+#include "base/NomiFile.h"
 #include "base/Programma.h"
 #include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
@@ -62,8 +63,14 @@ int main(int argc, char** argv) {
         QString::number(FrmInformazioniSu::Versione / 100.0, 'f', 2));
     // A server's password is asked for: in a dialog by the window, on the terminal by a task.
     ChiediPasswordAllUtente();
-    if (!finestra)
-        return RigaDiComando(QCoreApplication::arguments().mid(1));
+    if (!finestra) {
+        // File names by their bytes, whatever they are: Qt's own list would change a byte
+        // that is not UTF-8 into U+FFFD, and so name another file.
+        QStringList argomenti;
+        for (int i = 1; i < argc; ++i)
+            argomenti << NomeDaByte(argv[i]);
+        return RigaDiComando(argomenti);
+    }
 
     ImpostaFinestre();
     DialoghiQt dialoghi;

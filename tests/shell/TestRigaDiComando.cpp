@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -458,6 +459,98 @@ TEST_F(Stampa, AnArchiveThatIsIncompleteOrNoRegularFileIsRefused) {
             EXPECT_FALSE(QFile::exists(pdf));
         }
     }
+}
+
+// A run of the program with arguments given as bytes, which need not be UTF-8 (QProcess would
+// change such a byte): bash makes each one from its \xHH escapes.
+Esito EseguiByte(const QList<QByteArray>& argomenti) {
+    const QString comando =
+        R"sh(p=(); for x in "$@"; do p+=("$(printf '%b' "$x")"); done; exec "${p[@]}")sh";
+    QStringList a{"-c", comando, "bash", ASSEGNI_PROGRAMMA};
+    for (const QByteArray& argomento : argomenti) {
+        QString scritto;
+        for (const char c : argomento)
+            scritto += static_cast<unsigned char>(c) >= 0x80 || c == '\\'
+                           ? QString("\\x%1").arg(static_cast<unsigned char>(c), 2, 16, QChar('0'))
+                           : QString(QChar(c));
+        a << scritto;
+    }
+    QProcess p;
+    p.start("bash", a);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray LeggiByte(const QByteArray& nome) {
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "(missing)";
+    QByteArray dati;
+    char blocco[4096];
+    for (ssize_t n; (n = ::read(fd, blocco, sizeof blocco)) > 0;)
+        dati.append(blocco, n);
+    ::close(fd);
+    return dati;
+}
+
+// A name that is not UTF-8 (Latin-1 "é" here) is the file written and the archive opened, byte
+// for byte: never the name Qt would make of it, with U+FFFD in the byte's place, which already
+// holds a file of its own.
+TEST_F(Stampa, FileNamesThatAreNotUtf8AreWrittenAndOpenedByTheirBytes) {
+    const QByteArray dir = QFile::encodeName(cartella.Percorso()) + '/';
+    const QByteArray demo = QFile::encodeName(archivio);
+    const QByteArray e = "\xE9", sostituto = "\xEF\xBF\xBD";
+    const struct {
+        QList<QByteArray> argomenti;
+        QByteArray scritto; // named with "@" where the byte goes
+    } casi[] = {
+        {{"print-report", "--database", demo, "--list", "1", "--pdf", dir + "rep@.pdf"},
+         "rep@.pdf"},
+        {{"export-models", "--database", demo, "--out", dir + "mod@.json"}, "mod@.json"},
+        {{"create-archive", dir + "arch@.mdb"}, "arch@.mdb"},
+        {{"copy-archive", "--from", demo, "--to", dir + "copia@.mdb"}, "copia@.mdb"},
+        {{"print-cheques", "--database", dir + "copia@.mdb", "--list", "1", "--model",
+          "Banca Popolare A4", "--pdf", dir + "assegni@.pdf"},
+         "assegni@.pdf"},
+    };
+    for (const auto& c : casi) {
+        ScriviFile(
+            cartella.Percorso(QString::fromUtf8(QByteArray(c.scritto).replace("@", sostituto))),
+            "prima");
+    }
+    for (const auto& c : casi) {
+        QList<QByteArray> argomenti = c.argomenti;
+        for (QByteArray& a : argomenti)
+            a.replace("@", e);
+        const Esito esito = EseguiByte(argomenti);
+        EXPECT_EQ(esito.stato, 0) << c.scritto.constData() << ": " << esito.errori.toStdString();
+        const QByteArray nome = dir + QByteArray(c.scritto).replace("@", e);
+        EXPECT_NE(LeggiByte(nome), "(missing)") << c.scritto.constData();
+        EXPECT_EQ(LeggiByte(dir + QByteArray(c.scritto).replace("@", sostituto)), "prima")
+            << c.scritto.constData();
+    }
+    // What the new archive and the copy take in from files of such names.
+    ScriviFile(cartella.Percorso("righe.txt"), "Rossi,10\nBianchi,20\n");
+    ASSERT_EQ(::rename(QFile::encodeName(cartella.Percorso("righe.txt")).constData(),
+                       (dir + "righe" + e + ".txt").constData()),
+              0);
+    const Esito modelli = EseguiByte(
+        {"import-models", "--database", dir + "arch" + e + ".mdb", dir + "mod" + e + ".json"});
+    EXPECT_EQ(modelli.stato, 0) << modelli.errori.toStdString();
+    const Esito righe =
+        EseguiByte({"import-list", "--database", dir + "copia" + e + ".mdb", "--list", "1",
+                    "--file", dir + "righe" + e + ".txt", "--separator", ",", "--payee", "1",
+                    "--amount", "2", "--append", "--language", "en"});
+    EXPECT_EQ(righe.stato, 0) << righe.errori.toStdString();
+    EXPECT_EQ(righe.uscita, "2 cheques added\n");
+    // A refusal names the file by its bytes too.
+    const Esito manca =
+        EseguiByte({"import-list", "--database", dir + "copia" + e + ".mdb", "--list", "1",
+                    "--file", dir + "manca" + e + ".txt", "--separator", ",", "--payee", "1"});
+    EXPECT_EQ(manca.stato, 1);
+    EXPECT_TRUE(manca.errori.contains(QString::fromUtf8(dir) + "manca\uFFFD.txt: no such file"))
+        << manca.errori.toStdString();
 }
 
 // The engine sorts a long list's report in its temporary folder: when that folder is full the

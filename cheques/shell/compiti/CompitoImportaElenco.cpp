@@ -2,13 +2,12 @@
 // adds them.
 #include "archive/LuogoArchivio.h"
 #include "base/FileSicuri.h"
+#include "base/NomiFile.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "lists/ImportaElenco.h"
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
-
-#include <QFileInfo>
 
 int ImportaElencoCompito(const QStringList& argomenti) {
     Lettore l(QStringLiteral("import-list"),
@@ -78,7 +77,7 @@ int ImportaElencoCompito(const QStringList& argomenti) {
         l.Rifiuta(QStringLiteral("give the position of at least one field"));
     ImpostaLingua(l);
     r.elenco = l.NumeroElenco(testoElenco);
-    if (!QFileInfo::exists(r.file))
+    if (!Esiste(r.file))
         throw ErroreComando(QStringLiteral("%1: no such file").arg(r.file));
     const Connessione db = ArchivioDelCompito(database);
     if (SovrascriveArchivio(r.file, database))

@@ -1,11 +1,11 @@
 // import-models: the cheque models of a JSON file added to an archive, all or none.
 #include "base/FileSicuri.h"
+#include "base/NomiFile.h"
 #include "base/Testi.h"
 #include "models/FileModelli.h"
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
 
-#include <QFileInfo>
 #include <optional>
 
 int ImportaModelliCompito(const QStringList& argomenti) {
@@ -24,7 +24,7 @@ int ImportaModelliCompito(const QStringList& argomenti) {
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     ImpostaLingua(l);
     const QString ingresso = file.constFirst();
-    if (!QFileInfo::exists(ingresso))
+    if (!Esiste(ingresso))
         throw ErroreComando(QStringLiteral("%1: no such file").arg(ingresso));
     // A folder, a FIFO or a device could block the read or never end it.
     constexpr qint64 massimo = 16 * 1024 * 1024;
