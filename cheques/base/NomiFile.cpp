@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
@@ -106,6 +107,21 @@ std::optional<QString> PercorsoReale(const QString& percorso) {
     if (percorso.isEmpty() || !::realpath(ByteNome(percorso).constData(), reale))
         return std::nullopt;
     return NomeDaByte(reale);
+}
+
+bool Cartella(const QString& percorso) {
+    struct stat s {};
+    return !percorso.isEmpty() && ::stat(ByteNome(percorso).constData(), &s) == 0 &&
+           S_ISDIR(s.st_mode);
+}
+
+bool CreaCartelle(const QString& cartella) {
+    const QString assoluto = PercorsoAssoluto(cartella);
+    for (qsizetype barra = assoluto.indexOf(u'/', 1); barra > 0;
+         barra = assoluto.indexOf(u'/', barra + 1))
+        ::mkdir(ByteNome(assoluto.left(barra)).constData(), 0777);
+    ::mkdir(ByteNome(assoluto).constData(), 0777);
+    return Cartella(assoluto);
 }
 
 QStringList NomiNellaCartella(const QString& cartella) {

@@ -24,5 +24,9 @@ QString PercorsoAssoluto(const QString& percorso);
 QString CartellaDi(const QString& percorso);
 // The path with every link resolved; nothing when it does not exist.
 std::optional<QString> PercorsoReale(const QString& percorso);
+// Whether the path names a folder (a link to one included).
+bool Cartella(const QString& percorso);
+// Makes the folder and those above it that are missing; whether it is a folder then.
+bool CreaCartelle(const QString& cartella);
 // The names in a folder, hidden ones included, "." and ".." left out.
 QStringList NomiNellaCartella(const QString& cartella);

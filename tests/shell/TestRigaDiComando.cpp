@@ -12,6 +12,7 @@
 #include "base/Testi.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <fcntl.h>
 #include <functional>
@@ -513,11 +514,13 @@ TEST_F(Stampa, FileNamesThatAreNotUtf8AreWrittenAndOpenedByTheirBytes) {
         {{"print-cheques", "--database", dir + "copia@.mdb", "--list", "1", "--model",
           "Banca Popolare A4", "--pdf", dir + "assegni@.pdf"},
          "assegni@.pdf"},
+        {{"--demo", dir + "demo@"}, "demo@/Dimostrazione.mdb"},
     };
     for (const auto& c : casi) {
-        ScriviFile(
-            cartella.Percorso(QString::fromUtf8(QByteArray(c.scritto).replace("@", sostituto))),
-            "prima");
+        const QString sostituito =
+            cartella.Percorso(QString::fromUtf8(QByteArray(c.scritto).replace("@", sostituto)));
+        QDir().mkpath(QFileInfo(sostituito).absolutePath());
+        ScriviFile(sostituito, "prima");
     }
     for (const auto& c : casi) {
         QList<QByteArray> argomenti = c.argomenti;
@@ -530,6 +533,9 @@ TEST_F(Stampa, FileNamesThatAreNotUtf8AreWrittenAndOpenedByTheirBytes) {
         EXPECT_EQ(LeggiByte(dir + QByteArray(c.scritto).replace("@", sostituto)), "prima")
             << c.scritto.constData();
     }
+    // The demo's settings name its archive by the same bytes, and open it.
+    EXPECT_EQ(LeggiByte(dir + "demo" + e + "/Assegni.ini"),
+              dir + "demo" + e + "/Dimostrazione.mdb\n");
     // What the new archive and the copy take in from files of such names.
     ScriviFile(cartella.Percorso("righe.txt"), "Rossi,10\nBianchi,20\n");
     ASSERT_EQ(::rename(QFile::encodeName(cartella.Percorso("righe.txt")).constData(),
