@@ -43,7 +43,7 @@ bool StessoFile(const QString& primo, const QString& secondo) {
         return a->st_dev == b->st_dev && a->st_ino == b->st_ino;
     if (a || b)
         return false;
-    return PercorsoAssoluto(primo) == PercorsoAssoluto(secondo);
+    return QDir::cleanPath(PercorsoAssoluto(primo)) == QDir::cleanPath(PercorsoAssoluto(secondo));
 }
 
 bool FileRegolare(const QString& percorso) {

@@ -90,10 +90,10 @@ bool Esiste(const QString& percorso) {
 
 QString PercorsoAssoluto(const QString& percorso) {
     if (percorso.startsWith(u'/'))
-        return QDir::cleanPath(percorso);
+        return percorso;
     char qui[PATH_MAX];
     const QString cartella = ::getcwd(qui, sizeof qui) ? NomeDaByte(qui) : QDir::currentPath();
-    return QDir::cleanPath(cartella + u'/' + percorso);
+    return cartella.endsWith(u'/') ? cartella + percorso : cartella + u'/' + percorso;
 }
 
 QString CartellaDi(const QString& percorso) {

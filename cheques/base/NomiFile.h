@@ -18,7 +18,8 @@ QByteArray ByteNome(const QString& nome);
 
 // The system's calls on such names. Esiste follows links; a link to nowhere does not exist.
 bool Esiste(const QString& percorso);
-// The absolute spelling of a path, "." and ".." resolved by their spelling alone.
+// The absolute spelling of a path: a relative one after the current folder, "." and ".." left
+// for the system to follow (a link before ".." goes where the link goes).
 QString PercorsoAssoluto(const QString& percorso);
 // The folder of a path, absolute.
 QString CartellaDi(const QString& percorso);
