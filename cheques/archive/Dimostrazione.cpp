@@ -10,7 +10,6 @@
 #include "archive/Valori.h"
 #include "base/NomiFile.h"
 
-
 #include <sys/stat.h>
 #include <unistd.h>
 
