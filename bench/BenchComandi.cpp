@@ -2,12 +2,17 @@
 // new file: create-archive against `sqlite3 NEW < schema.sql` of the very schema it writes,
 // --demo against the tool reading a dump of the demo archive. Both are whole processes, timed
 // from start to exit, alternated round by round; the end prints the times and their ratio as
-// min / median / max over the rounds.
+// min / median / max over the rounds. import-models of 5,000 and of 20,000 models shows
+// whether its time grows with the file alone.
 // Run with: bench_comandi [--benchmark_filter=...]; needs no display.
 #include "Riepilogo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -90,6 +95,52 @@ void BM_DemoControSqlite3(benchmark::State& stato) {
              Uscita(Sqlite3, {primo, QStringLiteral(".dump")}), cartella);
 }
 
+// import-models of a file of N models into a new archive: a file four times as long should take
+// four times as long.
+std::vector<double> modelli5000, modelli20000;
+
+void BM_ImportModels(benchmark::State& stato) {
+    const int quanti = int(stato.range(0));
+    QTemporaryDir cartella;
+    const QString demo =
+        Uscita(Assegni, {QStringLiteral("--demo"), cartella.filePath(QStringLiteral("d"))})
+            .trimmed();
+    const QString uno = cartella.filePath(QStringLiteral("uno.json"));
+    Tempo(Assegni, {QStringLiteral("export-models"), QStringLiteral("--database"), demo,
+                    QStringLiteral("--out"), uno});
+    QFile letto(uno);
+    if (!letto.open(QIODevice::ReadOnly))
+        std::exit(1);
+    const QJsonObject modello = QJsonDocument::fromJson(letto.readAll()).array()[0].toObject();
+    QJsonArray tutti;
+    for (int i = 0; i < quanti; ++i) {
+        QJsonObject m = modello;
+        m.insert(QStringLiteral("Descrizione"), QStringLiteral("Modello %1").arg(i));
+        tutti.append(m);
+    }
+    const QString json = cartella.filePath(QStringLiteral("modelli.json"));
+    QFile scritto(json);
+    if (!scritto.open(QIODevice::WriteOnly) ||
+        scritto.write(QJsonDocument(tutti).toJson(QJsonDocument::Compact)) < 0 || !scritto.flush())
+        std::exit(1);
+    int n = 0;
+    for (auto _ : stato) {
+        const QString archivio = cartella.filePath(QStringLiteral("a%1.mdb").arg(++n));
+        Tempo(Assegni, {QStringLiteral("create-archive"), archivio});
+        const double t = Tempo(Assegni, {QStringLiteral("import-models"),
+                                         QStringLiteral("--database"), archivio, json});
+        stato.SetIterationTime(t);
+        (quanti == 5000 ? modelli5000 : modelli20000).push_back(t);
+    }
+}
+
+BENCHMARK(BM_ImportModels)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(BM_CreateArchiveControSqlite3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -112,5 +163,7 @@ int main(int argc, char** argv) {
     Riepilogo("--demo", demo.compito, " s");
     Riepilogo("sqlite3 NEW < dump.sql", demo.strumento, " s");
     Riepilogo("ratio --demo / sqlite3", demo.rapporti, "");
+    Riepilogo("import-models of 5,000", modelli5000, " s");
+    Riepilogo("import-models of 20,000 (linear: four times the 5,000)", modelli20000, " s");
     return 0;
 }

@@ -1,8 +1,9 @@
 // The import of a 30,000-line delimited file into a list, beside the sqlite3 tool's .import of
 // the same file into a bare table of a new file. The tool's time is its run with .import less
 // the same run without it, so that its start-up is not counted. Prints the ratio of the two
-// rates, round beside round, at the end.
+// rates, round beside round, at the end; then the cost of a file without a line end.
 // Run with: bench_importa [--benchmark_filter=...]; needs no display.
+#include "Memoria.h"
 #include "TestoImportazione.h"
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
@@ -117,6 +118,34 @@ void BM_ImportaAlternata(benchmark::State& stato) {
         benchmark::Counter(double(Righe) * double(stato.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ImportaAlternata)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+// A file of 1 GiB without a line end (sparse: it takes no disk) is refused at its first line
+// as soon as that line is longer than a list's line can be: the time and the memory it costs
+// are those of a short file, whatever its length. Reports how far the process's peak memory
+// rose.
+void BM_RigaSenzaFine(benchmark::State& stato) {
+    const Connessione db = Connessione::Apri(Prova().archivio);
+    const QString lunga = Prova().cartella.filePath(QStringLiteral("senza-fine.txt"));
+    QFile f(lunga);
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(qint64(1) << 30))
+        std::abort();
+    f.close();
+    RichiestaImportazione r;
+    r.file = lunga;
+    r.elenco = Prova().elenco;
+    r.posizioni.intestazione = 1;
+    const long prima = MemoriaKiB("VmHWM");
+    for (auto _ : stato) {
+        try {
+            ImportaElenco(db, r);
+            stato.SkipWithError("the line was taken");
+            return;
+        } catch (const ErroreImportazione&) {
+        }
+    }
+    stato.counters["peak KiB rise"] = double(MemoriaKiB("VmHWM") - prima);
+}
+BENCHMARK(BM_RigaSenzaFine)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

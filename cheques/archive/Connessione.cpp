@@ -6,9 +6,10 @@
 #include "archive/Indirizzi.h"
 #include "archive/Schema.h"
 #include "base/FileSicuri.h"
+#include "base/NomiFile.h"
 #include "base/Testi.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
 
 Connessione Connessione::Apri(const QString& percorso) {
     Connessione c;
@@ -18,9 +19,8 @@ Connessione Connessione::Apri(const QString& percorso) {
         // SQLite would wait on a FIFO and read a device for ever.
         if (!FileRegolare(percorso))
             throw ErroreArchivio(Testo(T::ErroreArchivio),
-                                 QFileInfo::exists(percorso)
-                                     ? Testo(T::PercorsoNonFileNormale).arg(percorso)
-                                     : Testo(T::FileNonTrovato).arg(percorso));
+                                 Esiste(percorso) ? Testo(T::PercorsoNonFileNormale).arg(percorso)
+                                                  : Testo(T::FileNonTrovato).arg(percorso));
         c.db = motore::ApriSqlite(percorso, false);
         // A later program may keep rows or rules this one knows nothing of: a write would
         // break them, a read could mislead.
@@ -44,8 +44,8 @@ Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
         return c;
     }
     // A link, even one to nowhere, is an existing name: SQLite would create its target.
-    const QFileInfo info(percorso);
-    if (percorso.isEmpty() || info.exists() || info.isSymLink())
+    struct stat s {};
+    if (percorso.isEmpty() || ::lstat(ByteNome(percorso).constData(), &s) == 0)
         throw ErroreArchivio(Testo(T::FileGiaEsistente).arg(percorso));
     c.db = motore::ApriSqlite(percorso, true);
     c.percorso = percorso;

@@ -8,10 +8,11 @@
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
+#include "base/NomiFile.h"
 #include "base/Testi.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,8 +23,8 @@ void CreaTabelle(Connessione& db) {
 }
 
 bool Occupato(const QString& percorso) {
-    const QFileInfo info(percorso);
-    return info.exists() || info.isSymLink();
+    struct stat s {};
+    return ::lstat(ByteNome(percorso).constData(), &s) == 0;
 }
 
 void Riempi(Connessione& db) {
@@ -138,12 +139,13 @@ void CreaArchivioVuoto(const QString& percorso) {
 }
 
 QString CreaDimostrazione(const QString& cartella) {
-    QDir dir(cartella);
-    const bool esisteva = dir.exists();
-    if (!dir.mkpath(QStringLiteral(".")))
+    // By the name's bytes, which need not be UTF-8.
+    const QString assoluta = PercorsoAssoluto(cartella);
+    const bool esisteva = Cartella(assoluta);
+    if (!CreaCartelle(assoluta))
         throw ErroreArchivio(Testo(T::CartellaNonCreata).arg(cartella));
-    const QString percorso = dir.absoluteFilePath(QStringLiteral("Dimostrazione.mdb"));
-    const QString ini = PercorsoFileIni(dir.absolutePath());
+    const QString percorso = assoluta + QStringLiteral("/Dimostrazione.mdb");
+    const QString ini = PercorsoFileIni(assoluta);
     for (const QString& p : {percorso, ini})
         if (Occupato(p))
             throw ErroreArchivio(Testo(T::EsisteGia).arg(p));
@@ -157,14 +159,14 @@ QString CreaDimostrazione(const QString& cartella) {
             nuovo.Concludi();
         }
         try {
-            ScriviFileIni(dir.absolutePath(), percorso);
+            ScriviFileIni(assoluta, percorso);
         } catch (...) {
-            QFile::remove(percorso);
+            ::unlink(ByteNome(percorso).constData());
             throw;
         }
     } catch (...) {
         if (!esisteva)
-            QDir().rmdir(dir.absolutePath()); // only when it is still empty
+            ::rmdir(ByteNome(assoluta).constData()); // only when it is still empty
         throw;
     }
     return percorso;

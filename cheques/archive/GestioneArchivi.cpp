@@ -8,6 +8,7 @@
 #include "archive/Schema.h"
 #include "base/Clessidra.h"
 #include "base/FileSicuri.h"
+#include "base/NomiFile.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 
@@ -16,16 +17,19 @@
 #include <QFileInfo>
 
 QString PercorsoFileIni(const QString& cartella) {
-    const QDir dir(cartella);
-    const QStringList trovati = dir.entryList({QLatin1String(NomeFileIni)},
-                                              QDir::Files | QDir::Hidden | QDir::CaseSensitive);
-    if (!trovati.isEmpty())
-        return dir.filePath(trovati.constFirst());
-    const QStringList tutti = dir.entryList(QDir::Files | QDir::Hidden);
+    // By the names' bytes: the folder's own name need not be UTF-8.
+    const QString base = cartella.isEmpty() ? QStringLiteral(".") : cartella;
+    const auto dentro = [&](const QString& nome) {
+        return base.endsWith(u'/') ? base + nome : base + u'/' + nome;
+    };
+    QStringList tutti = NomiNellaCartella(base);
+    tutti.removeIf([&](const QString& nome) { return !FileRegolare(dentro(nome)); });
+    if (tutti.contains(QLatin1String(NomeFileIni)))
+        return dentro(QLatin1String(NomeFileIni));
     for (const QString& nome : tutti)
         if (nome.compare(QLatin1String(NomeFileIni), Qt::CaseInsensitive) == 0)
-            return dir.filePath(nome);
-    return dir.filePath(QLatin1String(NomeFileIni));
+            return dentro(nome);
+    return dentro(QLatin1String(NomeFileIni));
 }
 
 QString LeggiFileIni(const QString& cartella) {
@@ -36,7 +40,7 @@ QString LeggiFileIni(const QString& cartella) {
     if (!inizio)
         throw ErroreArchivio(Testo(T::FileNonLeggibile).arg(percorso));
     const qsizetype fine = inizio->indexOf('\n');
-    return QString::fromUtf8(fine < 0 ? *inizio : inizio->left(fine)).trimmed();
+    return NomeDaByte(fine < 0 ? *inizio : inizio->left(fine)).trimmed();
 }
 
 NuovoFileIni::NuovoFileIni(const QString& cartella, const QString& percorso)
@@ -48,7 +52,7 @@ NuovoFileIni::NuovoFileIni(const QString& cartella, const QString& percorso)
         throw ErroreArchivio(Testo(T::FileNonScritto) +
                                  QStringLiteral(" \"%1\"").arg(file.Destinazione()),
                              Testo(T::NonFileNormale));
-    const QByteArray riga = (percorso + QLatin1Char('\n')).toUtf8();
+    const QByteArray riga = ByteNome(percorso + QLatin1Char('\n'));
     int codice = file.Apri();
     if (codice == 0)
         codice = file.Scrivi(riga.constData(), riga.size());

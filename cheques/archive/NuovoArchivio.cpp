@@ -3,18 +3,39 @@
 #include "archive/ErroreArchivio.h"
 #include "archive/Schema.h"
 #include "base/FileSicuri.h"
+#include "base/NomiFile.h"
 #include "base/Testi.h"
 
 #include <QFile>
-#include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// Anything there, a link to nowhere included.
 bool Occupato(const QString& percorso) {
-    const QFileInfo info(percorso);
-    return info.exists() || info.isSymLink();
+    struct stat s {};
+    return ::lstat(ByteNome(percorso).constData(), &s) == 0;
+}
+
+// Gives the file the name, never replacing what has it: 0 or the errno.
+int Rinomina(const QString& da, const QString& a) {
+    const QByteArray origine = ByteNome(da);
+    const QByteArray destinazione = ByteNome(a);
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without it: a second name, which fails when the name is taken.
+    if (::link(origine.constData(), destinazione.constData()) != 0)
+        return errno;
+    ::unlink(origine.constData());
+    return 0;
 }
 
 } // namespace
@@ -26,7 +47,7 @@ NuovoArchivio::NuovoArchivio(const QString& destinazione_) : destinazione(destin
         throw ErroreArchivio(Testo(T::EsisteGia).arg(destinazione));
     // A held mark beside the destination; the archive is made under a name after it, so that
     // what a run killed midway leaves is removed by the next.
-    RimuoviProvvisoriAbbandonati(QFileInfo(destinazione).absolutePath());
+    RimuoviProvvisoriAbbandonati(CartellaDi(destinazione));
     const Provvisorio marca = CreaProvvisorio(destinazione, 0600);
     if (marca.fd < 0)
         throw ErroreArchivio(
@@ -52,14 +73,14 @@ NuovoArchivio::~NuovoArchivio() {
 void NuovoArchivio::Rimuovi() {
     db.Chiudi();
     for (const char* coda : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(provvisorio + QLatin1String(coda));
+        ::unlink(ByteNome(provvisorio + QLatin1String(coda)).constData());
     LasciaMarca();
 }
 
 void NuovoArchivio::LasciaMarca() {
     if (fdMarca < 0)
         return;
-    ::unlink(QFile::encodeName(nomeMarca).constData());
+    ::unlink(ByteNome(nomeMarca).constData());
     ::close(fdMarca);
     fdMarca = -1;
 }
@@ -71,10 +92,8 @@ void NuovoArchivio::Concludi() {
         Rimuovi();
         throw ErroreArchivio(Testo(T::EsisteGia).arg(destinazione));
     }
-    // QFile::rename never replaces an existing file.
-    QFile file(provvisorio);
-    if (!file.rename(destinazione)) {
-        const QString errore = file.errorString();
+    if (const int codice = Rinomina(provvisorio, destinazione)) {
+        const QString errore = qt_error_string(codice);
         Rimuovi();
         throw ErroreArchivio(Testo(T::ErroreArchivio),
                              QStringLiteral("%1: %2").arg(destinazione, errore));

@@ -3,15 +3,21 @@
 #include "Motore.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/InserimentoRighe.h"
+#include "base/NomiFile.h"
 #include "base/Testi.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace sqlite {
 
@@ -39,14 +45,54 @@ T TestoErrore(sqlite3* db) {
     }
 }
 
+// The folder the engine writes its temporary files in (sorts, large statements), found as it
+// finds it: its own setting, then SQLITE_TMPDIR, TMPDIR and the system's folders.
+QByteArray CartellaProvvisoria() {
+    const char* candidate[] = {sqlite3_temp_directory,
+                               std::getenv("SQLITE_TMPDIR"),
+                               std::getenv("TMPDIR"),
+                               "/var/tmp",
+                               "/usr/tmp",
+                               "/tmp",
+                               "."};
+    for (const char* c : candidate) {
+        struct stat s {};
+        if (c && ::stat(c, &s) == 0 && S_ISDIR(s.st_mode) && ::access(c, W_OK | X_OK) == 0)
+            return c;
+    }
+    return {};
+}
+
+// Whether the disk of the path has next to no room left: less than a few of the engine's
+// pages.
+bool SenzaSpazio(const char* percorso) {
+    struct statvfs s {};
+    return percorso && *percorso && ::statvfs(percorso, &s) == 0 &&
+           quint64(s.f_bavail) * s.f_frsize < 64 * 1024;
+}
+
+// A full disk met by the engine is the archive's, unless the archive's disk has room and the
+// temporary folder's has none: then it is that folder, which the user mends elsewhere.
+std::optional<QByteArray> CartellaProvvisoriaPiena(sqlite3* db) {
+    if ((sqlite3_extended_errcode(db) & 0xff) != SQLITE_FULL)
+        return std::nullopt;
+    const QByteArray cartella = CartellaProvvisoria();
+    if (SenzaSpazio(sqlite3_db_filename(db, "main")) || !SenzaSpazio(cartella.constData()))
+        return std::nullopt;
+    return cartella;
+}
+
 } // namespace
 
 void Errore(sqlite3* db, const QString& contesto) {
     const QString dettaglio = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("?");
+    const QString tutto =
+        contesto.isEmpty() ? dettaglio : contesto + QStringLiteral(": ") + dettaglio;
+    if (const std::optional<QByteArray> cartella = db ? CartellaProvvisoriaPiena(db) : std::nullopt)
+        throw ErroreArchivio(Testo(T::CartellaProvvisoriaPiena) + u' ' + NomeDaByte(*cartella),
+                             tutto);
     // The user reads the program's words in the chosen language; the engine's follow.
-    throw ErroreArchivio(Testo(TestoErrore(db)), contesto.isEmpty()
-                                                     ? dettaglio
-                                                     : contesto + QStringLiteral(": ") + dettaglio);
+    throw ErroreArchivio(Testo(TestoErrore(db)), tutto);
 }
 
 QString Identificatore(const QString& nome) {
@@ -380,7 +426,7 @@ void Prepara(sqlite3* db) {
 std::shared_ptr<sqlite3> ApriFile(const QString& percorso, int flag) {
     sqlite3* grezzo = nullptr;
     // An absolute path: a name beginning with "file:" is a file, never a URI with options.
-    const QByteArray nome = QFileInfo(percorso).absoluteFilePath().toUtf8();
+    const QByteArray nome = ByteNome(PercorsoAssoluto(percorso));
     // The program has one thread: a connection needs no mutex of its own around every call.
     const int rc = sqlite3_open_v2(nome.constData(), &grezzo, flag | SQLITE_OPEN_NOMUTEX, nullptr);
     std::shared_ptr<sqlite3> db(grezzo, [](sqlite3* d) { sqlite3_close_v2(d); });

@@ -1,10 +1,10 @@
 #include "base/FileIntero.h"
 
 #include "base/FileSicuri.h"
+#include "base/NomiFile.h"
 #include "base/Testi.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,7 +16,7 @@
 namespace {
 
 QByteArray Nome(const QString& percorso) {
-    return QFile::encodeName(percorso);
+    return ByteNome(percorso);
 }
 
 } // namespace
@@ -34,9 +34,8 @@ int FileIntero::Fallisci(int codice) {
 
 int FileIntero::Apri() {
     Scarta();
-    const QFileInfo info(destinazione);
-    reale = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    const QString cartella = QFileInfo(reale).absolutePath();
+    reale = PercorsoReale(destinazione).value_or(PercorsoAssoluto(destinazione));
+    const QString cartella = CartellaDi(reale);
     RimuoviProvvisoriAbbandonati(cartella);
 
     struct stat esistente {};
@@ -102,8 +101,7 @@ int FileIntero::Conferma() {
         return Fallisci(errno);
     provvisorio.clear();
     // The new name reaches the disk with the folder; a failure here loses nothing written.
-    const int cartella =
-        ::open(Nome(QFileInfo(reale).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    const int cartella = ::open(Nome(CartellaDi(reale)).constData(), O_RDONLY | O_CLOEXEC);
     if (cartella >= 0) {
         ::fsync(cartella);
         ::close(cartella);

@@ -1,11 +1,12 @@
 #include "base/FileSicuri.h"
 
+#include "base/NomiFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,13 +17,13 @@ namespace {
 
 std::optional<struct stat> Stato(const QString& percorso) {
     struct stat s {};
-    if (percorso.isEmpty() || ::stat(QFile::encodeName(percorso).constData(), &s) != 0)
+    if (percorso.isEmpty() || ::stat(ByteNome(percorso).constData(), &s) != 0)
         return std::nullopt;
     return s;
 }
 
 QByteArray Nome(const QString& percorso) {
-    return QFile::encodeName(percorso);
+    return ByteNome(percorso);
 }
 
 // The mark of this program's temporaries: ".NAME.assegni-XXXXXXXX.tmp".
@@ -42,8 +43,7 @@ bool StessoFile(const QString& primo, const QString& secondo) {
         return a->st_dev == b->st_dev && a->st_ino == b->st_ino;
     if (a || b)
         return false;
-    return QDir::cleanPath(QFileInfo(primo).absoluteFilePath()) ==
-           QDir::cleanPath(QFileInfo(secondo).absoluteFilePath());
+    return QDir::cleanPath(PercorsoAssoluto(primo)) == QDir::cleanPath(PercorsoAssoluto(secondo));
 }
 
 bool FileRegolare(const QString& percorso) {
@@ -54,11 +54,30 @@ bool FileRegolare(const QString& percorso) {
 std::optional<QByteArray> LeggiInizioFile(const QString& percorso, qint64 massimo) {
     if (!FileRegolare(percorso))
         return std::nullopt;
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(Nome(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return std::nullopt;
-    QByteArray dati = file.read(massimo);
-    if (dati.isNull() && file.error() != QFileDevice::NoError)
+    QByteArray dati;
+    bool letto = true;
+    for (;;) {
+        const qsizetype prima = dati.size();
+        const qsizetype quanti = std::min<qint64>(massimo - prima, 1 << 20);
+        if (quanti <= 0)
+            break;
+        dati.resize(prima + quanti);
+        const ssize_t n = ::read(fd, dati.data() + prima, size_t(quanti));
+        if (n < 0 && errno == EINTR) {
+            dati.resize(prima);
+            continue;
+        }
+        dati.resize(prima + std::max<ssize_t>(n, 0));
+        if (n <= 0) {
+            letto = n == 0;
+            break;
+        }
+    }
+    ::close(fd);
+    if (!letto)
         return std::nullopt;
     return dati;
 }
@@ -70,14 +89,15 @@ bool UscitaAmmessa(const QString& percorso) {
         return true;
     if (!S_ISLNK(s.st_mode))
         return S_ISREG(s.st_mode);
-    if (::stat(Nome(percorso).constData(), &s) != 0)
-        return errno == ENOENT; // a link to nowhere: its target does not exist yet
-    return S_ISREG(s.st_mode);
+    // A link to nowhere is refused: the rename would put a file in the link's place, and the
+    // file it is meant to name is not there to be written through it.
+    return ::stat(Nome(percorso).constData(), &s) == 0 && S_ISREG(s.st_mode);
 }
 
 QString NomeProvvisorio(const QString& destinazione) {
-    const QFileInfo info(destinazione);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + Marca +
+    const QString assoluto = PercorsoAssoluto(destinazione);
+    return CartellaDi(assoluto) + QStringLiteral("/.") +
+           assoluto.sliced(assoluto.lastIndexOf(u'/') + 1) + Marca +
            QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16,
                                     QLatin1Char('0')) +
            Coda;
@@ -112,14 +132,15 @@ Provvisorio CreaProvvisorio(const QString& destinazione, unsigned modo) {
 
 void RimuoviProvvisoriAbbandonati(const QString& cartella) {
     static const QRegularExpression forma(QStringLiteral("^\\..+\\.assegni-[0-9a-f]{8}\\.tmp$"));
-    const QDir dir(cartella);
     // The temporaries and the files named after them.
-    const QStringList nomi = dir.entryList({QStringLiteral(".*") + Marca + u'*'},
-                                           QDir::Files | QDir::Hidden | QDir::System);
+    QStringList nomi = NomiNellaCartella(cartella);
+    nomi.removeIf(
+        [](const QString& nome) { return !nome.startsWith(u'.') || !nome.contains(Marca); });
+    const auto dentro = [&](const QString& nome) { return cartella + u'/' + nome; };
     for (const QString& nome : nomi) {
         if (!forma.match(nome).hasMatch())
             continue;
-        const QString percorso = dir.filePath(nome);
+        const QString percorso = dentro(nome);
         const int fd = ::open(Nome(percorso).constData(),
                               O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0)
@@ -132,7 +153,7 @@ void RimuoviProvvisoriAbbandonati(const QString& cartella) {
             ::lstat(Nome(percorso).constData(), &nominato) == 0 && StessoInode(aperto, nominato)) {
             for (const QString& compagno : nomi)
                 if (compagno.startsWith(nome + u'-'))
-                    ::unlink(Nome(dir.filePath(compagno)).constData());
+                    ::unlink(Nome(dentro(compagno)).constData());
             ::unlink(Nome(percorso).constData());
         }
         ::close(fd);

@@ -19,9 +19,9 @@ bool FileRegolare(const QString& percorso);
 // or cannot be read.
 std::optional<QByteArray> LeggiInizioFile(const QString& percorso, qint64 massimo);
 
-// Whether a file may be written at the path: nothing is there yet (a link to nowhere
-// included), or a regular file is, directly or through links. A folder, a FIFO, a device or a
-// link to one would block the write, or be replaced by the new file.
+// Whether a file may be written at the path: nothing is there yet, or a regular file is,
+// directly or through links. A folder, a FIFO, a device, a link to one or a link to nowhere
+// would block the write, or be replaced by the new file.
 bool UscitaAmmessa(const QString& percorso);
 
 // A temporary file of this program's own beside `destinazione`, created new and held (flock)

@@ -296,6 +296,9 @@ const VoceTesto TabellaTesti[] = {
           "vede. L'archivio viene aperto lo stesso; togliere la password dal file e scriverla nel "
           "file delle password di PostgreSQL (~/.pgpass), oppure darla quando il programma la "
           "chiede."},
+    {530, "riga più lunga di %1 byte, più di quanto i suoi campi possano contenere"},
+    {531, "campo ripetuto nello stesso modello"},
+    {532, "La cartella dei file temporanei è piena:"},
     {550, "Il primo foglio non può contenere più assegni di un foglio del modello:"},
     {551, "Le modifiche al modello non sono state salvate: uscire e perdere quanto digitato?"},
     {552, "Gli spostamenti digitati per la stampante %1 non sono stati salvati: passare a "
@@ -717,6 +720,9 @@ const VoceTesto TabellaTesti[] = {
            "it. The database is opened all the same; remove the password from the file and write "
            "it in PostgreSQL's password file (~/.pgpass), or give it when the program asks for "
            "it."},
+    {1530, "line longer than %1 bytes, more than its fields can hold"},
+    {1531, "field given twice in the same form"},
+    {1532, "The folder of temporary files is full:"},
     {1550, "The first sheet cannot hold more checks than a sheet of the form:"},
     {1551, "The changes to the form have not been saved: leave and lose what you typed?"},
     {1552, "The offsets typed for the printer %1 have not been saved: switch to another printer "

@@ -9,6 +9,7 @@
 #include "archive/Transazione.h"
 #include "archive/Valori.h"
 #include "base/CaratteriNascosti.h"
+#include "base/NomiFile.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
 
@@ -170,13 +171,45 @@ bool Controllo(QByteArrayView utf8) {
     return false;
 }
 
+// A line of UTF-8 without the byte-order marks among the blanks it starts with: files joined
+// one after another keep each one's mark at the start of a line, several where some were
+// empty, and a mark is no character a person sees. The line itself when it has none, else a
+// copy in `spazio`.
+QByteArrayView SenzaMarche(QByteArrayView riga, QByteArray& spazio) {
+    static constexpr QByteArrayView Marca("\xEF\xBB\xBF");
+    qsizetype i = 0;
+    bool marche = false;
+    for (;;) {
+        if (i < riga.size() && riga[i] == ' ')
+            ++i;
+        else if (riga.sliced(i).startsWith(Marca))
+            i += Marca.size(), marche = true;
+        else
+            break;
+    }
+    if (!marche)
+        return riga;
+    spazio.clear();
+    for (qsizetype j = 0; j < i; ++j)
+        if (riga[j] == ' ')
+            spazio += ' ';
+    spazio += riga.sliced(i);
+    return spazio;
+}
+
+// The longest line the import reads, in the file's bytes. Twenty fields of the longest text a
+// cheque holds (50 characters), each between quotes with every character a doubled quote of
+// four bytes, take some 8 KB: a line of more, blanks and columns left out included, is no
+// list's line, and is refused before it is read whole.
+constexpr qsizetype RigaMassima = 64 * 1024;
+
 // The lines of a file, read in blocks from `leggi` (which gives 0 at the end, -1 on a
 // failure), each as UTF-8: a file that starts with a UTF-16 byte-order mark is UTF-16
 // throughout, any other is decided line by line (UTF-8 when valid, else Windows-1252).
 class RigheFile {
 public:
     using Sorgente = std::function<qint64(char* dove, qint64 quanti)>;
-    enum class Esito { Riga, NonValida, Fine };
+    enum class Esito { Riga, NonValida, TroppoLunga, Fine };
 
     explicit RigheFile(Sorgente leggi) : leggi(std::move(leggi)) {
         while (byte.size() < 3 && Riempi()) {
@@ -189,13 +222,16 @@ public:
     }
 
     // The next line in `riga`, valid until the next call; NonValida for a line of UTF-16 that
-    // is not valid, Fine past the last line.
+    // is not valid, TroppoLunga for one longer than RigaMassima (read no further: what is
+    // kept never grows past it and a block), Fine past the last line.
     Esito Prossima(QByteArrayView& riga) {
         qsizetype cercato = pos; // no line ends before it
         for (;;) {
             while (cercato + unita <= byte.size() && Unita(cercato) != '\n' &&
                    Unita(cercato) != '\r')
                 cercato += unita;
+            if (cercato - pos > RigaMassima)
+                return Esito::TroppoLunga;
             // A CR may be the first half of CR LF: the unit after it must be there too.
             const bool decisa = cercato + unita <= byte.size() &&
                                 (Unita(cercato) == '\n' || cercato + 2 * unita <= byte.size());
@@ -255,9 +291,7 @@ private:
                 Utf8Da1252(da1252, grezza, testo1252, convertita);
                 riga = convertita;
             } else {
-                // Files joined one after another keep each one's byte-order mark at the start
-                // of a line: it is no part of the line's first field.
-                riga = grezza.startsWith("\xEF\xBB\xBF") ? grezza.sliced(3) : grezza;
+                riga = SenzaMarche(grezza, convertita);
             }
             return true;
         }
@@ -275,10 +309,12 @@ private:
             else if (testo[i].isSurrogate())
                 return false;
         }
-        if (testo.startsWith(QChar(0xFEFF)))
-            testo.remove(0, 1);
-        convertita = testo.toUtf8();
-        riga = convertita;
+        QByteArray utf8 = testo.toUtf8();
+        riga = SenzaMarche(utf8, convertita);
+        if (riga.data() == utf8.constData()) {
+            convertita = std::move(utf8);
+            riga = convertita;
+        }
         return true;
     }
 
@@ -299,7 +335,7 @@ class FileImportato {
 public:
     explicit FileImportato(const QString& percorso) : percorso(percorso) {
         // Without waiting: a FIFO could block the opening itself.
-        fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        fd = ::open(ByteNome(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0 || ::fstat(fd, &inizio) != 0 || !S_ISREG(inizio.st_mode))
             NonLeggibile();
     }
@@ -427,7 +463,7 @@ std::optional<QStringList> LeggiRighe(const QByteArray& byte) {
     QStringList testo;
     QByteArrayView riga;
     for (RigheFile::Esito e; (e = righe.Prossima(riga)) != RigheFile::Esito::Fine;) {
-        if (e == RigheFile::Esito::NonValida)
+        if (e != RigheFile::Esito::Riga)
             return std::nullopt;
         testo << QString::fromUtf8(riga);
     }
@@ -478,6 +514,9 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
     try {
         for (RigheFile::Esito e; (e = testo.Prossima(riga)) != RigheFile::Esito::Fine;) {
             ++numeroRiga;
+            // Even as a first line to skip: reading it whole is what is refused.
+            if (e == RigheFile::Esito::TroppoLunga)
+                Rifiuta(numeroRiga, Testo(T::RigaTroppoLunga).arg(RigaMassima));
             if (numeroRiga == 1 && r.saltaPrimaRiga)
                 campi.clear();
             else if (e == RigheFile::Esito::NonValida)

@@ -41,8 +41,8 @@ std::optional<QString> TogliVirgolette(const QString& campo);
 
 // The lines of a file's bytes as the import reads them: UTF-16 (little or big endian) when the
 // file starts with its byte-order mark; else each line on its own UTF-8 when it is valid UTF-8
-// (a byte-order mark at its start dropped), Windows-1252 when it is not. Nothing when the
-// UTF-16 is not valid.
+// (the byte-order marks at its start dropped), Windows-1252 when it is not. Nothing when the
+// UTF-16 is not valid or a line is longer than the import reads (64 KiB).
 std::optional<QStringList> LeggiRighe(const QByteArray& byte);
 
 // Where each field comes from: its position on the line (1 to CampiMassimi), or 0 when the

@@ -152,6 +152,56 @@ Modello LeggiOggetto(const QJsonObject& o, int numero) {
     return m;
 }
 
+// A key given twice in one object of a JSON text that parses: the number of the model it is
+// in (its place in the file, the top object being 1) and the key. A JSON reader keeps one of
+// the two values without a word, so the file is looked at as written.
+struct ChiaveRipetuta {
+    int modello;
+    QString chiave;
+};
+std::optional<ChiaveRipetuta> PrimaChiaveRipetuta(const QByteArray& json) {
+    struct Livello {
+        bool oggetto;
+        bool attendeChiave;
+        QSet<QString> chiavi;
+    };
+    QList<Livello> pila;
+    int modello = 0;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '{' || c == '[') {
+            // A model is an object at the top, or in the array at the top.
+            if (c == '{' && (pila.isEmpty() || (pila.size() == 1 && !pila[0].oggetto)))
+                ++modello;
+            pila.append({c == '{', c == '{', {}});
+        } else if (c == '}' || c == ']') {
+            pila.removeLast();
+        } else if (c == ',') {
+            if (!pila.isEmpty() && pila.last().oggetto)
+                pila.last().attendeChiave = true;
+        } else if (c == '"') {
+            qsizetype fine = i + 1;
+            bool fughe = false;
+            for (; json[fine] != '"'; ++fine)
+                if (json[fine] == '\\')
+                    ++fine, fughe = true;
+            if (!pila.isEmpty() && pila.last().attendeChiave) {
+                const QByteArray testo = json.sliced(i, fine + 1 - i);
+                // Escapes read as JSON reads them: "\u0044" is the key "D".
+                const QString chiave =
+                    fughe ? QJsonDocument::fromJson('[' + testo + ']').array().at(0).toString()
+                          : QString::fromUtf8(testo.sliced(1, testo.size() - 2));
+                pila.last().attendeChiave = false;
+                if (pila.last().chiavi.contains(chiave))
+                    return ChiaveRipetuta{modello, chiave};
+                pila.last().chiavi.insert(chiave);
+            }
+            i = fine;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int ImportaModelli(const Connessione& db, const QByteArray& json) {
@@ -167,23 +217,32 @@ int ImportaModelli(const Connessione& db, const QByteArray& json) {
     for (const QJsonValue& v : oggetti)
         if (!v.isObject())
             throw ErroreFileModelli(Testo(T::FileSenzaModelliJson));
+    if (const std::optional<ChiaveRipetuta> r = PrimaChiaveRipetuta(json))
+        throw ErroreFileModelli(Testo(T::ModelloCampo)
+                                    .arg(r->modello)
+                                    .arg(r->chiave, Testo(T::CampoRipetutoNelModello)));
 
     Transazione transazione(db);
-    QSet<qint32> aggiunti;
+    // The archive's descriptions, read once: a lookup a model would cost what the archive
+    // holds, and the file's own models with it. Compared as the archive compares texts, letter
+    // case ignored; on a server the engine's own rule still refuses a description it holds.
+    QSet<QString> presenti;
+    for (const QString& d : DescrizioniModelli(db))
+        presenti.insert(d.trimmed().toCaseFolded());
+    QSet<QString> nelFile;
     int numero = 0;
     for (const QJsonValue& v : oggetti) {
         const Modello m = LeggiOggetto(v.toObject(), ++numero);
-        // Looked up with the archive's own text equality, the models of this file included.
-        const std::optional<qint32> nuovo = AggiungiModelloNuovo(db, m);
-        if (!nuovo) {
-            const bool nelFile = aggiunti.contains(CercaModello(db, m.descrizione).value_or(0));
+        const QString chiave = m.descrizione.trimmed().toCaseFolded();
+        if (presenti.contains(chiave) || nelFile.contains(chiave))
             throw ErroreFileModelli(
                 Testo(T::ModelloDescrizioneCampo)
                     .arg(numero)
                     .arg(m.descrizione, CampoDescrizione,
-                         Testo(nelFile ? T::DescrizioneRipetuta : T::DescrizioneGiaPresente)));
-        }
-        aggiunti << *nuovo;
+                         Testo(nelFile.contains(chiave) ? T::DescrizioneRipetuta
+                                                        : T::DescrizioneGiaPresente)));
+        AggiungiModello(db, m);
+        nelFile.insert(chiave);
     }
     transazione.Conferma();
     return numero;

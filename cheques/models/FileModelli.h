@@ -27,7 +27,7 @@ QByteArray EsportaModelli(const Connessione& db, const std::optional<QString>& d
 // number from 0 to 32767, a count of 0 cheques a sheet, a TipoAnno other than 2 or 4, a
 // UnitàMisura other than "0" or "1", a description holding a control character (the model is
 // then named by its place in the file alone), already in the archive or twice in the file, an
-// unknown field. Any of them
+// unknown field, a field given twice in one model. Any of them
 // refuses the whole file and nothing is stored. Optional fields left out are 0, TipoAnno 4.
 // Gives how many models were added.
 int ImportaModelli(const Connessione& db, const QByteArray& json);

@@ -33,6 +33,8 @@ public:
     // goes out in steps of 64 KB, so a failure shows at most that much later than the bytes
     // that met it, and a run of small pages makes a system call every 64 KB, not every page.
     bool Fallito() const { return erroreScrittura != 0; }
+    // Why it failed, as the system says it (errno); 0 while no write has failed.
+    int ErroreScrittura() const { return erroreScrittura; }
     const QString& Destinazione() const { return file.Destinazione(); }
 
 protected:

@@ -245,6 +245,14 @@ void SuperficieQt::Fallito(const ErroreStampa& errore) {
     throw errore;
 }
 
+ErroreStampa SuperficieQt::ScritturaFallita() const {
+    const QString testo =
+        Testo(T::FileNonScritto) + QStringLiteral(" \"%1\"").arg(file->Destinazione());
+    if (!file->Fallito())
+        return ErroreStampa(testo);
+    return ErroreStampa(testo, DettaglioScrittura(file->ErroreScrittura()));
+}
+
 void SuperficieQt::IniziaLavoro() {
     if (guasto)
         throw *guasto;
@@ -297,8 +305,7 @@ void SuperficieQt::FineLavoro() {
         return;
     }
     if (!finito)
-        Fallito(ErroreStampa(Testo(T::FileNonScritto) +
-                             QStringLiteral(" \"%1\"").arg(file->Destinazione())));
+        Fallito(ScritturaFallita());
     try {
         file->Conferma();
     } catch (const ErroreStampa& e) {
@@ -361,8 +368,7 @@ void SuperficieQt::ApriPagina() {
             Fallito(ErroreStampa(Testo(T::PaginaNonAggiunta)));
         // The pages written so far are going out: stop at the first failed write.
         if (file->Fallito())
-            Fallito(ErroreStampa(Testo(T::FileNonScritto) +
-                                 QStringLiteral(" \"%1\"").arg(file->Destinazione())));
+            Fallito(ScritturaFallita());
     }
     painter.setFont(carattere);
     painter.setPen(Qt::black);

@@ -80,6 +80,8 @@ private:
     // StampaRinunciata when not.
     void ChiediFileLavoro();
     [[noreturn]] void Fallito(const ErroreStampa& errore);
+    // The file could not be written: its name and, when a write failed, why.
+    ErroreStampa ScritturaFallita() const;
     double PixelPerMm();
 
     // A text laid out on one line: its width, and its glyphs to draw it with. Only a line with

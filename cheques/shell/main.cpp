@@ -3,6 +3,7 @@
 // GUI application without a window (the offscreen platform serves).
 #include "archive/LuogoArchivio.h"
 #include "base/Impostazioni.h"
+#include "base/NomiFile.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "shell/FrmAssegni.h"
@@ -64,8 +65,14 @@ int main(int argc, char** argv) {
         QString::number(FrmInformazioniSu::Versione / 100.0, 'f', 2));
     // A server's password is asked for: in a dialog by the window, on the terminal by a task.
     ChiediPasswordAllUtente();
-    if (!finestra)
-        return RigaDiComando(QCoreApplication::arguments().mid(1));
+    if (!finestra) {
+        // File names by their bytes, whatever they are: Qt's own list would change a byte
+        // that is not UTF-8 into U+FFFD, and so name another file.
+        QStringList argomenti;
+        for (int i = 1; i < argc; ++i)
+            argomenti << NomeDaByte(argv[i]);
+        return RigaDiComando(argomenti);
+    }
 
     ImpostaFinestre();
     DialoghiQt dialoghi;

@@ -1,4 +1,5 @@
 #include "StampaQString.h"
+#include "base/NomiFile.h"
 #include "base/Programma.h"
 #include "base/ValoriDigitati.h"
 
@@ -168,6 +169,32 @@ TEST_F(Aiuti, ControlloDataChecksAndRewritesTypedDates) {
         EXPECT_EQ(data, QString::fromUtf8(c.riscritta))
             << "\"" << c.testo << "\" language " << BaseTesti(c.lingua);
     }
+}
+
+// A file name's bytes come back from its text exactly, whatever they are; UTF-8 reads as its
+// characters and every other byte as a character no text holds.
+TEST(NomiFile, EveryByteComesBackAndUtf8ReadsAsText) {
+    const struct {
+        QByteArray byte;
+        QString testo; // empty: not UTF-8, one lone surrogate a byte that is not
+    } casi[] = {
+        {"rep\xE9.pdf", QString("rep") + QChar(0xDCE9) + ".pdf"},
+        {"Citt\xC3\xA0 \xF0\x9F\x98\x80.mdb", QString::fromUtf8("Città 😀.mdb")},
+        {"\xC0\xAF", QString(QChar(0xDCC0)) + QChar(0xDCAF)},                     // overlong "/"
+        {"\xED\xA0\x80", QString(QChar(0xDCED)) + QChar(0xDCA0) + QChar(0xDC80)}, // a surrogate
+        {"\xE2\x82", QString(QChar(0xDCE2)) + QChar(0xDC82)},                     // cut short
+        {"\xF4\x90\x80\x80", {}},                                                 // past U+10FFFF
+        {"a\xFF\xC3\xA9", QString("a") + QChar(0xDCFF) + QString::fromUtf8("é")},
+    };
+    for (const auto& c : casi) {
+        const QString nome = NomeDaByte(c.byte);
+        if (!c.testo.isEmpty()) {
+            EXPECT_EQ(nome, c.testo) << c.byte.toHex().constData();
+        }
+        EXPECT_EQ(ByteNome(nome), c.byte) << c.byte.toHex().constData();
+    }
+    // A lone surrogate that stands for no byte is no name's: it goes out as U+FFFD does.
+    EXPECT_EQ(ByteNome(QString(QChar(0xD800))), QByteArray("\xEF\xBF\xBD"));
 }
 
 } // namespace

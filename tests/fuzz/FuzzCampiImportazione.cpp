@@ -15,29 +15,51 @@ QString Da1252(const QByteArray& byte) {
     return testo;
 }
 
+QString SenzaSpaziEsterni(const QString& s) {
+    qsizetype i = 0, f = s.size();
+    while (i < f && s[i] == u' ')
+        ++i;
+    while (f > i && s[f - 1] == u' ')
+        --f;
+    return s.mid(i, f - i);
+}
+
 void Decodifica(const QByteArray& byte) {
     const std::optional<QStringList> righe = LeggiRighe(byte);
     const QString caso = QString::fromLatin1(byte.toHex());
     if (byte.startsWith("\xFF\xFE") || byte.startsWith("\xFE\xFF")) {
         // UTF-16: lines never hold a line end, and an odd byte count is never valid.
         VERIFICA(!righe || byte.size() % 2 == 0, caso);
+        // Nor a byte-order mark before their first character.
         if (righe)
             for (const QString& riga : *righe)
-                VERIFICA(!riga.contains(u'\n') && !riga.contains(u'\r'), caso);
+                VERIFICA(!riga.contains(u'\n') && !riga.contains(u'\r') &&
+                             !SenzaSpaziEsterni(riga).startsWith(u'\uFEFF'),
+                         caso);
         return;
     }
     VERIFICA(righe.has_value(), caso);
-    // Each line on its own: valid UTF-8 reads as UTF-8 less one byte-order mark at its start
-    // (the file's own mark dropped first), any other line as Windows-1252.
+    // A line of marks and blanks is a blank line; no field starts with a mark.
+    for (const QString& riga : *righe)
+        VERIFICA(!SenzaSpaziEsterni(riga).startsWith(u'\uFEFF'), caso);
+    // Each line on its own: valid UTF-8 reads as UTF-8 less the byte-order marks among the
+    // blanks it starts with (the file's own mark dropped first), any other line as
+    // Windows-1252.
     QByteArray resto = byte;
     if (resto.startsWith("\xEF\xBB\xBF"))
         resto.remove(0, 3);
     QStringList attese;
     for (QByteArray riga : Righe(resto)) {
         if (QByteArrayView(riga).isValidUtf8()) {
-            if (riga.startsWith("\xEF\xBB\xBF"))
-                riga.remove(0, 3);
-            attese << QString::fromUtf8(riga);
+            QString testo = QString::fromUtf8(riga);
+            for (qsizetype i = 0;
+                 i < testo.size() && (testo[i] == u' ' || testo[i] == u'\uFEFF');) {
+                if (testo[i] == u' ')
+                    ++i;
+                else
+                    testo.remove(i, 1);
+            }
+            attese << testo;
         } else {
             attese << Da1252(riga);
         }
@@ -53,15 +75,6 @@ QString Tra(const QString& campo) {
     QString dentro = campo;
     dentro.replace(u'"', QStringLiteral("\"\""));
     return u'"' + dentro + u'"';
-}
-
-QString SenzaSpaziEsterni(const QString& s) {
-    qsizetype i = 0, f = s.size();
-    while (i < f && s[i] == u' ')
-        ++i;
-    while (f > i && s[f - 1] == u' ')
-        --f;
-    return s.mid(i, f - i);
 }
 
 void Riga(const QString& riga, QChar separatore) {

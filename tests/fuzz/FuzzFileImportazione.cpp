@@ -145,10 +145,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
     const Esito originale = Importa(archivio, r, contenuto);
     const bool utf16 = contenuto.startsWith("\xFF\xFE") || contenuto.startsWith("\xFE\xFF");
     if (originale.riuscito) {
-        // A line of blanks alone is no cheque; any other is one.
+        // A line of blanks alone is no cheque, nor one of blanks and byte-order marks (in UTF-8
+        // or in UTF-16: a mark is no character a person sees); any other is one.
         int piene = 0;
-        for (const QString& riga : LeggiRighe(contenuto).value_or(QStringList()))
-            piene += !QString(riga).remove(u' ').isEmpty();
+        if (utf16) {
+            for (const QString& riga : LeggiRighe(contenuto).value_or(QStringList()))
+                piene += !QString(riga).remove(u' ').remove(u'\uFEFF').isEmpty();
+        } else {
+            for (QByteArray riga : Righe(contenuto)) {
+                if (QByteArrayView(riga).isValidUtf8())
+                    riga.replace("\xEF\xBB\xBF", "");
+                piene += !riga.replace(' ', "").isEmpty();
+            }
+        }
         VERIFICA(originale.aggiunti == piene, QString::fromLatin1(contenuto.toHex()));
     }
     // One other form of the same file each run, so that a run costs two imports.

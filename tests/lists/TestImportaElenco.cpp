@@ -98,6 +98,13 @@ TEST(LeggiRighe, CodePageOfEachLineOrUtf16ByItsMark) {
                          "Citt\xC3\xA0\r\nCitt\xE0 \x80\r\xEF\xBB\xBF"
                          "Citt\xC3\xA0"),
               citta);
+    // The marks among the blanks a line starts with go, the blanks stay.
+    EXPECT_EQ(
+        LeggiRighe(
+            "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF\n \xEF\xBB\xBF \xEF\xBB\xBF\nx\xEF\xBB\xBF\n"
+            "\xEF\xBB\xBF\xEF\xBB\xBF"
+            "Citt\xC3\xA0"),
+        (QStringList{"", "  ", "x\uFEFF", QString::fromUtf8("Città")}));
     const QString testo = QString::fromUtf8("Città\r\nCittà €\rCittà 😀");
     QStringList attese = citta;
     attese[2] += QString::fromUtf8(" 😀");
@@ -240,6 +247,20 @@ TEST_P(Importazione, CodePagesAreDecidedPerLine) {
         EXPECT_EQ(assegno.citta, QString::fromUtf8("Città"));
     EXPECT_EQ(a[4].importo, 60000);
     EXPECT_EQ(a[6].importo, 40000);
+
+    // Empty files joined ahead leave their marks together: a line of marks alone is blank, and
+    // a line's first field keeps none of them, in UTF-8 and in UTF-16.
+    db.Esegui("DELETE FROM DettaglioElenco");
+    r.separatore = u',';
+    const QByteArray marca = "\xEF\xBB\xBF";
+    File(marca + marca + marca + "\n" + marca + marca + "Citt\xC3\xA0,8\n" + marca + marca + "\n");
+    ASSERT_EQ(ImportaElenco(db, r), 1);
+    File(Utf16(QString::fromUtf8("\uFEFF\uFEFF\nCittà,9\n\uFEFF\uFEFFCittà,9"), false));
+    ASSERT_EQ(ImportaElenco(db, r), 2);
+    QStringList soloCitta;
+    for (const Assegno& assegno : AssegniElenco(db, elenco))
+        soloCitta << assegno.citta;
+    EXPECT_EQ(soloCitta, QStringList(3, QString::fromUtf8("Città")));
 }
 
 // A file of more than two of the reader's blocks: a Windows-1252 line far into it, one across

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -189,6 +190,48 @@ TEST_P(ImportaElencoComando, WrongArgumentsAreRefused) {
     EXPECT_EQ(nessunFile.stato, 1);
     EXPECT_TRUE(nessunFile.errori.contains("manca.txt: no such file"));
     EXPECT_TRUE(Assegni().isEmpty());
+}
+
+// A line is refused once it is longer than twenty fields of the archive can hold, before it is
+// read whole: a file of gigabytes without a line end costs what a short file costs. The
+// program runs within 1 GiB of memory, so that keeping such a line fails the run.
+TEST_P(ImportaElencoComando, ALineLongerThanItsFieldsCanHoldIsRefusedUnread) {
+    const QByteArray spazi(21000, ' '); // three of them: a line within the limit
+    const struct {
+        QByteArray inizio;
+        qint64 lunghezza;   // the file made this long with NULs (a sparse file), when above 0
+        const char* errore; // nothing: accepted
+    } casi[] = {
+        {"Rossi,10\n", qint64(8) << 30, "Line 2: line longer than 65536 bytes"},
+        {"Rossi,10\n" + QByteArray(70000, ' ') + "Bianchi,20\n", 0,
+         "Line 2: line longer than 65536 bytes"},
+        {"Rossi,10\n" + QByteArray(70000, 'x'), 0, "Line 2: line longer than 65536 bytes"},
+        {spazi + "Rossi," + spazi + "10" + spazi + "\n", 0, nullptr},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.lunghezza ? "sparse" : c.inizio.left(12).constData());
+        File(c.inizio);
+        if (c.lunghezza) {
+            ASSERT_TRUE(QFile::resize(file, c.lunghezza));
+        }
+        const Esito e = Esegui(Argomenti({"--separator", ",", "--payee", "1", "--amount", "2",
+                                          "--language", "en", "--append"}),
+                               QProcessEnvironment::systemEnvironment(), [](QProcess& p) {
+                                   p.setChildProcessModifier([] {
+                                       const rlimit limite{rlim_t(1) << 30, rlim_t(1) << 30};
+                                       ::setrlimit(RLIMIT_AS, &limite);
+                                   });
+                               });
+        if (!c.errore) {
+            EXPECT_EQ(e.stato, 0) << e.errori.toStdString();
+            EXPECT_EQ(Assegni().size(), 1);
+            continue;
+        }
+        EXPECT_EQ(e.stato, 1);
+        EXPECT_TRUE(e.errori.contains("Error on loading!")) << e.errori.toStdString();
+        EXPECT_TRUE(e.errori.contains(c.errore)) << e.errori.toStdString();
+        EXPECT_TRUE(Assegni().isEmpty());
+    }
 }
 
 TEST(ImportaElencoComandoAiuto, HelpNamesEveryOption) {

@@ -243,6 +243,38 @@ TEST_F(FileModelli, AnyFaultRefusesTheWholeFileNamingTheModelAndTheField) {
     }
     EXPECT_EQ(Righe(b).size(), 1);
 
+    // A key given twice in one model, however it is spelt: a JSON reader would keep one of the
+    // two values without a word. The same key in two models is what every file holds.
+    QJsonObject primo = buono, secondo = buono;
+    primo.insert("Descrizione", "Primo");
+    secondo.insert("Descrizione", "Secondo");
+    const QByteArray testoPrimo = QJsonDocument(primo).toJson(QJsonDocument::Compact);
+    const QByteArray testoSecondo = QJsonDocument(secondo).toJson(QJsonDocument::Compact);
+    const struct {
+        const char* nome;
+        QByteArray aggiunta; // put first in the second model
+        QString campo;
+    } ripetute[] = {
+        {"a number", "\"FirmaX\": 7, ", "FirmaX"},
+        {"the description", "\"Descrizione\": \"Terzo\", ", "Descrizione"},
+        {"spelt with an escape", "\"\\u0044ataX\": 1, ", "DataX"},
+        {"with accents", QString("\"CittàY\": 2, ").toUtf8(), citta.chopped(1) + "Y"},
+    };
+    for (const auto& c : ripetute) {
+        const QByteArray json = "[" + testoPrimo + ",\n{" + c.aggiunta + testoSecondo.mid(1) + "]";
+        ASSERT_FALSE(QJsonDocument::fromJson(json).isNull()) << c.nome;
+        try {
+            ImportaModelli(b, json);
+            ADD_FAILURE() << c.nome << ": accepted";
+        } catch (const ErroreFileModelli& e) {
+            EXPECT_EQ(e.Messaggio(),
+                      "Modello n. 2, campo " + c.campo + ": " + Testo(T::CampoRipetutoNelModello))
+                << c.nome;
+        }
+        EXPECT_EQ(Righe(b).size(), 1) << c.nome << ": nothing stored";
+    }
+    EXPECT_EQ(ImportaModelli(b, "[" + testoPrimo + ",\n" + testoSecondo + "]"), 2);
+
     // In English, the same words.
     Stato().LinguaCorrente = Lingua::Inglese;
     QJsonObject o = buono;

@@ -313,6 +313,12 @@ const Bersaglio Bersagli[] = {
          return c + QStringLiteral("/verso.pdf");
      },
      T::StampaSuFileNonNormale},
+    {"a link to nowhere",
+     [](const QString& c) {
+         QFile::link(c + QStringLiteral("/mancante.pdf"), c + QStringLiteral("/a-nulla.pdf"));
+         return c + QStringLiteral("/a-nulla.pdf");
+     },
+     T::StampaSuFileNonNormale},
 };
 
 TEST_F(FileDiStampa, OneFilePdfRefusesWhatItMustNotWriteOverAndChangesNothing) {

@@ -5,13 +5,16 @@
 #include "StampaQString.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
+#include "archive/Elenchi.h"
 #include "archive/LettoreRighe.h"
 #include "archive/Schema.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -776,6 +779,153 @@ TEST_F(Stampa, AnArchiveThatIsIncompleteOrNoRegularFileIsRefused) {
     }
 }
 
+// A run of the program with arguments given as bytes, which need not be UTF-8 (QProcess would
+// change such a byte): bash makes each one from its \xHH escapes.
+Esito EseguiByte(const QList<QByteArray>& argomenti) {
+    const QString comando =
+        R"sh(p=(); for x in "$@"; do p+=("$(printf '%b' "$x")"); done; exec "${p[@]}")sh";
+    QStringList a{"-c", comando, "bash", ASSEGNI_PROGRAMMA};
+    for (const QByteArray& argomento : argomenti) {
+        QString scritto;
+        for (const char c : argomento)
+            scritto += static_cast<unsigned char>(c) >= 0x80 || c == '\\'
+                           ? QString("\\x%1").arg(static_cast<unsigned char>(c), 2, 16, QChar('0'))
+                           : QString(QChar(c));
+        a << scritto;
+    }
+    QProcess p;
+    p.start("bash", a);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray LeggiByte(const QByteArray& nome) {
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "(missing)";
+    QByteArray dati;
+    char blocco[4096];
+    for (ssize_t n; (n = ::read(fd, blocco, sizeof blocco)) > 0;)
+        dati.append(blocco, n);
+    ::close(fd);
+    return dati;
+}
+
+// A name that is not UTF-8 (Latin-1 "é" here) is the file written and the archive opened, byte
+// for byte: never the name Qt would make of it, with U+FFFD in the byte's place, which already
+// holds a file of its own.
+TEST_F(Stampa, FileNamesThatAreNotUtf8AreWrittenAndOpenedByTheirBytes) {
+    const QByteArray dir = QFile::encodeName(cartella.Percorso()) + '/';
+    const QByteArray demo = QFile::encodeName(archivio);
+    const QByteArray e = "\xE9", sostituto = "\xEF\xBF\xBD";
+    const struct {
+        QList<QByteArray> argomenti;
+        QByteArray scritto; // named with "@" where the byte goes
+    } casi[] = {
+        {{"print-report", "--database", demo, "--list", "1", "--pdf", dir + "rep@.pdf"},
+         "rep@.pdf"},
+        {{"export-models", "--database", demo, "--out", dir + "mod@.json"}, "mod@.json"},
+        {{"create-archive", dir + "arch@.mdb"}, "arch@.mdb"},
+        {{"copy-archive", "--from", demo, "--to", dir + "copia@.mdb"}, "copia@.mdb"},
+        {{"print-cheques", "--database", dir + "copia@.mdb", "--list", "1", "--model",
+          "Banca Popolare A4", "--pdf", dir + "assegni@.pdf"},
+         "assegni@.pdf"},
+        {{"--demo", dir + "demo@"}, "demo@/Dimostrazione.mdb"},
+    };
+    for (const auto& c : casi) {
+        const QString sostituito =
+            cartella.Percorso(QString::fromUtf8(QByteArray(c.scritto).replace("@", sostituto)));
+        QDir().mkpath(QFileInfo(sostituito).absolutePath());
+        ScriviFile(sostituito, "prima");
+    }
+    for (const auto& c : casi) {
+        QList<QByteArray> argomenti = c.argomenti;
+        for (QByteArray& a : argomenti)
+            a.replace("@", e);
+        const Esito esito = EseguiByte(argomenti);
+        EXPECT_EQ(esito.stato, 0) << c.scritto.constData() << ": " << esito.errori.toStdString();
+        const QByteArray nome = dir + QByteArray(c.scritto).replace("@", e);
+        EXPECT_NE(LeggiByte(nome), "(missing)") << c.scritto.constData();
+        EXPECT_EQ(LeggiByte(dir + QByteArray(c.scritto).replace("@", sostituto)), "prima")
+            << c.scritto.constData();
+    }
+    // The demo's settings name its archive by the same bytes, and open it.
+    EXPECT_EQ(LeggiByte(dir + "demo" + e + "/Assegni.ini"),
+              dir + "demo" + e + "/Dimostrazione.mdb\n");
+    // What the new archive and the copy take in from files of such names.
+    ScriviFile(cartella.Percorso("righe.txt"), "Rossi,10\nBianchi,20\n");
+    ASSERT_EQ(::rename(QFile::encodeName(cartella.Percorso("righe.txt")).constData(),
+                       (dir + "righe" + e + ".txt").constData()),
+              0);
+    const Esito modelli = EseguiByte(
+        {"import-models", "--database", dir + "arch" + e + ".mdb", dir + "mod" + e + ".json"});
+    EXPECT_EQ(modelli.stato, 0) << modelli.errori.toStdString();
+    const Esito righe =
+        EseguiByte({"import-list", "--database", dir + "copia" + e + ".mdb", "--list", "1",
+                    "--file", dir + "righe" + e + ".txt", "--separator", ",", "--payee", "1",
+                    "--amount", "2", "--append", "--language", "en"});
+    EXPECT_EQ(righe.stato, 0) << righe.errori.toStdString();
+    EXPECT_EQ(righe.uscita, "2 checks added\n");
+    // A refusal names the file by its bytes too.
+    const Esito manca =
+        EseguiByte({"import-list", "--database", dir + "copia" + e + ".mdb", "--list", "1",
+                    "--file", dir + "manca" + e + ".txt", "--separator", ",", "--payee", "1"});
+    EXPECT_EQ(manca.stato, 1);
+    EXPECT_TRUE(manca.errori.contains(QString::fromUtf8(dir) + "manca\uFFFD.txt: no such file"))
+        << manca.errori.toStdString();
+}
+
+// The engine sorts a long list's report in its temporary folder: when that folder is full the
+// message names it, not the archive's disk, which has room; an archive on a full disk is still
+// said to be one.
+TEST_F(Stampa, AFullTemporaryFolderIsNamedNotTheArchivesDisk) {
+    QByteArray righe;
+    for (int i = 0; i < 30000; ++i)
+        righe += QStringLiteral("Rossi %1,%2,Bologna,Causale %1\n").arg(i).arg(i + 1).toUtf8();
+    ScriviFile(cartella.Percorso("lunga.txt"), righe);
+    const QStringList importa{
+        "import-list", "--list",     "1",       "--file",    cartella.Percorso("lunga.txt"),
+        "--separator", ",",          "--payee", "1",         "--amount",
+        "2",           "--city",     "3",       "--reason",  "4",
+        "--append",    "--language", "it",      "--database"};
+    ASSERT_EQ(Esegui(importa + QStringList{archivio}).stato, 0);
+    DiscoPiccolo disco(cartella.Percorso("disco"), "8m");
+    if (!disco.Montato())
+        GTEST_SKIP() << "needs root to mount a small disk";
+    const QString sulDisco = cartella.Percorso("disco/Pieno.mdb");
+    ASSERT_TRUE(QFile::copy(archivio, sulDisco));
+    {
+        QFile pieno(cartella.Percorso("disco/pieno"));
+        ASSERT_TRUE(pieno.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray blocco(4096, 'x');
+        while (pieno.write(blocco) == blocco.size()) {
+        }
+    }
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TMPDIR", cartella.Percorso("disco"));
+    const struct {
+        const char* nome;
+        QStringList argomenti;
+        QString messaggio;
+    } casi[] = {
+        {"the temporary folder full",
+         {"print-report", "--database", archivio, "--list", "1", "--pdf",
+          cartella.Percorso("r.pdf"), "--language", "it"},
+         Testo(T::CartellaProvvisoriaPiena, Lingua::Italiano) + " " + cartella.Percorso("disco") +
+             "\n"},
+        {"the archive's disk full too", importa + QStringList{sulDisco},
+         Testo(T::DiscoArchivioPieno, Lingua::Italiano) + "\n"},
+    };
+    for (const auto& c : casi) {
+        const Esito e = Esegui(c.argomenti, ambiente);
+        EXPECT_EQ(e.stato, 1) << c.nome;
+        EXPECT_TRUE(e.errori.startsWith("assegni: " + c.messaggio))
+            << c.nome << ": " << e.errori.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(cartella.Percorso("r.pdf")));
+}
+
 // Needs the PDF surface that writes through a temporary file and reports a failed write.
 TEST_F(Stampa, AFullDiskOrADeviceFailsAndLeavesTheOutputAsItWas) {
     for (const char* compito : {"print-cheques", "print-mask"}) {
@@ -790,6 +940,19 @@ TEST_F(Stampa, AFullDiskOrADeviceFailsAndLeavesTheOutputAsItWas) {
     DiscoPiccolo disco(cartella.Percorso("disco"), "64k");
     if (!disco.Montato())
         GTEST_SKIP() << "needs root to mount a small disk";
+    // Sheets enough that the first writes fail while the run still draws, not at its end.
+    {
+        const Connessione db = Connessione::Apri(archivio);
+        for (qint32 i = 0; i < 300; ++i) {
+            Assegno a;
+            a.elenco = 1;
+            a.importo = 12345000 + i;
+            a.data = QDate(2026, 5, 4);
+            a.citta = "Bologna";
+            a.intestazione = QString("Rossi %1").arg(i);
+            AggiungiAssegno(db, a);
+        }
+    }
     const QString pdf = cartella.Percorso("disco/out.pdf");
     ScriviFile(pdf, "la stampa di ieri");
     {
@@ -803,7 +966,10 @@ TEST_F(Stampa, AFullDiskOrADeviceFailsAndLeavesTheOutputAsItWas) {
     for (const char* compito : {"print-cheques", "print-mask"}) {
         const Esito e = Esegui(Argomenti(compito, archivio, pdf));
         EXPECT_EQ(e.stato, 1) << compito;
-        EXPECT_FALSE(e.errori.isEmpty()) << compito;
+        // The reason, as every task that writes a file gives it.
+        EXPECT_EQ(e.errori, "assegni: " + Testo(T::FileNonScritto, Lingua::Italiano) + " \"" + pdf +
+                                "\"\n" + Testo(T::DiscoPieno, Lingua::Italiano) + "\n")
+            << compito;
         EXPECT_EQ(LeggiFile(pdf), "la stampa di ieri") << compito;
         EXPECT_EQ(disco.Contenuto(), QStringList({"out.pdf", "pieno"})) << compito;
     }
@@ -836,8 +1002,11 @@ TEST_F(Stampa, EveryOutputThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
     }
     ASSERT_TRUE(QFile::link(dispositivo, cartella.Percorso("al-dispositivo")));
     ASSERT_TRUE(QDir(cartella.Percorso()).mkdir("cartella"));
+    // A link to nowhere: the new file would take the link's place.
+    ASSERT_TRUE(QFile::link(cartella.Percorso("mancante.pdf"), cartella.Percorso("a-nulla")));
     const QStringList uscite{fifo, cartella.Percorso("alla-fifo"),
-                             cartella.Percorso("al-dispositivo"), cartella.Percorso("cartella")};
+                             cartella.Percorso("al-dispositivo"), cartella.Percorso("cartella"),
+                             cartella.Percorso("a-nulla")};
     const QList<QStringList> compiti{
         {"export-models", "--database", archivio, "--out", "@"},
         {"print-cheques", "--database", archivio, "--list", "1", "--model", "Banca Popolare A4",
@@ -862,7 +1031,7 @@ TEST_F(Stampa, EveryOutputThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
         }
     }
     EXPECT_EQ(LeggiFile(archivio), prima);
-    QStringList dopo{"al-dispositivo", "alla-fifo", "cartella", "demo", "fifo"};
+    QStringList dopo{"a-nulla", "al-dispositivo", "alla-fifo", "cartella", "demo", "fifo"};
     if (::geteuid() == 0)
         dopo << "nullo";
     EXPECT_EQ(Contenuto(cartella.Percorso()), dopo);

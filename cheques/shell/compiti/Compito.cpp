@@ -4,14 +4,15 @@
 #include "archive/Schema.h"
 #include "base/FileSicuri.h"
 #include "base/Impostazioni.h"
+#include "base/NomiFile.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 void Scrivi(std::FILE* dove, const QString& testo) {
-    std::fputs(testo.toLocal8Bit().constData(), dove);
+    // A file name goes out with the bytes it came in with.
+    std::fputs(ByteNome(testo).constData(), dove);
     if (!testo.endsWith(u'\n'))
         std::fputc('\n', dove);
 }
@@ -193,7 +194,7 @@ Connessione ArchivioDelCompito(const QString& database) {
             throw ErroreComando(MessaggioArchivioIncompleto(*mancanza, database));
         return db;
     }
-    if (!QFileInfo::exists(database))
+    if (!Esiste(database))
         throw ErroreComando(Testo(T::ArchivioInesistente).arg(database));
     if (!FileRegolare(database))
         throw ErroreComando(Testo(T::NonFileArchivio).arg(database));

@@ -2,13 +2,12 @@
 // adds them.
 #include "archive/LuogoArchivio.h"
 #include "base/FileSicuri.h"
+#include "base/NomiFile.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "lists/ImportaElenco.h"
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
-
-#include <QFileInfo>
 
 int ImportaElencoCompito(const QStringList& argomenti) {
     Lettore l(QStringLiteral("import-list"),
@@ -77,7 +76,7 @@ int ImportaElencoCompito(const QStringList& argomenti) {
     if (!qualcuno)
         l.Rifiuta(Testo(T::AlmenoUnCampo));
     r.elenco = l.NumeroElenco(testoElenco);
-    if (!QFileInfo::exists(r.file))
+    if (!Esiste(r.file))
         throw ErroreComando(Testo(T::FileDaLeggereInesistente).arg(r.file));
     const Connessione db = ArchivioDelCompito(database);
     if (SovrascriveArchivio(r.file, database))

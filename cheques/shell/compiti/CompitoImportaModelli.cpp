@@ -1,11 +1,11 @@
 // import-models: the cheque models of a JSON file added to an archive, all or none.
 #include "base/FileSicuri.h"
+#include "base/NomiFile.h"
 #include "base/Testi.h"
 #include "models/FileModelli.h"
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
 
-#include <QFileInfo>
 #include <optional>
 
 int ImportaModelliCompito(const QStringList& argomenti) {
@@ -23,7 +23,7 @@ int ImportaModelliCompito(const QStringList& argomenti) {
         l.Rifiuta(Testo(T::UnFileDiModelli));
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     const QString ingresso = file.constFirst();
-    if (!QFileInfo::exists(ingresso))
+    if (!Esiste(ingresso))
         throw ErroreComando(Testo(T::FileDaLeggereInesistente).arg(ingresso));
     // A folder, a FIFO or a device could block the read or never end it.
     constexpr qint64 massimo = 16 * 1024 * 1024;
