@@ -6,8 +6,8 @@
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
 #include "lists/Costruzione.h"
-#include "lists/FrmHelp.h"
 #include "lists/FrmNuovoElencoAssegni.h"
+#include "lists/FrmRicercaCodici.h"
 #include "lists/ImportaElenco.h"
 #include "lists/RegoleElenchi.h"
 #include "widgets/ControlliUscita.h"
@@ -79,7 +79,7 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
     txtPercorso = CreaControllo<QLineEdit>(this, "txtPercorso", 240, 960, 4935, 285);
     cmdSfoglia = CreaControllo<QPushButton>(this, "cmdSfoglia", 5400, 960, 1215, 255);
     lblElenco = CreaControllo<QLabel>(this, "lblElenco", 240, 1440, 2415, 255);
-    txtelenco = CreaControllo<QLineEdit>(this, "txtelenco", 2760, 1440, 1695, 285);
+    txtNumeroElenco = CreaControllo<QLineEdit>(this, "txtelenco", 2760, 1440, 1695, 285);
     cmdHelp = CreaControllo<QPushButton>(this, "cmdHelp", 4560, 1440, 255, 255);
     cmdHelp->setFont(CarattereTitolo(CarattereFinestre().pointSizeF(), true));
     cmdNuovoElenco = CreaControllo<QPushButton>(this, "cmdNuovoElenco", 4920, 1440, 1575, 255);
@@ -129,11 +129,11 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
     chkSaltaPrimaRiga = CreaControllo<QCheckBox>(this, "chkSaltaPrimaRiga", 240, 4080, 2535, 375);
 
     lblStato = CreaControllo<QLabel>(this, "lblStato", 120, 4920, 2295, 375);
-    Gauge1 = CreaControllo<QProgressBar>(this, "Gauge1", 2520, 4920, 3015, 375);
-    Gauge1->setRange(0, 100);
-    Gauge1->setValue(0);
+    barAvanzamento = CreaControllo<QProgressBar>(this, "Gauge1", 2520, 4920, 3015, 375);
+    barAvanzamento->setRange(0, 100);
+    barAvanzamento->setValue(0);
     lblStato->hide();
-    Gauge1->hide();
+    barAvanzamento->hide();
     cmdConferma = CreaControllo<QPushButton>(this, "cmdConferma", 1080, 5400, 1815, 495);
     cmdAnnulla = CreaControllo<QPushButton>(this, "cmdAnnulla", 3720, 5400, 1815, 495);
     for (QPushButton* b : {cmdSfoglia, cmdHelp, cmdNuovoElenco, cmdConferma, cmdAnnulla})
@@ -176,8 +176,8 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
         });
 
     setTabOrder(txtPercorso, cmdSfoglia);
-    setTabOrder(cmdSfoglia, txtelenco);
-    setTabOrder(txtelenco, cmdHelp);
+    setTabOrder(cmdSfoglia, txtNumeroElenco);
+    setTabOrder(txtNumeroElenco, cmdHelp);
     setTabOrder(cmdHelp, cmdNuovoElenco);
     setTabOrder(cmdNuovoElenco, optVirgola);
     setTabOrder(optVirgola, optTab);
@@ -196,7 +196,7 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
 
     uscite = new ControlliUscita(this);
     uscite->Casella(txtPercorso, [this] { return ControllaPercorso(); });
-    uscite->Casella(txtelenco, [this] { return ControllaElenco(); });
+    uscite->Casella(txtNumeroElenco, [this] { return ControllaElenco(); });
     for (const CampoFile& c : campi)
         uscite->Casella(c.posizione, [this, c] { return ControllaPosizione(c); });
     uscite->Comando(cmdSfoglia, [this] { cmdSfoglia_Click(); });
@@ -268,7 +268,7 @@ bool FrmImportaElenco::ControllaPercorso() {
 }
 
 bool FrmImportaElenco::ControllaElenco() {
-    const QString numero = SenzaSpazi(txtelenco->text());
+    const QString numero = SenzaSpazi(txtNumeroElenco->text());
     if (numero.isEmpty())
         return true;
     if (!EsisteChiave(dati.Percorso(), QStringLiteral("Elenchi"), numero)) {
@@ -289,8 +289,8 @@ bool FrmImportaElenco::ControlloCompletezza() {
     };
     if (SenzaSpazi(txtPercorso->text()).isEmpty())
         return manca(txtPercorso, T::IndicareFileSorgente);
-    if (SenzaSpazi(txtelenco->text()).isEmpty())
-        return manca(txtelenco, T::IndicareElencoDestinazione);
+    if (SenzaSpazi(txtNumeroElenco->text()).isEmpty())
+        return manca(txtNumeroElenco, T::IndicareElencoDestinazione);
     for (const CampoFile& c : campi)
         if (c.scelta->isChecked() && SenzaSpazi(c.posizione->text()).isEmpty())
             return manca(c.posizione, c.testoMancante);
@@ -317,16 +317,16 @@ void FrmImportaElenco::cmdSfoglia_Click() {
 }
 
 void FrmImportaElenco::cmdHelp_Click() {
-    FrmHelp aiuto(this);
+    FrmRicercaCodici aiuto(this);
     aiuto.Avvia(dati, QStringLiteral("Elenchi"), QStringLiteral("Indice,Descrizione"),
-                Testo(T::ImportaIndiceDescrizione), txtelenco);
-    txtelenco->setFocus();
+                Testo(T::ImportaIndiceDescrizione), txtNumeroElenco);
+    txtNumeroElenco->setFocus();
 }
 
 void FrmImportaElenco::cmdNuovoElenco_Click() {
-    FrmNuovoElencoAssegni nuovo(txtelenco, this);
+    FrmNuovoElencoAssegni nuovo(txtNumeroElenco, this);
     nuovo.exec();
-    txtelenco->setFocus();
+    txtNumeroElenco->setFocus();
 }
 
 void FrmImportaElenco::cmdConferma_Click() {
@@ -335,7 +335,7 @@ void FrmImportaElenco::cmdConferma_Click() {
     RichiestaImportazione r;
     r.file = SenzaSpazi(txtPercorso->text());
     bool numero = false;
-    r.elenco = SenzaSpazi(txtelenco->text()).toInt(&numero);
+    r.elenco = SenzaSpazi(txtNumeroElenco->text()).toInt(&numero);
     if (optTab->isChecked())
         r.separatore = u'\t';
     else if (optPipe->isChecked())
@@ -355,14 +355,14 @@ void FrmImportaElenco::cmdConferma_Click() {
     cmdConferma->setEnabled(false);
     cmdAnnulla->setEnabled(false);
     lblStato->show();
-    Gauge1->show();
-    PassiIndicatore passi(Gauge1->maximum());
-    Gauge1->setValue(passi.Iniziale());
+    barAvanzamento->show();
+    PassiIndicatore passi(barAvanzamento->maximum());
+    barAvanzamento->setValue(passi.Iniziale());
     repaint();
     const auto avanza = [&](qint64 letti, qint64 totale) {
         if (const std::optional<int> v = passi.Passo(letti, totale)) {
-            Gauge1->setValue(*v);
-            Gauge1->repaint();
+            barAvanzamento->setValue(*v);
+            barAvanzamento->repaint();
         }
     };
     QString errore;

@@ -61,7 +61,7 @@ private:
     QLineEdit* txtPercorso;
     QPushButton* cmdSfoglia;
     QLabel* lblElenco;
-    QLineEdit* txtelenco;
+    QLineEdit* txtNumeroElenco;
     QPushButton* cmdHelp;
     QPushButton* cmdNuovoElenco;
     QGroupBox* fraSeparatore;
@@ -74,7 +74,7 @@ private:
     QList<CampoFile> campi; // Importo, Data, Città, Intestazione, Firma, Causale
     QCheckBox* chkSaltaPrimaRiga;
     QLabel* lblStato;
-    QProgressBar* Gauge1;
+    QProgressBar* barAvanzamento;
     QPushButton* cmdConferma;
     QPushButton* cmdAnnulla;
 };

@@ -11,9 +11,9 @@
 #include "base/Testi.h"
 #include "base/TraduzioniQt.h"
 #include "lists/ComandiElenco.h"
-#include "lists/FrmHelp.h"
 #include "lists/FrmImportaElenco.h"
-#include "lists/StmElencoAssegni.h"
+#include "lists/FrmReportElenco.h"
+#include "lists/FrmRicercaCodici.h"
 #include "models/CatalogoModelli.h"
 #include "printing/SuperficieFogli.h"
 #include "printing/SuperficieStampa.h"
@@ -548,7 +548,7 @@ void FrmAssegni::mnuStampaProteggiImporti_Click() {
 }
 
 void FrmAssegni::cmdHelp_Click() {
-    FrmHelp aiuto(this);
+    FrmRicercaCodici aiuto(this);
     aiuto.Avvia(vistaPrincipale, QStringLiteral("Elenchi"), QStringLiteral("Indice,Descrizione"),
                 Testo(T::ColonneIndiceDescrizione), txtElencoAssegni);
     txtElencoAssegni->setFocus();
@@ -570,7 +570,7 @@ void FrmAssegni::cmdStampaElenco_Click() {
         txtElencoAssegni->setFocus();
         return;
     }
-    StmElencoAssegni finestra(this);
+    FrmReportElenco finestra(this);
     finestra.Avvia(elenco);
 }
 

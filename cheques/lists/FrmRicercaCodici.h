@@ -8,7 +8,7 @@
 #include <optional>
 
 class ControlliUscita;
-class ModelloGrigliaAiuto;
+class ModelloGrigliaRicerca;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,11 +17,11 @@ class QTableView;
 // The code lookup: the user types a root, the window lists the rows of a table in which any
 // text field holds it, and the first field of the chosen row (the code) is written into a
 // control of the calling window. It knows nothing of what the table holds.
-class FrmHelp : public QDialog {
+class FrmRicercaCodici : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmHelp(QWidget* genitore = nullptr);
-    ~FrmHelp() override;
+    explicit FrmRicercaCodici(QWidget* genitore = nullptr);
+    ~FrmRicercaCodici() override;
 
     // Searches through the caller's view: its connection and its archive's path.
     // `o` receives the choice: a text box as its text, a label as its caption; any other
@@ -67,7 +67,7 @@ private:
     QPushButton* cmdAvvia;
     QLabel* lblResoconto;
     QTableView* griglia;
-    ModelloGrigliaAiuto* modello;
+    ModelloGrigliaRicerca* modello;
     QPushButton* cmdOk;
     QPushButton* cmdAnnulla;
 };

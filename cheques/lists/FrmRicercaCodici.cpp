@@ -1,4 +1,4 @@
-#include "lists/FrmHelp.h"
+#include "lists/FrmRicercaCodici.h"
 
 #include "archive/Ricerche.h"
 #include "base/Dialoghi.h"
@@ -29,7 +29,7 @@ constexpr int AperturaH = 5010;
 } // namespace
 
 // The grid's rows: column 0 numbers them, the others show the fields found.
-class ModelloGrigliaAiuto : public QAbstractTableModel {
+class ModelloGrigliaRicerca : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -77,7 +77,7 @@ private:
     bool numeri = false;
 };
 
-FrmHelp::FrmHelp(QWidget* genitore) : QDialog(genitore) {
+FrmRicercaCodici::FrmRicercaCodici(QWidget* genitore) : QDialog(genitore) {
     setObjectName(QStringLiteral("frmHelp"));
     setFont(CarattereFinestre());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -104,7 +104,7 @@ FrmHelp::FrmHelp(QWidget* genitore) : QDialog(genitore) {
     lblResoconto->setPalette(p);
     PosizionaTwips(lblResoconto, 960, 600, 3252, 252);
 
-    modello = new ModelloGrigliaAiuto(this);
+    modello = new ModelloGrigliaRicerca(this);
     griglia = new QTableView(this);
     griglia->setObjectName(QStringLiteral("Griglia"));
     griglia->setModel(modello);
@@ -143,28 +143,28 @@ FrmHelp::FrmHelp(QWidget* genitore) : QDialog(genitore) {
     resize(DaTwips(AperturaW) - BordiX, DaTwips(AperturaH) - BordiY);
 }
 
-FrmHelp::~FrmHelp() {
+FrmRicercaCodici::~FrmRicercaCodici() {
     uscite->Ferma();
 }
 
-void FrmHelp::Avvia(const Vista& dati, const QString& nomeTabella, const QString& campi,
-                    const QString& titoli, QWidget* o,
-                    const std::optional<QString>& nomeDelDatabase, const QString& filtro) {
+void FrmRicercaCodici::Avvia(const Vista& dati, const QString& nomeTabella, const QString& campi,
+                             const QString& titoli, QWidget* o,
+                             const std::optional<QString>& nomeDelDatabase, const QString& filtro) {
     Prepara(dati.Database(), nomeDelDatabase.value_or(dati.Database().Percorso()), nomeTabella,
             campi, titoli, o, filtro);
     exec();
 }
 
-void FrmHelp::Avvia(const Connessione& dati, const QString& nomeTabella, const QString& campi,
-                    const QString& titoli, QWidget* o,
-                    const std::optional<QString>& nomeDelDatabase, const QString& filtro) {
+void FrmRicercaCodici::Avvia(const Connessione& dati, const QString& nomeTabella,
+                             const QString& campi, const QString& titoli, QWidget* o,
+                             const std::optional<QString>& nomeDelDatabase, const QString& filtro) {
     Prepara(dati, nomeDelDatabase.value_or(QString()), nomeTabella, campi, titoli, o, filtro);
     exec();
 }
 
-void FrmHelp::Prepara(const Connessione& dati, const QString& percorsoDati,
-                      const QString& nomeTabella, const QString& campiDati,
-                      const QString& titoliDati, QWidget* o, const QString& filtroDati) {
+void FrmRicercaCodici::Prepara(const Connessione& dati, const QString& percorsoDati,
+                               const QString& nomeTabella, const QString& campiDati,
+                               const QString& titoliDati, QWidget* o, const QString& filtroDati) {
     connessione = dati;
     percorso = percorsoDati;
     filtro = filtroDati;
@@ -189,7 +189,7 @@ void FrmHelp::Prepara(const Connessione& dati, const QString& percorsoDati,
     txtRadice->setFocus();
 }
 
-void FrmHelp::ImpostaGriglia() {
+void FrmRicercaCodici::ImpostaGriglia() {
     // One blank row.
     RigheTesto vuota;
     vuota.colonne = int(titoli.size());
@@ -201,7 +201,7 @@ void FrmHelp::ImpostaGriglia() {
         griglia->setColumnWidth(i, DaTwips(larghezze[i]));
 }
 
-void FrmHelp::cmdAvvia_Click() {
+void FrmRicercaCodici::cmdAvvia_Click() {
     Connessione db = connessione;
     if (!db.Aperta()) {
         if (percorso.isEmpty()) {
@@ -225,7 +225,7 @@ void FrmHelp::cmdAvvia_Click() {
     griglia->scrollTo(ultima);
 }
 
-void FrmHelp::Scelta() {
+void FrmRicercaCodici::Scelta() {
     const QString codice = modello->Codice(griglia->currentIndex().row());
     if (auto* box = qobject_cast<QLineEdit*>(destinazione.data()))
         box->setText(codice);
@@ -234,7 +234,7 @@ void FrmHelp::Scelta() {
     accept();
 }
 
-bool FrmHelp::eventFilter(QObject* oggetto, QEvent* evento) {
+bool FrmRicercaCodici::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == griglia && evento->type() == QEvent::KeyPress) {
         const int tasto = static_cast<QKeyEvent*>(evento)->key();
         if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
@@ -245,13 +245,13 @@ bool FrmHelp::eventFilter(QObject* oggetto, QEvent* evento) {
     return QDialog::eventFilter(oggetto, evento);
 }
 
-void FrmHelp::resizeEvent(QResizeEvent* evento) {
+void FrmRicercaCodici::resizeEvent(QResizeEvent* evento) {
     QDialog::resizeEvent(evento);
     // The outer size in twips, as the layout is given.
     Disponi((width() + BordiX) * 15, (height() + BordiY) * 15);
 }
 
-void FrmHelp::Disponi(int w, int h) {
+void FrmRicercaCodici::Disponi(int w, int h) {
     auto sposta = [](QWidget* c, int x, int y, int larghezza, int altezza) {
         PosizionaTwips(c, x, y, larghezza, altezza);
     };

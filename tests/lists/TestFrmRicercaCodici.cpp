@@ -13,7 +13,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
-#include "lists/FrmHelp.h"
+#include "lists/FrmRicercaCodici.h"
 #include "lists/RicercaCodici.h"
 #include "shell/FrmAssegni.h"
 #include "widgets/DialoghiQt.h"
@@ -191,7 +191,7 @@ protected:
     }
     void Apri(QWidget* o, std::function<void(QWidget*)> azione) {
         Vista vista(archivio.percorso, "Elenchi");
-        FrmHelp aiuto;
+        FrmRicercaCodici aiuto;
         AllaProssimaFinestra([azione](QWidget* w) {
             azione(w);
             if (w->isVisible()) {
@@ -294,7 +294,7 @@ TEST_F(FinestraAiuto, ClickedRowDoubleClickBlankRowAndCancel) {
 
 TEST_F(FinestraAiuto, AConnectionWithoutPathAndAClosedOne) {
     QLineEdit box;
-    FrmHelp aiuto;
+    FrmRicercaCodici aiuto;
     // A closed connection and no path: T::DatabaseNonAperto, the window stays open.
     dialoghi.Rispondi(Risposta::OK);
     AllaProssimaFinestra([&](QWidget* w) {

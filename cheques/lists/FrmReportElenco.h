@@ -10,11 +10,11 @@ class QMenu;
 class QPushButton;
 
 // The small window of the list report: preview it, print it, set up the printer.
-class StmElencoAssegni : public QDialog {
+class FrmReportElenco : public QDialog {
     Q_OBJECT
 public:
-    explicit StmElencoAssegni(QWidget* genitore = nullptr);
-    ~StmElencoAssegni() override;
+    explicit FrmReportElenco(QWidget* genitore = nullptr);
+    ~FrmReportElenco() override;
 
     // Keeps the list number, sets the captions and shows the window modally; returns when it
     // has closed.

@@ -1,4 +1,4 @@
-#include "lists/StmElencoAssegni.h"
+#include "lists/FrmReportElenco.h"
 
 #include "base/Testi.h"
 #include "lists/ReportElenco.h"
@@ -10,7 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-StmElencoAssegni::StmElencoAssegni(QWidget* genitore) : QDialog(genitore) {
+FrmReportElenco::FrmReportElenco(QWidget* genitore) : QDialog(genitore) {
     setObjectName(QStringLiteral("StmElencoAssegni"));
     setFont(CarattereFinestre());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -67,11 +67,11 @@ StmElencoAssegni::StmElencoAssegni(QWidget* genitore) : QDialog(genitore) {
     uscite->Comando(mnuFileFine, [this] { reject(); });
 }
 
-StmElencoAssegni::~StmElencoAssegni() {
+FrmReportElenco::~FrmReportElenco() {
     uscite->Ferma();
 }
 
-void StmElencoAssegni::Avvia(qint32 numero) {
+void FrmReportElenco::Avvia(qint32 numero) {
     elenco = numero;
     setWindowTitle(Testo(T::StampaElencoAssegni));
     lblTitolo->setText(Testo(T::TitoloStampaElenco));
