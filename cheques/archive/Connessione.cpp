@@ -35,8 +35,7 @@ Connessione Connessione::Apri(const QString& percorso) {
     return c;
 }
 
-Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
-    Q_UNUSED(locale); // texts are Unicode; the locale only names the original engine's
+Connessione Connessione::Crea(const QString& percorso) {
     Connessione c;
     if (IndirizzoServer(percorso)) {
         c.db = motore::ApriPostgres(percorso, true);

@@ -26,9 +26,8 @@ public:
     // ErroreArchivio and leaves the file untouched.
     static Connessione Apri(const QString& percorso);
     // Creates a new, empty archive; the file must not exist (nor be a link), the database on a
-    // server must hold none of the archive's tables. The locale text is recorded with the
-    // archive.
-    static Connessione Crea(const QString& percorso, const QString& locale);
+    // server must hold none of the archive's tables.
+    static Connessione Crea(const QString& percorso);
 
     bool Aperta() const { return bool(db); }
     void Chiudi() { db.reset(); }

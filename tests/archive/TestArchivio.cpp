@@ -19,8 +19,7 @@ namespace {
 class Archivio : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = Connessione::Crea(cartella.Percorso(QStringLiteral("prova.mdb")),
-                               QLatin1String(LocaleArchivio));
+        db = Connessione::Crea(cartella.Percorso(QStringLiteral("prova.mdb")));
         CreaTipiAssegni(db);
         CreaElenchi(db);
         CreaDettaglioElenco(db);
@@ -378,7 +377,7 @@ TEST(ArchivioFile, APlainTextFileIsNoDatabaseAndStaysUnchanged) {
     }
     EXPECT_THROW(Connessione::Apri(percorso), ErroreArchivio);
     EXPECT_THROW(Connessione::Apri(cartella.Percorso("manca.mdb")), ErroreArchivio);
-    EXPECT_THROW(Connessione::Crea(percorso, LocaleArchivio), ErroreArchivio);
+    EXPECT_THROW(Connessione::Crea(percorso), ErroreArchivio);
     QFile f(percorso);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), contenuto);
@@ -386,7 +385,7 @@ TEST(ArchivioFile, APlainTextFileIsNoDatabaseAndStaysUnchanged) {
 
 TEST(ArchivioFile, ReplacingATableAsksAndNoKeepsIt) {
     CartellaTemporanea cartella;
-    Connessione db = Connessione::Crea(cartella.Percorso("a.mdb"), LocaleArchivio);
+    Connessione db = Connessione::Crea(cartella.Percorso("a.mdb"));
     CreaElenchi(db);
     db.Esegui("INSERT INTO Elenchi (Descrizione) VALUES (?)", {"tenuto"});
     DialoghiScriptati dialoghi;
@@ -403,7 +402,7 @@ TEST(ArchivioFile, ReplacingATableAsksAndNoKeepsIt) {
 
 TEST(ArchivioFile, ATableThatCannotBeBuiltAgainKeepsItsRows) {
     CartellaTemporanea cartella;
-    Connessione db = Connessione::Crea(cartella.Percorso("a.mdb"), LocaleArchivio);
+    Connessione db = Connessione::Crea(cartella.Percorso("a.mdb"));
     db.Esegui("CREATE TABLE TipiAssegni (Descrizione TEXT)");
     db.Esegui("INSERT INTO TipiAssegni VALUES ('tenuto')");
     // The file may not grow: the new table, with its long declaration, does not fit in the

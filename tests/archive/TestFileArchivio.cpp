@@ -70,7 +70,7 @@ TEST(FileArchivio, WhatIsNoRegularFileIsNeverOpened) {
     for (const char* nome : {"fifo.mdb", "zero.mdb"}) {
         const QString percorso = cartella.Percorso(nome);
         EXPECT_THROW(Connessione::Apri(percorso), ErroreArchivio) << nome;
-        EXPECT_THROW(Connessione::Crea(percorso, LocaleArchivio), ErroreArchivio) << nome;
+        EXPECT_THROW(Connessione::Crea(percorso), ErroreArchivio) << nome;
         dialoghi.RispondiFile(percorso);
         EXPECT_EQ(CollegaArchivi(), std::nullopt) << nome;
     }

@@ -36,7 +36,7 @@ protected:
         } else {
             indirizzo = cartella.Percorso(QStringLiteral("prova.mdb"));
         }
-        db = Connessione::Crea(indirizzo, QLatin1String(LocaleArchivio));
+        db = Connessione::Crea(indirizzo);
         Transazione t(db);
         CreaTipiAssegni(db);
         CreaElenchi(db);
@@ -92,7 +92,7 @@ TEST_P(Motori, TheCatalogueSpellsTheSchemasNames) {
     EXPECT_FALSE(CosaManca(db));
     EXPECT_EQ(db.Percorso(), indirizzo);
     // A second archive is not made over the first.
-    EXPECT_THROW(Connessione::Crea(indirizzo, QLatin1String(LocaleArchivio)), ErroreArchivio);
+    EXPECT_THROW(Connessione::Crea(indirizzo), ErroreArchivio);
 }
 
 TEST_P(Motori, EveryTypeComesBackAsStored) {
@@ -562,7 +562,7 @@ protected:
         ASSERT_TRUE(server.Avviato()) << server.Errore().toStdString();
         const QString uri = server.NuovoDatabase();
         nome = uri.section(u'?', 0, 0).section(u'/', -1);
-        db = Connessione::Crea(uri, QLatin1String(LocaleArchivio));
+        db = Connessione::Crea(uri);
         Transazione t(db);
         CreaTipiAssegni(db);
         CreaElenchi(db);
@@ -858,7 +858,7 @@ TEST_F(Server, ArchivesInTwoSchemasHaveAWriteLockEach) {
     const auto archivio = [&](const char* schema) {
         const QString uri =
             server.UriSocket(nome) + QStringLiteral("&options=-csearch_path%3D") + schema;
-        Connessione c = Connessione::Crea(uri, QLatin1String(LocaleArchivio));
+        Connessione c = Connessione::Crea(uri);
         Transazione t(c);
         CreaTipiAssegni(c);
         CreaElenchi(c);
