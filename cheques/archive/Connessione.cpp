@@ -153,28 +153,10 @@ std::optional<qint64> Connessione::ProssimaChiave(const QString& tabella) const 
     return db->ProssimaChiave(tabella);
 }
 
-Vista::Vista(const QString& percorso, const QString& sorgente_, const QVariantList& valori_) {
-    Lega(percorso);
-    Sorgente(sorgente_, valori_);
-    Refresh();
-}
-
 void Vista::Lega(const QString& percorso) {
     Lega(Connessione::Apri(percorso));
 }
 
 void Vista::Lega(const Connessione& aperta) {
     connessione = aperta;
-    cursore = Cursore();
-}
-
-void Vista::Sorgente(const QString& sorgente_, const QVariantList& valori_) {
-    sorgente = sorgente_;
-    valori = valori_;
-}
-
-void Vista::Refresh() {
-    // A bare name is a table; anything else is a query.
-    const bool tabella = !sorgente.contains(QLatin1Char(' '));
-    cursore = tabella ? connessione.ApriTabella(sorgente) : connessione.Query(sorgente, valori);
 }

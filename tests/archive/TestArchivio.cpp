@@ -305,13 +305,6 @@ TEST_F(Archivio, CursorFlagsEditDeleteAndKeySearch) {
     // Statements: UPDATE with arithmetic on a column, both forms of DELETE.
     EXPECT_EQ(db.Esegui("UPDATE Elenchi SET Indice = Indice + 10 WHERE Indice > ?", {0}), 2);
     EXPECT_EQ(db.Esegui("DELETE FROM Elenchi WHERE Indice = ?", {11}), 1);
-
-    Vista vista(db.Percorso(), "SELECT Descrizione FROM Elenchi");
-    EXPECT_EQ(vista.Recordset().RecordCount(), 1);
-    NuovoElenco("quattro");
-    EXPECT_EQ(vista.Recordset().RecordCount(), 1);
-    vista.Refresh();
-    EXPECT_EQ(vista.Recordset().RecordCount(), 2);
 }
 
 // The forward reader gives the rows and values a cursor over the same query gives, one row at
