@@ -1,10 +1,8 @@
 #include "archive/Connessione.h"
 
 #include "Motore.h"
-#include "Sqlite.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Indirizzi.h"
-#include "archive/Schema.h"
 #include "base/FileSicuri.h"
 #include "base/NomiFile.h"
 #include "base/Testi.h"
@@ -22,14 +20,6 @@ Connessione Connessione::Apri(const QString& percorso) {
                                  Esiste(percorso) ? Testo(T::PercorsoNonFileNormale).arg(percorso)
                                                   : Testo(T::FileNonTrovato).arg(percorso));
         c.db = motore::ApriSqlite(percorso, false);
-        // A later program may keep rows or rules this one knows nothing of: a write would
-        // break them, a read could mislead.
-        const qint64 versione = c.Query(QStringLiteral("PRAGMA user_version"))
-                                    .Valore(QStringLiteral("user_version"))
-                                    .toLongLong();
-        if (versione > VersioneArchivio)
-            throw ErroreVersioneArchivio(
-                Testo(T::ArchivioPiuRecente).arg(versione).arg(VersioneArchivio), percorso);
     }
     c.percorso = percorso;
     return c;
@@ -48,8 +38,6 @@ Connessione Connessione::Crea(const QString& percorso) {
         throw ErroreArchivio(Testo(T::FileGiaEsistente).arg(percorso));
     c.db = motore::ApriSqlite(percorso, true);
     c.percorso = percorso;
-    // Write the header now, so that the new file is a database even with no tables.
-    c.Esegui(QStringLiteral("PRAGMA user_version = %1").arg(VersioneArchivio));
     return c;
 }
 
@@ -135,7 +123,7 @@ int Connessione::Esegui(const QString& sql, const QVariantList& valori) const {
 }
 
 QString Connessione::Identificatore(const QString& nome) const {
-    return db ? db->Identificatore(nome) : sqlite::Identificatore(nome);
+    return db ? db->Identificatore(nome) : motore::IdentificatoreFile(nome);
 }
 
 QString Connessione::Like(const QString& campo) const {

@@ -157,8 +157,11 @@ public:
                                                          const QStringList& colonne) = 0;
 };
 
-// A file archive: the existing file opened, or a new one created.
+// A file archive: the existing file opened (one of a later version than VersioneArchivio
+// raises ErroreVersioneArchivio), or a new one created with this version.
 std::shared_ptr<Motore> ApriSqlite(const QString& percorso, bool crea);
+// A name quoted as a file archive writes it, for a connection that is not open.
+QString IdentificatoreFile(const QString& nome);
 // A database on a server named by a libpq URI: connected, or checked to hold none of the
 // archive's tables (crea).
 std::shared_ptr<Motore> ApriPostgres(const QString& indirizzo, bool crea);
