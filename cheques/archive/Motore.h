@@ -4,6 +4,7 @@
 // database: the connection, cursor, reader, bulk insertion, snapshot and transaction classes
 // speak only to this.
 #include "archive/DefinizioneTabella.h"
+#include "archive/Valori.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -72,9 +73,9 @@ inline Genere GenereValore(const QVariant& v) {
 // A text value as UTF-8; a date as the archive writes it.
 inline QByteArray TestoValore(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+        return DataArchivio::Testo(v.toDate()).toUtf8();
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        return DataArchivio::Testo(v.toDateTime()).toUtf8();
     return v.toString().toUtf8();
 }
 
