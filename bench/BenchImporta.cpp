@@ -31,7 +31,7 @@ struct Dati {
     qint32 elenco = 0;
 
     Dati() {
-        Connessione db = Connessione::Crea(archivio, QString::fromLatin1(LocaleArchivio));
+        Connessione db = Connessione::Crea(archivio);
         CreaTipiAssegni(db);
         CreaElenchi(db);
         CreaDettaglioElenco(db);

@@ -24,7 +24,7 @@ struct Archivio {
     QString percorso = cartella.filePath(QStringLiteral("bench.mdb"));
 
     Archivio() {
-        Connessione db = Connessione::Crea(percorso, QString::fromLatin1(LocaleArchivio));
+        Connessione db = Connessione::Crea(percorso);
         CreaTipiAssegni(db);
         CreaElenchi(db);
         CreaDettaglioElenco(db);

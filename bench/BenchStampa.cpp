@@ -98,7 +98,7 @@ private:
 // A list as an office prints it: payees of companies and people, most too long for the
 // counterfoil and all different, amounts with cents, a few cities, dates and signatures.
 void RiempiArchivio(const QString& percorso, int assegni) {
-    Connessione db = Connessione::Crea(percorso, QString::fromLatin1(LocaleArchivio));
+    Connessione db = Connessione::Crea(percorso);
     CreaTipiAssegni(db);
     CreaElenchi(db);
     CreaDettaglioElenco(db);

@@ -34,8 +34,6 @@ Velquor::~Velquor() {
 
 int Velquor::Run(const QStringList& arguments) {
     oldLook = !PlatformUsesNewLook();
-    if (oldLook)
-        ctl3d.Load();
     settings = store.Load();
     request = LinkRequest{};
     lastResult = kNothingMore;
@@ -47,7 +45,6 @@ int Velquor::Run(const QStringList& arguments) {
         QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    ctl3d.Release();
     FreeDdeHandles();
     return status;
 }

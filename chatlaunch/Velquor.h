@@ -49,7 +49,6 @@ private:
     LinkRequest request;
     int lastResult = kNothingMore;
     bool oldLook = false;
-    Ctl3dLibrary ctl3d;
     QPointer<HelperWindow> window;
 };
 

@@ -1,10 +1,8 @@
 #include "archive/Connessione.h"
 
 #include "Motore.h"
-#include "Sqlite.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Indirizzi.h"
-#include "archive/Schema.h"
 #include "base/FileSicuri.h"
 #include "base/NomiFile.h"
 #include "base/Testi.h"
@@ -22,21 +20,12 @@ Connessione Connessione::Apri(const QString& percorso) {
                                  Esiste(percorso) ? Testo(T::PercorsoNonFileNormale).arg(percorso)
                                                   : Testo(T::FileNonTrovato).arg(percorso));
         c.db = motore::ApriSqlite(percorso, false);
-        // A later program may keep rows or rules this one knows nothing of: a write would
-        // break them, a read could mislead.
-        const qint64 versione = c.Query(QStringLiteral("PRAGMA user_version"))
-                                    .Valore(QStringLiteral("user_version"))
-                                    .toLongLong();
-        if (versione > VersioneArchivio)
-            throw ErroreVersioneArchivio(
-                Testo(T::ArchivioPiuRecente).arg(versione).arg(VersioneArchivio), percorso);
     }
     c.percorso = percorso;
     return c;
 }
 
-Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
-    Q_UNUSED(locale); // texts are Unicode; the locale only names the original engine's
+Connessione Connessione::Crea(const QString& percorso) {
     Connessione c;
     if (IndirizzoServer(percorso)) {
         c.db = motore::ApriPostgres(percorso, true);
@@ -49,8 +38,6 @@ Connessione Connessione::Crea(const QString& percorso, const QString& locale) {
         throw ErroreArchivio(Testo(T::FileGiaEsistente).arg(percorso));
     c.db = motore::ApriSqlite(percorso, true);
     c.percorso = percorso;
-    // Write the header now, so that the new file is a database even with no tables.
-    c.Esegui(QStringLiteral("PRAGMA user_version = %1").arg(VersioneArchivio));
     return c;
 }
 
@@ -136,7 +123,7 @@ int Connessione::Esegui(const QString& sql, const QVariantList& valori) const {
 }
 
 QString Connessione::Identificatore(const QString& nome) const {
-    return db ? db->Identificatore(nome) : sqlite::Identificatore(nome);
+    return db ? db->Identificatore(nome) : motore::IdentificatoreFile(nome);
 }
 
 QString Connessione::Like(const QString& campo) const {
@@ -154,28 +141,10 @@ std::optional<qint64> Connessione::ProssimaChiave(const QString& tabella) const 
     return db->ProssimaChiave(tabella);
 }
 
-Vista::Vista(const QString& percorso, const QString& sorgente_, const QVariantList& valori_) {
-    Lega(percorso);
-    Sorgente(sorgente_, valori_);
-    Refresh();
-}
-
 void Vista::Lega(const QString& percorso) {
     Lega(Connessione::Apri(percorso));
 }
 
 void Vista::Lega(const Connessione& aperta) {
     connessione = aperta;
-    cursore = Cursore();
-}
-
-void Vista::Sorgente(const QString& sorgente_, const QVariantList& valori_) {
-    sorgente = sorgente_;
-    valori = valori_;
-}
-
-void Vista::Refresh() {
-    // A bare name is a table; anything else is a query.
-    const bool tabella = !sorgente.contains(QLatin1Char(' '));
-    cursore = tabella ? connessione.ApriTabella(sorgente) : connessione.Query(sorgente, valori);
 }

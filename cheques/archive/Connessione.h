@@ -26,9 +26,8 @@ public:
     // ErroreArchivio and leaves the file untouched.
     static Connessione Apri(const QString& percorso);
     // Creates a new, empty archive; the file must not exist (nor be a link), the database on a
-    // server must hold none of the archive's tables. The locale text is recorded with the
-    // archive.
-    static Connessione Crea(const QString& percorso, const QString& locale);
+    // server must hold none of the archive's tables.
+    static Connessione Crea(const QString& percorso);
 
     bool Aperta() const { return bool(db); }
     void Chiudi() { db.reset(); }
@@ -78,26 +77,15 @@ private:
     QString percorso;
 };
 
-// A connection plus a source (a table name or a query) whose rows are read again at each
-// refresh.
+// The connection a window holds on its archive, replaced when the window is bound to another.
 class Vista {
 public:
-    Vista() = default;
-    Vista(const QString& percorso, const QString& sorgente, const QVariantList& valori = {});
-
     bool Legata() const { return connessione.Aperta(); }
     void Lega(const QString& percorso);
     // Binds to a connection already open on the archive.
     void Lega(const Connessione& aperta);
-    void Sorgente(const QString& sorgente, const QVariantList& valori = {});
-    // Re-runs the source.
-    void Refresh();
-    Cursore& Recordset() { return cursore; }
     const Connessione& Database() const { return connessione; }
 
 private:
     Connessione connessione;
-    QString sorgente;
-    QVariantList valori;
-    Cursore cursore;
 };

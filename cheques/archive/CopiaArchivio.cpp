@@ -89,7 +89,7 @@ ConteggioCopia Copia(const Connessione& da, Connessione& a) {
 
 ConteggioCopia CopiaArchivio(const Connessione& sorgente, const QString& destinazione) {
     if (IndirizzoServer(destinazione)) {
-        Connessione db = Connessione::Crea(destinazione, QLatin1String(LocaleArchivio));
+        Connessione db = Connessione::Crea(destinazione);
         return Copia(sorgente, db);
     }
     NuovoArchivio nuovo(destinazione);

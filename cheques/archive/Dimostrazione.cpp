@@ -125,7 +125,7 @@ void Riempi(Connessione& db) {
 void CreaArchivioVuoto(const QString& percorso) {
     if (IndirizzoServer(percorso)) {
         // A server database takes the tables in one transaction: a failure leaves none.
-        Connessione db = Connessione::Crea(percorso, QLatin1String(LocaleArchivio));
+        Connessione db = Connessione::Crea(percorso);
         Transazione transazione(db);
         CreaTabelle(db);
         transazione.Conferma();

@@ -4,6 +4,7 @@
 // database: the connection, cursor, reader, bulk insertion, snapshot and transaction classes
 // speak only to this.
 #include "archive/DefinizioneTabella.h"
+#include "archive/Valori.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -72,9 +73,9 @@ inline Genere GenereValore(const QVariant& v) {
 // A text value as UTF-8; a date as the archive writes it.
 inline QByteArray TestoValore(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+        return DataArchivio::Testo(v.toDate()).toUtf8();
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        return DataArchivio::Testo(v.toDateTime()).toUtf8();
     return v.toString().toUtf8();
 }
 
@@ -157,8 +158,11 @@ public:
                                                          const QStringList& colonne) = 0;
 };
 
-// A file archive: the existing file opened, or a new one created.
+// A file archive: the existing file opened (one of a later version than VersioneArchivio
+// raises ErroreVersioneArchivio), or a new one created with this version.
 std::shared_ptr<Motore> ApriSqlite(const QString& percorso, bool crea);
+// A name quoted as a file archive writes it, for a connection that is not open.
+QString IdentificatoreFile(const QString& nome);
 // A database on a server named by a libpq URI: connected, or checked to hold none of the
 // archive's tables (crea).
 std::shared_ptr<Motore> ApriPostgres(const QString& indirizzo, bool crea);

@@ -1,7 +1,6 @@
 #include "archive/NuovoArchivio.h"
 
 #include "archive/ErroreArchivio.h"
-#include "archive/Schema.h"
 #include "base/FileSicuri.h"
 #include "base/NomiFile.h"
 #include "base/Testi.h"
@@ -57,7 +56,7 @@ NuovoArchivio::NuovoArchivio(const QString& destinazione_) : destinazione(destin
     nomeMarca = marca.nome;
     provvisorio = nomeMarca + QStringLiteral("-archivio");
     try {
-        db = Connessione::Crea(provvisorio, QLatin1String(LocaleArchivio));
+        db = Connessione::Crea(provvisorio);
     } catch (...) {
         // No destructor runs for an object whose constructor failed.
         Rimuovi();

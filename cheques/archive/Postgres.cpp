@@ -4,6 +4,7 @@
 #include "archive/Indirizzi.h"
 #include "archive/InserimentoRighe.h"
 #include "archive/Schema.h"
+#include "archive/Valori.h"
 #include "base/Dialoghi.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
@@ -1341,8 +1342,12 @@ QVariant IstruzionePg::Valore(int i) const {
     case TipoTimestamptz:
         // Seconds whole, as a file holds them; no fraction nor zone.
         return QVariant(QString::fromLatin1(v, qMin(lunghezza, 19)));
-    case TipoDate:
-        return QVariant(QString::fromLatin1(v, lunghezza) + QStringLiteral(" 00:00:00"));
+    case TipoDate: {
+        // A day as the archive writes one; what names no day ("infinity") stays as sent.
+        const QString giorno = QString::fromLatin1(v, lunghezza);
+        const QDate data = QDate::fromString(giorno, Qt::ISODate);
+        return QVariant(data.isValid() ? DataArchivio::Testo(data) : giorno);
+    }
     case TipoBytea: {
         size_t n = 0;
         unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);

@@ -48,6 +48,3 @@ QString MessaggioArchivioIncompleto(const MancanzaArchivio& mancanza, const QStr
 // The version of the file archive this program writes (`PRAGMA user_version`), and the latest
 // it opens.
 inline constexpr int VersioneArchivio = 1;
-
-// The locale new archives are created with.
-inline constexpr const char* LocaleArchivio = ";LANGID=0x0409;CP=1252;COUNTRY=0";

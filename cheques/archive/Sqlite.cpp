@@ -3,6 +3,7 @@
 #include "Motore.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/InserimentoRighe.h"
+#include "archive/Schema.h"
 #include "base/NomiFile.h"
 #include "base/Testi.h"
 
@@ -770,13 +771,30 @@ private:
 namespace motore {
 
 std::shared_ptr<Motore> ApriSqlite(const QString& percorso, bool crea) {
-    if (crea)
-        return std::make_shared<MotoreSqlite>(
+    if (crea) {
+        auto m = std::make_shared<MotoreSqlite>(
             ApriFile(percorso, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), percorso);
+        // Write the header now, so that the new file is a database even with no tables.
+        m->Prepara(QStringLiteral("PRAGMA user_version = %1").arg(VersioneArchivio), false)
+            ->Passo();
+        return m;
+    }
     auto m = std::make_shared<MotoreSqlite>(ApriFile(percorso, SQLITE_OPEN_READWRITE), percorso);
     // SQLite reads the file lazily: make it prove now that it is a database.
     m->Prepara(QStringLiteral("SELECT count(*) FROM sqlite_master"), false)->Passo();
+    // A later program may keep rows or rules this one knows nothing of: a write would break
+    // them, a read could mislead.
+    const std::unique_ptr<Istruzione> q = m->Prepara(QStringLiteral("PRAGMA user_version"), false);
+    q->Passo();
+    const qint64 versione = q->Intero(0);
+    if (versione > VersioneArchivio)
+        throw ErroreVersioneArchivio(
+            Testo(T::ArchivioPiuRecente).arg(versione).arg(VersioneArchivio), percorso);
     return m;
+}
+
+QString IdentificatoreFile(const QString& nome) {
+    return sqlite::Identificatore(nome);
 }
 
 } // namespace motore

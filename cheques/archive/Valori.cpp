@@ -1,7 +1,9 @@
 #include "archive/Valori.h"
 
+#include <QDateTime>
 #include <QTime>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace Valuta {
@@ -61,15 +63,27 @@ double Reale(qint64 decimillesimi) {
 
 namespace DataArchivio {
 
+namespace {
+
+// Written by hand: a date-format pass through the locale costs more than a cheque's whole row
+// when thousands are imported.
+QString TestoArchivio(const QDate& data, const QTime& ora) {
+    const int anno = data.year();
+    char testo[40];
+    const int n = std::snprintf(testo, sizeof testo, "%s%04d-%02d-%02d %02d:%02d:%02d",
+                                anno < 0 ? "-" : "", std::abs(anno), data.month(), data.day(),
+                                ora.hour(), ora.minute(), ora.second());
+    return QString::fromLatin1(testo, n);
+}
+
+} // namespace
+
 QString Testo(const QDate& data) {
-    // Written by hand: a date-format pass through the locale costs more than a cheque's
-    // whole row when thousands are imported.
-    if (!data.isValid() || data.year() < 1 || data.year() > 9999)
-        return data.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
-    char testo[20];
-    std::snprintf(testo, sizeof testo, "%04d-%02d-%02d 00:00:00", data.year(), data.month(),
-                  data.day());
-    return QString::fromLatin1(testo, 19);
+    return data.isValid() ? TestoArchivio(data, QTime(0, 0)) : QString();
+}
+
+QString Testo(const QDateTime& momento) {
+    return momento.isValid() ? TestoArchivio(momento.date(), momento.time()) : QString();
 }
 
 std::optional<QDate> Leggi(const QVariant& valore) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -17,7 +18,9 @@ double Reale(qint64 decimillesimi);
 
 // Dates are stored as "YYYY-MM-DD HH:MM:SS"; the zero date is 1899-12-30.
 namespace DataArchivio {
+// The stored text of a day (its time 00:00:00) or of a moment; empty for an invalid one.
 QString Testo(const QDate& data);
+QString Testo(const QDateTime& momento);
 // The date of a stored text in exactly that form, a real date and time of day; nothing for
 // any other value (Null, a number, "2024-03-15", "2024-03-15 25:00:00"). A line end after the
 // seconds is let through.

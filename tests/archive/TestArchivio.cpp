@@ -19,8 +19,7 @@ namespace {
 class Archivio : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = Connessione::Crea(cartella.Percorso(QStringLiteral("prova.mdb")),
-                               QLatin1String(LocaleArchivio));
+        db = Connessione::Crea(cartella.Percorso(QStringLiteral("prova.mdb")));
         CreaTipiAssegni(db);
         CreaElenchi(db);
         CreaDettaglioElenco(db);
@@ -306,13 +305,6 @@ TEST_F(Archivio, CursorFlagsEditDeleteAndKeySearch) {
     // Statements: UPDATE with arithmetic on a column, both forms of DELETE.
     EXPECT_EQ(db.Esegui("UPDATE Elenchi SET Indice = Indice + 10 WHERE Indice > ?", {0}), 2);
     EXPECT_EQ(db.Esegui("DELETE FROM Elenchi WHERE Indice = ?", {11}), 1);
-
-    Vista vista(db.Percorso(), "SELECT Descrizione FROM Elenchi");
-    EXPECT_EQ(vista.Recordset().RecordCount(), 1);
-    NuovoElenco("quattro");
-    EXPECT_EQ(vista.Recordset().RecordCount(), 1);
-    vista.Refresh();
-    EXPECT_EQ(vista.Recordset().RecordCount(), 2);
 }
 
 // The forward reader gives the rows and values a cursor over the same query gives, one row at
@@ -378,7 +370,7 @@ TEST(ArchivioFile, APlainTextFileIsNoDatabaseAndStaysUnchanged) {
     }
     EXPECT_THROW(Connessione::Apri(percorso), ErroreArchivio);
     EXPECT_THROW(Connessione::Apri(cartella.Percorso("manca.mdb")), ErroreArchivio);
-    EXPECT_THROW(Connessione::Crea(percorso, LocaleArchivio), ErroreArchivio);
+    EXPECT_THROW(Connessione::Crea(percorso), ErroreArchivio);
     QFile f(percorso);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), contenuto);
@@ -386,7 +378,7 @@ TEST(ArchivioFile, APlainTextFileIsNoDatabaseAndStaysUnchanged) {
 
 TEST(ArchivioFile, ReplacingATableAsksAndNoKeepsIt) {
     CartellaTemporanea cartella;
-    Connessione db = Connessione::Crea(cartella.Percorso("a.mdb"), LocaleArchivio);
+    Connessione db = Connessione::Crea(cartella.Percorso("a.mdb"));
     CreaElenchi(db);
     db.Esegui("INSERT INTO Elenchi (Descrizione) VALUES (?)", {"tenuto"});
     DialoghiScriptati dialoghi;
@@ -403,7 +395,7 @@ TEST(ArchivioFile, ReplacingATableAsksAndNoKeepsIt) {
 
 TEST(ArchivioFile, ATableThatCannotBeBuiltAgainKeepsItsRows) {
     CartellaTemporanea cartella;
-    Connessione db = Connessione::Crea(cartella.Percorso("a.mdb"), LocaleArchivio);
+    Connessione db = Connessione::Crea(cartella.Percorso("a.mdb"));
     db.Esegui("CREATE TABLE TipiAssegni (Descrizione TEXT)");
     db.Esegui("INSERT INTO TipiAssegni VALUES ('tenuto')");
     // The file may not grow: the new table, with its long declaration, does not fit in the

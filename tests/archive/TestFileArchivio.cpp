@@ -70,7 +70,7 @@ TEST(FileArchivio, WhatIsNoRegularFileIsNeverOpened) {
     for (const char* nome : {"fifo.mdb", "zero.mdb"}) {
         const QString percorso = cartella.Percorso(nome);
         EXPECT_THROW(Connessione::Apri(percorso), ErroreArchivio) << nome;
-        EXPECT_THROW(Connessione::Crea(percorso, LocaleArchivio), ErroreArchivio) << nome;
+        EXPECT_THROW(Connessione::Crea(percorso), ErroreArchivio) << nome;
         dialoghi.RispondiFile(percorso);
         EXPECT_EQ(CollegaArchivi(), std::nullopt) << nome;
     }
@@ -84,6 +84,39 @@ TEST(FileArchivio, ANameThatLooksLikeAUriIsAFileName) {
     EXPECT_TRUE(QFile::exists(cartella.Percorso("file:primo.mdb")));
     EXPECT_FALSE(QFile::exists(cartella.Percorso("primo.mdb")));
     EXPECT_TRUE(TabellaMancante(Connessione::Apri("file:primo.mdb")).isEmpty());
+}
+
+// A file carries the version of the program that made it: a new one this program's. An
+// earlier one opens; a later one is refused with its reason, whatever its tables, and is left
+// as it was.
+TEST(FileArchivio, AFileOfALaterVersionIsRefusedAndLeftAsItWas) {
+    CartellaTemporanea cartella;
+    const QString nuovo = cartella.Percorso("nuovo.mdb");
+    CreaArchivioVuoto(nuovo);
+    EXPECT_EQ(Connessione::Apri(nuovo).Query("PRAGMA user_version").Valore("user_version"),
+              qlonglong(VersioneArchivio));
+    const struct {
+        int versione;
+        bool aperto;
+    } casi[] = {{0, true}, {VersioneArchivio, true}, {VersioneArchivio + 1, false}, {4096, false}};
+    for (const auto& c : casi) {
+        const QString percorso = cartella.Percorso(QStringLiteral("v%1.mdb").arg(c.versione));
+        CreaArchivioVuoto(percorso);
+        Connessione::Apri(percorso).Esegui(
+            QStringLiteral("PRAGMA user_version = %1").arg(c.versione));
+        const QByteArray prima = LeggiFile(percorso);
+        try {
+            const Connessione db = Connessione::Apri(percorso);
+            EXPECT_TRUE(c.aperto) << c.versione;
+            EXPECT_TRUE(TabellaMancante(db).isEmpty()) << c.versione;
+        } catch (const ErroreVersioneArchivio& e) {
+            EXPECT_FALSE(c.aperto) << c.versione;
+            EXPECT_EQ(e.Messaggio(),
+                      Testo(T::ArchivioPiuRecente).arg(c.versione).arg(VersioneArchivio) + u'\n' +
+                          percorso);
+        }
+        EXPECT_EQ(LeggiFile(percorso), prima) << c.versione;
+    }
 }
 
 // ---- new archives ----

@@ -18,6 +18,7 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -36,7 +37,7 @@ protected:
         } else {
             indirizzo = cartella.Percorso(QStringLiteral("prova.mdb"));
         }
-        db = Connessione::Crea(indirizzo, QLatin1String(LocaleArchivio));
+        db = Connessione::Crea(indirizzo);
         Transazione t(db);
         CreaTipiAssegni(db);
         CreaElenchi(db);
@@ -92,7 +93,7 @@ TEST_P(Motori, TheCatalogueSpellsTheSchemasNames) {
     EXPECT_FALSE(CosaManca(db));
     EXPECT_EQ(db.Percorso(), indirizzo);
     // A second archive is not made over the first.
-    EXPECT_THROW(Connessione::Crea(indirizzo, QLatin1String(LocaleArchivio)), ErroreArchivio);
+    EXPECT_THROW(Connessione::Crea(indirizzo), ErroreArchivio);
 }
 
 TEST_P(Motori, EveryTypeComesBackAsStored) {
@@ -159,6 +160,38 @@ TEST_P(Motori, EveryTypeComesBackAsStored) {
     EXPECT_EQ(lettore.Intero(3), 0);
     ASSERT_TRUE(lettore.Avanza());
     EXPECT_FALSE(lettore.Avanza());
+}
+
+// A day or a moment given to either engine is stored, and read back, as the archive's one
+// date text; so is a day the server computes.
+TEST_P(Motori, DatesAreStoredAndReadAsTheArchivesText) {
+    const qint64 elenco = NuovoElenco(db, QStringLiteral("Date"));
+    const struct {
+        QVariant valore;
+        const char* testo;
+    } casi[] = {
+        {QDate(2026, 12, 20), "2026-12-20 00:00:00"},
+        {QDate(1899, 12, 30), "1899-12-30 00:00:00"},
+        {QDate(987, 6, 5), "0987-06-05 00:00:00"},
+        {QDateTime(QDate(2027, 1, 4), QTime(9, 8, 7)), "2027-01-04 09:08:07"},
+        {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)), "2024-02-29 23:59:59"},
+    };
+    for (const auto& c : casi) {
+        const qint64 a = NuovoAssegno(
+            db, elenco, [&](Cursore& r) { r.Imposta(QStringLiteral("Data"), c.valore); });
+        EXPECT_EQ(db.Query(QStringLiteral("SELECT Data FROM DettaglioElenco WHERE Indice = ?"), {a})
+                      .Valore(QStringLiteral("Data")),
+                  QString::fromLatin1(c.testo))
+            << c.testo;
+    }
+    if (GetParam() == Motore::Server) {
+        EXPECT_EQ(db.Query(QStringLiteral("SELECT CAST(? AS DATE) AS giorno"), {"2026-03-04"})
+                      .Valore(QStringLiteral("giorno")),
+                  QStringLiteral("2026-03-04 00:00:00"));
+        EXPECT_EQ(db.Query(QStringLiteral("SELECT CAST('infinity' AS DATE) AS giorno"))
+                      .Valore(QStringLiteral("giorno")),
+                  QStringLiteral("infinity"));
+    }
 }
 
 TEST_P(Motori, TextEqualityAndLikeIgnoreCaseAccentsIncludedAndRootsAreLiteral) {
@@ -562,7 +595,7 @@ protected:
         ASSERT_TRUE(server.Avviato()) << server.Errore().toStdString();
         const QString uri = server.NuovoDatabase();
         nome = uri.section(u'?', 0, 0).section(u'/', -1);
-        db = Connessione::Crea(uri, QLatin1String(LocaleArchivio));
+        db = Connessione::Crea(uri);
         Transazione t(db);
         CreaTipiAssegni(db);
         CreaElenchi(db);
@@ -858,7 +891,7 @@ TEST_F(Server, ArchivesInTwoSchemasHaveAWriteLockEach) {
     const auto archivio = [&](const char* schema) {
         const QString uri =
             server.UriSocket(nome) + QStringLiteral("&options=-csearch_path%3D") + schema;
-        Connessione c = Connessione::Crea(uri, QLatin1String(LocaleArchivio));
+        Connessione c = Connessione::Crea(uri);
         Transazione t(c);
         CreaTipiAssegni(c);
         CreaElenchi(c);

@@ -19,7 +19,6 @@
 #include <functional>
 #include <iostream>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -529,30 +528,6 @@ TEST(Look, NewLookOnVersion4OrMinor95) {
     EXPECT_TRUE(UsesNewLook(5, 99));
     EXPECT_FALSE(UsesNewLook(3, 10));
     EXPECT_FALSE(UsesNewLook(6, 1));
-    Ctl3dLibrary library; // not on this platform: the helper runs without it
-    library.Load();
-    EXPECT_FALSE(library.InUse());
-}
-
-TEST(Look, TheProgramLoadsNoLibraryFromTheLibraryPath) {
-    ScratchDir dir;
-    const QString mark = dir.File("loaded");
-    qputenv("VELQUOR_CTL3D_MARK", mark.toLocal8Bit());
-    // The planted library leaves its mark as soon as anything loads it.
-    void* planted = dlopen(VELQUOR_FAKE_CTL3D, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(planted, nullptr);
-    dlclose(planted);
-    ASSERT_TRUE(QFile::remove(mark));
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LD_LIBRARY_PATH", QFileInfo(VELQUOR_FAKE_CTL3D).absolutePath());
-    QProcess helper;
-    helper.setProcessEnvironment(environment);
-    helper.start(VELQUOR_PROGRAM, {dir.File("no such link.chat")}); // beeps and ends
-    ASSERT_TRUE(helper.waitForFinished(30000));
-    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
-    EXPECT_FALSE(QFile::exists(mark));
-    qunsetenv("VELQUOR_CTL3D_MARK");
 }
 
 // From a terminal with no display: the help and the version answer and nothing else starts.

@@ -190,7 +190,8 @@ protected:
         QTest::keyClick(t, Qt::Key_Return);
     }
     void Apri(QWidget* o, std::function<void(QWidget*)> azione) {
-        Vista vista(archivio.percorso, "Elenchi");
+        Vista vista;
+        vista.Lega(archivio.percorso);
         FrmRicercaCodici aiuto;
         AllaProssimaFinestra([azione](QWidget* w) {
             azione(w);

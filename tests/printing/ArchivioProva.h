@@ -53,7 +53,7 @@ public:
     explicit ArchivioProva(MotoreProva motore = MotoreProva::File)
         : percorso(motore == MotoreProva::File ? cartella.Percorso(QStringLiteral("Assegni.mdb"))
                                                : ServerPostgres::Condiviso().NuovoDatabase()) {
-        db = Connessione::Crea(percorso, QString::fromLatin1(LocaleArchivio));
+        db = Connessione::Crea(percorso);
         CreaTipiAssegni(db);
         CreaElenchi(db);
         CreaDettaglioElenco(db);

@@ -83,7 +83,8 @@ ENTRAMBI_I_MOTORI(DueProgrammiSuEntrambi);
 TEST_F(DueProgrammi, EveryKindOfConnectionWaitsTwoSecondsForAnotherProgram) {
     CreaArchivioVuoto(archivio);
     NuovoArchivio nuovo(cartella.Percorso("nuovo.mdb"));
-    const Vista vista(archivio, QStringLiteral("Elenchi"));
+    Vista vista;
+    vista.Lega(archivio);
     const Connessione aperta = Connessione::Apri(archivio);
     const struct {
         const char* nome;
