@@ -9,10 +9,12 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
+#include <QThread>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -660,8 +662,13 @@ private:
         if (PQstatus(conn) != CONNECTION_OK && (PQconnectionNeedsPassword(conn) || superata)) {
             PasswordSessione().remove(indirizzo);
             const RichiestaPassword& richiesta = RichiestaPasswordAttuale();
+            // Asked only on the program's own thread, where its windows are: a connection
+            // made again on an import's thread goes without, as if none were given.
+            const bool chiedibile =
+                !QCoreApplication::instance() ||
+                QThread::currentThread() == QCoreApplication::instance()->thread();
             const std::optional<QString> data =
-                richiesta ? richiesta(Server()) : std::optional<QString>();
+                richiesta && chiedibile ? richiesta(Server()) : std::optional<QString>();
             if (!data) {
                 const QString server = Server();
                 Lascia();

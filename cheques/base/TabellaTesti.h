@@ -317,6 +317,7 @@ enum class T : int {
     PercorsoNonFileNormale = 605,
     FileNonTrovato = 606,
     FileGiaEsistente = 607,
+    ImportazioneAnnullata = 630,
     ArchivioInUso = 700,
     ArchivioSpostato = 701,
     ArchivioNonModificabile = 702,

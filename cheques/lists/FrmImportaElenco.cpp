@@ -9,6 +9,7 @@
 #include "lists/FrmNuovoElencoAssegni.h"
 #include "lists/FrmRicercaCodici.h"
 #include "lists/ImportaElenco.h"
+#include "lists/ImportazioneInCorso.h"
 #include "lists/RegoleElenchi.h"
 #include "widgets/ControlliUscita.h"
 
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace {
 
@@ -204,6 +206,8 @@ FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
     uscite->Comando(cmdNuovoElenco, [this] { cmdNuovoElenco_Click(); });
     uscite->Comando(cmdConferma, [this] { cmdConferma_Click(); });
     uscite->Uscita(cmdAnnulla, [this] {
+        if (inCorso)
+            return AnnullaImportazione();
         RipristinaCartella();
         QDialog::reject();
     });
@@ -223,9 +227,10 @@ void FrmImportaElenco::Avvia() {
 }
 
 void FrmImportaElenco::reject() {
-    // Escape or the close box while an import runs: it finishes first.
+    // Escape or the close box while an import runs: as Annulla, the window closes once the
+    // import has stopped.
     if (inCorso)
-        return;
+        return AnnullaImportazione();
     RipristinaCartella();
     QDialog::reject();
 }
@@ -351,33 +356,46 @@ void FrmImportaElenco::cmdConferma_Click() {
     r.lingua = Stato().LinguaCorrente;
     r.oggi = Oggi();
 
-    inCorso = true;
-    cmdConferma->setEnabled(false);
-    cmdAnnulla->setEnabled(false);
+    // While the file is read only Annulla answers; what the boxes hold stays as it was read.
+    cmdAnnulla->setFocus();
+    for (QWidget* c : std::initializer_list<QWidget*>{txtPercorso, cmdSfoglia, txtNumeroElenco,
+                                                      cmdHelp, cmdNuovoElenco, fraSeparatore,
+                                                      fraDati, chkSaltaPrimaRiga, cmdConferma})
+        c->setEnabled(false);
     lblStato->show();
     barAvanzamento->show();
-    PassiIndicatore passi(barAvanzamento->maximum());
-    barAvanzamento->setValue(passi.Iniziale());
-    repaint();
-    const auto avanza = [&](qint64 letti, qint64 totale) {
-        if (const std::optional<int> v = passi.Passo(letti, totale)) {
-            barAvanzamento->setValue(*v);
-            barAvanzamento->repaint();
-        }
-    };
+    barAvanzamento->setValue(PassiIndicatore(barAvanzamento->maximum()).Iniziale());
+    ImportazioneInCorso importazione;
+    connect(&importazione, &ImportazioneInCorso::Passo, barAvanzamento, &QProgressBar::setValue);
+    ImportazioneInCorso::Fine fine = ImportazioneInCorso::Fine::Fallita;
     QString errore;
     try {
         if (!numero)
             throw ErroreImportazione(Testo(T::ErroreImportazione), Testo(T::CodiceInesistente));
-        ImportaElenco(dati, r, avanza);
+        importazione.Avvia(dati.Percorso(), r, barAvanzamento->maximum());
+        inCorso = &importazione;
+        fine = importazione.Attendi();
+        errore = importazione.Errore();
     } catch (const Errore& e) {
         errore = e.Messaggio();
     }
-    inCorso = false;
+    inCorso = nullptr;
     RipristinaCartella();
-    if (errore.isEmpty())
+    switch (fine) {
+    case ImportazioneInCorso::Fine::Completata:
         Messaggio(Testo(T::ImportazioneCompletata), Stile::Informazione);
-    else
+        break;
+    case ImportazioneInCorso::Fine::Annullata:
+        Messaggio(Testo(T::ImportazioneAnnullata), Stile::Informazione);
+        break;
+    case ImportazioneInCorso::Fine::Fallita:
         Messaggio(errore, Stile::Errore);
+        break;
+    }
     accept();
+}
+
+void FrmImportaElenco::AnnullaImportazione() {
+    inCorso->Annulla();
+    cmdAnnulla->setEnabled(false);
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class ControlliUscita;
+class ImportazioneInCorso;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -16,8 +17,9 @@ class QPushButton;
 class QRadioButton;
 
 // The import window: a delimited text file, the target list, the separator and the place of
-// each field on the line; the import itself is ImportaElenco's. It closes after an import,
-// successful or not.
+// each field on the line; the import itself is ImportaElenco's, run on a thread of its own
+// while the window shows its progress and Annulla stops it, storing nothing. It closes after
+// an import, successful, failed or cancelled.
 class FrmImportaElenco : public QDialog {
     Q_OBJECT
 public:
@@ -51,9 +53,11 @@ private:
     bool ControllaPercorso();
     bool ControllaElenco();
     void RipristinaCartella();
+    void AnnullaImportazione();
 
     Connessione dati;
-    bool inCorso = false;
+    // The import running, on a thread of its own.
+    ImportazioneInCorso* inCorso = nullptr;
 
     ControlliUscita* uscite;
     QLabel* lblTitolo;

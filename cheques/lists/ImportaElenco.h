@@ -75,7 +75,8 @@ public:
     using Errore::Errore;
 };
 
-// Reports the bytes read so far out of the file's length, once a line.
+// Reports the bytes read so far out of the file's length, once a line; an exception it raises
+// stops the import, storing nothing.
 using AvanzamentoImportazione = std::function<void(qint64 letti, qint64 totale)>;
 
 // Imports the file into the list; returns the number of cheques the list holds after the

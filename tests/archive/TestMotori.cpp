@@ -19,7 +19,9 @@
 #include "base/Testi.h"
 
 #include <QDateTime>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -666,6 +668,34 @@ TEST_F(Server, APasswordIsAskedKeptForTheSessionAndAskedAgainWhenWrong) {
     } catch (const ErroreArchivio& e) {
         EXPECT_EQ(e.Testo(), Testo(T::PasswordServerMancante));
     }
+}
+
+// A connection made on another thread than the program's (an import's) never asks: a prompt
+// there would draw a window off the windows' thread. Without the password it is refused.
+TEST_F(Server, APasswordIsNeverAskedOffTheProgramsThread) {
+    Diritti(server.RuoloConPassword(), QStringLiteral("SELECT"));
+    const QString uri = server.UriTcp(nome, server.RuoloConPassword(), "connect_timeout=4");
+    int domande = 0;
+    ImpostaRichiestaPassword([&](const QString&) -> std::optional<QString> {
+        ++domande;
+        return server.Password();
+    });
+    QString esito;
+    std::unique_ptr<QThread> filo(QThread::create([&] {
+        try {
+            Connessione::Apri(uri);
+            esito = QStringLiteral("opened");
+        } catch (const ErroreArchivio& e) {
+            esito = e.Testo();
+        }
+    }));
+    filo->start();
+    ASSERT_TRUE(filo->wait(20000));
+    EXPECT_EQ(esito, Testo(T::PasswordServerMancante));
+    EXPECT_EQ(domande, 0);
+    // On the program's own thread it is asked as always.
+    EXPECT_NO_THROW(Connessione::Apri(uri));
+    EXPECT_EQ(domande, 1);
 }
 
 // No server at the address: the program's words, then libpq's lines as they are, without the

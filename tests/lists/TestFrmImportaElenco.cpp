@@ -1,5 +1,6 @@
 // The import window as a real widget offscreen on a real archive, driven with the mouse and
 // the keys; message boxes and the file dialog answered through the dialog seam.
+#include "ArchivioDiProva.h"
 #include "CartellaTemporanea.h"
 #include "ChiaviDistanti.h"
 #include "ControlloAspetto.h"
@@ -182,9 +183,11 @@ TEST_F(ImportaFinestra, ImportsEndToEndWithTheGaugeReachingItsEnd) {
         EXPECT_FALSE(gauge->isVisible());
         QObject::connect(gauge, &QProgressBar::valueChanged, [&, w](int v) {
             passi << v;
-            // Both buttons stay disabled while the import runs.
+            // While the import runs only Annulla answers.
             EXPECT_FALSE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
-            EXPECT_FALSE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
+            EXPECT_FALSE(Trova<QLineEdit>(w, "txtPercorso")->isEnabled());
+            EXPECT_FALSE(Trova<QGroupBox>(w, "fraDati")->isEnabled());
+            EXPECT_TRUE(Trova<QPushButton>(w, "cmdAnnulla")->isEnabled());
         });
         Compila(w);
         EXPECT_EQ(Trova<QLineEdit>(w, "txtPercorso")->text(), file);
@@ -555,6 +558,103 @@ TEST_F(ImportaFinestra, InBothLanguagesBeforeDuringAndAfter) {
         EXPECT_TRUE(vista);
     }
     EXPECT_EQ(Contenuto().size(), 4000);
+}
+
+// The import runs on a thread of its own while the window answers: Annulla, or Escape, clicked
+// while the gauge shows 30 stops it there, and the list keeps exactly what it held, on either
+// engine; the archive is free for the next import at once.
+class ImportaFinestraMotori : public ImportaFinestra,
+                              public ::testing::WithParamInterface<MotoreProva> {
+protected:
+    void SetUp() override {
+        ImportaFinestra::SetUp();
+        percorso = NuovoArchivioProva(GetParam(), cartella, "condiviso.mdb");
+        ASSERT_FALSE(percorso.isEmpty());
+        Stato().PercorsoDatabase = percorso;
+        db = Connessione::Apri(percorso);
+        DistanziaChiavi(db);
+        elenco = InserisciElenco(db, "Importati");
+    }
+    // Every field of every cheque, in the order of their keys.
+    QString Righe() {
+        QString righe;
+        Cursore c = db.Query("SELECT * FROM DettaglioElenco ORDER BY Indice");
+        for (; !c.EOF_(); c.MoveNext()) {
+            for (const QString& campo : c.Colonne())
+                righe += c.Valore(campo).toString() + u'|';
+            righe += u'\n';
+        }
+        return righe;
+    }
+};
+ENTRAMBI_I_MOTORI(ImportaFinestraMotori);
+
+TEST_P(ImportaFinestraMotori, AnnullaMidRunLeavesTheListAsItWas) {
+    for (int k = 1; k <= 7; ++k) {
+        Assegno a;
+        a.elenco = elenco;
+        a.importo = 10000 * k + 1;
+        a.data = QDate(2026, 11, k);
+        a.citta = QStringLiteral("Città %1").arg(k);
+        a.intestazione = QStringLiteral("Già presente %1").arg(k);
+        a.firma = QStringLiteral("Firma %1").arg(k);
+        a.causa = QStringLiteral("Causa %1").arg(k);
+        AggiungiAssegno(db, a);
+    }
+    const QString prima = Righe();
+    QByteArray testo;
+    for (int k = 1; k <= 20000; ++k)
+        testo +=
+            QStringLiteral("Beneficiario dal nome lungo numero %1,%2\n").arg(k).arg(k).toUtf8();
+    File(testo);
+    const struct {
+        const char* come;
+        std::function<void(QWidget*)> ferma;
+    } casi[] = {
+        {"Annulla", [](QWidget* w) { Clic(w, "cmdAnnulla"); }},
+        {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.come);
+        dialoghi.mostrati.clear();
+        QList<int> passi;
+        Apri([&](QWidget* w) {
+            auto* annulla = Trova<QPushButton>(w, "cmdAnnulla");
+            QObject::connect(Trova<QProgressBar>(w, "Gauge1"), &QProgressBar::valueChanged,
+                             [&, w, annulla](int v) {
+                                 passi << v;
+                                 if (v == 30) {
+                                     c.ferma(w);
+                                     // Once asked, it is asked: the window closes on its own.
+                                     EXPECT_FALSE(annulla->isEnabled());
+                                 }
+                             });
+            Compila(w);
+            dialoghi.Rispondi(Risposta::OK);
+            Clic(w, "cmdConferma");
+            EXPECT_FALSE(w->isVisible());
+        });
+        EXPECT_EQ(passi, (QList<int>{5, 10, 20, 30}));
+        // The list's cheques are told on leaving its box, then the end of the import.
+        EXPECT_EQ(dialoghi.Testi(),
+                  (QStringList{Testo(T::ElencoNonVuoto), Testo(T::ImportazioneAnnullata)}));
+        EXPECT_EQ(dialoghi.mostrati.constLast().stile, Stile::Informazione);
+        EXPECT_EQ(Righe(), prima);
+        EXPECT_EQ(QDir::currentPath(), QDir(cartella.Percorso()).canonicalPath());
+    }
+    // Nothing of the cancelled imports is left holding the archive.
+    File("Rossi,12\nBianchi,7\n");
+    dialoghi.mostrati.clear();
+    Apri([&](QWidget* w) {
+        Compila(w);
+        dialoghi.Rispondi(Risposta::OK);
+        Clic(w, "cmdConferma");
+    });
+    EXPECT_EQ(dialoghi.Testi(),
+              (QStringList{Testo(T::ElencoNonVuoto), Testo(T::ImportazioneCompletata)}));
+    const QStringList c = Contenuto();
+    ASSERT_EQ(c.size(), 9);
+    EXPECT_EQ(c.mid(7), (QStringList{"8 Rossi 120000", "9 Bianchi 70000"}));
 }
 
 TEST_F(ImportaFinestra, TheMainWindowsImportButtonOpensIt) {
