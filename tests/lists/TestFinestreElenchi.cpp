@@ -15,6 +15,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "base/ValoriDigitati.h"
 #include "lists/FrmCompilaElenco.h"
 #include "lists/FrmCopiaElenco.h"
 #include "lists/FrmModificaElencoAssegni.h"
@@ -493,6 +494,51 @@ TEST_F(Elenchi, AddingThroughTheKeysChecksAmountAndDate) {
     EXPECT_EQ(nuovo.importo, 12345000);
     EXPECT_EQ(nuovo.causa, std::nullopt) << "an empty reason is absent when adding";
     EXPECT_EQ(nuovo.firma, std::optional<QString>("Il tesoriere"));
+}
+
+// Each box of the compilation window takes the length of its field and no character more,
+// whether typed or pasted; the largest amount a cheque states is stored, one past it refused.
+TEST_F(Elenchi, EachBoxTakesItsFieldsLengthAndTheAmountItsLargest) {
+    const qint32 e = Elenco("Ai bordi", 1);
+    const struct {
+        const char* casella;
+        int lunghezza;
+        char lettera;
+    } caselle[] = {
+        {"txtCittà", 30, 'c'},
+        {"txtIntestazione", 50, 'i'},
+        {"txtCausale", 20, 'r'},
+        {"txtFirma", 30, 'f'},
+    };
+    Compila(e, [&](QWidget* w, QTableView*) {
+        Clic(w, "cmdAggiungi");
+        for (const auto& c : caselle) {
+            auto* casella = Trova<QLineEdit>(w, c.casella);
+            casella->clear();
+            QTest::keyClicks(casella, QString(c.lunghezza + 1, QLatin1Char(c.lettera)));
+            EXPECT_EQ(casella->text().size(), c.lunghezza) << c.casella << " typed";
+            casella->selectAll();
+            casella->insert(QString(c.lunghezza + 1, QLatin1Char(c.lettera)));
+            EXPECT_EQ(casella->text().size(), c.lunghezza) << c.casella << " pasted";
+        }
+        Clic(w, "txtData"); // today's date, offered
+        dialoghi.mostrati.clear();
+        Scrivi(w, "txtImporto", "1.000.000.000.000");
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FormatoErrato)});
+        EXPECT_EQ(Contenuto(e).size(), 1) << "nothing stored";
+        dialoghi.mostrati.clear();
+        Scrivi(w, "txtImporto", "999.999.999.999,99");
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
+    });
+    ASSERT_EQ(AssegniElenco(db, e).size(), 2);
+    const Assegno a = AssegniElenco(db, e).last();
+    EXPECT_EQ(a.citta, QString(30, u'c'));
+    EXPECT_EQ(a.intestazione, QString(50, u'i'));
+    EXPECT_EQ(a.causa, std::optional<QString>(QString(20, u'r')));
+    EXPECT_EQ(a.firma, std::optional<QString>(QString(30, u'f')));
+    EXPECT_EQ(a.importo, ImportoMassimo - 99);
 }
 
 // "1,234" is no cheque's amount but a thousand mistyped: more than two decimals are refused with
