@@ -634,6 +634,41 @@ TEST_F(Elenchi, AHiddenCharacterInAStoredBoxIsRefusedWithTheFocusInItsBox) {
     ASSERT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Beneficiario 2", "3 Ditta Rossi"}));
 }
 
+// The ends of every run of hidden characters are refused in a payee; the characters just
+// outside them are no hidden ones, and a payee holding them all is stored as pasted.
+TEST_F(Elenchi, EachEndOfTheHiddenCharactersIsRefusedAndTheOnesBesideThemStored) {
+    const char16_t ends[] = {0x200B, 0x200F, 0x2028, 0x2029, 0x202A, 0x202E,
+                             0x2060, 0x2064, 0x2066, 0x2069, 0xFEFF};
+    const char16_t beside[] = {0x200A, 0x2010, 0x2027, 0x202F, 0x205F, 0x2065, 0xFEFE, 0xFF00};
+    QString visibili = QStringLiteral("Ditta");
+    for (const char16_t c : beside)
+        visibili += QChar(c);
+    const qint32 e = Elenco("A", 1);
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtCittà", "Modena");
+        Clic(w, "txtData"); // today's date, offered
+        Scrivi(w, "txtImporto", "10");
+        auto* box = Trova<QLineEdit>(w, "txtIntestazione");
+        for (const char16_t c : ends) {
+            box->selectAll();
+            box->insert(QStringLiteral("Ditta") + QChar(c) + QStringLiteral("Rossi"));
+            dialoghi.mostrati.clear();
+            Clic(w, "cmdConferma");
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::CarattereNascostoNelTesto)})
+                << std::hex << int(c);
+            EXPECT_EQ(Righe(g), 1) << "nothing stored";
+        }
+        box->selectAll();
+        box->insert(visibili);
+        dialoghi.mostrati.clear();
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
+    });
+    ASSERT_EQ(AssegniElenco(db, e).size(), 2);
+    EXPECT_EQ(AssegniElenco(db, e).last().intestazione, visibili);
+}
+
 TEST_F(Elenchi, ConfirmationReportsTheFirstMissingFieldFirst) {
     const qint32 e = Elenco("A", 1);
     Compila(e, [&](QWidget* w, QTableView*) {
