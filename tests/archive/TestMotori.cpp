@@ -14,6 +14,7 @@
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
+#include "archive/Valori.h"
 #include "base/Lingua.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
@@ -21,6 +22,7 @@
 #include <QDateTime>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -293,6 +295,77 @@ TEST_P(Motori, RefusalsAreTheSameAndStoreNothing) {
     EXPECT_THROW(NuovoElenco(db, QString()), ErroreArchivio);
     EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM DettaglioElenco")), 0);
     EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM Elenchi")), 1);
+}
+
+// Each field at both ends of what it holds, and one past each: the end is stored and read back
+// as it was, one past is refused and stores nothing.
+TEST_P(Motori, EachFieldHoldsBothEndsAndRefusesOnePast) {
+    const qint64 elenco = NuovoElenco(db, QStringLiteral("Fornitori"));
+    const QString zero = DataArchivio::Testo(DataArchivio::Zero);
+    const struct {
+        const char* campo;
+        QVariant valore;
+        bool tenuto;
+    } casi[] = {
+        {"Città", QString(30, u'à'), true},
+        {"Città", QString(31, u'à'), false},
+        {"Città", QString(""), true},
+        {"Intestazione", QString(50, u'x'), true},
+        {"Intestazione", QString(51, u'x'), false},
+        {"Intestazione", QString(""), true},
+        {"Firma", QString(30, u'x'), true},
+        {"Firma", QString(31, u'x'), false},
+        {"Causa", QString(20, u'x'), true},
+        {"Causa", QString(21, u'x'), false},
+        {"Ordinale", qint64(-32768), true},
+        {"Ordinale", qint64(32767), true},
+        {"Ordinale", qint64(-32769), false},
+        {"Ordinale", qint64(32768), false},
+        {"Elenco", qint64(-2147483648LL), true},
+        {"Elenco", qint64(2147483647LL), true},
+        {"Elenco", qint64(-2147483649LL), false},
+        {"Elenco", qint64(2147483648LL), false},
+        {"Importo", std::numeric_limits<qint64>::min(), true},
+        {"Importo", std::numeric_limits<qint64>::max(), true},
+        {"Data", QStringLiteral("0100-01-01 00:00:00"), true},
+        {"Data", QStringLiteral("9999-12-31 00:00:00"), true},
+        {"Data", zero, true},
+    };
+    qint64 tenuti = 0;
+    for (const auto& caso : casi) {
+        const QString campo = QString::fromUtf8(caso.campo);
+        const std::string nome =
+            caso.campo + std::string(" ") + caso.valore.toString().toStdString();
+        try {
+            const qint64 indice =
+                NuovoAssegno(db, elenco, [&](Cursore& c) { c.Imposta(campo, caso.valore); });
+            EXPECT_TRUE(caso.tenuto) << nome << ": stored";
+            ++tenuti;
+            const Cursore letto = db.Query(
+                QStringLiteral("SELECT * FROM DettaglioElenco WHERE Indice = ?"), {indice});
+            if (caso.valore.typeId() == QMetaType::LongLong)
+                EXPECT_EQ(letto.Valore(campo).toLongLong(), caso.valore.toLongLong()) << nome;
+            else
+                EXPECT_EQ(letto.Valore(campo).toString(), caso.valore.toString()) << nome;
+        } catch (const ErroreArchivio& e) {
+            EXPECT_FALSE(caso.tenuto) << nome << ": " << e.Dettaglio().toStdString();
+        }
+    }
+    EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM DettaglioElenco")), tenuti);
+
+    // A description: one character to a hundred.
+    const struct {
+        int lunghezza;
+        bool tenuto;
+    } descrizioni[] = {{0, false}, {1, true}, {100, true}, {101, false}};
+    for (const auto& d : descrizioni) {
+        const QString testo(d.lunghezza, u'é');
+        if (d.tenuto)
+            EXPECT_NO_THROW(NuovoElenco(db, testo)) << d.lunghezza;
+        else
+            EXPECT_THROW(NuovoElenco(db, testo), ErroreArchivio) << d.lunghezza;
+    }
+    EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM Elenchi")), 3);
 }
 
 TEST_P(Motori, ACursorAddsEditsSeeksAndDeletes) {

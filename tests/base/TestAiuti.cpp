@@ -1,8 +1,10 @@
 #include "StampaQString.h"
+#include "base/Impostazioni.h"
 #include "base/NomiFile.h"
 #include "base/Programma.h"
 #include "base/ValoriDigitati.h"
 
+#include <QSettings>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,6 +197,57 @@ TEST(NomiFile, EveryByteComesBackAndUtf8ReadsAsText) {
     }
     // A lone surrogate that stands for no byte is no name's: it goes out as U+FFFD does.
     EXPECT_EQ(ByteNome(QString(QChar(0xD800))), QByteArray("\xEF\xBF\xBD"));
+}
+
+// A printer's offsets: -30.0 to 30.0 mm in tenths, typed with one decimal at most. Each end and
+// one past it, as typed, as stored and as read back from the settings.
+TEST(Calibrazioni, EachEndOfTheOffsetsAndOnePast) {
+    const struct {
+        const char* testo;
+        std::optional<int> decimi;
+    } casi[] = {
+        {"-30.1", std::nullopt},
+        {"-30.0", -300},
+        {"-30", -300},
+        {"-29,9", -299},
+        {"29.9", 299},
+        {"30,0", 300},
+        {"+30", 300},
+        {"30.1", std::nullopt},
+        {"99.9", std::nullopt},
+        {"100", std::nullopt},
+        {"0.1", 1},
+        {"0.05", std::nullopt},
+        {"-0,1", -1},
+        {"0", 0},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(DecimiDiMillimetro(QString::fromLatin1(c.testo)), c.decimi) << c.testo;
+
+    const QString stampante = QStringLiteral("Ufficio");
+    const struct {
+        Calibrazione calibrazione;
+        bool scritta;
+    } scritte[] = {
+        {{300, -300}, true}, {{-300, 300}, true}, {{301, 0}, false},
+        {{0, -301}, false},  {{-301, 0}, false},  {{0, 301}, false},
+    };
+    for (const auto& c : scritte) {
+        ASSERT_TRUE(ScriviCalibrazione(stampante, {7, -7}));
+        EXPECT_EQ(ScriviCalibrazione(stampante, c.calibrazione), c.scritta)
+            << c.calibrazione.decimiX << " " << c.calibrazione.decimiY;
+        EXPECT_EQ(LeggiCalibrazione(stampante), (c.scritta ? c.calibrazione : Calibrazione{7, -7}))
+            << c.calibrazione.decimiX << " " << c.calibrazione.decimiY;
+    }
+    // A value put in the settings by hand beyond the end counts as no calibration.
+    for (const auto& [x, atteso] :
+         {std::pair{"-30.0", Calibrazione{.decimiX = -300}}, std::pair{"-30.1", Calibrazione{}}}) {
+        QSettings impostazioni(QStringLiteral("Assegni"), QStringLiteral("Assegni"));
+        impostazioni.setValue(QStringLiteral("Calibrazione/Ufficio/X"), QString::fromLatin1(x));
+        impostazioni.setValue(QStringLiteral("Calibrazione/Ufficio/Y"), QStringLiteral("0"));
+        impostazioni.sync();
+        EXPECT_EQ(LeggiCalibrazione(stampante), atteso) << x;
+    }
 }
 
 } // namespace

@@ -74,4 +74,26 @@ TEST(CaratteriNascosti, TextsAreReadByCodePointsInUtf16AndUtf8) {
     }
 }
 
+// Each end of every range of hidden characters, and the code point just outside it.
+TEST(CaratteriNascosti, EachEndOfEveryRangeAndOnePast) {
+    const struct {
+        char32_t codice;
+        bool nascosto;
+    } casi[] = {
+        {0x200A, false}, // hair space
+        {0x200B, true},  {0x200F, true},  {0x2010, false}, {0x2027, false}, {0x2028, true},
+        {0x2029, true},  {0x202A, true},  {0x202E, true},  {0x202F, false}, // narrow no-break space
+        {0x205F, false}, {0x2060, true},  {0x2064, true},  {0x2065, false}, {0x2066, true},
+        {0x2069, true},  {0xFEFE, false}, {0xFEFF, true},  {0xFF00, false},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(CarattereNascosto(c.codice), c.nascosto) << std::hex << quint32(c.codice);
+        const QString testo =
+            QStringLiteral("Mario") + QChar(char16_t(c.codice)) + QStringLiteral("Rossi");
+        EXPECT_EQ(TestoConCaratteriNascosti(testo), c.nascosto) << std::hex << quint32(c.codice);
+        EXPECT_EQ(TestoConCaratteriNascosti(QByteArrayView(testo.toUtf8())), c.nascosto)
+            << std::hex << quint32(c.codice);
+    }
+}
+
 } // namespace

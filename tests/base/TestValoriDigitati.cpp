@@ -125,4 +125,91 @@ TEST(Date, ShownFormPassesTheCheckAndReadsBack) {
     EXPECT_EQ(MostraData(QDate(2026, 1, 2), EN), "01/02/2026");
 }
 
+// Each end of what a typed amount may be, and one past it.
+TEST(Importi, EachEndOfTheAmountAndOfItsDecimalsAndOnePast) {
+    struct Caso {
+        const char* testo;
+        Lingua lingua;
+        std::optional<qint64> letto;
+        bool oltreCentesimi;
+    } casi[] = {
+        {"999.999.999.999,9999", IT, ImportoMassimo, true},
+        {"999999999999,9999", IT, ImportoMassimo, true},
+        {"1.000.000.000.000", IT, std::nullopt, false},
+        {"1000000000000", IT, std::nullopt, false},
+        {"999.999.999.999,99", IT, ImportoMassimo - 99, false},
+        {"999,999,999,999.9999", EN, ImportoMassimo, true},
+        {"1,000,000,000,000", EN, std::nullopt, false},
+        {"0,0001", IT, 1, true},
+        {"0,00001", IT, std::nullopt, true},
+        {"0.0001", EN, 1, true},
+        {"0.00001", EN, std::nullopt, true},
+        // Decimals: none, one and two are cents; three is one past them.
+        {"12", IT, 120000, false},
+        {"12,5", IT, 125000, false},
+        {"12,50", IT, 125000, false},
+        {"12,505", IT, 125050, true},
+        {" 12,50 ", IT, 125000, false},
+        {"12.50", EN, 125000, false},
+        {"12.505", EN, 125050, true},
+        // The other language's decimal mark is a thousands mark, never decimals.
+        {"1.234", IT, 12340000, false},
+        {"1,234", EN, 12340000, false},
+    };
+    for (const Caso& c : casi) {
+        const QString testo = QString::fromUtf8(c.testo);
+        EXPECT_EQ(LeggiImporto(testo, c.lingua), c.letto) << c.testo;
+        EXPECT_EQ(OltreCentesimi(testo, c.lingua), c.oltreCentesimi) << c.testo;
+    }
+}
+
+// Each end of the day, the month, the year and the length of a typed date, and one past it.
+TEST(Date, EachEndOfDayMonthYearAndLengthAndOnePast) {
+    const QDate oggi(2026, 12, 20);
+    struct Caso {
+        const char* testo;
+        Lingua lingua;
+        const char* riscritta; // nullptr: refused by the check
+        QDate letta;           // invalid: not read as a date
+    } casi[] = {
+        {"00/01/2026", IT, nullptr, {}},
+        {"01/01/2026", IT, "01/01/2026", {2026, 1, 1}},
+        {"31/01/2026", IT, "31/01/2026", {2026, 1, 31}},
+        {"32/01/2026", IT, nullptr, {}},
+        {"30/04/2026", IT, "30/04/2026", {2026, 4, 30}},
+        {"31/04/2026", IT, nullptr, {}},
+        {"28/02/2026", IT, "28/02/2026", {2026, 2, 28}},
+        {"29/02/2026", IT, nullptr, {}},
+        {"29/02/2028", IT, "29/02/2028", {2028, 2, 29}},
+        {"30/02/2028", IT, nullptr, {}},
+        {"15/00/2026", IT, nullptr, {}},
+        {"15/01/2026", IT, "15/01/2026", {2026, 1, 15}},
+        {"15/12/2026", IT, "15/12/2026", {2026, 12, 15}},
+        {"15/13/2026", IT, nullptr, {}},
+        {"12/15/2026", EN, "12/15/2026", {2026, 12, 15}},
+        {"13/15/2026", EN, nullptr, {}},
+        {"00/15/2026", EN, nullptr, {}},
+        // Years: the first and last the archive keeps, and one before the first.
+        {"01/01/0100", IT, "01/01/0100", {100, 1, 1}},
+        {"31/12/0099", IT, "31/12/0099", {}},
+        {"31/12/9999", IT, "31/12/9999", {9999, 12, 31}},
+        // Lengths 6, 8 and 10; one short of and one past each.
+        {"01012", IT, nullptr, {}},
+        {"010126", IT, "01/01/26", {2026, 1, 1}},
+        {"0101261", IT, nullptr, {}},
+        {"01/01/26", IT, "01/01/26", {2026, 1, 1}},
+        {"01012026", IT, "01/01/2026", {2026, 1, 1}},
+        {"01/01/202", IT, nullptr, {}},
+        {"01/01/2026", IT, "01/01/2026", {2026, 1, 1}},
+        {"01/01/20261", IT, nullptr, {}},
+    };
+    for (const Caso& c : casi) {
+        QString testo = QString::fromUtf8(c.testo);
+        EXPECT_EQ(ControlloData(testo, c.lingua), c.riscritta != nullptr) << c.testo;
+        EXPECT_EQ(testo, QString::fromUtf8(c.riscritta ? c.riscritta : c.testo)) << c.testo;
+        EXPECT_EQ(LeggiData(QString::fromUtf8(c.testo), c.lingua, oggi).value_or(QDate()), c.letta)
+            << c.testo;
+    }
+}
+
 } // namespace

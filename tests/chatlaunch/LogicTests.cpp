@@ -16,8 +16,11 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iostream>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -203,6 +206,83 @@ TEST(LinkFile, LineFormReadsAtMost299CharactersALine) {
     ASSERT_TRUE(ReadLinkFile(path, request));
     EXPECT_EQ(request.channel, QString(kChannelSize - 1, 'c'));
     EXPECT_EQ(Str(request.server), "s");
+}
+
+// Each field of a link file keeps one character less than its buffer, which counts the
+// terminating zero: a value of that length is whole, one past it is cut to it.
+TEST(LinkFile, EachFieldKeepsItsBufferLessOneAndCutsOnePast) {
+    const struct {
+        const char* sectionKey; // nullptr: the line form alone has it
+        const char* lineKey;
+        int size;
+        QString LinkRequest::*field;
+    } fields[] = {
+        {"serverName", "server", kServerSize, &LinkRequest::server},
+        {"port", "port", kPortSize, &LinkRequest::port},
+        {"channelName", "channel", kChannelSize, &LinkRequest::channel},
+        {"confirmPrompt", "confirm", kConfirmSize, &LinkRequest::confirm},
+        {nullptr, "password", kPasswordSize, &LinkRequest::password},
+    };
+    ScratchDir dir;
+    for (const auto& f : fields) {
+        for (const int length : {f.size - 2, f.size - 1, f.size}) {
+            const QByteArray value(length, '7');
+            const int kept = std::min(length, f.size - 1);
+            std::vector<QByteArray> texts{QByteArray(f.lineKey) + ' ' + value + '\n'};
+            if (f.sectionKey)
+                texts.push_back("[nschat]\n" + QByteArray(f.sectionKey) + '=' + value + '\n');
+            for (const QByteArray& text : texts) {
+                LinkRequest request;
+                ASSERT_TRUE(ReadLinkFile(dir.Write("l.chat", text), request));
+                EXPECT_EQ(request.*f.field, QString(kept, u'7')) << text.left(20).constData();
+            }
+        }
+    }
+    // A line of the line form is read up to its 299th character: after 100 blanks and
+    // "channel ", 191 characters of a channel end there, and one more is cut.
+    for (const int length : {190, 191, 192}) {
+        const QByteArray line = QByteArray(100, ' ') + "channel " + QByteArray(length, 'c');
+        LinkRequest request;
+        ASSERT_TRUE(ReadLinkFile(dir.Write("l.chat", line + "\nserver s\n"), request));
+        EXPECT_EQ(request.channel.size(), std::min(length, kLinkLineLength - 108)) << length;
+        EXPECT_EQ(Str(request.server), "s");
+    }
+}
+
+// The port is a number from 1 to 65535, in a link file and in an irc link alike.
+TEST(LinkFile, EachEndOfThePortAndOnePast) {
+    const struct {
+        const char* port;
+        const char* tidied; // nullptr: refused
+    } cases[] = {
+        {"0", nullptr},         {"1", "1"},
+        {"65535", "65535"},     {"65536", nullptr},
+        {"000000001", "1"},     {"000065535", "65535"},
+        {"000065536", nullptr}, {"4294967297", nullptr}, // 2^32 + 1
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        LinkRequest file;
+        ASSERT_TRUE(ReadLinkFile(
+            dir.Write("l.chat", QByteArray("server s.net\nport ") + c.port + "\nchannel c\n"),
+            file));
+        TidyRequest(file);
+        if (std::strlen(c.port) < kPortSize) {
+            EXPECT_EQ(Str(RefusedField(file)), c.tidied ? "" : "port") << c.port;
+            if (c.tidied) {
+                EXPECT_EQ(Str(file.port), c.tidied) << c.port;
+            }
+        }
+        LinkRequest url;
+        const QString link = QStringLiteral("irc://s.net:%1/c").arg(QLatin1String(c.port));
+        const bool parsed = ParseIrcUrl(link, url);
+        if (parsed)
+            TidyRequest(url);
+        EXPECT_EQ(parsed && RefusedField(url).isEmpty(), c.tidied != nullptr) << c.port;
+        if (c.tidied && parsed) {
+            EXPECT_EQ(Str(url.port), c.tidied) << c.port;
+        }
+    }
 }
 
 TEST(LinkFile, UTF8OrElseWindows1252) {
@@ -621,6 +701,38 @@ TEST(Settings, DefaultsAndPathsThatNoLongerExist) {
     EXPECT_EQ(Str(read.ini), "");
     EXPECT_EQ(Str(read.dde), "Other");
     EXPECT_EQ(store.WritePath(), dir.File("velquor.ini"));
+}
+
+// The client's program is read up to 299 characters of its path and the bus name up to 99: a
+// path of 299 names its file, one of 300 is cut and names none; a name of 100 is cut to 99.
+TEST(Settings, EachValueKeepsItsBufferLessOneAndCutsOnePast) {
+    ScratchDir dir;
+    SettingsStore store(dir.Path());
+    // An existing program of exactly `length` characters of path, in a folder of its own.
+    const auto program = [&](int length, const QString& folder) {
+        QString path = dir.File(folder);
+        while (path.size() + 1 + 200 < length - 8)
+            path += u'/' + QString(200, u'p');
+        path += u'/' + QString(length - 8 - path.size() - 1, u'q');
+        EXPECT_TRUE(QDir().mkpath(path));
+        path += QStringLiteral("/zandrel");
+        EXPECT_EQ(path.size(), length);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    };
+    const struct {
+        int exe, dde;
+        bool exeRead;
+    } cases[] = {{kPathSize - 1, kDdeNameSize - 1, true}, {kPathSize, kDdeNameSize, false}};
+    for (const auto& c : cases) {
+        const QString exe = program(c.exe, QString::number(c.exe));
+        const QString dde(c.dde, u'Z');
+        dir.Write("velquor.ini", velquor::test::SettingsFile(exe, QString(), dde));
+        const HelperSettings read = store.Load();
+        EXPECT_EQ(read.exe, c.exeRead ? exe : QString()) << c.exe;
+        EXPECT_EQ(read.dde, dde.left(kDdeNameSize - 1)) << c.dde;
+    }
 }
 
 TEST(Settings, OnlyASmallRegularFileIsReadOrReplaced) {

@@ -28,6 +28,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace velquor;
@@ -98,6 +99,29 @@ TEST_F(WindowTest, SetUpOkWithoutARequestOnlySaves) {
     EXPECT_EQ(Setting("Dde").toStdString(), "OtherClient");
     EXPECT_EQ(Setting("Exe"), program.Path());
     EXPECT_FALSE(program.WasStarted());
+}
+
+// The set-up window's bus name box takes 99 characters, its buffer less one: typed or pasted,
+// a name of 98 or 99 is saved whole, one of 100 is cut to 99.
+TEST_F(WindowTest, TheBusNameBoxTakesItsBufferLessOne) {
+    FakeProgram program(dir.Path());
+    for (const int length : {kDdeNameSize - 2, kDdeNameSize - 1, kDdeNameSize}) {
+        for (const bool typed : {true, false}) {
+            UseSettings(program.Path());
+            dialogs.Expect("INSTALL_DLG", [&](QDialog* d) {
+                auto* box = d->findChild<QLineEdit*>("110");
+                box->selectAll();
+                if (typed)
+                    QTest::keyClicks(box, QString(length, u'D'));
+                else
+                    box->insert(QString(length, u'D'));
+                Click(d, "1");
+            });
+            EXPECT_EQ(Run({}), 0);
+            EXPECT_EQ(Setting("Dde"), QString(std::min(length, kDdeNameSize - 1), u'D'))
+                << length << (typed ? " typed" : " pasted");
+        }
+    }
 }
 
 TEST_F(WindowTest, SetUpOkRunsARequestThatFoundNoClientProgramAgain) {

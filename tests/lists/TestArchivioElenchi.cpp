@@ -12,6 +12,7 @@
 #include "archive/ErroreArchivio.h"
 #include "archive/Modelli.h"
 #include "archive/Schema.h"
+#include "base/Testi.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -225,6 +226,35 @@ TEST_P(ArchivioElenchi, AFullListAndAVanishedListRefuseANewCheque) {
     x.elenco = a + 7;
     EXPECT_THROW(AggiungiAssegno(db, x), ErroreArchivio);
     EXPECT_EQ(Righe("DettaglioElenco"), 1);
+}
+
+// A cheque added after number 32766 is number 32767, the last a list holds; after 32767 none
+// is added and the message says the list is full.
+TEST_P(ArchivioElenchi, TheLastChequeOfAListIs32767) {
+    const struct {
+        int ultimo;
+        bool aggiunto;
+    } casi[] = {{32766, true}, {32767, false}};
+    for (const auto& c : casi) {
+        const qint32 e = Elenco(QStringLiteral("Fino a %1").arg(c.ultimo), 1);
+        db.Esegui("UPDATE DettaglioElenco SET Ordinale = ? WHERE Elenco = ?", {c.ultimo, e});
+        Assegno x;
+        x.elenco = e;
+        x.data = QDate(2026, 1, 1);
+        x.importo = 10000;
+        x.intestazione = "X";
+        try {
+            AggiungiAssegno(db, x);
+            EXPECT_TRUE(c.aggiunto) << c.ultimo;
+            EXPECT_EQ(x.ordinale, 32767);
+            EXPECT_EQ(Contenuto(e), (QStringList{QStringLiteral("%1 Beneficiario 1").arg(c.ultimo),
+                                                 QStringLiteral("32767 X")}));
+        } catch (const ErroreArchivio& errore) {
+            EXPECT_FALSE(c.aggiunto) << c.ultimo;
+            EXPECT_EQ(errore.Testo(), Testo(T::ElencoPieno));
+            EXPECT_EQ(Contenuto(e).size(), 1);
+        }
+    }
 }
 
 // Two clerks on the archive at `indirizzo`, each with its own connection. Written on the

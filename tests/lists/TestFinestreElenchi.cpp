@@ -15,6 +15,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "base/ValoriDigitati.h"
 #include "lists/FrmCompilaElenco.h"
 #include "lists/FrmCopiaElenco.h"
 #include "lists/FrmModificaElencoAssegni.h"
@@ -495,6 +496,51 @@ TEST_F(Elenchi, AddingThroughTheKeysChecksAmountAndDate) {
     EXPECT_EQ(nuovo.firma, std::optional<QString>("Il tesoriere"));
 }
 
+// Each box of the compilation window takes the length of its field and no character more,
+// whether typed or pasted; the largest amount a cheque states is stored, one past it refused.
+TEST_F(Elenchi, EachBoxTakesItsFieldsLengthAndTheAmountItsLargest) {
+    const qint32 e = Elenco("Ai bordi", 1);
+    const struct {
+        const char* casella;
+        int lunghezza;
+        char lettera;
+    } caselle[] = {
+        {"txtCittà", 30, 'c'},
+        {"txtIntestazione", 50, 'i'},
+        {"txtCausale", 20, 'r'},
+        {"txtFirma", 30, 'f'},
+    };
+    Compila(e, [&](QWidget* w, QTableView*) {
+        Clic(w, "cmdAggiungi");
+        for (const auto& c : caselle) {
+            auto* casella = Trova<QLineEdit>(w, c.casella);
+            casella->clear();
+            QTest::keyClicks(casella, QString(c.lunghezza + 1, QLatin1Char(c.lettera)));
+            EXPECT_EQ(casella->text().size(), c.lunghezza) << c.casella << " typed";
+            casella->selectAll();
+            casella->insert(QString(c.lunghezza + 1, QLatin1Char(c.lettera)));
+            EXPECT_EQ(casella->text().size(), c.lunghezza) << c.casella << " pasted";
+        }
+        Clic(w, "txtData"); // today's date, offered
+        dialoghi.mostrati.clear();
+        Scrivi(w, "txtImporto", "1.000.000.000.000");
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FormatoErrato)});
+        EXPECT_EQ(Contenuto(e).size(), 1) << "nothing stored";
+        dialoghi.mostrati.clear();
+        Scrivi(w, "txtImporto", "999.999.999.999,99");
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
+    });
+    ASSERT_EQ(AssegniElenco(db, e).size(), 2);
+    const Assegno a = AssegniElenco(db, e).last();
+    EXPECT_EQ(a.citta, QString(30, u'c'));
+    EXPECT_EQ(a.intestazione, QString(50, u'i'));
+    EXPECT_EQ(a.causa, std::optional<QString>(QString(20, u'r')));
+    EXPECT_EQ(a.firma, std::optional<QString>(QString(30, u'f')));
+    EXPECT_EQ(a.importo, ImportoMassimo - 99);
+}
+
 // "1,234" is no cheque's amount but a thousand mistyped: more than two decimals are refused with
 // their own message, on leaving the box and on confirming, in either language. An amount stored
 // so earlier still shows as it is.
@@ -586,6 +632,41 @@ TEST_F(Elenchi, AHiddenCharacterInAStoredBoxIsRefusedWithTheFocusInItsBox) {
         EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
     });
     ASSERT_EQ(Contenuto(e), QStringList({"1 Beneficiario 1", "2 Beneficiario 2", "3 Ditta Rossi"}));
+}
+
+// The ends of every run of hidden characters are refused in a payee; the characters just
+// outside them are no hidden ones, and a payee holding them all is stored as pasted.
+TEST_F(Elenchi, EachEndOfTheHiddenCharactersIsRefusedAndTheOnesBesideThemStored) {
+    const char16_t ends[] = {0x200B, 0x200F, 0x2028, 0x2029, 0x202A, 0x202E,
+                             0x2060, 0x2064, 0x2066, 0x2069, 0xFEFF};
+    const char16_t beside[] = {0x200A, 0x2010, 0x2027, 0x202F, 0x205F, 0x2065, 0xFEFE, 0xFF00};
+    QString visibili = QStringLiteral("Ditta");
+    for (const char16_t c : beside)
+        visibili += QChar(c);
+    const qint32 e = Elenco("A", 1);
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtCittà", "Modena");
+        Clic(w, "txtData"); // today's date, offered
+        Scrivi(w, "txtImporto", "10");
+        auto* box = Trova<QLineEdit>(w, "txtIntestazione");
+        for (const char16_t c : ends) {
+            box->selectAll();
+            box->insert(QStringLiteral("Ditta") + QChar(c) + QStringLiteral("Rossi"));
+            dialoghi.mostrati.clear();
+            Clic(w, "cmdConferma");
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::CarattereNascostoNelTesto)})
+                << std::hex << int(c);
+            EXPECT_EQ(Righe(g), 1) << "nothing stored";
+        }
+        box->selectAll();
+        box->insert(visibili);
+        dialoghi.mostrati.clear();
+        Clic(w, "cmdConferma");
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
+    });
+    ASSERT_EQ(AssegniElenco(db, e).size(), 2);
+    EXPECT_EQ(AssegniElenco(db, e).last().intestazione, visibili);
 }
 
 TEST_F(Elenchi, ConfirmationReportsTheFirstMissingFieldFirst) {

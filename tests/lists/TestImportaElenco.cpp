@@ -563,6 +563,130 @@ TEST_P(Importazione, TheListMayNotPass32767) {
     EXPECT_EQ(Contenuto().size(), 1);
 }
 
+// Each end of what a line may hold, and one past each: its length in bytes (65536, with a line
+// end or as the file's last line), its fields (20), the fields' positions (1 to 20), the
+// length of each text the list keeps and the amount. A line within every end is stored; one
+// past any end stores nothing and says what is wrong.
+TEST_P(Importazione, EachEndOfWhatALineHoldsAndOnePast) {
+    r.separatore = u';';
+    const auto lunga = [](qsizetype byte) { return "Rossi;10" + QByteArray(byte - 8, ' '); };
+    const auto campi = [](int quanti) {
+        QByteArray riga = "Rossi;10";
+        for (int i = 3; i <= quanti; ++i)
+            riga += ";Campo" + QByteArray::number(i);
+        return riga + '\n';
+    };
+    const auto testi = [](int citta, int intestazione, int firma, int causa) {
+        return QByteArray(intestazione, 'p') + ";10;" + QByteArray(citta, 'c') + ';' +
+               QByteArray(firma, 'f') + ';' + QByteArray(causa, 'r') + '\n';
+    };
+    const auto campo = [](T nome, int lunghezza) {
+        return Testo(T::CampoTroppoLungo).arg(Testo(nome)).arg(lunghezza);
+    };
+    const PosizioniCampi tutti{.importo = 2, .citta = 3, .intestazione = 1, .firma = 4, .causa = 5};
+    const struct {
+        const char* caso;
+        QByteArray file;
+        PosizioniCampi posizioni;
+        QString errore; // empty: stored
+        bool conRiga = true;
+    } casi[] = {
+        {"65536 bytes", lunga(65536) + '\n', r.posizioni, {}},
+        {"65537 bytes", lunga(65537) + '\n', r.posizioni, Testo(T::RigaTroppoLunga).arg(65536)},
+        {"65536 bytes, last line", lunga(65536), r.posizioni, {}},
+        {"65537 bytes, last line", lunga(65537), r.posizioni, Testo(T::RigaTroppoLunga).arg(65536)},
+        {"20 fields", campi(20), r.posizioni, {}},
+        {"21 fields", campi(21), r.posizioni, Testo(T::OltreVentiCampi)},
+        {"position 20", campi(20), {.importo = 2, .citta = 20, .intestazione = 1}, {}},
+        {"position 21",
+         campi(20),
+         {.importo = 2, .citta = 21, .intestazione = 1},
+         Testo(T::PosizioneMaggioreDiVenti),
+         false},
+        {"position -1",
+         campi(20),
+         {.importo = 2, .citta = -1, .intestazione = 1},
+         Testo(T::PosizioneMaggioreDiVenti),
+         false},
+        {"position 1", campi(20), {.importo = 2, .intestazione = 1}, {}},
+        {"every text at its length", testi(30, 50, 30, 20), tutti, {}},
+        {"city one past", testi(31, 50, 30, 20), tutti, campo(T::CampoCitta, 30)},
+        {"payee one past", testi(30, 51, 30, 20), tutti, campo(T::CampoIntestazione, 50)},
+        {"signature one past", testi(30, 50, 31, 20), tutti, campo(T::CampoFirma, 30)},
+        {"reason one past", testi(30, 50, 30, 21), tutti, campo(T::CampoCausale, 20)},
+        {"largest amount", "Rossi;999.999.999.999,99\n", r.posizioni, {}},
+        {"one past the largest amount", "Rossi;1.000.000.000.000\n", r.posizioni,
+         Testo(T::ImportoNonValidoNelCampo).arg(2)},
+        {"smallest amount", "Rossi;0,01\n", r.posizioni, {}},
+        {"one below the smallest", "Rossi;0\n", r.posizioni, Testo(T::ImportoZeroNelCampo).arg(2)},
+        {"two decimals", "Rossi;12,50\n", r.posizioni, {}},
+        {"first date", "Rossi;1;01/01/0100\n", {.importo = 2, .data = 3, .intestazione = 1}, {}},
+        {"a day before the first date",
+         "Rossi;1;31/12/0099\n",
+         {.importo = 2, .data = 3, .intestazione = 1},
+         Testo(T::DataNonValidaNelCampo).arg(3)},
+        {"last date", "Rossi;1;31/12/9999\n", {.importo = 2, .data = 3, .intestazione = 1}, {}},
+        {"day 32",
+         "Rossi;1;32/12/2026\n",
+         {.importo = 2, .data = 3, .intestazione = 1},
+         Testo(T::DataNonValidaNelCampo).arg(3)},
+        {"month 13",
+         "Rossi;1;31/13/2026\n",
+         {.importo = 2, .data = 3, .intestazione = 1},
+         Testo(T::DataNonValidaNelCampo).arg(3)},
+        {"three decimals", "Rossi;12,505\n", r.posizioni,
+         Testo(T::ImportoOltreCentesimiNelCampo).arg(2)},
+    };
+    for (const auto& c : casi) {
+        File(c.file);
+        r.posizioni = c.posizioni;
+        const qsizetype prima = Contenuto().size();
+        try {
+            EXPECT_EQ(ImportaElenco(db, r), 1) << c.caso;
+            EXPECT_TRUE(c.errore.isEmpty()) << c.caso << ": stored";
+            EXPECT_EQ(Contenuto().size(), prima + 1) << c.caso;
+        } catch (const ErroreImportazione& e) {
+            EXPECT_EQ(e.Dettaglio(),
+                      c.conRiga ? Testo(T::RigaImportazione).arg(1).arg(c.errore) : c.errore)
+                << c.caso;
+            EXPECT_EQ(Contenuto().size(), prima) << c.caso;
+        }
+    }
+}
+
+// A list holds cheques numbered 1 to 32767: the import fills it up to the last and refuses
+// one past it.
+TEST_P(Importazione, TheListFillsUpToItsLastNumberAndNoFurther) {
+    const struct {
+        int ultimo; // the highest Ordinale the list holds
+        QByteArray file;
+        int rigaRifiutata; // 0: stored
+    } casi[] = {
+        {32766, "Rossi,1\n", 0},
+        {32766, "Rossi,1\nBianchi,2\n", 2},
+        {32767, "Rossi,1\n", 1},
+    };
+    for (const auto& c : casi) {
+        r.elenco = InserisciElenco(
+            db, QStringLiteral("Quasi pieno %1 %2").arg(c.ultimo).arg(c.file.size()));
+        db.Esegui("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, Città, "
+                  "Intestazione) VALUES (?, ?, 10000, ?, '', '')",
+                  {r.elenco, c.ultimo, DataArchivio::Testo(DataArchivio::Zero)});
+        File(c.file);
+        try {
+            EXPECT_EQ(ImportaElenco(db, r), 1) << c.ultimo;
+            EXPECT_EQ(c.rigaRifiutata, 0) << c.ultimo << ": stored";
+            EXPECT_EQ(AssegniElenco(db, r.elenco).constLast().ordinale, 32767);
+        } catch (const ErroreImportazione& e) {
+            EXPECT_EQ(e.Dettaglio(), Testo(T::RigaImportazione)
+                                         .arg(c.rigaRifiutata)
+                                         .arg(Testo(T::ElencoSupererebbeMassimo)))
+                << c.ultimo;
+            EXPECT_EQ(AssegniElenco(db, r.elenco).size(), 1) << c.ultimo;
+        }
+    }
+}
+
 TEST_P(Importazione, AListGoneOrAMissingFileIsRefused) {
     File("Rossi,1\n");
     r.elenco = elenco + 1;

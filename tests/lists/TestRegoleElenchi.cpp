@@ -135,4 +135,40 @@ TEST(Compilazione, ConfirmationChecksInOrder) {
               (TestiAssegno{"Bologna", "20/12/2026", "Mario Rossi", "1.234,50", "", "F"}));
 }
 
+// Each end of the amount and the date a cheque may have, and one past each.
+TEST(Compilazione, EachEndOfTheAmountAndTheDateAndOnePast) {
+    const QDate oggi(2026, 12, 20);
+    const struct {
+        const char* importo;
+        const char* data;
+        std::optional<RifiutoAssegno> rifiuto;
+    } casi[] = {
+        {"999.999.999.999,99", "01/01/2026", std::nullopt},
+        {"1.000.000.000.000", "01/01/2026",
+         RifiutoAssegno{CampoAssegno::Importo, T::FormatoErrato}},
+        {"0,01", "01/01/2026", std::nullopt},
+        {"0,00", "01/01/2026", RifiutoAssegno{CampoAssegno::Importo, T::ImportoZero}},
+        {"0,001", "01/01/2026", RifiutoAssegno{CampoAssegno::Importo, T::ImportoOltreCentesimi}},
+        {"1", "01/01/0100", std::nullopt},
+        {"1", "31/12/0099", RifiutoAssegno{CampoAssegno::Data, T::FormatoErrato}},
+        {"1", "31/12/9999", std::nullopt},
+        {"1", "31/12/2026", std::nullopt},
+        {"1", "32/12/2026", RifiutoAssegno{CampoAssegno::Data, T::FormatoErrato}},
+        {"1", "31/13/2026", RifiutoAssegno{CampoAssegno::Data, T::FormatoErrato}},
+        {"1", "00/12/2026", RifiutoAssegno{CampoAssegno::Data, T::FormatoErrato}},
+    };
+    for (const auto& c : casi) {
+        const TestiAssegno testi{"Bologna", c.data, "Rossi", c.importo, "", ""};
+        const auto esito = ConvalidaAssegno(testi, IT, oggi, true);
+        const std::string caso = std::string(c.importo) + " " + c.data;
+        if (c.rifiuto) {
+            ASSERT_TRUE(std::holds_alternative<RifiutoAssegno>(esito)) << caso;
+            EXPECT_EQ(std::get<RifiutoAssegno>(esito), *c.rifiuto) << caso;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Assegno>(esito)) << caso;
+            EXPECT_EQ(std::get<Assegno>(esito).importo, LeggiImporto(c.importo, IT)) << caso;
+        }
+    }
+}
+
 } // namespace

@@ -116,6 +116,63 @@ TEST_F(FileModelli, OptionalFieldsLeftOutAreZeroAndTheYearFourDigits) {
     }
 }
 
+// Each end of what a field of a model file may hold, and one past each: an end is stored as it
+// is, one past refuses the file.
+TEST_F(FileModelli, EachEndOfAFieldIsStoredAndOnePastIsRefused) {
+    AggiungiModello(a, Esempio("Banca", Unita::Millimetri, 4, 1));
+    const QJsonObject buono = QJsonDocument::fromJson(EsportaModelli(a)).array()[0].toObject();
+    const struct {
+        const char* campo;
+        QJsonValue valore;
+        T motivo; // T{}: stored
+    } casi[] = {
+        {"FirmaY", 0, T{}},
+        {"FirmaY", 32767, T{}},
+        {"FirmaY", -1, T::NonInteroDa0A32767},
+        {"FirmaY", 32768, T::NonInteroDa0A32767},
+        {"Pretestata", 0, T{}},
+        {"Pretestata", 32767, T{}},
+        {"Pretestata", 32768, T::NonInteroDa0A32767},
+        {"AltezzaAssegno", 32767, T{}},
+        {"AltezzaAssegno", 32768, T::NonInteroDa0A32767},
+        {"NumeroAssegni", 1, T{}},
+        {"NumeroAssegni", 32767, T{}},
+        {"NumeroAssegni", 0, T::AlmenoUno},
+        {"NumeroAssegni", 32768, T::NonInteroDa0A32767},
+        {"TipoAnno", 2, T{}},
+        {"TipoAnno", 4, T{}},
+        {"TipoAnno", 1, T::TipoAnnoDueOQuattro},
+        {"TipoAnno", 5, T::TipoAnnoDueOQuattro},
+        {"Descrizione", "D", T{}},
+        {"Descrizione", QString(100, u'è'), T{}},
+        {"Descrizione", QString(101, u'è'), T::Oltre100Caratteri},
+        {"Descrizione", "", T::MancaOVuoto},
+    };
+    for (const auto& c : casi) {
+        const std::string nome =
+            c.campo + std::string(" ") +
+            QJsonDocument(QJsonArray{c.valore}).toJson(QJsonDocument::Compact).toStdString();
+        QJsonObject modello = buono;
+        modello.insert("Descrizione", "Nuovo");
+        modello.insert(QString::fromUtf8(c.campo), c.valore);
+        const QByteArray json = QJsonDocument(QJsonArray{modello}).toJson();
+        const qsizetype prima = Righe(b).size();
+        try {
+            EXPECT_EQ(ImportaModelli(b, json), 1) << nome;
+            EXPECT_EQ(c.motivo, T{}) << nome << ": stored";
+            const Cursore r = b.Query("SELECT * FROM TipiAssegni WHERE Indice = (SELECT "
+                                      "max(Indice) FROM TipiAssegni)");
+            EXPECT_EQ(r.Valore(QString::fromUtf8(c.campo)).toJsonValue(), c.valore) << nome;
+            b.Esegui("DELETE FROM TipiAssegni");
+        } catch (const ErroreFileModelli& e) {
+            EXPECT_NE(c.motivo, T{}) << nome << ": " << e.Messaggio().toStdString();
+            EXPECT_TRUE(e.Messaggio().endsWith(Testo(c.motivo)))
+                << nome << ": " << e.Messaggio().toStdString();
+            EXPECT_EQ(Righe(b).size(), prima) << nome;
+        }
+    }
+}
+
 TEST_F(FileModelli, AnyFaultRefusesTheWholeFileNamingTheModelAndTheField) {
     AggiungiModello(a, Esempio("Banca", Unita::Millimetri, 4, 1));
     AggiungiModello(b, Esempio(QString::fromUtf8("Già qui"), Unita::Millimetri, 4, 1));

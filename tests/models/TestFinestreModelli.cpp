@@ -667,6 +667,62 @@ TEST_F(Editor, LeavingABoxChecksItAndTheSaveChecksEveryBoxAgain) {
     EXPECT_EQ(LeggiModello(Db(), indice)->valori, ModelloDiProva("").valori);
 }
 
+// A box of the editor holds 0 to 32767: each end of a measure and of the count is saved, one
+// past it refused at the save with the focus in its box; in lines a measure may be at most
+// 15456, the 32767 millimetres it stands for, and one more is refused by the change of unit.
+TEST_F(Editor, EachEndOfABoxIsSavedAndOnePastIsRefused) {
+    const struct {
+        const char* casella;
+        const char* oltre;
+        const char* fine;
+    } casi[] = {
+        {"txtAnnoY", "32768", "32767"},
+        {"txtCittàX", "-1", "0"},
+        {"txtNumeroAssegni", "32768", "32767"},
+        {"txtNumeroAssegni", "0", "1"},
+    };
+    for (const auto& c : casi) {
+        const qint32 indice = Aggiungi(ModelloDiProva(QString::fromUtf8(c.casella) + c.oltre));
+        Apri(indice, QString::fromUtf8(c.casella) + c.oltre, [&](FrmImpostazioneModuli* e) {
+            auto* box = Box(e, Casella(c.casella));
+            box->setText(QString::fromLatin1(c.oltre));
+            dialoghi.mostrati.clear();
+            e->cmdConferma_Click();
+            EXPECT_EQ(dialoghi.Testi().size(), 1) << c.casella << " " << c.oltre;
+            EXPECT_TRUE(box->hasFocus()) << c.casella << " " << c.oltre;
+            EXPECT_TRUE(e->isVisible()) << c.casella << " " << c.oltre;
+            box->setText(QString::fromLatin1(c.fine));
+            dialoghi.mostrati.clear();
+            e->cmdConferma_Click();
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{}) << c.casella << " " << c.fine;
+            EXPECT_FALSE(e->isVisible()) << c.casella << " " << c.fine;
+        });
+        EXPECT_EQ(LeggiModello(Db(), indice)->valori[Casella(c.casella)],
+                  QString::fromLatin1(c.fine).toInt())
+            << c.casella;
+    }
+
+    Apri(0, "In linee", [&](FrmImpostazioneModuli* e) {
+        auto* mm = Trova<QAction>(e, "mnuFileMisuraMM");
+        auto* linee = Trova<QAction>(e, "mnuFileMisuraLine");
+        auto* box = Box(e, Casella("txtBisImportoY"));
+        for (const auto& [testo, convertito] :
+             {std::pair{"15457", false}, std::pair{"15456", true}}) {
+            linee->trigger();
+            Scrivi(box, testo);
+            dialoghi.mostrati.clear();
+            mm->trigger();
+            EXPECT_EQ(dialoghi.Testi(), convertito
+                                            ? QList<QString>{}
+                                            : QList<QString>{Testo(T::ConversioneImpossibile)})
+                << testo;
+            EXPECT_EQ(box->text(), convertito ? "32767" : testo) << testo;
+            EXPECT_EQ(mm->isChecked(), convertito) << testo;
+        }
+        Clic(e, "cmdAnnulla");
+    });
+}
+
 TEST_F(Editor, EveryWayOutLeavesAtOnceWhateverTheBoxesHold) {
     const qint32 indice = Aggiungi(ModelloDiProva("Banca"));
     const struct {

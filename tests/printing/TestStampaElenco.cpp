@@ -534,6 +534,31 @@ TEST_F(StampaElenco, RefusalsPrintNothing) {
     EXPECT_EQ(script.Testi().size(), 1);
 }
 
+// The first sheet's count as typed in its box: 0 to 32767 cheques, blanks around it allowed;
+// -1 and 32768 are refused with the focus in the box.
+TEST_F(StampaElenco, TheFirstSheetBoxTakesEachEndAndRefusesOnePast) {
+    const struct {
+        const char* testo;
+        std::optional<qint16> letto; // nothing: refused
+    } casi[] = {
+        {"-1", std::nullopt}, {"0", 0}, {" 1 ", 1}, {"32767", 32767}, {"32768", std::nullopt},
+    };
+    for (const auto& c : casi) {
+        script.mostrati.clear();
+        RichiestaStampa r;
+        const std::optional<FuocoStampa> fuoco = LeggiCaselleStampa(
+            {QStringLiteral("1"), QStringLiteral("Banca"), QString::fromLatin1(c.testo)}, r);
+        if (c.letto) {
+            EXPECT_EQ(fuoco, std::nullopt) << c.testo;
+            EXPECT_EQ(r.primoFoglio, c.letto) << c.testo;
+            EXPECT_TRUE(script.mostrati.isEmpty()) << c.testo;
+        } else {
+            EXPECT_EQ(fuoco, FuocoStampa::PrimoFoglio) << c.testo;
+            EXPECT_EQ(script.Testi(), QStringList{Testo(T::FormatoErrato)}) << c.testo;
+        }
+    }
+}
+
 // Values the schema forbids, written past its rules into the second of three cheques: the list
 // is refused before anything is printed, naming the field and the cheque.
 TEST_F(StampaElenco, ForbiddenValuesAreRefusedBeforeAnythingPrints) {

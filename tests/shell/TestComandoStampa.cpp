@@ -354,6 +354,55 @@ TEST_P(Comando, AFirstSheetPastTheModelsSheetIsRefused) {
     }
 }
 
+// Each end of the numbers the print task takes, and one past each: the first sheet's count of
+// cheques (0 to 32767; the model holds 3), the sheets of the run (this one has 2, from sheet 1,
+// five figures at most) and the offsets (-30.0 to 30.0 mm). Arguments the task cannot take
+// are status 2, a run that cannot be as asked status 1; neither writes the PDF.
+TEST_P(Comando, EachEndOfTheSheetsAndOffsetsAndOnePast) {
+    const struct {
+        const char* opzione;
+        const char* valore;
+        int codice;
+        T testo; // the refusal's message, when it has one of its own
+    } casi[] = {
+        {"--first-sheet", "-1", 2, T::PrimoFoglioDa0A32767},
+        {"--first-sheet", "0", 0, T{}},
+        {"--first-sheet", "3", 0, T{}},
+        {"--first-sheet", "32768", 2, T::PrimoFoglioDa0A32767},
+        {"--sheets", "0", 2, T::FogliDaKAM},
+        {"--sheets", "1", 0, T{}},
+        {"--sheets", "1-2", 0, T{}},
+        {"--sheets", "2-2", 0, T{}},
+        {"--sheets", "2-1", 2, T::FogliDaKAM},
+        {"--sheets", "1-3", 1, T::FogliInesistenti},
+        {"--sheets", "3", 1, T::FogliInesistenti},
+        {"--sheets", "99999", 1, T::FogliInesistenti},
+        {"--sheets", "100000", 2, T::FogliDaKAM},
+        {"--offset-x", "-30.0", 0, T{}},
+        {"--offset-x", "-30.1", 2, T{}},
+        {"--offset-y", "30,0", 0, T{}},
+        {"--offset-y", "30.1", 2, T{}},
+    };
+    for (const auto& c : casi) {
+        const std::string caso = std::string(c.opzione) + " " + c.valore;
+        QFile::remove(pdf);
+        const Esito e = Esegui(Base(QStringLiteral("print-cheques"))
+                               << QString::fromLatin1(c.opzione) << QString::fromLatin1(c.valore)
+                               << QStringLiteral("--language") << QStringLiteral("it"));
+        EXPECT_EQ(e.codice, c.codice) << caso << ": " << e.errore.toStdString();
+        EXPECT_EQ(QFile::exists(pdf), c.codice == 0) << caso;
+        if (c.codice == 0) {
+            EXPECT_EQ(e.errore, QString()) << caso;
+        } else {
+            EXPECT_TRUE(e.errore.startsWith(QStringLiteral("assegni: "))) << caso;
+        }
+        if (c.testo != T{}) {
+            EXPECT_TRUE(e.errore.contains(Testo(c.testo)))
+                << caso << ": " << e.errore.toStdString();
+        }
+    }
+}
+
 TEST_P(Comando, RefusalsGoToStandardErrorWithStatusOne) {
     struct Caso {
         const char* nome;

@@ -1238,6 +1238,8 @@ TEST_F(Calibrazioni, TheOffsetBoxesTakeEitherDecimalMarkAndRefuseAnythingElse) {
         {"1,234", "0", std::nullopt, "txtScostamentoX"},
         {"1.5.0", "0", std::nullopt, "txtScostamentoX"},
         {"0", "30,1", std::nullopt, "txtScostamentoY"},
+        {"-30.1", "0", std::nullopt, "txtScostamentoX"},
+        {"30,0", "-30.0", Calibrazione{300, -300}},
         {"0", "-100", std::nullopt, "txtScostamentoY"},
         {"0", ",5", std::nullopt, "txtScostamentoY"},
         {"0", "1.", std::nullopt, "txtScostamentoY"},

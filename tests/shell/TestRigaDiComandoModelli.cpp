@@ -147,6 +147,38 @@ TEST_P(ComandiModelli, ImportSpeaksTheChosenLanguage) {
     }
 }
 
+// A model file is read up to 16 MiB: one of exactly that size is imported, one a byte longer
+// is refused unread and changes nothing.
+TEST_P(ComandiModelli, AModelFileOf16MiBIsReadAndOneByteMoreIsRefused) {
+    const QString demo = DimostrazioneProva(GetParam(), cartella);
+    ASSERT_EQ(Esegui({"export-models", "--database", demo, "--out", cartella.Percorso("demo.json")})
+                  .stato,
+              0);
+    QJsonObject modello = QJsonDocument::fromJson(Leggi("demo.json")).array()[0].toObject();
+    constexpr qint64 Massimo = 16 * 1024 * 1024;
+    const struct {
+        qint64 byte;
+        bool letto;
+    } casi[] = {{Massimo, true}, {Massimo + 1, false}};
+    for (const auto& c : casi) {
+        modello["Descrizione"] = QStringLiteral("Di %1 byte").arg(c.byte);
+        QByteArray json = QJsonDocument(QJsonArray{modello}).toJson();
+        json += QByteArray(c.byte - json.size(), ' ');
+        ASSERT_EQ(json.size(), c.byte);
+        Scrivi("grande.json", json);
+        const int prima = Modelli(demo);
+        const Esito e = Esegui({"import-models", "--database", demo, "--language", "it",
+                                cartella.Percorso("grande.json")});
+        EXPECT_EQ(e.stato, c.letto ? 0 : 1) << c.byte << ": " << e.errori.toStdString();
+        EXPECT_EQ(Modelli(demo), prima + (c.letto ? 1 : 0)) << c.byte;
+        if (!c.letto) {
+            EXPECT_TRUE(
+                e.errori.contains(Testo(T::FileOltre16MiB).arg(cartella.Percorso("grande.json"))))
+                << e.errori.toStdString();
+        }
+    }
+}
+
 TEST_P(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
     const QString demo = DimostrazioneProva(GetParam(), cartella);
     Scrivi("vecchio.json", "vecchio");
