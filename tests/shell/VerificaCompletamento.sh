@@ -46,6 +46,8 @@ import-list --list 4 --separator  => , \; \| tab
 import-list --separator t => tab
 import-list --separator \ => \; \|
 print-cheques --language  => en it
+copy-archive --to x.mdb  => --from --help --language --to
+--demo --l => --language
 CASI
 
 # Each separator offered is, once the shell has read it, the one character (or "tab").
