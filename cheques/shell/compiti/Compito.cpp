@@ -23,6 +23,9 @@ void ScriviErrore(const QString& testo) {
 
 namespace {
 
+// --language, read before the parser runs as well as by it.
+const QString OpzioneDellaLingua = QStringLiteral("language");
+
 std::optional<Lingua> LinguaDellOpzione(const QString& valore) {
     if (valore == QLatin1String("it"))
         return Lingua::Italiano;
@@ -96,7 +99,7 @@ void Lettore::Archivio() {
 }
 
 void Lettore::OpzioneLingua(const QString& aiuto) {
-    Valore(QStringLiteral("language"), QStringLiteral("it|en"), aiuto,
+    Valore(OpzioneDellaLingua, QStringLiteral("it|en"), aiuto,
            TraLeParole({QStringLiteral("it"), QStringLiteral("en")}));
 }
 
@@ -145,10 +148,11 @@ bool Lettore::Leggi(const QStringList& argomenti) {
     // asked for, when it is one.
     std::optional<Lingua> chiesta;
     for (qsizetype i = 0; i < argomenti.size() && argomenti[i] != QLatin1String("--"); ++i) {
-        if (argomenti[i] == QLatin1String("--language"))
+        const QString opzione = QStringLiteral("--") + OpzioneDellaLingua;
+        if (argomenti[i] == opzione)
             chiesta = LinguaDellOpzione(argomenti.value(i + 1));
-        else if (argomenti[i].startsWith(QLatin1String("--language=")))
-            chiesta = LinguaDellOpzione(argomenti[i].mid(11));
+        else if (argomenti[i].startsWith(opzione + u'='))
+            chiesta = LinguaDellOpzione(argomenti[i].mid(opzione.size() + 1));
     }
     Stato().LinguaCorrente = chiesta ? *chiesta : LinguaDellUtente();
     for (qsizetype i = 0; i < argomenti.size(); ++i) {
@@ -241,12 +245,11 @@ QString Lettore::Uso() const {
 }
 
 void Lettore::ImpostaLingua() const {
-    if (!parser.isSet(QStringLiteral("language"))) {
+    if (!parser.isSet(OpzioneDellaLingua)) {
         Stato().LinguaCorrente = LinguaDellUtente();
         return;
     }
-    const std::optional<Lingua> lingua =
-        LinguaDellOpzione(parser.value(QStringLiteral("language")));
+    const std::optional<Lingua> lingua = LinguaDellOpzione(parser.value(OpzioneDellaLingua));
     if (!lingua)
         Rifiuta(Testo(T::LinguaItOEn));
     Stato().LinguaCorrente = *lingua;
