@@ -86,7 +86,8 @@ endforeach()
 add_custom_target(pacchetti_dati ALL DEPENDS ${_pagine})
 
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME assegni)
-install(FILES ${_pacchetto}/assegni.bash-completion
+# The bash completion, as the build made it from the tasks' parsers.
+install(FILES ${ASSEGNI_COMPLETAMENTO}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME assegni)
 
 # The README's reference for a user of the installed program: the tasks and the files they

@@ -110,7 +110,7 @@ for part in 'A model file is a JSON array' 'GRANT SELECT, INSERT, UPDATE, DELETE
     exit 1
   }
 done
-bash "$root/tests/shell/VerificaCompletamento.sh"
+bash "$root/tests/shell/VerificaCompletamento.sh" /usr/bin/assegni
 # The debug information is found for each installed binary, down to its source lines.
 for p in assegni velquor; do
   gdb -batch -ex 'info line main' /usr/bin/$p 2>&1 | grep '^Line [0-9]* of "\./.*main\.cpp"' >/dev/null

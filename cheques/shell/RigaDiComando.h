@@ -2,19 +2,10 @@
 
 #include <QStringList>
 
-// The program's tasks from the command line, with no window and no question:
-//   create-archive FILE|URI
-//   --demo DIR
-//   print-cheques --database FILE --list N --model DESCRIPTION --pdf OUT [--first-sheet N]
-//                 [--no-header-first-sheet] [--print-date] [--sheets K[-M]] [--protect-amounts]
-//                 [--offset-x MM] [--offset-y MM] [--language it|en]
-//   print-mask --database FILE --model DESCRIPTION --pdf OUT [--ruler] [--offset-x MM]
-//              [--offset-y MM] [--language it|en]
-//   export-models --database FILE [--model DESCRIPTION] --out OUT.json [--language it|en]
-//   import-models --database FILE IN.json [--language it|en]
-//   print-report --database FILE --list N --pdf OUT [--language it|en]
-//   copy-archive --from SOURCE --to TARGET [--language it|en]
-//   create-list --database FILE --description TEXT [--language it|en]
+// The program's tasks from the command line, with no window and no question: create-archive,
+// --demo, print-cheques, print-mask, export-models, import-models, print-report, import-list,
+// copy-archive, create-list. Each declares its options once, in its own file; the program's
+// --help (the table of tasks) and the bash completion are made from those declarations.
 // Every FILE of an archive may be a server address instead (a postgresql:// URI or libpq's
 // key=value form), never one with a password.
 //   --help, --version, and TASK --help for each task
@@ -26,6 +17,10 @@
 // printer; the offscreen platform serves, no display is needed); the others run on a
 // QCoreApplication.
 int RigaDiComando(const QStringList& argomenti);
+
+// The bash completion of the tasks: each task's options, and for their values files,
+// folders or the words the task takes; made from the same parsers as the tasks' help.
+QString CompletamentoBash();
 
 // Whether the task of that name prints (and so needs a QGuiApplication).
 bool CompitoCheStampa(const QString& compito);

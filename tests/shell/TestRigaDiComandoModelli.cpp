@@ -247,7 +247,7 @@ TEST_P(ComandiModelli, RefusalsSayWhyAndChangeNothing) {
         EXPECT_EQ(aiuto.stato, 0);
         EXPECT_TRUE(aiuto.uscita.startsWith(QStringLiteral("Usage: assegni ") + compito));
     }
-    EXPECT_TRUE(Esegui({"--help"}).uscita.contains("import-models --database FILE IN.json"));
+    EXPECT_TRUE(Esegui({"--help"}).uscita.contains("import-models --database FILE|URI IN"));
 }
 
 } // namespace

@@ -72,7 +72,8 @@ TEST_P(StampaReport, WritesTheReportInEitherLanguage) {
     const Esito aiuto = Esegui({"print-report", "--help"});
     EXPECT_EQ(aiuto.stato, 0);
     EXPECT_TRUE(aiuto.uscita.contains("Usage: assegni print-report"));
-    EXPECT_TRUE(Esegui({"--help"}).uscita.contains("print-report --database FILE --list N"));
+    EXPECT_TRUE(
+        Esegui({"--help"}).uscita.contains("print-report --database FILE|URI --list N --pdf OUT"));
 }
 
 // Numbers wider than the report file's columns, a payee longer than its column, a list

@@ -1,16 +1,28 @@
 #pragma once
 
-// The command-line tasks, a file each. Each takes the arguments after its name, prints its
-// help or its result on standard output and gives 0, or raises its refusal.
-#include <QStringList>
+// The command-line tasks, a file each. Each declares its description, options and arguments
+// on a parser (XOpzioni), and runs on the arguments that parser has read (XCompito): it prints
+// its result on standard output and gives 0, or raises its refusal.
+class Lettore;
 
-int CreaArchivioCompito(const QStringList& argomenti);   // create-archive FILE
-int DimostrazioneCompito(const QStringList& argomenti);  // --demo DIR
-int StampaAssegniCompito(const QStringList& argomenti);  // print-cheques
-int StampaMascheraCompito(const QStringList& argomenti); // print-mask
-int StampaReportCompito(const QStringList& argomenti);   // print-report
-int EsportaModelliCompito(const QStringList& argomenti); // export-models
-int ImportaModelliCompito(const QStringList& argomenti); // import-models
-int ImportaElencoCompito(const QStringList& argomenti);  // import-list
-int CopiaArchivioCompito(const QStringList& argomenti);  // copy-archive
-int CreaElencoCompito(const QStringList& argomenti);     // create-list
+void CreaArchivioOpzioni(Lettore& l);   // create-archive FILE
+void DimostrazioneOpzioni(Lettore& l);  // --demo DIR
+void StampaAssegniOpzioni(Lettore& l);  // print-cheques
+void StampaMascheraOpzioni(Lettore& l); // print-mask
+void StampaReportOpzioni(Lettore& l);   // print-report
+void EsportaModelliOpzioni(Lettore& l); // export-models
+void ImportaModelliOpzioni(Lettore& l); // import-models
+void ImportaElencoOpzioni(Lettore& l);  // import-list
+void CopiaArchivioOpzioni(Lettore& l);  // copy-archive
+void CreaElencoOpzioni(Lettore& l);     // create-list
+
+int CreaArchivioCompito(Lettore& l);
+int DimostrazioneCompito(Lettore& l);
+int StampaAssegniCompito(Lettore& l);
+int StampaMascheraCompito(Lettore& l);
+int StampaReportCompito(Lettore& l);
+int EsportaModelliCompito(Lettore& l);
+int ImportaModelliCompito(Lettore& l);
+int ImportaElencoCompito(Lettore& l);
+int CopiaArchivioCompito(Lettore& l);
+int CreaElencoCompito(Lettore& l);

@@ -23,6 +23,9 @@ void ScriviErrore(const QString& testo) {
 
 namespace {
 
+// --language, read before the parser runs as well as by it.
+const QString OpzioneDellaLingua = QStringLiteral("language");
+
 std::optional<Lingua> LinguaDellOpzione(const QString& valore) {
     if (valore == QLatin1String("it"))
         return Lingua::Italiano;
@@ -46,27 +49,98 @@ void ControllaUscita(const QString& percorso) {
         throw ErroreComando(Testo(T::ScritturaNonFileNormale) + QStringLiteral("\n") + percorso);
 }
 
-Lettore::Lettore(const QString& compito, const QString& descrizione) : compito(compito) {
-    parser.setApplicationDescription(descrizione);
+QString Ripiega(const QString& testo, int rientro, int larghezza) {
+    const QString margine(rientro, u' ');
+    QStringList righe;
+    for (const QString& paragrafo : testo.split(u'\n')) {
+        QString riga;
+        for (const QString& parola : paragrafo.split(u' ', Qt::SkipEmptyParts)) {
+            if (!riga.isEmpty() && rientro + riga.size() + 1 + parola.size() > larghezza) {
+                righe << margine + riga;
+                riga.clear();
+            }
+            riga += (riga.isEmpty() ? QString() : QStringLiteral(" ")) + parola;
+        }
+        righe << (riga.isEmpty() ? QString() : margine + riga);
+    }
+    return righe.join(u'\n');
+}
+
+Lettore::Lettore(const QString& compito) : compito(compito) {
     parser.addOption(OpzioneAiuto);
 }
 
-void Lettore::Valore(const QString& nome, const QString& segnaposto, const QString& aiuto) {
-    parser.addOption(QCommandLineOption(nome, aiuto, segnaposto));
-    conValore << nome;
+void Lettore::Descrizione(const QString& testo) {
+    descrizione = testo;
+    parser.setApplicationDescription(Ripiega(testo, 0));
 }
 
-void Lettore::Archivio() {
-    Valore(QStringLiteral("database"), QStringLiteral("FILE|URI"),
-           QStringLiteral("The archive: a file, or a postgresql:// or key=value address."));
+void Lettore::Valore(const QString& nome, const QString& segnaposto, const QString& aiuto,
+                     const ModoValore& modo) {
+    parser.addOption(QCommandLineOption(nome, aiuto, segnaposto));
+    conValore << nome;
+    dichiarate << Dichiarazione{nome, segnaposto, false, modo};
 }
 
 void Lettore::Interruttore(const QString& nome, const QString& aiuto) {
     parser.addOption(QCommandLineOption(nome, aiuto));
+    dichiarate << Dichiarazione{nome, {}, false, {}};
 }
 
-void Lettore::Posizionale(const QString& nome, const QString& aiuto, const QString& sintassi) {
-    parser.addPositionalArgument(nome, aiuto, sintassi);
+void Lettore::Posizionale(const QString& nome, const QString& aiuto, Completa completa) {
+    parser.addPositionalArgument(nome, aiuto);
+    dichiarate << Dichiarazione{nome, {}, true, Necessario(completa)};
+}
+
+void Lettore::Archivio() {
+    Valore(QStringLiteral("database"), QStringLiteral("FILE|URI"),
+           QStringLiteral("The archive: a file, or a postgresql:// or key=value address."),
+           Necessario(Completa::File));
+}
+
+void Lettore::OpzioneLingua(const QString& aiuto) {
+    Valore(OpzioneDellaLingua, QStringLiteral("it|en"), aiuto,
+           TraLeParole({QStringLiteral("it"), QStringLiteral("en")}));
+}
+
+void Lettore::OpzioneElenco() {
+    Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."),
+           Necessario());
+}
+
+void Lettore::OpzioneModello() {
+    Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
+           QStringLiteral("The cheque model, by its description (letter case ignored)."),
+           Necessario());
+}
+
+void Lettore::OpzionePdf() {
+    Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
+           QStringLiteral("The PDF file to write; it may not be the archive."),
+           Necessario(Completa::File));
+}
+
+QString Lettore::Sinossi(int rientro, int larghezza) const {
+    QStringList necessari;
+    QStringList facoltativi;
+    for (const Dichiarazione& d : dichiarate) {
+        QString parola = d.argomento ? d.nome : QStringLiteral("--") + d.nome;
+        if (!d.segnaposto.isEmpty())
+            parola += u' ' + d.segnaposto;
+        if (d.modo.obbligatorio)
+            necessari << parola;
+        else
+            facoltativi << u'[' + parola + u']';
+    }
+    // An option and its value stay on one line: the blank between them is no place to break.
+    QStringList pezzi;
+    for (const QString& p : necessari + facoltativi)
+        pezzi << QString(p).replace(u' ', QChar(0x00A0));
+    const QString margine(rientro, u' ');
+    const qsizetype sotto = rientro + compito.size() + 1;
+    const QString righe = Ripiega(pezzi.join(u' '), int(sotto), larghezza).mid(sotto);
+    QString sinossi = margine + compito + u' ' + righe;
+    return sinossi.replace(QChar(0x00A0), u' ');
 }
 
 bool Lettore::Leggi(const QStringList& argomenti) {
@@ -74,10 +148,11 @@ bool Lettore::Leggi(const QStringList& argomenti) {
     // asked for, when it is one.
     std::optional<Lingua> chiesta;
     for (qsizetype i = 0; i < argomenti.size() && argomenti[i] != QLatin1String("--"); ++i) {
-        if (argomenti[i] == QLatin1String("--language"))
+        const QString opzione = QStringLiteral("--") + OpzioneDellaLingua;
+        if (argomenti[i] == opzione)
             chiesta = LinguaDellOpzione(argomenti.value(i + 1));
-        else if (argomenti[i].startsWith(QLatin1String("--language=")))
-            chiesta = LinguaDellOpzione(argomenti[i].mid(11));
+        else if (argomenti[i].startsWith(opzione + u'='))
+            chiesta = LinguaDellOpzione(argomenti[i].mid(opzione.size() + 1));
     }
     Stato().LinguaCorrente = chiesta ? *chiesta : LinguaDellUtente();
     for (qsizetype i = 0; i < argomenti.size(); ++i) {
@@ -170,12 +245,11 @@ QString Lettore::Uso() const {
 }
 
 void Lettore::ImpostaLingua() const {
-    if (!parser.isSet(QStringLiteral("language"))) {
+    if (!parser.isSet(OpzioneDellaLingua)) {
         Stato().LinguaCorrente = LinguaDellUtente();
         return;
     }
-    const std::optional<Lingua> lingua =
-        LinguaDellOpzione(parser.value(QStringLiteral("language")));
+    const std::optional<Lingua> lingua = LinguaDellOpzione(parser.value(OpzioneDellaLingua));
     if (!lingua)
         Rifiuta(Testo(T::LinguaItOEn));
     Stato().LinguaCorrente = *lingua;

@@ -29,8 +29,48 @@ void ScriviErrore(const QString& testo);
 
 extern const QString NomeProgramma;
 extern const QCommandLineOption OpzioneAiuto;
+
 // The help of --language for the tasks whose only words are their messages.
 extern const QString AiutoLingua;
+
+// The widest a line of help may run.
+constexpr int ColonneAiuto = 79;
+
+// What a Tab offers for an option's value or a task's argument.
+enum class Completa { Niente, File, Cartella, Parole };
+
+// How an option's value is taken: whether the task needs it, and what completes it.
+struct ModoValore {
+    bool obbligatorio = false;
+    Completa completa = Completa::Niente;
+    QStringList parole; // for Completa::Parole
+};
+
+// A value the task needs, completed as `completa` says.
+inline ModoValore Necessario(Completa completa = Completa::Niente) {
+    ModoValore modo;
+    modo.obbligatorio = true;
+    modo.completa = completa;
+    return modo;
+}
+
+// A value that is, as a rule, one of `parole`: a Tab offers them.
+inline ModoValore TraLeParole(const QStringList& parole, bool obbligatorio = false) {
+    ModoValore modo;
+    modo.obbligatorio = obbligatorio;
+    modo.completa = Completa::Parole;
+    modo.parole = parole;
+    return modo;
+}
+
+// One option or argument as a task declares it: its own help, the program's table of tasks
+// and the shell's completion are all made from these.
+struct Dichiarazione {
+    QString nome;       // the option without its dashes, or the argument as the usage writes it
+    QString segnaposto; // the value's, empty for a switch and for an argument
+    bool argomento = false;
+    ModoValore modo;
+};
 
 // Every task writes only a regular file or a new one: a FIFO or a device (or a link to one)
 // would block the write or be replaced by the file.
@@ -39,13 +79,36 @@ void ControllaUscita(const QString& percorso);
 // One task's parser: its options, --help, and what to say when they are wrong.
 class Lettore {
 public:
-    Lettore(const QString& compito, const QString& descrizione);
+    explicit Lettore(const QString& compito);
 
-    void Valore(const QString& nome, const QString& segnaposto, const QString& aiuto);
+    // What the task does: paragraphs between line breaks, each wrapped to the help's width.
+    // Its first sentence is the task's line in the program's table of tasks.
+    void Descrizione(const QString& testo);
+    QString Descrizione() const { return descrizione; }
+
+    void Valore(const QString& nome, const QString& segnaposto, const QString& aiuto,
+                const ModoValore& modo = {});
+    void Interruttore(const QString& nome, const QString& aiuto);
+    void Posizionale(const QString& nome, const QString& aiuto,
+                     Completa completa = Completa::Niente);
+
+    // The options that several tasks take, each declared here once.
     // --database, the archive the task works on: a file or a server address.
     void Archivio();
-    void Interruttore(const QString& nome, const QString& aiuto);
-    void Posizionale(const QString& nome, const QString& aiuto, const QString& sintassi = {});
+    // --language it|en; `aiuto` says what else than the messages it sets.
+    void OpzioneLingua(const QString& aiuto = AiutoLingua);
+    // --list N, the list the task works on.
+    void OpzioneElenco();
+    // --model DESCRIPTION, the model a task prints with.
+    void OpzioneModello();
+    // --pdf OUT, the file a printing task writes.
+    void OpzionePdf();
+
+    // Every option and argument, in the order declared (--help not among them).
+    const QList<Dichiarazione>& Dichiarate() const { return dichiarate; }
+    // The task's synopsis: its name, what it needs, then what it may take in brackets,
+    // wrapped to `larghezza` columns under the first word after its name.
+    QString Sinossi(int rientro, int larghezza = ColonneAiuto) const;
 
     // Reads the task's arguments; true when the help was asked for (and printed). The
     // language of the messages is settled first, so that every refusal is said in it: a
@@ -75,8 +138,14 @@ private:
     void ImpostaLingua() const;
 
     QString compito;
+    QString descrizione;
     QStringList conValore;
+    QList<Dichiarazione> dichiarate;
 };
+
+// `testo` broken at blanks into lines of at most `larghezza` columns, each after `rientro`
+// blanks; a line break in it starts a new line.
+QString Ripiega(const QString& testo, int rientro, int larghezza = ColonneAiuto);
 
 // An archive named on the command line never carries a password: the shell's history and ps
 // would show it.

@@ -5,17 +5,19 @@
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
 
-int CopiaArchivioCompito(const QStringList& argomenti) {
-    Lettore l(QStringLiteral("copy-archive"),
-              QStringLiteral("Copies the three tables of an archive whole, keys included, so that "
-                             "list numbers stay\nthe same. SOURCE and TARGET are each a file or a "
-                             "server address. TARGET must be a\nnew file or a server database "
-                             "that holds none of the tables; it is written whole or\nnot at all."));
-    l.Valore(QStringLiteral("from"), QStringLiteral("SOURCE"), QStringLiteral("The archive read."));
-    l.Valore(QStringLiteral("to"), QStringLiteral("TARGET"), QStringLiteral("The archive made."));
-    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
-    if (l.Leggi(argomenti))
-        return 0;
+void CopiaArchivioOpzioni(Lettore& l) {
+    l.Descrizione(QStringLiteral(
+        "Copies the three tables of an archive whole, keys included, so that list numbers stay the "
+        "same. SOURCE and TARGET are each a file or a server address. TARGET must be a new file or "
+        "a server database that holds none of the tables; it is written whole or not at all."));
+    l.Valore(QStringLiteral("from"), QStringLiteral("SOURCE"), QStringLiteral("The archive read."),
+             Necessario(Completa::File));
+    l.Valore(QStringLiteral("to"), QStringLiteral("TARGET"), QStringLiteral("The archive made."),
+             Necessario(Completa::File));
+    l.OpzioneLingua();
+}
+
+int CopiaArchivioCompito(Lettore& l) {
     l.NessunArgomento();
     const QString sorgente = l.Obbligatorio(QStringLiteral("from"));
     const QString destinazione = l.Obbligatorio(QStringLiteral("to"));

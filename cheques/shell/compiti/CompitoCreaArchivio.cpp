@@ -4,16 +4,17 @@
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
 
-int CreaArchivioCompito(const QStringList& argomenti) {
-    Lettore l(QStringLiteral("create-archive"),
-              QStringLiteral("Creates a new, empty archive with the three tables: a FILE, or "
-                             "the tables in an\nempty server database named by a postgresql:// "
-                             "URI. An existing FILE, or a\ndatabase that holds any of the tables, "
-                             "is refused and left as it is."));
-    l.Posizionale(QStringLiteral("FILE|URI"), QStringLiteral("The archive to create."));
-    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
-    if (l.Leggi(argomenti))
-        return 0;
+void CreaArchivioOpzioni(Lettore& l) {
+    l.Descrizione(QStringLiteral(
+        "Creates a new, empty archive with the three tables: a FILE, or the tables in an empty "
+        "server database named by a postgresql:// URI. An existing FILE, or a database that holds "
+        "any of the tables, is refused and left as it is."));
+    l.Posizionale(QStringLiteral("FILE|URI"), QStringLiteral("The archive to create."),
+                  Completa::File);
+    l.OpzioneLingua();
+}
+
+int CreaArchivioCompito(Lettore& l) {
     const QStringList file = l.parser.positionalArguments();
     if (file.size() != 1 || file.constFirst().isEmpty())
         l.Rifiuta(Testo(T::UnArchivioDaCreare));

@@ -5,17 +5,17 @@
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
 
-int CreaElencoCompito(const QStringList& argomenti) {
-    Lettore l(QStringLiteral("create-list"),
-              QStringLiteral("Adds a new, empty list to an archive and prints its number. The "
-                             "description is\nstored without the blanks at its ends; it may "
-                             "not be empty, longer than 100\ncharacters or another list's."));
+void CreaElencoOpzioni(Lettore& l) {
+    l.Descrizione(QStringLiteral("Adds a new, empty list to an archive and prints its number. The "
+                                 "description is stored without the blanks at its ends; it may not "
+                                 "be empty, longer than 100 characters or another list's."));
     l.Archivio();
     l.Valore(QStringLiteral("description"), QStringLiteral("TEXT"),
-             QStringLiteral("The description of the new list."));
-    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
-    if (l.Leggi(argomenti))
-        return 0;
+             QStringLiteral("The description of the new list."), Necessario());
+    l.OpzioneLingua();
+}
+
+int CreaElencoCompito(Lettore& l) {
     l.NessunArgomento();
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     // An empty description is the window's refusal, not a missing option.

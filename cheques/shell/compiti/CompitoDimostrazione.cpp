@@ -4,15 +4,16 @@
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
 
-int DimostrazioneCompito(const QStringList& argomenti) {
-    Lettore l(QStringLiteral("--demo"),
-              QStringLiteral("Creates DIR with a demo archive, Dimostrazione.mdb, and the "
-                             "Assegni.ini\nthat names it; prints the archive's path. A DIR that "
-                             "already holds\neither is refused and left as it is."));
-    l.Posizionale(QStringLiteral("DIR"), QStringLiteral("The folder to create or fill."));
-    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
-    if (l.Leggi(argomenti))
-        return 0;
+void DimostrazioneOpzioni(Lettore& l) {
+    l.Descrizione(QStringLiteral("Creates DIR with a demo archive, Dimostrazione.mdb, and the "
+                                 "Assegni.ini that names it; prints the archive's path. A DIR that "
+                                 "already holds either is refused and left as it is."));
+    l.Posizionale(QStringLiteral("DIR"), QStringLiteral("The folder to create or fill."),
+                  Completa::Cartella);
+    l.OpzioneLingua();
+}
+
+int DimostrazioneCompito(Lettore& l) {
     const QStringList cartella = l.parser.positionalArguments();
     if (cartella.size() != 1 || cartella.constFirst().isEmpty())
         l.Rifiuta(Testo(T::UnaCartellaDemo));

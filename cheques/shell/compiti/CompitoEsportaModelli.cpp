@@ -25,20 +25,21 @@ void ScriviFileIntero(const QString& percorso, const QByteArray& dati) {
 
 } // namespace
 
-int EsportaModelliCompito(const QStringList& argomenti) {
-    Lettore l(QStringLiteral("export-models"),
-              QStringLiteral("Writes the cheque models of an archive to a JSON file: an array of "
-                             "objects,\none a model, keyed by the field names of TipiAssegni. "
-                             "OUT is written whole\nor not at all."));
+void EsportaModelliOpzioni(Lettore& l) {
+    l.Descrizione(QStringLiteral(
+        "Writes the cheque models of an archive to a JSON file: an array of objects, one a model, "
+        "keyed by the field names of TipiAssegni. OUT is written whole or not at all."));
     l.Archivio();
     l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
              QStringLiteral("Only the model with this description (letter case ignored); every "
                             "model when not given."));
     l.Valore(QStringLiteral("out"), QStringLiteral("OUT"),
-             QStringLiteral("The JSON file to write; it may not be the archive."));
-    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
-    if (l.Leggi(argomenti))
-        return 0;
+             QStringLiteral("The JSON file to write; it may not be the archive."),
+             Necessario(Completa::File));
+    l.OpzioneLingua();
+}
+
+int EsportaModelliCompito(Lettore& l) {
     l.NessunArgomento();
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     const QString uscita = l.Obbligatorio(QStringLiteral("out"));

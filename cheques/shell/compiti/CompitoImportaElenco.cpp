@@ -9,46 +9,53 @@
 #include "shell/compiti/Compiti.h"
 #include "shell/compiti/Compito.h"
 
-int ImportaElencoCompito(const QStringList& argomenti) {
-    Lettore l(QStringLiteral("import-list"),
-              QStringLiteral("Adds the lines of a delimited text file to a list, one cheque a "
-                             "non-blank line,\nnumbered after the cheques already in it, in one "
-                             "transaction: a fault in any\nline refuses the whole file, names "
-                             "the line, and nothing is stored.\nA file that starts with a "
-                             "UTF-16 byte-order mark is read as UTF-16; in any other\na line "
-                             "that is valid UTF-8 is read as UTF-8, another as Windows-1252.\n"
-                             "A field between double quotes may hold the separator; a doubled "
-                             "quote in it\nis one quote.\nDates and amounts are "
-                             "read by the rules of the language (Italian 15/03/2026\nand "
-                             "1.234,50; English 03/15/2026 and 1,234.50)."));
+namespace {
+
+// The options that place a field, and where each goes.
+const struct {
+    const char* nome;
+    const char* aiuto;
+    int PosizioniCampi::*campo;
+} campi[] = {
+    {"city", "The position of the city (1 to 20).", &PosizioniCampi::citta},
+    {"date", "The position of the date (1 to 20).", &PosizioniCampi::data},
+    {"payee", "The position of the payee (1 to 20).", &PosizioniCampi::intestazione},
+    {"amount", "The position of the amount (1 to 20).", &PosizioniCampi::importo},
+    {"reason", "The position of the reason (1 to 20).", &PosizioniCampi::causa},
+    {"signature", "The position of the signature (1 to 20).", &PosizioniCampi::firma},
+};
+
+} // namespace
+
+void ImportaElencoOpzioni(Lettore& l) {
+    l.Descrizione(QStringLiteral(
+        "Adds the lines of a delimited text file to a list, one cheque a non-blank line, numbered "
+        "after the cheques already in it, in one transaction: a fault in any line refuses the "
+        "whole file, names the line, and nothing is stored.\nA file that starts with a UTF-16 "
+        "byte-order mark is read as UTF-16; in any other a line that is valid UTF-8 is read as "
+        "UTF-8, another as Windows-1252.\nA field between double quotes may hold the separator; a "
+        "doubled quote in it is one quote.\nDates and amounts are read by the rules of the "
+        "language (Italian 15/03/2026 and 1.234,50; English 03/15/2026 and 1,234.50)."));
     l.Archivio();
-    l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
-    l.Valore(QStringLiteral("file"), QStringLiteral("IN"), QStringLiteral("The text file."));
+    l.OpzioneElenco();
+    l.Valore(QStringLiteral("file"), QStringLiteral("IN"), QStringLiteral("The text file."),
+             Necessario(Completa::File));
     l.Valore(QStringLiteral("separator"), QStringLiteral("C"),
-             QStringLiteral("The character between fields; the word tab for Tab."));
-    const struct {
-        const char* nome;
-        const char* aiuto;
-        int PosizioniCampi::*campo;
-    } campi[] = {
-        {"city", "The position of the city (1 to 20).", &PosizioniCampi::citta},
-        {"date", "The position of the date (1 to 20).", &PosizioniCampi::data},
-        {"payee", "The position of the payee (1 to 20).", &PosizioniCampi::intestazione},
-        {"amount", "The position of the amount (1 to 20).", &PosizioniCampi::importo},
-        {"reason", "The position of the reason (1 to 20).", &PosizioniCampi::causa},
-        {"signature", "The position of the signature (1 to 20).", &PosizioniCampi::firma},
-    };
+             QStringLiteral("The character between fields; the word tab for Tab."),
+             TraLeParole({QStringLiteral("tab"), QStringLiteral(","), QStringLiteral(";"),
+                          QStringLiteral("|")},
+                         true));
     for (const auto& c : campi)
         l.Valore(QString::fromLatin1(c.nome), QStringLiteral("K"), QString::fromLatin1(c.aiuto));
     l.Interruttore(QStringLiteral("append"),
                    QStringLiteral("Add to a list that already holds cheques."));
     l.Interruttore(QStringLiteral("skip-first-line"),
                    QStringLiteral("The first line names the columns: it is no cheque."));
-    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"),
-             QStringLiteral("The language of the messages, dates and amounts; the user's "
-                            "choice when not given."));
-    if (l.Leggi(argomenti))
-        return 0;
+    l.OpzioneLingua(QStringLiteral("The language of the messages, dates and amounts; the user's "
+                                   "choice when not given."));
+}
+
+int ImportaElencoCompito(Lettore& l) {
     l.NessunArgomento();
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     const QString testoElenco = l.Obbligatorio(QStringLiteral("list"));

@@ -8,16 +8,17 @@
 
 #include <optional>
 
-int ImportaModelliCompito(const QStringList& argomenti) {
-    Lettore l(QStringLiteral("import-models"),
-              QStringLiteral("Adds the cheque models of a JSON file written by export-models (one "
-                             "object or an\narray) to an archive, in one transaction: a fault in "
-                             "any model refuses\nthe whole file and nothing is stored."));
+void ImportaModelliOpzioni(Lettore& l) {
+    l.Descrizione(
+        QStringLiteral("Adds the cheque models of a JSON file written by export-models (one object "
+                       "or an array) to an archive, in one transaction: a fault in any model "
+                       "refuses the whole file and nothing is stored."));
     l.Archivio();
-    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"), AiutoLingua);
-    l.Posizionale(QStringLiteral("IN"), QStringLiteral("The JSON file of models."));
-    if (l.Leggi(argomenti))
-        return 0;
+    l.OpzioneLingua();
+    l.Posizionale(QStringLiteral("IN"), QStringLiteral("The JSON file of models."), Completa::File);
+}
+
+int ImportaModelliCompito(Lettore& l) {
     const QStringList file = l.parser.positionalArguments();
     if (file.size() != 1 || file.constFirst().isEmpty())
         l.Rifiuta(Testo(T::UnFileDiModelli));

@@ -13,16 +13,13 @@
 #include <limits>
 #include <optional>
 
-int StampaAssegniCompito(const QStringList& argomenti) {
-    Lettore l(QStringLiteral("print-cheques"),
-              QStringLiteral("Prints the cheques of a list with a cheque model to a PDF "
-                             "file,\none sheet a page, as the main window prints them."));
+void StampaAssegniOpzioni(Lettore& l) {
+    l.Descrizione(QStringLiteral("Prints the cheques of a list with a cheque model to a PDF file, "
+                                 "one sheet a page, as the main window prints them."));
     l.Archivio();
-    l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
-    l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
-             QStringLiteral("The cheque model, by its description (letter case ignored)."));
-    l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
-             QStringLiteral("The PDF file to write; it may not be the archive."));
+    l.OpzioneElenco();
+    l.OpzioneModello();
+    l.OpzionePdf();
     l.Valore(QStringLiteral("first-sheet"), QStringLiteral("N"),
              QStringLiteral("Cheques on the first sheet, from 0 to the model's number a "
                             "sheet; the model's number when not given."));
@@ -32,13 +29,14 @@ int StampaAssegniCompito(const QStringList& argomenti) {
                    QStringLiteral("Print the day and month on the cheques."));
     l.Valore(QStringLiteral("sheets"), QStringLiteral("K[-M]"),
              QStringLiteral("Only sheet K, or sheets K to M, of the run (a reprint), counted "
-                            "as the\npages of the whole run: with --first-sheet 0 the empty "
-                            "first sheet is sheet 1;\nevery sheet when not given."));
+                            "as the pages of the whole run: with --first-sheet 0 the empty "
+                            "first sheet is sheet 1; every sheet when not given."));
     l.Interruttore(QStringLiteral("protect-amounts"),
                    QStringLiteral("Fill what is left of each amount's field with asterisks."));
     OpzioniSpostamento(l);
-    if (l.Leggi(argomenti))
-        return 0;
+}
+
+int StampaAssegniCompito(Lettore& l) {
     l.NessunArgomento();
 
     const QString database = l.Obbligatorio(QStringLiteral("database"));

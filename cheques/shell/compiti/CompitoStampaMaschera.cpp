@@ -10,19 +10,17 @@
 
 #include <optional>
 
-int StampaMascheraCompito(const QStringList& argomenti) {
-    Lettore l(QStringLiteral("print-mask"),
-              QStringLiteral("Prints the test mask of a cheque model to a PDF file."));
+void StampaMascheraOpzioni(Lettore& l) {
+    l.Descrizione(QStringLiteral("Prints the test mask of a cheque model to a PDF file."));
     l.Archivio();
-    l.Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
-             QStringLiteral("The cheque model, by its description (letter case ignored)."));
-    l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
-             QStringLiteral("The PDF file to write; it may not be the archive."));
+    l.OpzioneModello();
+    l.OpzionePdf();
     l.Interruttore(QStringLiteral("ruler"),
                    QStringLiteral("Add rulers along both edges: the calibration print."));
     OpzioniSpostamento(l);
-    if (l.Leggi(argomenti))
-        return 0;
+}
+
+int StampaMascheraCompito(Lettore& l) {
     l.NessunArgomento();
 
     const QString database = l.Obbligatorio(QStringLiteral("database"));

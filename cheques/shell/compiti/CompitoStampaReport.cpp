@@ -7,21 +7,19 @@
 #include "shell/compiti/Compito.h"
 #include "shell/compiti/Stampa.h"
 
-int StampaReportCompito(const QStringList& argomenti) {
-    Lettore l(QStringLiteral("print-report"),
-              QStringLiteral("Prints the list report of a list to a PDF file, as the main "
-                             "window's\n\"Stampa elenco\" prints it. The report file "
-                             "(ElAsse.rpt, ElAsseEN.rpt) is\nlooked for in the current "
-                             "directory first, then in the program's data."));
+void StampaReportOpzioni(Lettore& l) {
+    l.Descrizione(
+        QStringLiteral("Prints the list report of a list to a PDF file, as the main window's "
+                       "\"Stampa elenco\" prints it. The report file (ElAsse.rpt, ElAsseEN.rpt) is "
+                       "looked for in the current directory first, then in the program's data."));
     l.Archivio();
-    l.Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."));
-    l.Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
-             QStringLiteral("The PDF file to write; it may not be the archive."));
-    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"),
-             QStringLiteral("The language of the report and of the messages; the user's "
-                            "choice when not given."));
-    if (l.Leggi(argomenti))
-        return 0;
+    l.OpzioneElenco();
+    l.OpzionePdf();
+    l.OpzioneLingua(QStringLiteral("The language of the report and of the messages; the user's "
+                                   "choice when not given."));
+}
+
+int StampaReportCompito(Lettore& l) {
     l.NessunArgomento();
     const QString database = l.Obbligatorio(QStringLiteral("database"));
     const QString testoElenco = l.Obbligatorio(QStringLiteral("list"));

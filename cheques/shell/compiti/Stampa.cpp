@@ -45,9 +45,8 @@ void OpzioniSpostamento(Lettore& l) {
     l.Valore(QStringLiteral("offset-y"), QStringLiteral("MM"),
              QStringLiteral("Move everything printed down by MM millimetres (-30.0 to 30.0, in "
                             "tenths); 0 when not given."));
-    l.Valore(QStringLiteral("language"), QStringLiteral("it|en"),
-             QStringLiteral("The language of the messages and of the amounts in words; the "
-                            "user's choice when not given."));
+    l.OpzioneLingua(QStringLiteral("The language of the messages and of the amounts in words; the "
+                                   "user's choice when not given."));
 }
 
 Calibrazione Spostamento(const Lettore& l) {
