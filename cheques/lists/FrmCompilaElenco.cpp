@@ -445,7 +445,7 @@ void FrmCompilaElenco::cmdStampa_Click() {
     if (!Stampante().DialogoStampante(true))
         return;
     Clessidra clessidra;
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
+    EseguiReportElenco(db, elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
 }
 
 void FrmCompilaElenco::cmdEsci_Click() {

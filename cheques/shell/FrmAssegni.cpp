@@ -345,7 +345,7 @@ void FrmAssegni::Carica() {
         // Written by hand or by another program: the program itself never stores one.
         if (IndirizzoConPassword(Stato().PercorsoDatabase))
             MostraAvviso(T::PasswordNelFileIni);
-        const Connessione archivio = Connessione::Apri(Stato().PercorsoDatabase);
+        archivio = Connessione::Apri(Stato().PercorsoDatabase);
         if (!TabellaMancante(archivio).isEmpty()) {
             MostraAvviso(T::ArchiviAssegniMancanti);
             MostraArchivio();
@@ -358,6 +358,7 @@ void FrmAssegni::Carica() {
             Messaggio(e.Messaggio(), Stile::Avviso);
         else
             MostraAvviso(T::DatabaseNonImpostato);
+        archivio = Connessione();
         Stato().PercorsoDatabase.clear();
         MostraArchivio();
     }
@@ -370,7 +371,8 @@ void FrmAssegni::MostraArchivio() {
                        : Testo(T::TitoloProgramma) + QStringLiteral(" - ") + archivio);
 }
 
-void FrmAssegni::MostraModelli(const Connessione& archivio) {
+void FrmAssegni::MostraModelli(const Connessione& aperto) {
+    archivio = aperto;
     MostraArchivio();
     vistaPrincipale.Lega(archivio);
     const QStringList modelli = DescrizioniModelli(vistaPrincipale.Database());
@@ -400,8 +402,7 @@ void FrmAssegni::SeguiModello(const EsitoModelli& esito) {
     // is then read from the archive in use.
     if (esito.ricarica)
         RicaricaModelli(cmbModuloAssegno,
-                        vistaPrincipale.Legata() ? vistaPrincipale.Database()
-                                                 : Connessione::Apri(Stato().PercorsoDatabase),
+                        vistaPrincipale.Legata() ? vistaPrincipale.Database() : archivio,
                         esito.avvisaVuota);
     if (esito.mostra)
         MostraModello(cmbModuloAssegno, *esito.mostra);
@@ -487,7 +488,7 @@ std::optional<RichiestaStampa> FrmAssegni::RichiestaAssegni() {
     richiesta.indiceModello = IndiceModello;
     richiesta.senzaPretestataPrimoFoglio = chkPretestata->isChecked();
     richiesta.stampaData = chkStampaData->isChecked();
-    richiesta.database = Stato().PercorsoDatabase;
+    richiesta.archivio = archivio;
     richiesta.proteggiImporti = LeggiProteggiImporti();
     return richiesta;
 }
@@ -496,7 +497,7 @@ RichiestaMaschera FrmAssegni::RichiestaDellaMaschera() const {
     RichiestaMaschera richiesta;
     richiesta.modello = cmbModuloAssegno->currentText();
     richiesta.indiceModello = IndiceModello;
-    richiesta.database = Stato().PercorsoDatabase;
+    richiesta.archivio = archivio;
     return richiesta;
 }
 
@@ -570,7 +571,7 @@ void FrmAssegni::cmdStampaElenco_Click() {
         txtElencoAssegni->setFocus();
         return;
     }
-    StmElencoAssegni finestra(this);
+    StmElencoAssegni finestra(archivio, this);
     finestra.Avvia(elenco);
 }
 

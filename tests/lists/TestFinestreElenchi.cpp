@@ -1420,7 +1420,7 @@ TEST_F(Elenchi, TheGridAndTheReportShowTheSameCells) {
         EXPECT_EQ(griglia[0][2], it ? "18/12/2026" : "12/18/2026");
         EXPECT_EQ(griglia[1][2], "");
         EXPECT_EQ(dataScelta, "");
-        const std::optional<ContenutoReport> c = PreparaReportElenco(percorso, e, l);
+        const std::optional<ContenutoReport> c = PreparaReportElenco(db, e, l);
         ASSERT_TRUE(c);
         QList<QStringList> righe;
         LeggiRigheReport(*c, [&](const QStringList& r) { righe << r; });
