@@ -416,7 +416,7 @@ void FrmAssegni::SeguiModello(const EsitoModelli& esito) {
 }
 
 void FrmAssegni::cmdNuovoModello_Click() {
-    SeguiModello(NuovoModello(this));
+    SeguiModello(NuovoModello(archivio, this));
 }
 
 void FrmAssegni::cmdModificaModello_Click() {
