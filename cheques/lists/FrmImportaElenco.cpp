@@ -66,7 +66,8 @@ void SottoIlTitolo(QGroupBox* cornice) {
 
 } // namespace
 
-FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
+FrmImportaElenco::FrmImportaElenco(const Connessione& aperto, QWidget* parent)
+    : QDialog(parent), archivio(aperto) {
     setObjectName(QStringLiteral("frmImportaElenco"));
     setFont(CarattereFinestre());
     setModal(true);
@@ -218,7 +219,7 @@ FrmImportaElenco::~FrmImportaElenco() {
 }
 
 void FrmImportaElenco::Avvia() {
-    dati = ArchivioInUso();
+    dati = ArchivioInUso(archivio);
     exec();
 }
 
@@ -324,7 +325,7 @@ void FrmImportaElenco::cmdHelp_Click() {
 }
 
 void FrmImportaElenco::cmdNuovoElenco_Click() {
-    FrmNuovoElencoAssegni nuovo(txtelenco, this);
+    FrmNuovoElencoAssegni nuovo(archivio, txtelenco, this);
     nuovo.exec();
     txtelenco->setFocus();
 }

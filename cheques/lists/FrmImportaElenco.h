@@ -21,7 +21,9 @@ class QRadioButton;
 class FrmImportaElenco : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmImportaElenco(QWidget* parent = nullptr);
+    // `archivio` is the archive the window that opens this one holds open; every read and
+    // write of the window goes through it.
+    explicit FrmImportaElenco(const Connessione& archivio, QWidget* parent = nullptr);
     ~FrmImportaElenco() override;
 
     // Opens the archive in use (T::DatabaseNonAperto when there is none) and shows the window
@@ -40,6 +42,7 @@ protected:
     void changeEvent(QEvent* evento) override;
 
 private:
+    Connessione archivio;
     struct CampoFile {
         QCheckBox* scelta;
         QLineEdit* posizione;

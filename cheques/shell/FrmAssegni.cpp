@@ -156,14 +156,16 @@ void FrmAssegni::CollegaComandi() {
     // The import window comes later; until then a click still runs the check of the box it
     // left.
     uscite->Comando(cmdImportaElenco, [this] {
-        FrmImportaElenco importazione(this);
+        FrmImportaElenco importazione(archivio, this);
         importazione.Avvia();
     });
-    uscite->Comando(cmdNuovoElenco, [this] { SeguiElenco(ComandoNuovoElenco(this)); });
-    uscite->Comando(cmdModificaElenco,
-                    [this] { SeguiElenco(ComandoModificaElenco(txtElencoAssegni->text(), this)); });
-    uscite->Comando(cmdCopiaElenco,
-                    [this] { SeguiElenco(ComandoCopiaElenco(txtElencoAssegni->text(), this)); });
+    uscite->Comando(cmdNuovoElenco, [this] { SeguiElenco(ComandoNuovoElenco(archivio, this)); });
+    uscite->Comando(cmdModificaElenco, [this] {
+        SeguiElenco(ComandoModificaElenco(archivio, txtElencoAssegni->text(), this));
+    });
+    uscite->Comando(cmdCopiaElenco, [this] {
+        SeguiElenco(ComandoCopiaElenco(archivio, txtElencoAssegni->text(), this));
+    });
     uscite->Comando(cmdCancellaElenco, [this] {
         SeguiElenco(ComandoCancellaElenco(vistaPrincipale.Database(), txtElencoAssegni->text()));
     });

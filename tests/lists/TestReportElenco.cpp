@@ -248,7 +248,6 @@ protected:
         Stato() = StatoProgramma{};
         for (const char* f : {"ElAsse.rpt", "ElAsseEN.rpt"})
             ASSERT_TRUE(QFile::copy(Sorgenti + "/" + f, archivio.cartella.Percorso(f)));
-        Stato().PercorsoDatabase = archivio.percorso;
     }
     // 120 cheques: amounts i + 0.0001, so the total must add every ten-thousandth.
     qint32 ElencoGrande() {

@@ -431,10 +431,6 @@ TEST_F(Modelli, DeleteAnsweredThroughTheRealMessageBoxes) {
 
 class Editor : public Modelli {
 protected:
-    void SetUp() override {
-        Modelli::SetUp();
-        Stato().PercorsoDatabase = percorso;
-    }
     // Opens the editor, runs the action on it, and closes it if the action did not; the
     // description it stored, if any.
     std::optional<QString> Apri(qint32 indice, const QString& descrizione,
