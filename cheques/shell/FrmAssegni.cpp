@@ -578,7 +578,7 @@ void FrmAssegni::cmdStampaElenco_Click() {
 }
 
 void FrmAssegni::mnuFileCrea_Click() {
-    if (const std::optional<QString> percorso = CreaNuoviArchivi()) {
+    if (const std::optional<QString> percorso = CreaNuoviArchivi(archivio.Percorso())) {
         Stato().PercorsoDatabase = *percorso;
         MostraModelli(Connessione::Apri(*percorso));
     }

@@ -13,7 +13,6 @@
 #include "base/Testi.h"
 
 #include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,26 +117,6 @@ TEST_F(Server, TheServersWarningsAreNotPrinted) {
     EXPECT_FALSE(stampa.errori.contains("WARNING")) << stampa.errori.toStdString();
 }
 
-// How many connections to the database the server has seen end, read from another database
-// once none is left (a backend counts its session as it goes).
-int SessioniFinite(const ServerPostgres& server, const QString& database) {
-    for (int prova = 0; prova < 200; ++prova) {
-        QString uscita;
-        if (!server.Sql(QStringLiteral("postgres"),
-                        QStringLiteral("SELECT (SELECT count(*) FROM pg_stat_activity WHERE "
-                                       "datname = '%1'), (SELECT sessions FROM "
-                                       "pg_stat_database WHERE datname = '%1')")
-                            .arg(database),
-                        &uscita))
-            return -1;
-        const QStringList campi = uscita.trimmed().split(u'|');
-        if (campi.size() == 2 && campi[0] == QLatin1String("0"))
-            return campi[1].toInt();
-        QThread::msleep(25);
-    }
-    return -1;
-}
-
 // A printing task opens its archive once and prints from that one connection: a second one
 // would be a second login on the server, and could read another state of the archive.
 TEST_F(Server, APrintingTaskConnectsToTheArchiveOnce) {
@@ -152,12 +131,12 @@ TEST_F(Server, APrintingTaskConnectsToTheArchiveOnce) {
     };
     for (const QStringList& compito : compiti) {
         QFile::remove(pdf);
-        const int prima = SessioniFinite(server, database);
+        const int prima = server.SessioniFinite(database);
         ASSERT_GE(prima, 0);
         const Esito e = Esegui(compito);
         ASSERT_EQ(e.stato, 0) << compito[0].toStdString() << e.errori.toStdString();
         EXPECT_TRUE(QFile::exists(pdf)) << compito[0].toStdString();
-        EXPECT_EQ(SessioniFinite(server, database) - prima, 1) << compito[0].toStdString();
+        EXPECT_EQ(server.SessioniFinite(database) - prima, 1) << compito[0].toStdString();
     }
 }
 
