@@ -26,8 +26,8 @@ public:
     explicit FrmImportaElenco(const Connessione& archivio, QWidget* parent = nullptr);
     ~FrmImportaElenco() override;
 
-    // Opens the archive in use (T::DatabaseNonAperto when there is none) and shows the window
-    // modally.
+    // Takes the archive it was handed (T::DatabaseNonAperto when none is open) and shows the
+    // window modally.
     void Avvia();
 
     bool ControlloCompletezza();

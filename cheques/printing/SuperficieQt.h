@@ -28,8 +28,8 @@ class QPrinter;
 //
 // A PDF file is written under a temporary name beside it and takes its name only when the
 // whole file has been written: on any failure, or when the surface goes away first, the file
-// named stays as it was. The archive in use and anything that is not a regular file (a
-// folder, a device) are refused as files to print to.
+// named stays as it was. The archive the run named (ProteggiArchivio) and anything that is
+// not a regular file (a folder, a device) are refused as files to print to.
 class SuperficieQt : public SuperficieStampa {
 public:
     // The system's default printer.
