@@ -82,7 +82,7 @@ double Istruzioni(const char* programma, const QString& valgrind) {
 // cheque when asked, and closes it; the delete's time in seconds.
 double Compila(qint32 numero, bool elimina) {
     double tempo = 0;
-    auto* f = new FrmCompilaElenco;
+    auto* f = new FrmCompilaElenco(Connessione::Apri(archivio));
     QTimer::singleShot(0, f, [&] {
         QCoreApplication::processEvents();
         auto* griglia = f->findChild<QTableView*>(QStringLiteral("Grid1"));

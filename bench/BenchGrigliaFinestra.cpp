@@ -16,9 +16,8 @@ int main(int argc, char** argv) {
         return 2;
     DialoghiQt dialoghi;
     ImpostaDialoghi(&dialoghi);
-    Stato().PercorsoDatabase = QString::fromLocal8Bit(argv[1]);
     Stato().LinguaCorrente = Lingua::Italiano;
-    FrmCompilaElenco finestra;
+    FrmCompilaElenco finestra(Connessione::Apri(QString::fromLocal8Bit(argv[1])));
     // The first paint of the window, its grid's included, then out.
     class Disegno : public QObject {
     public:

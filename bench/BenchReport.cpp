@@ -57,7 +57,8 @@ Archivi& Dati() {
 
 // The report as the program makes it: read, laid out, drawn, written whole.
 void Report(const QString& archivio, const QString& pdf) {
-    const std::optional<ContenutoReport> c = PreparaReportElenco(archivio, 1, Lingua::Italiano);
+    const std::optional<ContenutoReport> c =
+        PreparaReportElenco(Connessione::Apri(archivio), 1, Lingua::Italiano);
     if (!c)
         std::abort();
     ReportSuPdf(*c, pdf);

@@ -188,7 +188,7 @@ struct Archivio {
         RichiestaStampa r;
         r.elenco = 1;
         r.indiceModello = 1;
-        r.database = percorso;
+        r.archivio = Connessione::Apri(percorso);
         return r;
     }
 };

@@ -90,9 +90,8 @@ QString NomeNuovoArchivio(const QString& scelto) {
     return nome + QLatin1String(".mdb");
 }
 
-std::optional<QString> CreaNuoviArchivi() {
+std::optional<QString> CreaNuoviArchivi(const QString& inUso) {
     Stato().CartellaLavoro = QDir::currentPath();
-    const QString inUso = Stato().PercorsoDatabase;
     const std::optional<QString> scelto =
         Ui().FileDaSalvare(Testo(T::CreazioneDatabase), Testo(T::FiltroDatabaseAccess));
     if (!scelto || scelto->isEmpty() || QFileInfo(*scelto).fileName() == QLatin1String("*.mdb"))

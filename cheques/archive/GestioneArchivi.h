@@ -45,8 +45,9 @@ QString NomeNuovoArchivio(const QString& scelto);
 
 // Makes a new archive or rebuilds an existing one, asking through the dialogs. Returns
 // the path of the archive that is now in use, or nothing when nothing changed. Writes
-// "Assegni.ini" in the working folder; the caller shows the new archive's models.
-std::optional<QString> CreaNuoviArchivi();
+// "Assegni.ini" in the working folder; the caller shows the new archive's models. The archive
+// in use, `inUso` (empty when none is), is never rebuilt.
+std::optional<QString> CreaNuoviArchivi(const QString& inUso);
 
 // Links an existing archive that holds the three tables with their fields; same result as
 // above.

@@ -10,8 +10,10 @@ class Dialoghi;
 // State shared by the whole cheque program, created at start and kept until exit.
 struct StatoProgramma {
     Lingua LinguaCorrente = Lingua::Italiano;
-    QString PercorsoDatabase; // empty when no archive is in use
-    QString CartellaLavoro;   // the current directory as it was at start-up
+    // The archive in use as the main window names it (its title, the About window); empty when
+    // none is. What the window starts is handed the open archive, never this path.
+    QString PercorsoDatabase;
+    QString CartellaLavoro; // the current directory as it was at start-up
 };
 
 StatoProgramma& Stato();

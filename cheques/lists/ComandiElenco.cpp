@@ -36,32 +36,34 @@ std::optional<qint32> ElencoIndicato(const QString& testo) {
 
 } // namespace
 
-EsitoComandoElenco ComandoNuovoElenco(QWidget* finestra) {
-    FrmNuovoElencoAssegni dialogo(nullptr, finestra);
+EsitoComandoElenco ComandoNuovoElenco(const Connessione& archivio, QWidget* finestra) {
+    FrmNuovoElencoAssegni dialogo(archivio, nullptr, finestra);
     dialogo.exec();
     return {};
 }
 
-EsitoComandoElenco ComandoModificaElenco(const QString& testo, QWidget* finestra) {
+EsitoComandoElenco ComandoModificaElenco(const Connessione& archivio, const QString& testo,
+                                         QWidget* finestra) {
     const std::optional<qint32> elenco = ElencoIndicato(testo);
     if (!elenco)
         return EsitoComandoElenco::Fuoco();
-    FrmModificaElencoAssegni dialogo(finestra);
+    FrmModificaElencoAssegni dialogo(archivio, finestra);
     if (!dialogo.Avvia(*elenco))
         return {};
     EsitoComandoElenco esito;
     esito.descrizione =
-        DescrizioneElenco(ArchivioInUso(), QString::number(*elenco)).value_or(QString());
+        DescrizioneElenco(ArchivioInUso(archivio), QString::number(*elenco)).value_or(QString());
     return esito;
 }
 
-EsitoComandoElenco ComandoCopiaElenco(const QString& testo, QWidget* finestra) {
+EsitoComandoElenco ComandoCopiaElenco(const Connessione& archivio, const QString& testo,
+                                      QWidget* finestra) {
     const std::optional<qint32> elenco = ElencoIndicato(testo);
     if (!elenco)
         return EsitoComandoElenco::Fuoco();
-    if (!EsisteElenco(ArchivioInUso(), *elenco))
+    if (!EsisteElenco(ArchivioInUso(archivio), *elenco))
         return CodiceInesistente();
-    FrmCopiaElenco dialogo(finestra);
+    FrmCopiaElenco dialogo(archivio, finestra);
     dialogo.Avvia(*elenco);
     return {};
 }

@@ -25,13 +25,16 @@ struct EsitoComandoElenco {
     }
 };
 
+// Each works on `archivio`, the main window's open archive.
 // New list: the new-list dialog, then the compilation window of the new list.
-EsitoComandoElenco ComandoNuovoElenco(QWidget* finestra);
+EsitoComandoElenco ComandoNuovoElenco(const Connessione& archivio, QWidget* finestra);
 // Modify list: the description dialog, then the compilation window; afterwards the
 // description the list has.
-EsitoComandoElenco ComandoModificaElenco(const QString& testo, QWidget* finestra);
+EsitoComandoElenco ComandoModificaElenco(const Connessione& archivio, const QString& testo,
+                                         QWidget* finestra);
 // Copy list: the copy dialog on the list named, which must exist (T::CodiceInesistente).
-EsitoComandoElenco ComandoCopiaElenco(const QString& testo, QWidget* finestra);
+EsitoComandoElenco ComandoCopiaElenco(const Connessione& archivio, const QString& testo,
+                                      QWidget* finestra);
 // Delete list, after a question, through the main window's connection `db`; the box and its
 // description are emptied afterwards. A list that does not exist: T::CodiceInesistente, nothing
 // changes.

@@ -48,7 +48,8 @@ Lingua LinguaInUso() {
 
 } // namespace
 
-FrmCompilaElenco::FrmCompilaElenco(QWidget* parent) : QDialog(parent) {
+FrmCompilaElenco::FrmCompilaElenco(const Connessione& aperto, QWidget* parent)
+    : QDialog(parent), archivio(aperto) {
     setObjectName(QStringLiteral("frmCompilaElenco"));
     setFont(CarattereFinestre());
     // No close box: the window closes through its own commands.
@@ -209,7 +210,7 @@ void FrmCompilaElenco::ImpostaDidascalie() {
 bool FrmCompilaElenco::Avvia(qint32 numero) {
     elenco = numero;
     stato = StatoCompilazione::Consultazione;
-    db = ArchivioInUso();
+    db = ArchivioInUso(archivio);
     const std::optional<QString> descrizione = DescrizioneElenco(db, QString::number(elenco));
     if (!descrizione) {
         Messaggio(Testo(T::ErroreLetturaTabella) + QStringLiteral(" 'Elenchi' ") +
@@ -445,7 +446,7 @@ void FrmCompilaElenco::cmdStampa_Click() {
     if (!Stampante().DialogoStampante(true))
         return;
     Clessidra clessidra;
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
+    EseguiReportElenco(db, elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
 }
 
 void FrmCompilaElenco::cmdEsci_Click() {

@@ -21,7 +21,9 @@ class ModelloElenco;
 class FrmCompilaElenco : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmCompilaElenco(QWidget* parent = nullptr);
+    // `archivio` is the archive the window that opens this one holds open; every read and
+    // write of the window goes through it.
+    explicit FrmCompilaElenco(const Connessione& archivio, QWidget* parent = nullptr);
     ~FrmCompilaElenco() override;
 
     // Shows the window on list `elenco` and returns when it is closed; false, after its
@@ -50,6 +52,7 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    Connessione archivio;
     void CostruisciControlli();
     void ImpostaDidascalie();
     // Reads the list's cheques again into the grid; no row is chosen afterwards.

@@ -29,7 +29,8 @@ SchemaDescrizione Schema() {
 
 } // namespace
 
-FrmCopiaElenco::FrmCopiaElenco(QWidget* parent) : FrmDescrizione(Schema(), parent) {}
+FrmCopiaElenco::FrmCopiaElenco(const Connessione& aperto, QWidget* parent)
+    : FrmDescrizione(Schema(), parent), archivio(aperto) {}
 
 void FrmCopiaElenco::Avvia(qint32 numero) {
     elenco = numero;
@@ -40,7 +41,7 @@ void FrmCopiaElenco::Avvia(qint32 numero) {
 void FrmCopiaElenco::Conferma(const QString& descrizione) {
     Duplicato copia;
     {
-        const Connessione db = ArchivioInUso();
+        const Connessione db = ArchivioInUso(archivio);
         copia = DuplicaElenco(db, elenco, descrizione);
     }
     switch (copia.esito) {

@@ -68,7 +68,8 @@ void SottoIlTitolo(QGroupBox* cornice) {
 
 } // namespace
 
-FrmImportaElenco::FrmImportaElenco(QWidget* parent) : QDialog(parent) {
+FrmImportaElenco::FrmImportaElenco(const Connessione& aperto, QWidget* parent)
+    : QDialog(parent), archivio(aperto) {
     setObjectName(QStringLiteral("frmImportaElenco"));
     setFont(CarattereFinestre());
     setModal(true);
@@ -222,7 +223,7 @@ FrmImportaElenco::~FrmImportaElenco() {
 }
 
 void FrmImportaElenco::Avvia() {
-    dati = ArchivioInUso();
+    dati = ArchivioInUso(archivio);
     exec();
 }
 
@@ -329,7 +330,7 @@ void FrmImportaElenco::cmdHelp_Click() {
 }
 
 void FrmImportaElenco::cmdNuovoElenco_Click() {
-    FrmNuovoElencoAssegni nuovo(txtNumeroElenco, this);
+    FrmNuovoElencoAssegni nuovo(archivio, txtNumeroElenco, this);
     nuovo.exec();
     txtNumeroElenco->setFocus();
 }

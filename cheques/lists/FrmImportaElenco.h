@@ -23,11 +23,13 @@ class QRadioButton;
 class FrmImportaElenco : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmImportaElenco(QWidget* parent = nullptr);
+    // `archivio` is the archive the window that opens this one holds open; every read and
+    // write of the window goes through it.
+    explicit FrmImportaElenco(const Connessione& archivio, QWidget* parent = nullptr);
     ~FrmImportaElenco() override;
 
-    // Opens the archive in use (T::DatabaseNonAperto when there is none) and shows the window
-    // modally.
+    // Takes the archive it was handed (T::DatabaseNonAperto when none is open) and shows the
+    // window modally.
     void Avvia();
 
     bool ControlloCompletezza();
@@ -42,6 +44,7 @@ protected:
     void changeEvent(QEvent* evento) override;
 
 private:
+    Connessione archivio;
     struct CampoFile {
         QCheckBox* scelta;
         QLineEdit* posizione;

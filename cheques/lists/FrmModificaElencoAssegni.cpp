@@ -27,14 +27,14 @@ SchemaDescrizione Schema() {
 
 } // namespace
 
-FrmModificaElencoAssegni::FrmModificaElencoAssegni(QWidget* parent)
-    : FrmDescrizione(Schema(), parent) {}
+FrmModificaElencoAssegni::FrmModificaElencoAssegni(const Connessione& aperto, QWidget* parent)
+    : FrmDescrizione(Schema(), parent), archivio(aperto) {}
 
 bool FrmModificaElencoAssegni::Avvia(qint32 numero) {
     elenco = numero;
     std::optional<QString> descrizione;
     {
-        const Connessione db = ArchivioInUso();
+        const Connessione db = ArchivioInUso(archivio);
         descrizione = DescrizioneElenco(db, QString::number(elenco));
     }
     if (!descrizione) {
@@ -53,7 +53,7 @@ bool FrmModificaElencoAssegni::Avvia(qint32 numero) {
 void FrmModificaElencoAssegni::Conferma(const QString& descrizione) {
     EsitoElenco esito;
     {
-        const Connessione db = ArchivioInUso();
+        const Connessione db = ArchivioInUso(archivio);
         esito = RinominaElenco(db, elenco, letta, descrizione);
     }
     switch (esito) {
@@ -66,7 +66,7 @@ void FrmModificaElencoAssegni::Conferma(const QString& descrizione) {
         // it now is, and nothing is written until the user confirms again.
         Messaggio(Testo(T::ElencoCambiatoDaAltri), Stile::Errore);
         const std::optional<QString> ora =
-            DescrizioneElenco(ArchivioInUso(), QString::number(elenco));
+            DescrizioneElenco(ArchivioInUso(archivio), QString::number(elenco));
         if (ora) {
             letta = *ora;
             ImpostaDescrizione(letta);
@@ -84,7 +84,7 @@ void FrmModificaElencoAssegni::Conferma(const QString& descrizione) {
     case EsitoElenco::Fatto:
         break;
     }
-    FrmCompilaElenco compilazione(this);
+    FrmCompilaElenco compilazione(archivio, this);
     compilazione.Avvia(elenco);
     accept();
 }

@@ -28,15 +28,16 @@ SchemaDescrizione Schema() {
 
 } // namespace
 
-FrmNuovoElencoAssegni::FrmNuovoElencoAssegni(QLineEdit* casella, QWidget* parent)
-    : FrmDescrizione(Schema(), parent), casellaImportazione(casella) {
+FrmNuovoElencoAssegni::FrmNuovoElencoAssegni(const Connessione& aperto, QLineEdit* casella,
+                                             QWidget* parent)
+    : FrmDescrizione(Schema(), parent), casellaImportazione(casella), archivio(aperto) {
     Casella()->setFocus();
 }
 
 void FrmNuovoElencoAssegni::Conferma(const QString& descrizione) {
     std::variant<qint32, T> nuovo;
     {
-        const Connessione db = ArchivioInUso();
+        const Connessione db = ArchivioInUso(archivio);
         nuovo = CreaElenco(db, descrizione);
     }
     if (const T* rifiuto = std::get_if<T>(&nuovo)) {
@@ -50,7 +51,7 @@ void FrmNuovoElencoAssegni::Conferma(const QString& descrizione) {
         accept();
         return;
     }
-    FrmCompilaElenco compilazione(this);
+    FrmCompilaElenco compilazione(archivio, this);
     compilazione.Avvia(elenco);
     accept();
 }

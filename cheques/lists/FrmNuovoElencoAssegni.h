@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/Connessione.h"
 #include "widgets/FrmDescrizione.h"
 
 class QLineEdit;
@@ -10,11 +11,15 @@ class QLineEdit;
 class FrmNuovoElencoAssegni : public FrmDescrizione {
     Q_OBJECT
 public:
-    explicit FrmNuovoElencoAssegni(QLineEdit* casellaImportazione = nullptr,
+    // `archivio` is the archive the window that opens this one holds open; every read and
+    // write of the window goes through it.
+    explicit FrmNuovoElencoAssegni(const Connessione& archivio,
+                                   QLineEdit* casellaImportazione = nullptr,
                                    QWidget* parent = nullptr);
 
 private:
     void Conferma(const QString& descrizione) override;
 
     QLineEdit* casellaImportazione;
+    Connessione archivio;
 };

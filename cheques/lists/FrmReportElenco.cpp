@@ -10,7 +10,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-FrmReportElenco::FrmReportElenco(QWidget* genitore) : QDialog(genitore) {
+FrmReportElenco::FrmReportElenco(const Connessione& aperto, QWidget* genitore)
+    : QDialog(genitore), archivio(aperto) {
     setObjectName(QStringLiteral("StmElencoAssegni"));
     setFont(CarattereFinestre());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -56,11 +57,13 @@ FrmReportElenco::FrmReportElenco(QWidget* genitore) : QDialog(genitore) {
 
     uscite = new ControlliUscita(this);
     uscite->Comando(cmdAnteprima, [this] {
-        EseguiReportElenco(elenco, DestinazioneReport::Anteprima, Testo(T::ElencoAssegniStampa));
+        EseguiReportElenco(archivio, elenco, DestinazioneReport::Anteprima,
+                           Testo(T::ElencoAssegniStampa));
     });
     // Straight to the printer: the menu's printer setup chooses it.
     uscite->Comando(cmdStampa, [this] {
-        EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::ElencoAssegniStampa));
+        EseguiReportElenco(archivio, elenco, DestinazioneReport::Stampante,
+                           Testo(T::ElencoAssegniStampa));
     });
     uscite->Comando(cmdAnnulla, [this] { reject(); });
     uscite->Comando(mnuFileImposta, [] { Stampante().DialogoStampante(false); });

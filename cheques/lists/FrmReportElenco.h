@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/Connessione.h"
+
 #include <QDialog>
 #include <QtGlobal>
 
@@ -13,7 +15,8 @@ class QPushButton;
 class FrmReportElenco : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmReportElenco(QWidget* genitore = nullptr);
+    // The report reads `archivio`, the archive the window that opens this one holds open.
+    explicit FrmReportElenco(const Connessione& archivio, QWidget* genitore = nullptr);
     ~FrmReportElenco() override;
 
     // Keeps the list number, sets the captions and shows the window modally; returns when it
@@ -21,6 +24,7 @@ public:
     void Avvia(qint32 elenco);
 
 private:
+    Connessione archivio;
     qint32 elenco = 0;
     ControlliUscita* uscite;
     QLabel* lblTitolo;

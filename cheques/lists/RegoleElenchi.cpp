@@ -111,8 +111,8 @@ TestiAssegno TestiAssegnoDi(const Assegno& a, Lingua lingua) {
             a.firma.value_or(QString())};
 }
 
-Connessione ArchivioInUso() {
-    if (Stato().PercorsoDatabase.isEmpty())
+const Connessione& ArchivioInUso(const Connessione& archivio) {
+    if (!archivio.Aperta())
         throw ErroreArchivio(Testo(T::DatabaseNonAperto));
-    return Connessione::Apri(Stato().PercorsoDatabase);
+    return archivio;
 }

@@ -77,5 +77,5 @@ std::variant<Assegno, RifiutoAssegno> ConvalidaAssegno(const TestiAssegno& testi
 // A cheque as the boxes and the grid show it.
 TestiAssegno TestiAssegnoDi(const Assegno& assegno, Lingua lingua);
 
-// A connection of the window's own to the archive in use; T::DatabaseNonAperto when none is in use.
-Connessione ArchivioInUso();
+// The open archive a list window was handed; T::DatabaseNonAperto when none is in use.
+const Connessione& ArchivioInUso(const Connessione& archivio);

@@ -283,7 +283,7 @@ QString NomeFileReport(Lingua lingua) {
                                      : QStringLiteral("ElAsse.rpt");
 }
 
-std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint32 elenco,
+std::optional<ContenutoReport> PreparaReportElenco(const Connessione& archivio, qint32 elenco,
                                                    Lingua lingua) {
     const QString nome = NomeFileReport(lingua);
     const QString percorso = TrovaFileReport(nome);
@@ -322,7 +322,7 @@ std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint
     if (!CampoSchema(*tabella, d.ordine))
         throw malformato(T::CampoInesistente, d.ordine);
 
-    Connessione db = Connessione::Apri(database);
+    Connessione db = archivio;
     const std::optional<QString> descrizione = DescrizioneElenco(db, QString::number(elenco));
     if (!descrizione)
         return std::nullopt;
@@ -609,10 +609,11 @@ void Anteprima(const ContenutoReport& contenuto, const QString& titolo, Clessidr
         throw *errore;
 }
 
-void Esegui(qint32 elenco, DestinazioneReport destinazione, const QString& titolo) {
+void Esegui(const Connessione& archivio, qint32 elenco, DestinazioneReport destinazione,
+            const QString& titolo) {
     Clessidra clessidra;
     const std::optional<ContenutoReport> contenuto =
-        PreparaReportElenco(Stato().PercorsoDatabase, elenco, Stato().LinguaCorrente);
+        PreparaReportElenco(archivio, elenco, Stato().LinguaCorrente);
     if (!contenuto) {
         clessidra.Fine();
         MostraAvviso(T::NessunAssegnoDaStampare);
@@ -625,7 +626,7 @@ void Esegui(qint32 elenco, DestinazioneReport destinazione, const QString& titol
     QPrinter& stampante = StampanteDelReport();
     // "Print to file" in the printer dialog: the file is written whole or not at all.
     if (stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty()) {
-        if (SovrascriveArchivio(stampante.outputFileName(), Stato().PercorsoDatabase))
+        if (SovrascriveArchivio(stampante.outputFileName(), archivio.Percorso()))
             throw ErroreStampa(Testo(T::StampaSullArchivio), stampante.outputFileName());
         ReportSuPdf(*contenuto, stampante.outputFileName());
         return;
@@ -644,10 +645,11 @@ void Esegui(qint32 elenco, DestinazioneReport destinazione, const QString& titol
 
 } // namespace
 
-void EseguiReportElenco(qint32 elenco, DestinazioneReport destinazione, const QString& titolo) {
+void EseguiReportElenco(const Connessione& archivio, qint32 elenco, DestinazioneReport destinazione,
+                        const QString& titolo) {
     QString errore;
     try {
-        Esegui(elenco, destinazione, titolo);
+        Esegui(archivio, elenco, destinazione, titolo);
         return;
     } catch (const Errore& e) {
         errore = e.Messaggio();

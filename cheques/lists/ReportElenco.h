@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class Connessione;
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -49,7 +50,7 @@ QString NomeFileReport(Lingua lingua);
 // asks, in one short reading that locks nobody out; counts and sums them. Nothing when the list
 // does not exist or holds no cheque. Raises ErroreReport for a missing or malformed report file or
 // a formula it refuses, ErroreArchivio when the archive fails.
-std::optional<ContenutoReport> PreparaReportElenco(const QString& database, qint32 elenco,
+std::optional<ContenutoReport> PreparaReportElenco(const Connessione& archivio, qint32 elenco,
                                                    Lingua lingua);
 
 // How many rows each page holds, given each row's height: as many as fit in `capienza`, the
@@ -70,11 +71,12 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& contenu
 // Writes the report as one PDF file, whole or not at all. Raises ErroreStampa.
 void ReportSuPdf(const ContenutoReport& contenuto, const QString& pdf);
 
-// Runs the list report of list `elenco` on the archive in use, in the current language: a
+// Runs the list report of list `elenco` on the open archive, in the current language: a
 // preview window titled `titolo`, or the printer the print surface's dialog chose. Shows its
 // own messages (T::NessunAssegnoDaStampare for a list without cheques, the stop message when the
 // report file or the printer fails); raises nothing.
-void EseguiReportElenco(qint32 elenco, DestinazioneReport destinazione, const QString& titolo);
+void EseguiReportElenco(const Connessione& archivio, qint32 elenco, DestinazioneReport destinazione,
+                        const QString& titolo);
 
 // The printer the report goes to; nullptr (the default) is the print surface's printer.
 void ImpostaStampanteReport(QPrinter* stampante);

@@ -7,8 +7,8 @@
 #include "models/FrmModificaModello.h"
 #include "models/FrmNuovoModello.h"
 
-EsitoModelli NuovoModello(QWidget* genitore) {
-    FrmNuovoModello dialogo(genitore);
+EsitoModelli NuovoModello(const Connessione& archivio, QWidget* genitore) {
+    FrmNuovoModello dialogo(archivio, genitore);
     dialogo.exec();
     return dialogo.Esito();
 }
@@ -24,7 +24,7 @@ EsitoModelli ModificaModello(const Connessione& vista, const QString& testo, QWi
         Messaggio(Testo(T::ErroreLetturaTabella) + QStringLiteral("'TipiAssegni'."), Stile::Errore);
         return {};
     }
-    FrmModificaModello dialogo(genitore);
+    FrmModificaModello dialogo(vista, genitore);
     dialogo.Avvia(indici.constFirst());
     return dialogo.Esito();
 }

@@ -35,8 +35,8 @@ struct EsitoModelli {
     }
 };
 
-// New model: the description dialog, then the layout editor.
-EsitoModelli NuovoModello(QWidget* genitore);
+// New model in the open archive: the description dialog, then the layout editor.
+EsitoModelli NuovoModello(const Connessione& archivio, QWidget* genitore);
 // Rename the model named, then its layout.
 EsitoModelli ModificaModello(const Connessione& vista, const QString& testo, QWidget* genitore);
 // Delete the model named, after a question.

@@ -137,7 +137,8 @@ QLabel* EtichettaNera(QWidget* genitore, const QString& nome, int x, int y, int 
 
 } // namespace
 
-FrmImpostazioneModuli::FrmImpostazioneModuli(QWidget* genitore) : QDialog(genitore) {
+FrmImpostazioneModuli::FrmImpostazioneModuli(const Connessione& aperto, QWidget* genitore)
+    : QDialog(genitore), archivio(aperto) {
     setObjectName(QStringLiteral("frmImpostazioneModuli"));
     setFont(CarattereFinestre());
     setModal(true);
@@ -333,7 +334,7 @@ void FrmImpostazioneModuli::Avvia(qint32 indiceModello, const QString& descrizio
     ImpostaDidascalie();
     if (indice != 0) {
         {
-            const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
+            const Connessione& db = archivio;
             letto = LeggiModello(db, indice);
         }
         // A row that has gone opens empty; the save reports it.
@@ -438,7 +439,7 @@ void FrmImpostazioneModuli::cmdConferma_Click() {
     const QString descrizione = lblTitolo->text().trimmed();
     const Modello modello = ModelloDaCaselle(Testi(), optDue->isChecked(), unita, descrizione);
     {
-        const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
+        const Connessione& db = archivio;
         if (indice != 0) {
             const EsitoModello esito =
                 letto ? AggiornaModello(db, indice, *letto, modello) : EsitoModello::Eliminato;

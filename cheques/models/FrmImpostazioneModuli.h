@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/Connessione.h"
 #include "models/RegoleModello.h"
 
 #include <QDialog>
@@ -23,7 +24,8 @@ class QRadioButton;
 // goes, in millimetres or lines, with a sketch of the form. Only its confirm stores anything.
 class FrmImpostazioneModuli : public QDialog {
 public:
-    explicit FrmImpostazioneModuli(QWidget* genitore = nullptr);
+    // Reads and writes `archivio`, the archive the main window holds open.
+    explicit FrmImpostazioneModuli(const Connessione& archivio, QWidget* genitore = nullptr);
     ~FrmImpostazioneModuli() override;
 
     // Indice 0: a model not yet stored, with this (trimmed) description. Shows the editor
@@ -53,6 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    Connessione archivio;
     // What the clerk can change: the boxes, the year's form and the unit.
     struct Valori {
         TestiCaselle testi;

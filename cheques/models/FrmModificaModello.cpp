@@ -2,7 +2,6 @@
 
 #include "archive/Connessione.h"
 #include "archive/Ricerche.h"
-#include "base/Programma.h"
 #include "base/Testi.h"
 #include "models/ArchivioModelli.h"
 #include "models/FrmImpostazioneModuli.h"
@@ -33,13 +32,14 @@ void ModelloMancante(qint32 indice) {
 
 } // namespace
 
-FrmModificaModello::FrmModificaModello(QWidget* genitore) : FrmDescrizione(Schema(), genitore) {}
+FrmModificaModello::FrmModificaModello(const Connessione& aperto, QWidget* genitore)
+    : FrmDescrizione(Schema(), genitore), archivio(aperto) {}
 
 void FrmModificaModello::Avvia(qint32 indiceModello) {
     indice = indiceModello;
     std::optional<QString> descrizione;
     {
-        const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
+        const Connessione& db = archivio;
         descrizione = DescrizioneModello(db, indice);
     }
     if (!descrizione) {
@@ -53,7 +53,7 @@ void FrmModificaModello::Avvia(qint32 indiceModello) {
 
 void FrmModificaModello::Conferma(const QString& descrizione) {
     {
-        const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
+        const Connessione& db = archivio;
         switch (RinominaModelloUnico(db, indice, letta, descrizione)) {
         case EsitoModello::Fatto:
             break;
@@ -76,7 +76,7 @@ void FrmModificaModello::Conferma(const QString& descrizione) {
         }
     }
     esito = EsitoModelli::Ricarica(true, descrizione);
-    FrmImpostazioneModuli editor(this);
+    FrmImpostazioneModuli editor(archivio, this);
     editor.Avvia(indice, descrizione);
     accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/Connessione.h"
 #include "models/CatalogoModelli.h"
 #include "widgets/FrmDescrizione.h"
 
@@ -7,7 +8,8 @@
 // confirm, whatever happens in the editor afterwards.
 class FrmModificaModello : public FrmDescrizione {
 public:
-    explicit FrmModificaModello(QWidget* genitore = nullptr);
+    // Reads and writes `archivio`, the archive the main window holds open.
+    explicit FrmModificaModello(const Connessione& archivio, QWidget* genitore = nullptr);
 
     // Shows the dialog for the model with this Indice and returns when it has closed; a model
     // that is no longer there is reported and the dialog is not shown.
@@ -19,6 +21,7 @@ public:
 private:
     void Conferma(const QString& descrizione) override;
 
+    Connessione archivio;
     EsitoModelli esito;
     qint32 indice = 0;
     QString letta; // the description as read, which a rename expects to find

@@ -2,7 +2,6 @@
 
 #include "archive/Connessione.h"
 #include "archive/Ricerche.h"
-#include "base/Programma.h"
 #include "base/Testi.h"
 #include "models/FrmImpostazioneModuli.h"
 
@@ -25,18 +24,19 @@ SchemaDescrizione Schema() {
 
 } // namespace
 
-FrmNuovoModello::FrmNuovoModello(QWidget* genitore) : FrmDescrizione(Schema(), genitore) {}
+FrmNuovoModello::FrmNuovoModello(const Connessione& aperto, QWidget* genitore)
+    : FrmDescrizione(Schema(), genitore), archivio(aperto) {}
 
 void FrmNuovoModello::Conferma(const QString& descrizione) {
     {
-        const Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
+        const Connessione& db = archivio;
         if (CercaModello(db, descrizione)) {
             MostraAvviso(T::DescrizioneNuovoModelloUsata);
             Casella()->setFocus();
             return;
         }
     }
-    FrmImpostazioneModuli editor(this);
+    FrmImpostazioneModuli editor(archivio, this);
     editor.Avvia(0, descrizione);
     if (editor.Salvato())
         esito = EsitoModelli::Ricarica(false, editor.Salvato());

@@ -262,12 +262,13 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
 
 // Past the printer dialog and under the hourglass, plan the run and print it.
 FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) {
+    s.ProteggiArchivio(r.archivio.Percorso());
     if (!s.DialogoStampante(true))
         return FuocoStampa::Nessuno;
     std::optional<Avviso> avviso;
     {
         ClessidraStampa clessidra(s);
-        const Connessione db = Connessione::Apri(r.database);
+        const Connessione& db = r.archivio;
         // The run prints the list as it stood when it began, the model included: both passes
         // read one copy of its cheques, taken in a reading that ends before the first sheet.
         // No lock is held while it prints or asks for a sheet: other programs write meanwhile.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/Connessione.h"
 #include "base/Impostazioni.h"
 #include "printing/FuocoStampa.h"
 #include "printing/SuperficieStampa.h"
@@ -19,7 +20,7 @@ struct RichiestaStampa {
     std::optional<qint16> primoFoglio;       // txtPrimoFoglio; empty: the model's count
     bool senzaPretestataPrimoFoglio = false; // chkPretestata
     bool stampaData = false;                 // chkStampaData
-    QString database;                        // PercorsoDatabase
+    Connessione archivio;                    // the archive in use, open
     // Given on the command line; otherwise the one stored for the printer chosen.
     std::optional<Calibrazione> calibrazione;
     bool proteggiImporti = false; // asterisks after the amounts

@@ -58,7 +58,7 @@ constexpr int PuntiMisuraMaschera = 10;
 
 // The mask drawn and ended; the message for a model that is not there, and nothing drawn.
 std::optional<QString> DisegnaMaschera(const RichiestaMaschera& r, SuperficieStampa& s) {
-    const Connessione db = Connessione::Apri(r.database);
+    const Connessione& db = r.archivio;
     const std::optional<RigaModello> modello = LeggiRigaModello(db, r.indiceModello);
     if (!modello)
         return Testo(T::ErroreParametriStampa) + u' ' + Testo(T::Codice) + QStringLiteral(" = ") +
@@ -86,6 +86,7 @@ FuocoStampa Maschera(const RichiestaMaschera& r, SuperficieStampa& s) {
         MostraAvviso(T::IndicareModello);
         return FuocoStampa::Modello;
     }
+    s.ProteggiArchivio(r.archivio.Percorso());
     if (!s.DialogoStampante(true))
         return FuocoStampa::Nessuno;
     std::optional<QString> mancante;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/Connessione.h"
 #include "base/Impostazioni.h"
 #include "printing/FuocoStampa.h"
 
@@ -14,7 +15,7 @@ struct LayoutAssegno;
 struct RichiestaMaschera {
     QString modello;          // text of cmbModuloAssegno
     qint32 indiceModello = 0; // IndiceModello
-    QString database;         // PercorsoDatabase
+    Connessione archivio;     // the archive in use, open
     // Given on the command line; otherwise the one stored for the printer chosen.
     std::optional<Calibrazione> calibrazione;
     bool righello = false; // the calibration print: rulers along both axes

@@ -272,7 +272,6 @@ void SuperficieQt::IniziaLavoro() {
     const QString destinazione =
         pdfUnico ? filePdf : FileLavoro(printer->outputFileName(), lavori + 1);
     // Printing over the archive would destroy it.
-    const QString archivio = Stato().PercorsoDatabase;
     if (SovrascriveArchivio(destinazione, archivio))
         Fallito(ErroreStampa(Testo(T::StampaSullArchivio) +
                              QStringLiteral(" \"%1\"").arg(destinazione)));
@@ -322,9 +321,8 @@ void SuperficieQt::ChiediFileLavoro() {
     // The printer dialog has asked about the first file; the others are the program's own.
     daTogliere = AltriFileLavoro(printer->outputFileName());
     // The archive is never taken away, whatever it is called.
-    daTogliere.removeIf([](const QString& vecchio) {
-        return SovrascriveArchivio(vecchio, Stato().PercorsoDatabase);
-    });
+    daTogliere.removeIf(
+        [this](const QString& vecchio) { return SovrascriveArchivio(vecchio, archivio); });
     if (daTogliere.isEmpty())
         return;
     const bool attesa = clessidra;

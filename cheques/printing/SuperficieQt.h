@@ -28,8 +28,8 @@ class QPrinter;
 //
 // A PDF file is written under a temporary name beside it and takes its name only when the
 // whole file has been written: on any failure, or when the surface goes away first, the file
-// named stays as it was. The archive in use and anything that is not a regular file (a
-// folder, a device) are refused as files to print to.
+// named stays as it was. The archive the run named (ProteggiArchivio) and anything that is
+// not a regular file (a folder, a device) are refused as files to print to.
 class SuperficieQt : public SuperficieStampa {
 public:
     // The system's default printer.
@@ -55,6 +55,7 @@ public:
     QString NomeStampante() const override;
     QStringList Stampanti() const override;
     std::optional<IntervalloFogli> FogliScelti() const override;
+    void ProteggiArchivio(const QString& archivio) override { this->archivio = archivio; }
 
     // Until Chiudi (or a failure), every document is one page of a single job on the printer,
     // whatever file the printer dialog named: the pages of a print preview.
@@ -125,6 +126,7 @@ private:
     bool pdfUnico = false;
     bool pagine = false; // documents as pages of one job on the printer
     QString filePdf;
+    QString archivio;          // never printed over
     bool paginaAperta = false; // something drawn since the last end of document
     bool iniziato = false;
     bool clessidra = false;

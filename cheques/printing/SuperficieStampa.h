@@ -58,6 +58,9 @@ public:
     // The pages asked for in the last printer dialog shown for printing, which the print run
     // reads as sheets; nothing when every page was asked for.
     virtual std::optional<IntervalloFogli> FogliScelti() const { return std::nullopt; }
+    // The archive the run reads (a path or a server address), which a surface writing files
+    // never writes over; each run names its own before the printer dialog.
+    virtual void ProteggiArchivio(const QString& archivio) { (void)archivio; }
 
 protected:
     // InizioCheEntra by halving, knowing that a start of length `entra` fits and one of

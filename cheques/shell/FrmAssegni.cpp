@@ -156,14 +156,16 @@ void FrmAssegni::CollegaComandi() {
     // The import window comes later; until then a click still runs the check of the box it
     // left.
     uscite->Comando(cmdImportaElenco, [this] {
-        FrmImportaElenco importazione(this);
+        FrmImportaElenco importazione(archivio, this);
         importazione.Avvia();
     });
-    uscite->Comando(cmdNuovoElenco, [this] { SeguiElenco(ComandoNuovoElenco(this)); });
-    uscite->Comando(cmdModificaElenco,
-                    [this] { SeguiElenco(ComandoModificaElenco(txtElencoAssegni->text(), this)); });
-    uscite->Comando(cmdCopiaElenco,
-                    [this] { SeguiElenco(ComandoCopiaElenco(txtElencoAssegni->text(), this)); });
+    uscite->Comando(cmdNuovoElenco, [this] { SeguiElenco(ComandoNuovoElenco(archivio, this)); });
+    uscite->Comando(cmdModificaElenco, [this] {
+        SeguiElenco(ComandoModificaElenco(archivio, txtElencoAssegni->text(), this));
+    });
+    uscite->Comando(cmdCopiaElenco, [this] {
+        SeguiElenco(ComandoCopiaElenco(archivio, txtElencoAssegni->text(), this));
+    });
     uscite->Comando(cmdCancellaElenco, [this] {
         SeguiElenco(ComandoCancellaElenco(vistaPrincipale.Database(), txtElencoAssegni->text()));
     });
@@ -345,7 +347,7 @@ void FrmAssegni::Carica() {
         // Written by hand or by another program: the program itself never stores one.
         if (IndirizzoConPassword(Stato().PercorsoDatabase))
             MostraAvviso(T::PasswordNelFileIni);
-        const Connessione archivio = Connessione::Apri(Stato().PercorsoDatabase);
+        archivio = Connessione::Apri(Stato().PercorsoDatabase);
         if (!TabellaMancante(archivio).isEmpty()) {
             MostraAvviso(T::ArchiviAssegniMancanti);
             MostraArchivio();
@@ -358,6 +360,7 @@ void FrmAssegni::Carica() {
             Messaggio(e.Messaggio(), Stile::Avviso);
         else
             MostraAvviso(T::DatabaseNonImpostato);
+        archivio = Connessione();
         Stato().PercorsoDatabase.clear();
         MostraArchivio();
     }
@@ -370,7 +373,8 @@ void FrmAssegni::MostraArchivio() {
                        : Testo(T::TitoloProgramma) + QStringLiteral(" - ") + archivio);
 }
 
-void FrmAssegni::MostraModelli(const Connessione& archivio) {
+void FrmAssegni::MostraModelli(const Connessione& aperto) {
+    archivio = aperto;
     MostraArchivio();
     vistaPrincipale.Lega(archivio);
     const QStringList modelli = DescrizioniModelli(vistaPrincipale.Database());
@@ -400,8 +404,7 @@ void FrmAssegni::SeguiModello(const EsitoModelli& esito) {
     // is then read from the archive in use.
     if (esito.ricarica)
         RicaricaModelli(cmbModuloAssegno,
-                        vistaPrincipale.Legata() ? vistaPrincipale.Database()
-                                                 : Connessione::Apri(Stato().PercorsoDatabase),
+                        vistaPrincipale.Legata() ? vistaPrincipale.Database() : archivio,
                         esito.avvisaVuota);
     if (esito.mostra)
         MostraModello(cmbModuloAssegno, *esito.mostra);
@@ -415,7 +418,7 @@ void FrmAssegni::SeguiModello(const EsitoModelli& esito) {
 }
 
 void FrmAssegni::cmdNuovoModello_Click() {
-    SeguiModello(NuovoModello(this));
+    SeguiModello(NuovoModello(archivio, this));
 }
 
 void FrmAssegni::cmdModificaModello_Click() {
@@ -487,7 +490,7 @@ std::optional<RichiestaStampa> FrmAssegni::RichiestaAssegni() {
     richiesta.indiceModello = IndiceModello;
     richiesta.senzaPretestataPrimoFoglio = chkPretestata->isChecked();
     richiesta.stampaData = chkStampaData->isChecked();
-    richiesta.database = Stato().PercorsoDatabase;
+    richiesta.archivio = archivio;
     richiesta.proteggiImporti = LeggiProteggiImporti();
     return richiesta;
 }
@@ -496,7 +499,7 @@ RichiestaMaschera FrmAssegni::RichiestaDellaMaschera() const {
     RichiestaMaschera richiesta;
     richiesta.modello = cmbModuloAssegno->currentText();
     richiesta.indiceModello = IndiceModello;
-    richiesta.database = Stato().PercorsoDatabase;
+    richiesta.archivio = archivio;
     return richiesta;
 }
 
@@ -570,12 +573,12 @@ void FrmAssegni::cmdStampaElenco_Click() {
         txtElencoAssegni->setFocus();
         return;
     }
-    FrmReportElenco finestra(this);
+    FrmReportElenco finestra(archivio, this);
     finestra.Avvia(elenco);
 }
 
 void FrmAssegni::mnuFileCrea_Click() {
-    if (const std::optional<QString> percorso = CreaNuoviArchivi()) {
+    if (const std::optional<QString> percorso = CreaNuoviArchivi(archivio.Percorso())) {
         Stato().PercorsoDatabase = *percorso;
         MostraModelli(Connessione::Apri(*percorso));
     }

@@ -34,7 +34,8 @@ public:
     void ImpostaDidascalie();
     // The captions and Qt's own texts in the current language.
     void CambiaLingua();
-    // Binds the main view to the archive and fills the model list from it.
+    // Holds the archive as the one open archive, binds the main view to it and fills the model
+    // list from it.
     void MostraModelli(const Connessione& archivio);
     // The title names the archive in use: its file, or its database and server.
     void MostraArchivio();
@@ -82,6 +83,9 @@ private:
     std::optional<RichiestaStampa> RichiestaAssegni();
     RichiestaMaschera RichiestaDellaMaschera() const;
 
+    // The archive in use, open (on a server one connection, made again when found dead); what
+    // the window starts is handed this one. Not open when none is in use.
+    Connessione archivio;
     Vista vistaPrincipale;
     ControlliUscita* uscite;
 

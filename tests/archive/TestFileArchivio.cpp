@@ -146,7 +146,7 @@ TEST_F(NuoviArchivi, AFailedBuildLeavesNoFileAndTheNameFree) {
     Stato().PercorsoDatabase = cartella.Percorso("in uso.mdb");
     const QByteArray ini = LeggiFile(cartella.Percorso("Assegni.ini"));
     dialoghi.RispondiFile(pieno);
-    EXPECT_THROW(CreaNuoviArchivi(), ErroreArchivio);
+    EXPECT_THROW(CreaNuoviArchivi(cartella.Percorso("in uso.mdb")), ErroreArchivio);
     EXPECT_EQ(disco.Contenuto(), QStringList());
     EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), ini);
     EXPECT_EQ(Stato().PercorsoDatabase, cartella.Percorso("in uso.mdb"));

@@ -105,7 +105,6 @@ protected:
         Lingua(Lingua::Italiano);
         percorso = NuovoArchivioProva(motore, cartella);
         ASSERT_FALSE(percorso.isEmpty());
-        Stato().PercorsoDatabase = percorso;
         db = Connessione::Apri(percorso);
         DistanziaChiavi(db);
         ImpostaOggi(QDate(2026, 12, 20));
@@ -170,8 +169,10 @@ protected:
             righe << QStringLiteral("%1 %2").arg(a.ordinale).arg(a.intestazione);
         return righe;
     }
-    // Opens the compilation window on a list and runs `azione` in it; the action closes it.
-    void Compila(qint32 elenco, std::function<void(QWidget*, QTableView*)> azione) {
+    // Opens the compilation window on a list, on `archivio` (the fixture's own connection when
+    // none is given), and runs `azione` in it; the action closes it.
+    void Compila(qint32 elenco, std::function<void(QWidget*, QTableView*)> azione,
+                 const Connessione& archivio = {}) {
         bool vista = false;
         AllaProssimaFinestra([&](QWidget* w) {
             vista = true;
@@ -180,7 +181,7 @@ protected:
             if (w->isVisible())
                 Clic(w, "cmdEsci");
         });
-        FrmCompilaElenco f;
+        FrmCompilaElenco f(archivio.Aperta() ? archivio : db);
         EXPECT_TRUE(f.Avvia(elenco));
         EXPECT_TRUE(vista);
     }
@@ -1011,22 +1012,25 @@ TEST_F(ElenchiSuServer, ADeleteTheRoleMayNotDoGivesTheMessageWithTheServersText)
                                ruolo,
                            &uscita))
         << uscita.toStdString();
-    Stato().PercorsoDatabase = server.UriSocket(database, ruolo);
+    const Connessione comeRuolo = Connessione::Apri(server.UriSocket(database, ruolo));
     DialoghiQt qt;
     ImpostaDialoghi(&qt);
     BoxQt persona;
-    Compila(e, [&](QWidget* w, QTableView* g) {
-        ClicRiga(g, 1);
-        persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
-        persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
-        Clic(w, "cmdElimina");
-        ASSERT_EQ(persona.visti.size(), 2);
-        const QStringList righe = persona.visti[1].testo.split(u'\n');
-        ASSERT_EQ(righe.size(), 2) << persona.visti[1].testo.toStdString();
-        EXPECT_EQ(righe[0], Testo(T::ServerRifiutaUtente));
-        EXPECT_TRUE(righe[1].contains("permission denied")) << righe[1].toStdString();
-        EXPECT_EQ(Righe(g), 3);
-    });
+    Compila(
+        e,
+        [&](QWidget* w, QTableView* g) {
+            ClicRiga(g, 1);
+            persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
+            persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+            Clic(w, "cmdElimina");
+            ASSERT_EQ(persona.visti.size(), 2);
+            const QStringList righe = persona.visti[1].testo.split(u'\n');
+            ASSERT_EQ(righe.size(), 2) << persona.visti[1].testo.toStdString();
+            EXPECT_EQ(righe[0], Testo(T::ServerRifiutaUtente));
+            EXPECT_TRUE(righe[1].contains("permission denied")) << righe[1].toStdString();
+            EXPECT_EQ(Righe(g), 3);
+        },
+        comeRuolo);
     ImpostaDialoghi(&dialoghi);
     EXPECT_EQ(Contenuto(e),
               QStringList({"1 Beneficiario 1", "2 Beneficiario 2", "3 Beneficiario 3"}));
@@ -1102,12 +1106,12 @@ TEST_F(Elenchi, PrintingAsksThePrinterAndKeepsTheChosenRow) {
 }
 
 TEST_F(Elenchi, ANumberThatNamesNoListOpensNoWindow) {
-    FrmCompilaElenco f;
+    FrmCompilaElenco f(db);
     EXPECT_FALSE(f.Avvia(7));
     EXPECT_EQ(dialoghi.Testi(),
               QList<QString>{"Errore in fase di lettura dalla tabella 'Elenchi' Codice =  7"});
     EXPECT_EQ(dialoghi.mostrati[0].stile, 16);
-    FrmModificaElencoAssegni m;
+    FrmModificaElencoAssegni m(db);
     EXPECT_FALSE(m.Avvia(7));
     EXPECT_EQ(dialoghi.Testi().last(),
               "Errore in fase di lettura dalla tabella'Elenchi'. Codice= 7");
@@ -1133,8 +1137,7 @@ TEST_F(Elenchi, EnglishAmountsAndDates) {
 }
 
 TEST_F(Elenchi, NoArchiveInUseIsReportedAndTheDialogStays) {
-    Stato().PercorsoDatabase.clear();
-    FrmNuovoElencoAssegni d;
+    FrmNuovoElencoAssegni d{Connessione()};
     AllaProssimaFinestra([&](QWidget* w) {
         QTest::keyClicks(Trova<QWidget>(w, "txtDescri"), "Senza archivio");
         Clic(w, "cmdConferma");
@@ -1431,7 +1434,7 @@ TEST_F(Catalogo, CopyMakesANewListWithTheCheques) {
 
 TEST_F(Catalogo, TheImportWindowGetsTheNewNumberAndNoCompilationWindow) {
     QLineEdit txtelenco;
-    FrmNuovoElencoAssegni d(&txtelenco);
+    FrmNuovoElencoAssegni d(db, &txtelenco);
     AllaProssimaFinestra([&](QWidget* w) {
         EXPECT_EQ(w, &d);
         QTest::keyClicks(Trova<QWidget>(w, "txtDescri"), "Importato");
@@ -1501,7 +1504,7 @@ TEST_F(Elenchi, TheGridAndTheReportShowTheSameCells) {
         EXPECT_EQ(griglia[0][2], it ? "18/12/2026" : "12/18/2026");
         EXPECT_EQ(griglia[1][2], "");
         EXPECT_EQ(dataScelta, "");
-        const std::optional<ContenutoReport> c = PreparaReportElenco(percorso, e, l);
+        const std::optional<ContenutoReport> c = PreparaReportElenco(db, e, l);
         ASSERT_TRUE(c);
         QList<QStringList> righe;
         LeggiRigheReport(*c, [&](const QStringList& r) { righe << r; });
@@ -1529,16 +1532,16 @@ TEST_F(Elenchi, WindowsInBothLanguages) {
             ClicRiga(g, 1);
             foto(w, "frmCompilaElenco" + s);
         });
-        FrmNuovoElencoAssegni n;
+        FrmNuovoElencoAssegni n(db);
         n.show();
         foto(&n, "frmNuovoElencoAssegni" + s);
-        FrmCopiaElenco c;
+        FrmCopiaElenco c(db);
         AllaProssimaFinestra([&](QWidget* w) {
             foto(w, "frmCopiaElenco" + s);
             Clic(w, "cmdAnnulla");
         });
         c.Avvia(e);
-        FrmModificaElencoAssegni m;
+        FrmModificaElencoAssegni m(db);
         AllaProssimaFinestra([&](QWidget* w) {
             foto(w, "frmModificaElencoAssegni" + s);
             Clic(w, "cmdAnnulla");

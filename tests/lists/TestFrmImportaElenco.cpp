@@ -69,7 +69,6 @@ protected:
         Stato().CartellaLavoro = cartella.Percorso();
         percorso = cartella.Percorso("archivio.mdb");
         CreaArchivioVuoto(percorso);
-        Stato().PercorsoDatabase = percorso;
         db = Connessione::Apri(percorso);
         DistanziaChiavi(db);
         elenco = InserisciElenco(db, "Importati");
@@ -95,7 +94,7 @@ protected:
             if (w->isVisible())
                 Clic(w, "cmdAnnulla");
         });
-        FrmImportaElenco finestra;
+        FrmImportaElenco finestra(db);
         finestra.Avvia();
         EXPECT_TRUE(vista);
     }
@@ -529,7 +528,7 @@ TEST_F(ImportaFinestra, InBothLanguagesBeforeDuringAndAfter) {
     for (Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
         Stato().LinguaCorrente = l;
         const QString s = l == Lingua::Italiano ? "-it" : "-en";
-        FrmImportaElenco f;
+        FrmImportaElenco f(db);
         bool vista = false;
         QTimer::singleShot(0, [&] {
             QWidget* w = QApplication::activeModalWidget();

@@ -248,7 +248,6 @@ protected:
         Stato() = StatoProgramma{};
         for (const char* f : {"ElAsse.rpt", "ElAsseEN.rpt"})
             ASSERT_TRUE(QFile::copy(Sorgenti + "/" + f, archivio.cartella.Percorso(f)));
-        Stato().PercorsoDatabase = archivio.percorso;
     }
     // 120 cheques: amounts i + 0.0001, so the total must add every ten-thousandth.
     qint32 ElencoGrande() {
@@ -269,7 +268,8 @@ protected:
         stampante.setOutputFileName(pdf);
         ImpostaStampanteReport(&stampante);
         dialoghi.Rispondi(Risposta::OK);
-        EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
+        EseguiReportElenco(archivio.db, elenco, DestinazioneReport::Stampante,
+                           Testo(T::TitoloElencoAssegni));
         ImpostaStampanteReport(nullptr);
         EXPECT_FALSE(QFile::exists(pdf));
         EXPECT_EQ(dialoghi.mostrati.size(), 1);
@@ -286,8 +286,7 @@ TEST_F(Report, A120ChequeListOnPdf) {
     const qint32 elenco = ElencoGrande();
     archivio.AggiungiElenco(3); // another list, not in the report
     for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
-        const std::optional<ContenutoReport> c =
-            PreparaReportElenco(archivio.percorso, elenco, lingua);
+        const std::optional<ContenutoReport> c = PreparaReportElenco(archivio.db, elenco, lingua);
         ASSERT_TRUE(c);
         ASSERT_EQ(c->quante, 120);
         const QString pdf = archivio.cartella.Percorso("report.pdf");
@@ -341,7 +340,7 @@ TEST_F(Report, A120ChequeListOnPdf) {
 TEST_F(Report, DrawsTheListAsItStoodWhenPrepared) {
     const qint32 elenco = ElencoGrande();
     const std::optional<ContenutoReport> c =
-        PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+        PreparaReportElenco(archivio.db, elenco, Lingua::Italiano);
     ASSERT_TRUE(c);
     ASSERT_EQ(c->quante, 120);
     const QString pdf = archivio.cartella.Percorso("prima.pdf");
@@ -402,7 +401,7 @@ TEST_F(Report, WrappedRowsOverSeveralPages) {
     }
     const qint32 elenco = archivio.AggiungiElenco(assegni, "Soci");
     const std::optional<ContenutoReport> c =
-        PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+        PreparaReportElenco(archivio.db, elenco, Lingua::Italiano);
     ASSERT_TRUE(c);
     const QString pdf = archivio.cartella.Percorso("lunghi.pdf");
     ReportSuPdf(*c, pdf);
@@ -432,7 +431,7 @@ TEST_F(Report, PayeesAroundTheColumnsWidthStayWhole) {
     }
     const qint32 elenco = archivio.AggiungiElenco(assegni, "Bordi");
     const std::optional<ContenutoReport> c =
-        PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+        PreparaReportElenco(archivio.db, elenco, Lingua::Italiano);
     ASSERT_TRUE(c);
     const QString pdf = archivio.cartella.Percorso("bordi.pdf");
     ReportSuPdf(*c, pdf);
@@ -445,10 +444,11 @@ TEST_F(Report, PayeesAroundTheColumnsWidthStayWhole) {
 
 TEST_F(Report, EmptyOrMissingListsGiveNothing) {
     const qint32 vuoto = archivio.AggiungiElenco(0);
-    EXPECT_FALSE(PreparaReportElenco(archivio.percorso, vuoto, Lingua::Italiano));
-    EXPECT_FALSE(PreparaReportElenco(archivio.percorso, 999, Lingua::Italiano));
+    EXPECT_FALSE(PreparaReportElenco(archivio.db, vuoto, Lingua::Italiano));
+    EXPECT_FALSE(PreparaReportElenco(archivio.db, 999, Lingua::Italiano));
     dialoghi.Rispondi(Risposta::OK);
-    EseguiReportElenco(vuoto, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
+    EseguiReportElenco(archivio.db, vuoto, DestinazioneReport::Stampante,
+                       Testo(T::TitoloElencoAssegni));
     ASSERT_EQ(dialoghi.mostrati.size(), 1);
     EXPECT_EQ(dialoghi.mostrati[0].testo, Testo(T::NessunAssegnoDaStampare));
     EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Avviso);
@@ -476,7 +476,7 @@ TEST_F(Report, ReportFilesAndFormulasThatCannotRun) {
     for (const Caso& c : casi) {
         Scrivi(file, *c.testo);
         try {
-            PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+            PreparaReportElenco(archivio.db, elenco, Lingua::Italiano);
             ADD_FAILURE() << c.nome << " ran";
         } catch (const ErroreReport& e) {
             EXPECT_TRUE(e.Testo().startsWith(Testo(c.messaggio))) << c.nome;
@@ -494,7 +494,8 @@ TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
     stampante.setOutputFileName(archivio.cartella.Percorso("manca/stampa.pdf"));
     ImpostaStampanteReport(&stampante);
     dialoghi.Rispondi(Risposta::OK);
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
+    EseguiReportElenco(archivio.db, elenco, DestinazioneReport::Stampante,
+                       Testo(T::TitoloElencoAssegni));
     ImpostaStampanteReport(nullptr);
     ASSERT_EQ(dialoghi.mostrati.size(), 1);
     EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::Errore);
@@ -511,14 +512,16 @@ TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     dialoghi.Rispondi(Risposta::OK);
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
+    EseguiReportElenco(archivio.db, elenco, DestinazioneReport::Stampante,
+                       Testo(T::TitoloElencoAssegni));
     ASSERT_EQ(dialoghi.mostrati.size(), 2);
     EXPECT_TRUE(dialoghi.mostrati[1].testo.startsWith(Testo(T::StampaSullArchivio)));
     QFile f(archivio.percorso);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), prima);
     stampante.setOutputFileName(file);
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
+    EseguiReportElenco(archivio.db, elenco, DestinazioneReport::Stampante,
+                       Testo(T::TitoloElencoAssegni));
     ImpostaStampanteReport(nullptr);
     EXPECT_EQ(dialoghi.mostrati.size(), 2);
     EXPECT_TRUE(Pagine(file).value(0).contains("Payee 2"));
@@ -549,7 +552,7 @@ TEST_F(Report, TheWorkingFoldersFileComesFirst) {
         archivio.cartella.Percorso("ElAsse.rpt"),
         LeggiTesto(Sorgenti + "/ElAsse.rpt").replace("intestazione = 960", "intestazione = 218"));
     const std::optional<ContenutoReport> c =
-        PreparaReportElenco(archivio.percorso, elenco, Lingua::Italiano);
+        PreparaReportElenco(archivio.db, elenco, Lingua::Italiano);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->intestazione, "Elenco assegni");
 }
@@ -561,7 +564,8 @@ TEST_F(Report, OnThePrinterAndInThePreview) {
     const QString pdf = archivio.cartella.Percorso("stampante.pdf");
     stampante.setOutputFileName(pdf);
     ImpostaStampanteReport(&stampante);
-    EseguiReportElenco(elenco, DestinazioneReport::Stampante, Testo(T::TitoloElencoAssegni));
+    EseguiReportElenco(archivio.db, elenco, DestinazioneReport::Stampante,
+                       Testo(T::TitoloElencoAssegni));
     ImpostaStampanteReport(nullptr);
     EXPECT_TRUE(dialoghi.mostrati.isEmpty());
     const QStringList pagine = Pagine(pdf);
@@ -586,7 +590,8 @@ TEST_F(Report, OnThePrinterAndInThePreview) {
         }
         w->close();
     });
-    EseguiReportElenco(elenco, DestinazioneReport::Anteprima, Testo(T::ElencoAssegniStampa));
+    EseguiReportElenco(archivio.db, elenco, DestinazioneReport::Anteprima,
+                       Testo(T::ElencoAssegniStampa));
     EXPECT_EQ(titolo, "Checks list");
     EXPECT_EQ(pagineAnteprima, pagine.size());
     EXPECT_TRUE(dialoghi.mostrati.isEmpty());

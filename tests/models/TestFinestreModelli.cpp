@@ -431,15 +431,11 @@ TEST_F(Modelli, DeleteAnsweredThroughTheRealMessageBoxes) {
 
 class Editor : public Modelli {
 protected:
-    void SetUp() override {
-        Modelli::SetUp();
-        Stato().PercorsoDatabase = percorso;
-    }
     // Opens the editor, runs the action on it, and closes it if the action did not; the
     // description it stored, if any.
     std::optional<QString> Apri(qint32 indice, const QString& descrizione,
                                 std::function<void(FrmImpostazioneModuli*)> azione) {
-        FrmImpostazioneModuli editor;
+        FrmImpostazioneModuli editor(Db());
         AllaProssimaFinestra([&](QWidget* w) {
             ASSERT_EQ(w, &editor);
             azione(&editor);
@@ -498,7 +494,7 @@ TEST_F(Editor, ANewModelFollowsTheLanguageForItsUnitAndAGoneRowIsReported) {
     }
     // The rename dialog of a model that has gone: the composite message, no dialog.
     Stato().LinguaCorrente = Lingua::Italiano;
-    FrmModificaModello dialogo;
+    FrmModificaModello dialogo(Db());
     dialogo.Avvia(99);
     EXPECT_FALSE(dialogo.isVisible());
     EXPECT_EQ(dialoghi.Testi(),
@@ -956,13 +952,13 @@ TEST_F(Editor, TheWindowsInBothLanguages) {
                      EXPECT_TRUE(immagine.save(foto + "/" + QString::fromStdString(nome) + ".png"));
                  });
         }
-        FrmNuovoModello nuovo;
+        FrmNuovoModello nuovo(Db());
         nuovo.show();
         NienteTagliato(&nuovo, QString::fromStdString("frmNuovoModello-" + suffisso), true);
         EXPECT_TRUE(nuovo.grab().toImage().save(foto + "/frmNuovoModello-" +
                                                 QString::fromStdString(suffisso) + ".png"));
         nuovo.hide();
-        FrmModificaModello modifica;
+        FrmModificaModello modifica(Db());
         AllaProssimaFinestra([&](QWidget* w) {
             NienteTagliato(w, QString::fromStdString("frmModificaModello-" + suffisso), true);
             EXPECT_TRUE(w->grab().toImage().save(foto + "/frmModificaModello-" +

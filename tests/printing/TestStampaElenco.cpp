@@ -7,6 +7,7 @@
 #include "printing/StampaElenco.h"
 #include "printing/StampaFogli.h"
 
+#include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
         RichiestaStampa r;
         r.elenco = elenco;
         r.indiceModello = modello;
-        r.database = archivio.percorso;
+        r.archivio = archivio.db;
         return r;
     }
 
@@ -781,7 +782,8 @@ TEST_F(StampaElenco, ProtectedAmountsAreFollowedByAsterisksToTheEndOfTheirFields
 
 TEST_F(StampaElenco, AFailingArchiveEndsWithTheStopMessage) {
     RichiestaStampa r = Richiesta(1, 1);
-    r.database = archivio.cartella.Percorso(QStringLiteral("missing.mdb"));
+    // The archive's file is taken away under the open archive.
+    ASSERT_TRUE(QFile::remove(archivio.percorso));
     EXPECT_EQ(StampaElencoAssegni(r, s), FuocoStampa::Nessuno);
     ASSERT_EQ(script.mostrati.size(), 1);
     EXPECT_EQ(script.mostrati[0].stile, Stile::Errore);

@@ -36,7 +36,7 @@ protected:
         RichiestaMaschera r;
         r.modello = descrizione;
         r.indiceModello = indice;
-        r.database = archivio.percorso;
+        r.archivio = archivio.db;
         return r;
     }
 

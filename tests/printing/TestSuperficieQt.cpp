@@ -262,11 +262,7 @@ TEST(SuperficieQt, AnUnwritableFileIsAPrinterError) {
 
 class FileDiStampa : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Scrivi(vecchio, "the sheets of last month");
-        Stato().PercorsoDatabase = archivio.percorso;
-    }
-    void TearDown() override { Stato().PercorsoDatabase.clear(); }
+    void SetUp() override { Scrivi(vecchio, "the sheets of last month"); }
 
     // The archive, a model of three cheques a sheet and a list of four: two sheets.
     ArchivioProva archivio;
@@ -328,6 +324,7 @@ TEST_F(FileDiStampa, OneFilePdfRefusesWhatItMustNotWriteOverAndChangesNothing) {
         std::optional<ErroreStampa> errore;
         {
             SuperficieQt s(bersaglio);
+            s.ProteggiArchivio(archivio.percorso);
             errore = DueFogli(s);
             EXPECT_FALSE(s.Iniziato()) << b.nome;
         }
@@ -432,7 +429,7 @@ protected:
         RichiestaStampa r;
         r.elenco = elenco;
         r.indiceModello = modello;
-        r.database = archivio.percorso;
+        r.archivio = archivio.db;
         return r;
     }
 

@@ -1,5 +1,6 @@
 // Archives on the tests' own PostgreSQL server: create-archive on a URI, and copy-archive
 // there and back.
+#include "ArchivioDiProva.h"
 #include "CartellaTemporanea.h"
 #include "ProcessoAssegni.h"
 #include "ServerPostgres.h"
@@ -11,6 +12,7 @@
 #include "archive/Schema.h"
 #include "base/Testi.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +115,29 @@ TEST_F(Server, TheServersWarningsAreNotPrinted) {
     EXPECT_EQ(stampa.stato, 1);
     EXPECT_TRUE(stampa.errori.startsWith("assegni: ")) << stampa.errori.toStdString();
     EXPECT_FALSE(stampa.errori.contains("WARNING")) << stampa.errori.toStdString();
+}
+
+// A printing task opens its archive once and prints from that one connection: a second one
+// would be a second login on the server, and could read another state of the archive.
+TEST_F(Server, APrintingTaskConnectsToTheArchiveOnce) {
+    const QString uri = DimostrazioneProva(MotoreProva::Server, cartella);
+    const QString database = server.UltimoDatabase();
+    const QString pdf = cartella.Percorso("stampa.pdf");
+    const QList<QStringList> compiti = {
+        {"print-cheques", "--database", uri, "--list", "1", "--model", "Banca Popolare A4", "--pdf",
+         pdf},
+        {"print-mask", "--database", uri, "--model", "Banca Popolare A4", "--pdf", pdf},
+        {"print-report", "--database", uri, "--list", "1", "--pdf", pdf},
+    };
+    for (const QStringList& compito : compiti) {
+        QFile::remove(pdf);
+        const int prima = server.SessioniFinite(database);
+        ASSERT_GE(prima, 0);
+        const Esito e = Esegui(compito);
+        ASSERT_EQ(e.stato, 0) << compito[0].toStdString() << e.errori.toStdString();
+        EXPECT_TRUE(QFile::exists(pdf)) << compito[0].toStdString();
+        EXPECT_EQ(server.SessioniFinite(database) - prima, 1) << compito[0].toStdString();
+    }
 }
 
 // libpq's "key=value" form names an archive wherever a URI does.

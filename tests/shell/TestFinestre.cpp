@@ -562,6 +562,50 @@ TEST_F(Finestre, PrintButtonsCheckTheWindowAndPrintWithTheChosenModel) {
     ImpostaStampante(nullptr);
 }
 
+// On a server the window is one connection: every print it starts goes through it, and one
+// the server has closed is made again by the next command.
+TEST_F(Finestre, OnAServerTheWindowPrintsThroughItsOneConnection) {
+    const QString uri = DimostrazioneProva(MotoreProva::Server, cartella);
+    ASSERT_FALSE(uri.isEmpty());
+    ServerPostgres& server = ServerPostgres::Condiviso();
+    const QString database = server.UltimoDatabase();
+    ScriviFile(cartella.Percorso("Assegni.ini"), uri.toUtf8() + "\n");
+    const int prima = server.SessioniFinite(database);
+    ASSERT_GE(prima, 0);
+    SuperficieRegistrata superficie;
+    ImpostaStampante(&superficie);
+    {
+        auto f = Avvia();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        auto* cmb = Controllo<QComboBox>(f.get(), "cmbModuloAssegno");
+        auto* txt = Controllo<QLineEdit>(f.get(), "txtElencoAssegni");
+        cmb->setFocus();
+        cmb->setEditText("Banca Popolare A4");
+        txt->setFocus();
+        txt->setText("1");
+        ASSERT_EQ(f->IndiceModello, 1);
+        dialoghi.Rispondi(Risposta::OK);
+        Controllo<QPushButton>(f.get(), "cmdStampa")->click();
+        Controllo<QPushButton>(f.get(), "cmdStampaMaschera")->click();
+        EXPECT_EQ(superficie.documentiChiusi, 3);
+        EXPECT_EQ(server.SessioniAperte(database), 1);
+
+        // The server ends the connection: the next print connects again, once.
+        ASSERT_TRUE(server.Sql(QStringLiteral("postgres"),
+                               "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                               "datname = '" +
+                                   database + "'"));
+        ASSERT_GE(server.SessioniFinite(database), 0); // its backend has gone
+        Controllo<QPushButton>(f.get(), "cmdStampaMaschera")->click();
+        EXPECT_EQ(superficie.documentiChiusi, 4);
+        EXPECT_EQ(server.SessioniAperte(database), 1);
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio)});
+    }
+    ImpostaStampante(nullptr);
+    EXPECT_EQ(server.SessioniFinite(database) - prima, 2);
+}
+
 TEST_F(Finestre, ControlsSitWhereTheirTwipsSayAndWindowsCentre) {
     auto f = Avvia();
     struct Caso {

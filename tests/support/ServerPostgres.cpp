@@ -479,3 +479,31 @@ bool ServerPostgres::Sql(const QString& database, const QString& sql, QString* u
                    QStringLiteral("-")},
                   false, uscita, sql.toUtf8());
 }
+
+int ServerPostgres::SessioniAperte(const QString& database) const {
+    QString uscita;
+    if (!Sql(QStringLiteral("postgres"),
+             QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = '%1'")
+                 .arg(database),
+             &uscita))
+        return -1;
+    return uscita.trimmed().toInt();
+}
+
+int ServerPostgres::SessioniFinite(const QString& database) const {
+    for (int prova = 0; prova < 400; ++prova) {
+        QString uscita;
+        if (!Sql(QStringLiteral("postgres"),
+                 QStringLiteral("SELECT (SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                "'%1'), (SELECT sessions FROM pg_stat_database WHERE datname = "
+                                "'%1')")
+                     .arg(database),
+                 &uscita))
+            return -1;
+        const QStringList campi = uscita.trimmed().split(u'|');
+        if (campi.size() == 2 && campi[0] == QLatin1String("0"))
+            return campi[1].toInt();
+        QThread::msleep(25);
+    }
+    return -1;
+}

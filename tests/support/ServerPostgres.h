@@ -47,6 +47,11 @@ public:
     // when psql fails. `uscita` gets psql's output, rows unaligned with '|' between fields, and
     // its errors.
     bool Sql(const QString& database, const QString& sql, QString* uscita = nullptr) const;
+    // How many connections to the database have ended, read from another database once none
+    // is left (a backend counts its session as it goes); -1 when that cannot be read.
+    int SessioniFinite(const QString& database) const;
+    // How many connections to the database are open now, from other databases.
+    int SessioniAperte(const QString& database) const;
     // Faults: stop at once (pg_ctl stop -m immediate), start again on the same folder and port,
     // pause and resume the postmaster and its backends (SIGSTOP / SIGCONT to every process of the
     // cluster: a backend serving a connection is a child process).

@@ -1,7 +1,6 @@
 // print-cheques: the cheques of a list printed with a model to a PDF file, one sheet a page,
 // as the main window prints them.
 #include "archive/Ricerche.h"
-#include "base/Programma.h"
 #include "base/Testi.h"
 #include "printing/StampaElenco.h"
 #include "printing/SuperficieQt.h"
@@ -71,7 +70,6 @@ int StampaAssegniCompito(Lettore& l) {
     if (!DescrizioneElenco(db, elenco))
         throw ErroreComando(Testo(T::CodiceInesistente));
 
-    Stato().PercorsoDatabase = database;
     StampaSuPdf(pdf, [&](SuperficieQt& superficie) {
         RichiestaStampa r;
         r.elenco = numeroElenco;
@@ -79,7 +77,7 @@ int StampaAssegniCompito(Lettore& l) {
         r.primoFoglio = primoFoglio;
         r.senzaPretestataPrimoFoglio = l.parser.isSet(QStringLiteral("no-header-first-sheet"));
         r.stampaData = l.parser.isSet(QStringLiteral("print-date"));
-        r.database = database;
+        r.archivio = db;
         r.calibrazione = calibrazione;
         r.proteggiImporti = l.parser.isSet(QStringLiteral("protect-amounts"));
         r.fogli = fogli;

@@ -1,6 +1,5 @@
 // print-mask: the test mask of a cheque model printed to a PDF file.
 #include "archive/Ricerche.h"
-#include "base/Programma.h"
 #include "base/Testi.h"
 #include "printing/StampaMaschera.h"
 #include "printing/SuperficieQt.h"
@@ -33,11 +32,10 @@ int StampaMascheraCompito(Lettore& l) {
     if (!modello)
         throw ErroreComando(Testo(T::ModelloInesistente));
 
-    Stato().PercorsoDatabase = database;
     StampaSuPdf(pdf, [&](SuperficieQt& superficie) {
         StampaMaschera({.modello = descrizione,
                         .indiceModello = *modello,
-                        .database = database,
+                        .archivio = db,
                         .calibrazione = calibrazione,
                         .righello = l.parser.isSet(QStringLiteral("ruler"))},
                        superficie);

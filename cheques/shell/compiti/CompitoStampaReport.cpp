@@ -26,11 +26,9 @@ int StampaReportCompito(Lettore& l) {
     const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
     const qint32 elenco = l.NumeroElenco(testoElenco);
 
-    ArchivioDaStampare(database, pdf);
-
-    Stato().PercorsoDatabase = database;
+    const Connessione db = ArchivioDaStampare(database, pdf);
     const std::optional<ContenutoReport> contenuto =
-        PreparaReportElenco(database, elenco, Stato().LinguaCorrente);
+        PreparaReportElenco(db, elenco, Stato().LinguaCorrente);
     if (!contenuto)
         throw ErroreComando(Testo(T::NessunAssegnoDaStampare));
     ReportSuPdf(*contenuto, pdf);
