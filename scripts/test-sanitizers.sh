@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the programs and the test suite with the address and undefined behaviour sanitizers in
+# build-asan/ and runs every test there: the programs the tests start are the sanitized ones
+# too. Any finding stops the program that made it, so its test fails and the run with it.
+# Installs what is missing (scripts/install-deps.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+radice="$PWD"
+
+bash scripts/install-deps.sh
+
+# Warnings are the main build's check: with the sanitizers' checks inlined, gcc's flow analysis
+# reports sizes on paths no run takes.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASSEGNI_SANITIZERS=ON \
+  -DASSEGNI_WERROR=OFF -DBUILD_TESTING=ON -DASSEGNI_BENCH=OFF >/dev/null
+cmake --build build-asan --parallel
+
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$radice/tests/fuzz/lsan.supp"
+
+# Left out here, and only here:
+# - the import of a file with one line of gigabytes runs the program within 1 GiB of address
+#   space (setrlimit RLIMIT_AS), to show the line is never kept; the sanitizer's shadow memory
+#   alone reserves terabytes of addresses, so under it the program cannot even start.
+export GTEST_FILTER="-*.ALineLongerThanItsFieldsCanHoldIsRefusedUnread*"
+
+ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
