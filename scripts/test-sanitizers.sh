@@ -15,8 +15,15 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASSEGNI_SA
   -DASSEGNI_WERROR=OFF -DBUILD_TESTING=ON -DASSEGNI_BENCH=OFF >/dev/null
 cmake --build build-asan --parallel
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# Every report goes to a file of its own, so that one from a program whose output a test keeps
+# to itself (a task it expects to fail, a helper it stops) fails the run all the same. Tests run
+# some programs as "nobody": the folder takes anyone's files, and only its owner removes them.
+rapporti="$(mktemp -d "${TMPDIR:-/tmp}/assegni-sanitizers.XXXXXX")"
+trap 'rm -rf "$rapporti"' EXIT
+chmod 1777 "$rapporti"
+comuni="abort_on_error=1:print_stacktrace=1"
+export ASAN_OPTIONS="$comuni:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$rapporti/asan"
+export UBSAN_OPTIONS="$comuni:halt_on_error=1:log_path=$rapporti/ubsan"
 export LSAN_OPTIONS="suppressions=$radice/tests/fuzz/lsan.supp"
 
 # Left out here, and only here:
@@ -25,4 +32,15 @@ export LSAN_OPTIONS="suppressions=$radice/tests/fuzz/lsan.supp"
 #   alone reserves terabytes of addresses, so under it the program cannot even start.
 export GTEST_FILTER="-*.ALineLongerThanItsFieldsCanHoldIsRefusedUnread*"
 
-ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+esito=0
+ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" || esito=$?
+trovati=("$rapporti"/*)
+if [ -e "${trovati[0]}" ]; then
+  for rapporto in "${trovati[@]}"; do
+    echo "--- $(basename "$rapporto")" >&2
+    cat "$rapporto" >&2
+  done
+  echo "sanitizers: ${#trovati[@]} report(s), above" >&2
+  exit 1
+fi
+exit "$esito"
