@@ -26,12 +26,6 @@ export ASAN_OPTIONS="$comuni:detect_leaks=1:detect_stack_use_after_return=1:chec
 export UBSAN_OPTIONS="$comuni:halt_on_error=1:log_path=$rapporti/ubsan"
 export LSAN_OPTIONS="suppressions=$radice/tests/fuzz/lsan.supp"
 
-# Left out here, and only here:
-# - the import of a file with one line of gigabytes runs the program within 1 GiB of address
-#   space (setrlimit RLIMIT_AS), to show the line is never kept; the sanitizer's shadow memory
-#   alone reserves terabytes of addresses, so under it the program cannot even start.
-export GTEST_FILTER="-*.ALineLongerThanItsFieldsCanHoldIsRefusedUnread*"
-
 esito=0
 ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" || esito=$?
 trovati=("$rapporti"/*)
