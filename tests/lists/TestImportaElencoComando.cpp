@@ -192,6 +192,34 @@ TEST_P(ImportaElencoComando, WrongArgumentsAreRefused) {
     EXPECT_TRUE(Assegni().isEmpty());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SOTTO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOTTO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Starts the program within 1 GiB of memory. A cap on the address space stops a program built
+// with the address sanitizer before it starts (its shadow memory alone reserves terabytes of
+// addresses): there the sanitizer's own caps, on its allocations and on what it keeps in
+// memory, stand in for it.
+void EntroUnGiB(QProcess& p) {
+#ifdef SOTTO_ADDRESS_SANITIZER
+    QProcessEnvironment ambiente = p.processEnvironment();
+    QStringList opzioni = ambiente.value("ASAN_OPTIONS").split(':', Qt::SkipEmptyParts);
+    opzioni << "max_allocation_size_mb=1024"
+            << "hard_rss_limit_mb=1024";
+    ambiente.insert("ASAN_OPTIONS", opzioni.join(':'));
+    p.setProcessEnvironment(ambiente);
+#else
+    p.setChildProcessModifier([] {
+        const rlimit limite{rlim_t(1) << 30, rlim_t(1) << 30};
+        ::setrlimit(RLIMIT_AS, &limite);
+    });
+#endif
+}
+
 // A line is refused once it is longer than twenty fields of the archive can hold, before it is
 // read whole: a file of gigabytes without a line end costs what a short file costs. The
 // program runs within 1 GiB of memory, so that keeping such a line fails the run.
@@ -216,12 +244,7 @@ TEST_P(ImportaElencoComando, ALineLongerThanItsFieldsCanHoldIsRefusedUnread) {
         }
         const Esito e = Esegui(Argomenti({"--separator", ",", "--payee", "1", "--amount", "2",
                                           "--language", "en", "--append"}),
-                               QProcessEnvironment::systemEnvironment(), [](QProcess& p) {
-                                   p.setChildProcessModifier([] {
-                                       const rlimit limite{rlim_t(1) << 30, rlim_t(1) << 30};
-                                       ::setrlimit(RLIMIT_AS, &limite);
-                                   });
-                               });
+                               QProcessEnvironment::systemEnvironment(), EntroUnGiB);
         if (!c.errore) {
             EXPECT_EQ(e.stato, 0) << e.errori.toStdString();
             EXPECT_EQ(Assegni().size(), 1);
