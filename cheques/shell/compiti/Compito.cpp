@@ -25,6 +25,11 @@ namespace {
 
 // --language, read before the parser runs as well as by it.
 const QString OpzioneDellaLingua = QStringLiteral("language");
+// The names of the options several tasks share, declared and read by the same name.
+const QString OpzioneDellArchivio = QStringLiteral("database");
+const QString OpzioneDellElenco = QStringLiteral("list");
+const QString OpzioneDelModello = QStringLiteral("model");
+const QString OpzioneDelPdf = QStringLiteral("pdf");
 
 std::optional<Lingua> LinguaDellOpzione(const QString& valore) {
     if (valore == QLatin1String("it"))
@@ -93,7 +98,7 @@ void Lettore::Posizionale(const QString& nome, const QString& aiuto, Completa co
 }
 
 void Lettore::Archivio() {
-    Valore(QStringLiteral("database"), QStringLiteral("FILE|URI"),
+    Valore(OpzioneDellArchivio, QStringLiteral("FILE|URI"),
            QStringLiteral("The archive: a file, or a postgresql:// or key=value address."),
            Necessario(Completa::File));
 }
@@ -104,20 +109,36 @@ void Lettore::OpzioneLingua(const QString& aiuto) {
 }
 
 void Lettore::OpzioneElenco() {
-    Valore(QStringLiteral("list"), QStringLiteral("N"), QStringLiteral("The list number."),
+    Valore(OpzioneDellElenco, QStringLiteral("N"), QStringLiteral("The list number."),
            Necessario());
 }
 
 void Lettore::OpzioneModello() {
-    Valore(QStringLiteral("model"), QStringLiteral("DESCRIPTION"),
+    Valore(OpzioneDelModello, QStringLiteral("DESCRIPTION"),
            QStringLiteral("The cheque model, by its description (letter case ignored)."),
            Necessario());
 }
 
 void Lettore::OpzionePdf() {
-    Valore(QStringLiteral("pdf"), QStringLiteral("OUT"),
+    Valore(OpzioneDelPdf, QStringLiteral("OUT"),
            QStringLiteral("The PDF file to write; it may not be the archive."),
            Necessario(Completa::File));
+}
+
+QString Lettore::ArchivioDato() const {
+    return Obbligatorio(OpzioneDellArchivio);
+}
+
+QString Lettore::ElencoDato() const {
+    return Obbligatorio(OpzioneDellElenco);
+}
+
+QString Lettore::ModelloDato() const {
+    return Obbligatorio(OpzioneDelModello);
+}
+
+QString Lettore::PdfDato() const {
+    return Obbligatorio(OpzioneDelPdf);
 }
 
 QString Lettore::Sinossi(int rientro, int larghezza) const {

@@ -103,6 +103,11 @@ public:
     void OpzioneModello();
     // --pdf OUT, the file a printing task writes.
     void OpzionePdf();
+    // What those options gave, each required and not empty.
+    QString ArchivioDato() const;
+    QString ElencoDato() const;
+    QString ModelloDato() const;
+    QString PdfDato() const;
 
     // Every option and argument, in the order declared (--help not among them).
     const QList<Dichiarazione>& Dichiarate() const { return dichiarate; }

@@ -17,7 +17,7 @@ void CreaElencoOpzioni(Lettore& l) {
 
 int CreaElencoCompito(Lettore& l) {
     l.NessunArgomento();
-    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    const QString database = l.ArchivioDato();
     // An empty description is the window's refusal, not a missing option.
     if (!l.parser.isSet(QStringLiteral("description")))
         l.Rifiuta(Testo(T::OpzioneObbligatoria).arg(QStringLiteral("--description")));

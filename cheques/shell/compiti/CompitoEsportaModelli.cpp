@@ -41,7 +41,7 @@ void EsportaModelliOpzioni(Lettore& l) {
 
 int EsportaModelliCompito(Lettore& l) {
     l.NessunArgomento();
-    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    const QString database = l.ArchivioDato();
     const QString uscita = l.Obbligatorio(QStringLiteral("out"));
     std::optional<QString> modello;
     if (l.parser.isSet(QStringLiteral("model")))

@@ -57,8 +57,8 @@ void ImportaElencoOpzioni(Lettore& l) {
 
 int ImportaElencoCompito(Lettore& l) {
     l.NessunArgomento();
-    const QString database = l.Obbligatorio(QStringLiteral("database"));
-    const QString testoElenco = l.Obbligatorio(QStringLiteral("list"));
+    const QString database = l.ArchivioDato();
+    const QString testoElenco = l.ElencoDato();
     RichiestaImportazione r;
     r.file = l.Obbligatorio(QStringLiteral("file"));
     const QString separatore = l.Obbligatorio(QStringLiteral("separator"));

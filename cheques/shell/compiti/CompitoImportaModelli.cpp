@@ -22,7 +22,7 @@ int ImportaModelliCompito(Lettore& l) {
     const QStringList file = l.parser.positionalArguments();
     if (file.size() != 1 || file.constFirst().isEmpty())
         l.Rifiuta(Testo(T::UnFileDiModelli));
-    const QString database = l.Obbligatorio(QStringLiteral("database"));
+    const QString database = l.ArchivioDato();
     const QString ingresso = file.constFirst();
     if (!Esiste(ingresso))
         throw ErroreComando(Testo(T::FileDaLeggereInesistente).arg(ingresso));

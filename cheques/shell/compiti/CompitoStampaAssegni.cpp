@@ -38,10 +38,10 @@ void StampaAssegniOpzioni(Lettore& l) {
 int StampaAssegniCompito(Lettore& l) {
     l.NessunArgomento();
 
-    const QString database = l.Obbligatorio(QStringLiteral("database"));
-    const QString descrizione = l.Obbligatorio(QStringLiteral("model"));
-    const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
-    const QString elenco = l.Obbligatorio(QStringLiteral("list"));
+    const QString database = l.ArchivioDato();
+    const QString descrizione = l.ModelloDato();
+    const QString pdf = l.PdfDato();
+    const QString elenco = l.ElencoDato();
     std::optional<qint16> primoFoglio;
     if (l.parser.isSet(QStringLiteral("first-sheet"))) {
         bool ok = false;

@@ -22,9 +22,9 @@ void StampaMascheraOpzioni(Lettore& l) {
 int StampaMascheraCompito(Lettore& l) {
     l.NessunArgomento();
 
-    const QString database = l.Obbligatorio(QStringLiteral("database"));
-    const QString descrizione = l.Obbligatorio(QStringLiteral("model"));
-    const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
+    const QString database = l.ArchivioDato();
+    const QString descrizione = l.ModelloDato();
+    const QString pdf = l.PdfDato();
     const Calibrazione calibrazione = Spostamento(l);
 
     const Connessione db = ArchivioDaStampare(database, pdf);

@@ -21,9 +21,9 @@ void StampaReportOpzioni(Lettore& l) {
 
 int StampaReportCompito(Lettore& l) {
     l.NessunArgomento();
-    const QString database = l.Obbligatorio(QStringLiteral("database"));
-    const QString testoElenco = l.Obbligatorio(QStringLiteral("list"));
-    const QString pdf = l.Obbligatorio(QStringLiteral("pdf"));
+    const QString database = l.ArchivioDato();
+    const QString testoElenco = l.ElencoDato();
+    const QString pdf = l.PdfDato();
     const qint32 elenco = l.NumeroElenco(testoElenco);
 
     const Connessione db = ArchivioDaStampare(database, pdf);
