@@ -277,7 +277,7 @@ bool FrmImportaElenco::ControllaElenco() {
     const QString numero = SenzaSpazi(txtNumeroElenco->text());
     if (numero.isEmpty())
         return true;
-    if (!EsisteChiave(dati.Percorso(), QStringLiteral("Elenchi"), numero)) {
+    if (!EsisteChiave(dati, QStringLiteral("Elenchi"), numero)) {
         Messaggio(Testo(T::CodiceInesistente), Stile::Errore);
         return false;
     }

@@ -423,13 +423,13 @@ void ControllaPosizioni(const PosizioniCampi& p) {
 
 } // namespace
 
-bool EsisteChiave(const QString& percorso, const QString& tabella, const QString& chiave) {
+bool EsisteChiave(const Connessione& db, const QString& tabella, const QString& chiave) {
     bool numero = false;
     const qint32 valore = chiave.trimmed().toInt(&numero);
     if (!numero)
         return false;
     try {
-        return EsisteRiga(Connessione::Apri(percorso), tabella, valore);
+        return db.Aperta() && EsisteRiga(db, tabella, valore);
     } catch (const ErroreArchivio&) {
         return false;
     }

@@ -21,10 +21,9 @@ class Connessione;
 // The most fields a line may hold, and so the highest position of a field.
 inline constexpr int CampiMassimi = 20;
 
-// Whether `tabella` holds a row whose key (Indice) equals `chiave`, through a connection of
-// its own on `percorso`. False for a key that is not a whole number or an archive that cannot
-// be opened.
-bool EsisteChiave(const QString& percorso, const QString& tabella, const QString& chiave);
+// Whether `tabella` of the open archive `db` holds a row whose key (Indice) equals `chiave`.
+// False for a key that is not a whole number or an archive that cannot be read.
+bool EsisteChiave(const Connessione& db, const QString& tabella, const QString& chiave);
 
 // The fields of one line split at `separatore`: the line and each field without blanks (the
 // space character only) at their ends. A field whose first character is a double quote runs

@@ -707,14 +707,13 @@ TEST_P(Importazione, AnEmptyFileAddsNothing) {
     EXPECT_EQ(ImportaElenco(db, r), 0);
 }
 
-TEST_P(Importazione, EsisteChiaveOpensItsOwnConnection) {
-    const QString& percorso = indirizzo;
-    EXPECT_TRUE(EsisteChiave(percorso, "Elenchi", QString::number(elenco)));
-    EXPECT_TRUE(EsisteChiave(percorso, "Elenchi", QStringLiteral(" %1 ").arg(elenco)));
-    EXPECT_FALSE(EsisteChiave(percorso, "Elenchi", QString::number(elenco + 1)));
-    EXPECT_FALSE(EsisteChiave(percorso, "Elenchi", "1a"));
-    EXPECT_FALSE(EsisteChiave(percorso, "Elenchi", ""));
-    EXPECT_FALSE(EsisteChiave(cartella.Percorso("nessuno.mdb"), "Elenchi", "1"));
+TEST_P(Importazione, EsisteChiaveReadsTheOpenArchive) {
+    EXPECT_TRUE(EsisteChiave(db, "Elenchi", QString::number(elenco)));
+    EXPECT_TRUE(EsisteChiave(db, "Elenchi", QStringLiteral(" %1 ").arg(elenco)));
+    EXPECT_FALSE(EsisteChiave(db, "Elenchi", QString::number(elenco + 1)));
+    EXPECT_FALSE(EsisteChiave(db, "Elenchi", "1a"));
+    EXPECT_FALSE(EsisteChiave(db, "Elenchi", ""));
+    EXPECT_FALSE(EsisteChiave(Connessione(), "Elenchi", "1"));
 }
 
 } // namespace
