@@ -247,14 +247,19 @@ bool FrmRicercaCodici::eventFilter(QObject* oggetto, QEvent* evento) {
 
 void FrmRicercaCodici::resizeEvent(QResizeEvent* evento) {
     QDialog::resizeEvent(evento);
-    // The outer size in twips, as the layout is given.
-    Disponi((width() + BordiX) * 15, (height() + BordiY) * 15);
+    // The outer size in twips, as the layout is given, of the part inside the style's margins.
+    const QSize interno = rect().marginsRemoved(MarginiFinestra(this)).size();
+    Disponi((interno.width() + BordiX) * 15, (interno.height() + BordiY) * 15);
 }
 
 void FrmRicercaCodici::Disponi(int w, int h) {
-    auto sposta = [](QWidget* c, int x, int y, int larghezza, int altezza) {
+    const QPoint margine(MarginiFinestra(this).left(), MarginiFinestra(this).top());
+    auto sposta = [margine](QWidget* c, int x, int y, int larghezza, int altezza) {
         PosizionaTwips(c, x, y, larghezza, altezza);
+        c->move(c->pos() + margine);
     };
+    sposta(lblRadice, 0, 240, 852, 252);
+    sposta(lblResoconto, 960, 600, 3252, 252);
     sposta(griglia, 0, 960, w - 240, h - 2136);
     const int larghezzaOk = (w - 300) / 2;
     sposta(cmdOk, 100, h - 1060, larghezzaOk, 612);

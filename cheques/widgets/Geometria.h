@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
@@ -9,11 +10,18 @@ class QWidget;
 constexpr int DaTwips(int twips) {
     return (twips + 7) / 15;
 }
+// The room the style keeps between a window's edge and its controls; the windows placed in
+// twips keep it too (DimensioniEsterneTwips moves their controls inside it).
+QMargins MarginiFinestra(const QWidget* finestra);
+// How far that moved the control from where its twips place it.
+QPoint ScartoMargini(const QWidget* controllo);
 QRect RettangoloTwips(int sinistra, int alto, int larghezza, int altezza);
 void PosizionaTwips(QWidget* controllo, int sinistra, int alto, int larghezza, int altezza);
 
 // The window's outer frame gets about the given size, the client area what remains; the
-// window grows where a control would be cut off. Call it once the controls are placed.
+// window grows where a control would be cut off. Its controls move together inside the
+// style's margins, and a button, box or label grows where its caption would touch its edge,
+// again when the window is shown with its texts. Call it once the controls are placed.
 void DimensioniEsterneTwips(QWidget* finestra, int larghezza, int altezza);
 
 // Centres a window on its screen, its outer frame included; a window larger than the

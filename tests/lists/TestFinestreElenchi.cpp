@@ -225,7 +225,8 @@ TEST_F(Elenchi, TheGridShowsTheListAndIsNeverEdited) {
         const int larghezze[] = {400, 800, 1000, 2800, 1300, 1300, 1300};
         for (int c = 0; c < 7; ++c)
             EXPECT_EQ(g->columnWidth(c), DaTwips(larghezze[c])) << c;
-        EXPECT_EQ(g->geometry(), RettangoloTwips(120, 960, 9060, 2415));
+        EXPECT_EQ(g->geometry(),
+                  RettangoloTwips(120, 960, 9060, 2415).translated(ScartoMargini(g)));
         EXPECT_EQ(Colonna(g, 0), QStringList({"1", "2", "3"}));
         EXPECT_EQ(Colonna(g, 2), QStringList({"01/03/2026", "02/03/2026", "03/03/2026"}));
         EXPECT_EQ(Colonna(g, 4), QStringList({"100,50", "201,00", "301,50"}));
@@ -246,7 +247,9 @@ TEST_F(Elenchi, TheGridShowsTheListAndIsNeverEdited) {
             {"cmdEsci", 7080, 5160, 1935, 495, 0},
         };
         for (const Posto& p : posti) {
-            EXPECT_EQ(Trova<QWidget>(w, p.nome)->geometry(), RettangoloTwips(p.x, p.y, p.w, p.h))
+            auto* controllo = Trova<QWidget>(w, p.nome);
+            EXPECT_EQ(controllo->geometry(),
+                      RettangoloTwips(p.x, p.y, p.w, p.h).translated(ScartoMargini(controllo)))
                 << p.nome;
             if (p.massimo) {
                 EXPECT_EQ(Trova<QLineEdit>(w, p.nome)->maxLength(), p.massimo) << p.nome;

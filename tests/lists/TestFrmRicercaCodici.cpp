@@ -337,15 +337,21 @@ TEST_F(FinestraAiuto, ResizingMovesTheControls) {
         // Outer size in twips: 8010 x 6000, the frame being 8 and 27 pixels.
         w->resize(DaTwips(8010) - 8, DaTwips(6000) - 27);
         QApplication::processEvents();
-        const int W = (w->width() + 8) * 15, H = (w->height() + 27) * 15;
+        // Laid out inside the style's margins.
+        const QMargins m = MarginiFinestra(w);
+        const QRect interno = w->rect().marginsRemoved(m);
+        const int W = (interno.width() + 8) * 15, H = (interno.height() + 27) * 15;
         NienteTagliato(w);
         auto* g = Controllo<QTableView>(w, "Griglia");
-        EXPECT_EQ(g->geometry(), RettangoloTwips(0, 960, W - 240, H - 2136));
+        const QPoint scarto = interno.topLeft();
+        EXPECT_EQ(g->geometry(), RettangoloTwips(0, 960, W - 240, H - 2136).translated(scarto));
         EXPECT_EQ(Controllo<QPushButton>(w, "cmdOk")->geometry(),
-                  RettangoloTwips(100, H - 1060, (W - 300) / 2, 612));
+                  RettangoloTwips(100, H - 1060, (W - 300) / 2, 612).translated(scarto));
         EXPECT_EQ(Controllo<QPushButton>(w, "cmdAnnulla")->geometry(),
-                  RettangoloTwips((W - 300) / 2 + 200, H - 1060, (W - 300) / 2 - 50, 612));
-        EXPECT_EQ(Controllo<QPushButton>(w, "cmdAvvia")->geometry().x(), DaTwips(W - 1572));
+                  RettangoloTwips((W - 300) / 2 + 200, H - 1060, (W - 300) / 2 - 50, 612)
+                      .translated(scarto));
+        EXPECT_EQ(Controllo<QPushButton>(w, "cmdAvvia")->geometry().x(),
+                  DaTwips(W - 1572) + scarto.x());
         EXPECT_EQ(Controllo<QLineEdit>(w, "txtRadice")->width(), DaTwips(W - 2640));
         EXPECT_EQ(g->columnWidth(2), DaTwips(3465));
         static_cast<QDialog*>(w)->reject();

@@ -520,10 +520,12 @@ TEST_F(Editor, ControlsSitWhereTheirTwipsSay) {
             {"txtCausaleLarghezza", 1080, 600, 735, 285},
             {"optQuattro", 2040, 600, 1815, 285},
         };
-        for (const auto& c : casi)
-            EXPECT_EQ(Trova<QWidget>(e, QString::fromUtf8(c.nome))->geometry(),
-                      RettangoloTwips(c.x, c.y, c.w, c.h))
+        for (const auto& c : casi) {
+            auto* controllo = Trova<QWidget>(e, QString::fromUtf8(c.nome));
+            EXPECT_EQ(controllo->geometry(),
+                      RettangoloTwips(c.x, c.y, c.w, c.h).translated(ScartoMargini(controllo)))
                 << c.nome;
+        }
         const struct {
             const char* nome;
             QColor colore;

@@ -617,10 +617,15 @@ TEST_F(Finestre, ControlsSitWhereTheirTwipsSayAndWindowsCentre) {
         {"cmdCancellaElenco", 360, 1800, 1455, 255}, {"cmdStampa", 5040, 2520, 1935, 855},
         {"cmdEsci", 7320, 2640, 1695, 735},
     };
-    for (const Caso& c : casi)
-        EXPECT_EQ(Controllo<QWidget>(f.get(), c.nome)->geometry(),
-                  RettangoloTwips(c.x, c.y, c.w, c.h))
+    // All moved together by as much as keeps them inside the style's margins.
+    EXPECT_EQ(Controllo<QWidget>(f.get(), "lblModuloAssegno")->x(),
+              MarginiFinestra(f.get()).left());
+    for (const Caso& c : casi) {
+        auto* controllo = Controllo<QWidget>(f.get(), c.nome);
+        EXPECT_EQ(controllo->geometry(),
+                  RettangoloTwips(c.x, c.y, c.w, c.h).translated(ScartoMargini(controllo)))
             << c.nome;
+    }
     // Nothing is cut off by the window's edge.
     QWidget* area = f->centralWidget();
     for (QWidget* w : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

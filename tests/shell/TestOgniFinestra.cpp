@@ -13,17 +13,26 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -39,8 +48,9 @@ public:
         QString nome;
         QRect cornice;
         QImage icona;
-        bool barraTagliata; // a tool bar's buttons partly behind its extension button
-        int titolo;         // the width its title bar needs
+        bool barraTagliata;  // a tool bar's buttons partly behind its extension button
+        int titolo;          // the width its title bar needs
+        QStringList strette; // controls at the window's edge, captions at their control's
     };
 
     explicit Giro(std::map<QString, std::function<void(QWidget*)>> azioni)
@@ -65,8 +75,8 @@ public:
         carattere.setBold(true);
         const int titolo =
             QFontMetrics(carattere).horizontalAdvance(w->windowTitle()) + 2 * (26 + 8);
-        viste.append(
-            {Nome(w), w->frameGeometry(), w->windowIcon().pixmap(32).toImage(), tagliata, titolo});
+        viste.append({Nome(w), w->frameGeometry(), w->windowIcon().pixmap(32).toImage(), tagliata,
+                      titolo, Strette(w)});
     }
 
     QList<Vista> viste;
@@ -92,6 +102,64 @@ protected:
     }
 
 private:
+    // The controls of an area of the window; bars and the containers that fill the window are
+    // no controls.
+    static void Controlli(QWidget* w, QWidget* area, const QRect& interno, QStringList& strette) {
+        if (auto* principale = qobject_cast<QMainWindow*>(area);
+            principale && principale->centralWidget())
+            area = principale->centralWidget();
+        for (QWidget* c : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!c->isVisible() || c->isWindow() || qobject_cast<QMenuBar*>(c) ||
+                qobject_cast<QStatusBar*>(c) || qobject_cast<QToolBar*>(c) ||
+                qobject_cast<QSizeGrip*>(c))
+                continue;
+            if (qobject_cast<QMainWindow*>(c) || c->metaObject() == &QWidget::staticMetaObject)
+                Controlli(w, c, interno, strette);
+            else if (!interno.contains(QRect(c->mapTo(w, QPoint()), c->size())))
+                strette << Nome(c) + QStringLiteral(" at the window's edge");
+        }
+    }
+
+    // Each control of the window's own area kept the style's margin from the window's edge,
+    // and each caption fits inside its control within the style's margins.
+    static QStringList Strette(QWidget* w) {
+        QStringList strette;
+        QStyleOption finestra;
+        finestra.initFrom(w);
+        finestra.state |= QStyle::State_Window;
+        const QStyle* stile = w->style();
+        const QMargins margini(stile->pixelMetric(QStyle::PM_LayoutLeftMargin, &finestra, w),
+                               stile->pixelMetric(QStyle::PM_LayoutTopMargin, &finestra, w),
+                               stile->pixelMetric(QStyle::PM_LayoutRightMargin, &finestra, w),
+                               stile->pixelMetric(QStyle::PM_LayoutBottomMargin, &finestra, w));
+        Controlli(w, w, w->rect().marginsRemoved(margini), strette);
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisible() || c->window() != w)
+                continue;
+            const QFontMetrics misura(c->font());
+            QString testo;
+            int spazio = 0; // the width the caption has
+            if (auto* l = qobject_cast<QLabel*>(c);
+                l && !l->wordWrap() && !l->text().contains('<')) {
+                testo = l->text();
+                spazio = l->contentsRect().width() - 2 * l->margin();
+            } else if (auto* b = qobject_cast<QPushButton*>(c)) {
+                testo = b->text(); // leading blanks included: they keep clear of a picture
+                spazio = b->width() -
+                         2 * stile->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) -
+                         2 * stile->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+            } else if (auto* k = qobject_cast<QCheckBox*>(c)) {
+                testo = k->text();
+                spazio = k->width() - stile->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, k) -
+                         stile->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, k);
+            }
+            testo.remove(QLatin1Char('&'));
+            if (!testo.isEmpty() && misura.horizontalAdvance(testo) > spazio)
+                strette << Nome(c) + QStringLiteral(" cuts \"%1\"").arg(testo);
+        }
+        return strette;
+    }
+
     static void Lascia(QWidget* w) {
         if (auto* esci = w->findChild<QPushButton*>(QStringLiteral("cmdEsci")))
             esci->click();
@@ -205,6 +273,9 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
             EXPECT_EQ(v.icona, icona) << nome << " lacks the program's icon";
             EXPECT_FALSE(v.barraTagliata) << nome << " hides tool bar buttons behind its \"»\"";
             EXPECT_LE(v.titolo, v.cornice.width()) << nome << " is too narrow for its title";
+            if (v.nome != QLatin1String("QPrintDialog")) { // Qt's own, laid out by Qt
+                EXPECT_EQ(v.strette, QStringList{}) << nome << " leaves no margin";
+            }
         }
         for (const char* atteso :
              {"frmAssegni", "frmNuovoModello", "frmImpostazioneModuli", "frmModificaModello",
