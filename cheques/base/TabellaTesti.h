@@ -318,6 +318,10 @@ enum class T : int {
     FileNonTrovato = 606,
     FileGiaEsistente = 607,
     ImportazioneAnnullata = 630,
+    // Menus of the main window.
+    MenuArchivi = 660,
+    MenuLingua = 661,
+    MenuAiuto = 662,
     ArchivioInUso = 700,
     ArchivioSpostato = 701,
     ArchivioNonModificabile = 702,

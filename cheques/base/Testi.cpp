@@ -42,3 +42,48 @@ Risposta Messaggio(const QString& testo, int stile) {
 void MostraAvviso(T nome) {
     Messaggio(Testo(nome), Stile::Avviso);
 }
+
+namespace {
+
+// Where the text's access key is ("&" then a character other than "&"), or -1.
+qsizetype PosizioneTasto(const QString& voce) {
+    for (qsizetype i = 0; i + 1 < voce.size(); ++i) {
+        if (voce[i] != QLatin1Char('&'))
+            continue;
+        if (voce[i + 1] != QLatin1Char('&'))
+            return i + 1;
+        ++i; // "&&" is an ampersand shown as it is
+    }
+    return -1;
+}
+
+} // namespace
+
+QStringList ConTastiAccesso(const QStringList& voci) {
+    QStringList risultato = voci;
+    QString usati;
+    for (const QString& voce : voci) {
+        const qsizetype tasto = PosizioneTasto(voce);
+        if (tasto >= 0)
+            usati += voce[tasto].toLower();
+    }
+    const auto libera = [&](QChar c) {
+        return c.isLetterOrNumber() && !usati.contains(c.toLower());
+    };
+    for (QString& voce : risultato) {
+        if (voce.isEmpty() || PosizioneTasto(voce) >= 0)
+            continue;
+        qsizetype scelta = -1;
+        for (qsizetype i = 0; i < voce.size() && scelta < 0; ++i)
+            if ((i == 0 || !voce[i - 1].isLetterOrNumber()) && libera(voce[i]))
+                scelta = i;
+        for (qsizetype i = 0; i < voce.size() && scelta < 0; ++i)
+            if (libera(voce[i]))
+                scelta = i;
+        if (scelta < 0)
+            continue;
+        usati += voce[scelta].toLower();
+        voce.insert(scelta, QLatin1Char('&'));
+    }
+    return risultato;
+}

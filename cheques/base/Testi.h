@@ -33,3 +33,9 @@ void MostraAvviso(T nome);
 
 // A message box with the messages title.
 Risposta Messaggio(const QString& testo, int stile);
+
+// One menu's texts with an access key each ("&" before it), in order: a text that has one
+// keeps it, every other takes the first letter of one of its words that no other text of the
+// menu holds, else any such letter of it; a text with none left stays as it is. Empty texts
+// (separators) stay empty.
+QStringList ConTastiAccesso(const QStringList& voci);

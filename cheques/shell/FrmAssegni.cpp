@@ -24,6 +24,7 @@
 #include "shell/FrmSelezionaLingua.h"
 #include "widgets/ControlliUscita.h"
 #include "widgets/Costruzione.h"
+#include "widgets/Finestre.h"
 #include "widgets/Geometria.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -177,6 +179,8 @@ void FrmAssegni::CollegaComandi() {
     uscite->Comando(mnuFileImpostaStampante, [this] { mnuFileImpostaStampante_Click(); });
     uscite->Uscita(mnuFileFine, [this] { cmdEsci_Click(); });
     uscite->Comando(mnuAbout, [this] { mnuAbout_Click(); });
+    uscite->Comando(mnuStampaAssegni, [this] { cmdStampa_Click(); });
+    uscite->Comando(mnuCercaElenco, [this] { cmdHelp_Click(); });
     uscite->Comando(mnuStampaAnteprimaAssegni, [this] { mnuStampaAnteprimaAssegni_Click(); });
     uscite->Comando(mnuStampaAnteprimaMaschera, [this] { mnuStampaAnteprimaMaschera_Click(); });
     uscite->Comando(mnuStampaCalibrazione, [this] { mnuStampaCalibrazione_Click(); });
@@ -250,7 +254,7 @@ void FrmAssegni::CostruisciControlli() {
 void FrmAssegni::CostruisciMenu() {
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileSetup = mnuFile->addMenu(QStringLiteral("&Setup"));
+    mnuFileSetup = mnuFile->addMenu(QString());
     mnuFileSetup->setObjectName(QStringLiteral("mnuFileSetup"));
     auto voce = [](QMenu* menu, const char* nome) {
         QAction* a = menu->addAction(QString());
@@ -265,10 +269,16 @@ void FrmAssegni::CostruisciMenu() {
     mnuFileSep = mnuFile->addSeparator();
     mnuFileSep->setObjectName(QStringLiteral("mnuFileSep"));
     mnuFileFine = voce(mnuFile, "mnuFileFine");
+    // The desktop's keys: Ctrl+Q quits, Ctrl+O links an archive, Ctrl+P prints the cheques,
+    // Ctrl+F looks a list up. F1 is left for the manual.
+    mnuFileFine->setShortcuts(TastiDelDesktop(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+    mnuFileCollega->setShortcuts(TastiDelDesktop(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
     // What an office needs beyond the buttons: a look before the paper is used, the printer's
     // calibration, and the amounts protected.
     mnuStampa = menuBar()->addMenu(QString());
     mnuStampa->setObjectName(QStringLiteral("mnuStampa"));
+    mnuStampaAssegni = voce(mnuStampa, "mnuStampaAssegni");
+    mnuStampaAssegni->setShortcuts(TastiDelDesktop(QKeySequence::Print, Qt::CTRL | Qt::Key_P));
     mnuStampaAnteprimaAssegni = voce(mnuStampa, "mnuStampaAnteprimaAssegni");
     mnuStampaAnteprimaMaschera = voce(mnuStampa, "mnuStampaAnteprimaMaschera");
     mnuStampa->addSeparator();
@@ -281,8 +291,15 @@ void FrmAssegni::CostruisciMenu() {
     connect(mnuStampa, &QMenu::aboutToShow, this,
             [this] { mnuStampaProteggiImporti->setChecked(LeggiProteggiImporti()); });
     mnuStampaProteggiImporti->setChecked(LeggiProteggiImporti());
-    mnuAbout = menuBar()->addAction(QString());
-    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    mnuHelp = menuBar()->addMenu(QString());
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuAbout = voce(mnuHelp, "mnuAbout");
+    mnuAbout->setMenuRole(QAction::AboutRole);
+    // The code lookup of the "?" button, reached from the keyboard.
+    mnuCercaElenco = new QAction(this);
+    mnuCercaElenco->setObjectName(QStringLiteral("mnuCercaElenco"));
+    mnuCercaElenco->setShortcuts(TastiDelDesktop(QKeySequence::Find, Qt::CTRL | Qt::Key_F));
+    addAction(mnuCercaElenco);
 }
 
 void FrmAssegni::ImpostaDidascalie() {
@@ -310,16 +327,20 @@ void FrmAssegni::ImpostaDidascalie() {
     mnuFileCrea->setText(Testo(T::CreazioneNuoviArchivi));
     mnuFileCollega->setText(Testo(T::CollegamentoArchivi));
     mnuFileCollegaServer->setText(Testo(T::CollegaArchivioServer));
-    mnuFileSelezionaLingua->setText(Testo(T::ImpostazioneLingua));
+    mnuFileSetup->setTitle(Testo(T::MenuArchivi));
+    mnuFileSelezionaLingua->setText(Testo(T::MenuLingua));
     mnuFileImpostaStampante->setText(Testo(T::ImpostaStampante));
     mnuFileFine->setText(Testo(T::Fine));
     mnuAbout->setText(Testo(T::InformazioniSu));
     mnuStampa->setTitle(Testo(T::StampaTitolo));
+    mnuStampaAssegni->setText(Testo(T::StampaAssegni));
     mnuStampaAnteprimaAssegni->setText(Testo(T::AnteprimaAssegni));
     mnuStampaAnteprimaMaschera->setText(Testo(T::AnteprimaMaschera));
     mnuStampaCalibrazione->setText(Testo(T::CalibrazioneStampante));
     mnuStampaProvaCalibrazione->setText(Testo(T::StampaCalibrazione));
     mnuStampaProteggiImporti->setText(Testo(T::ProteggiImporti));
+    mnuHelp->setTitle(Testo(T::MenuAiuto));
+    AssegnaTastiAccesso(menuBar());
 }
 
 void FrmAssegni::Carica() {

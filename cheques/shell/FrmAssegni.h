@@ -122,8 +122,11 @@ private:
     QAction* mnuFileImpostaStampante;
     QAction* mnuFileSep;
     QAction* mnuFileFine;
+    QMenu* mnuHelp;
     QAction* mnuAbout;
+    QAction* mnuCercaElenco;
     QMenu* mnuStampa;
+    QAction* mnuStampaAssegni;
     QAction* mnuStampaAnteprimaAssegni;
     QAction* mnuStampaAnteprimaMaschera;
     QAction* mnuStampaCalibrazione;

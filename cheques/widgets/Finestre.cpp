@@ -1,7 +1,12 @@
 #include "widgets/Finestre.h"
 
+#include "base/Testi.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace {
@@ -35,4 +40,36 @@ QIcon IconaProgramma() {
 void ImpostaFinestre() {
     QApplication::setWindowIcon(IconaProgramma());
     qApp->installEventFilter(new InvioPremePulsante(qApp));
+}
+
+namespace {
+
+// The texts of the actions with their keys; a submenu's title is its action's text.
+void AssegnaTasti(const QList<QAction*>& voci) {
+    QStringList testi;
+    for (const QAction* voce : voci)
+        testi << (voce->isSeparator() ? QString() : voce->text());
+    const QStringList conTasti = ConTastiAccesso(testi);
+    for (qsizetype i = 0; i < voci.size(); ++i) {
+        QAction* voce = voci[i];
+        if (voce->isSeparator())
+            continue;
+        voce->setText(conTasti[i]);
+        if (QMenu* sotto = voce->menu())
+            AssegnaTasti(sotto->actions());
+    }
+}
+
+} // namespace
+
+void AssegnaTastiAccesso(QMenuBar* barra) {
+    AssegnaTasti(barra->actions());
+}
+
+QList<QKeySequence> TastiDelDesktop(QKeySequence::StandardKey comando,
+                                    const QKeySequence& riserva) {
+    QList<QKeySequence> tasti = QKeySequence::keyBindings(comando);
+    if (tasti.isEmpty())
+        tasti.append(riserva);
+    return tasti;
 }

@@ -193,6 +193,27 @@ TEST(Testi, ANumberNotInTheTableGivesAnEmptyTextNotItsNeighbours) {
         EXPECT_TRUE(TestoNumero(numero).isEmpty()) << numero;
 }
 
+// Each text of a menu takes the first free initial of its words, else any free letter; a key
+// already marked stays and is taken by no other; "&&" is no key; separators stay empty.
+TEST(Testi, MenuTextsTakeAnAccessKeyNoneTwice) {
+    const struct {
+        QStringList voci;
+        QStringList attese;
+    } casi[] = {
+        {{"Stampa assegni", "Anteprima assegni", "", "Anteprima maschera",
+          "Stampa di calibrazione"},
+         {"&Stampa assegni", "&Anteprima assegni", "", "Anteprima &maschera",
+          "Stampa &di calibrazione"}},
+        {{"Print checks", "Checks preview", "Printer calibration", "Calibration print"},
+         {"&Print checks", "&Checks preview", "P&rinter calibration", "C&alibration print"}},
+        {{"Fine", "&File", "Aiuto"}, {"F&ine", "&File", "&Aiuto"}},
+        {{"R&&D", "Rd", "r"}, {"&R&&D", "R&d", "r"}},
+        {{"Città", "Ècco", "città"}, {"&Città", "&Ècco", "c&ittà"}},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(ConTastiAccesso(c.voci), c.attese) << c.voci.join('|').toStdString();
+}
+
 // A text is asked for by its name: a bare number no longer compiles.
 template <class X>
 concept TestoDaValore = requires(X valore) {

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -43,6 +44,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -452,7 +454,7 @@ TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
     EXPECT_EQ(LeggiLinguaCorrente(), Lingua::Italiano);
     EXPECT_EQ(Controllo<QPushButton>(f.get(), "cmdStampa")->text(),
               QString(11, ' ') + "Stampa assegni");
-    EXPECT_EQ(Controllo<QAction>(f.get(), "mnuFileFine")->text(), "Fine");
+    EXPECT_EQ(Controllo<QAction>(f.get(), "mnuFileFine")->text(), "&Fine");
 
     AllaProssimaFinestra([&](QWidget* w) {
         w->findChild<QRadioButton*>("optInglese")->setChecked(true);
@@ -470,8 +472,8 @@ TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
     };
     for (const Caso& c : casi)
         EXPECT_EQ(Controllo<QPushButton>(f.get(), c.nome)->text(), c.testo);
-    EXPECT_EQ(Controllo<QAction>(f.get(), "mnuFileSelezionaLingua")->text(), "Language setup");
-    EXPECT_EQ(Controllo<QAction>(f.get(), "mnuAbout")->text(), "About");
+    EXPECT_EQ(Controllo<QAction>(f.get(), "mnuFileSelezionaLingua")->text(), "&Language setup");
+    EXPECT_EQ(Controllo<QAction>(f.get(), "mnuAbout")->text(), "&About");
     EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuFile")->title(), "&File");
     EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuFileSetup")->title(), "&Setup");
 }
@@ -956,6 +958,82 @@ TEST_F(FinestraDaUtente, ExitLeavesAtOnceWhateverTheBoxesHold) {
         EXPECT_FALSE(f->isVisible()) << uscita;
     }
     EXPECT_TRUE(dialoghi.Testi().isEmpty()) << dialoghi.Testi().join('\n').toStdString();
+}
+
+// The keys of a desktop, in both languages: Ctrl+F looks a list up, Ctrl+O links an archive,
+// Ctrl+P prints the cheques as the button does, Ctrl+Q quits; every menu and item has its
+// access key, none twice in a menu, no English in the Italian menus, and Alt with the keys of
+// File and of its last item quits too.
+TEST_F(FinestraDaUtente, TheDesktopsKeysReachTheirCommandsInBothLanguages) {
+    const auto tasto = [](const QString& voce) {
+        const qsizetype i = voce.indexOf('&');
+        return i < 0 || i + 1 >= voce.size() ? QChar() : voce[i + 1].toLower();
+    };
+    const std::function<void(QWidget*, Lingua)> controllaMenu = [&](QWidget* menu, Lingua l) {
+        QString usati;
+        for (QAction* voce : menu->actions()) {
+            if (voce->isSeparator() || !voce->isVisible())
+                continue;
+            const QString testo = voce->text();
+            EXPECT_EQ(testo.count('&'), 1) << testo;
+            EXPECT_FALSE(usati.contains(tasto(testo))) << testo;
+            usati += tasto(testo);
+            for (const char* inglese : {"Setup", "Language", "Help", "About", "Print"})
+                EXPECT_FALSE(l == Lingua::Italiano && testo.contains(QLatin1String(inglese)))
+                    << testo;
+            if (voce->menu())
+                controllaMenu(voce->menu(), l);
+        }
+    };
+    // A key reaches the window the desktop has active: again after each window it opened.
+    const auto attiva = [&] {
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    };
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        Stato().LinguaCorrente = lingua;
+        f->CambiaLingua();
+        controllaMenu(f->menuBar(), lingua);
+        EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuHelp")->actions(),
+                  QList<QAction*>{Controllo<QAction>(f.get(), "mnuAbout")});
+
+        attiva();
+        QString aperta;
+        AllaProssimaFinestra([&](QWidget* w) {
+            aperta = w->objectName();
+            static_cast<QDialog*>(w)->reject();
+        });
+        QTest::keyClick(f.get(), Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(aperta, "frmHelp");
+
+        dialoghi.RispondiFile(std::nullopt);
+        attiva();
+        QTest::keyClick(f.get(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(dialoghi.mostrati.size(), 1);
+        EXPECT_EQ(dialoghi.mostrati[0].titolo, Testo(T::SelezioneDatabase, lingua));
+
+        Scegli();
+        superficie = SuperficieRegistrata();
+        dialoghi.Rispondi(Risposta::OK);
+        attiva();
+        QTest::keyClick(f.get(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio, lingua)});
+        EXPECT_EQ(superficie.documentiChiusi, 2);
+
+        attiva();
+        QTest::keyClick(f.get(), Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_FALSE(f->isVisible());
+
+        auto* file = Controllo<QMenu>(f.get(), "mnuFile");
+        attiva();
+        QTest::keyClick(f.get(), Qt::Key_F, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }));
+        const QChar fine = tasto(Controllo<QAction>(f.get(), "mnuFileFine")->text());
+        QTest::keyClick(file, fine.toLatin1());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f->isVisible(); }));
+        dialoghi.mostrati.clear();
+    }
 }
 
 TEST_F(FinestraDaUtente, ANegativeFirstSheetCountIsATypeError) {
@@ -1463,9 +1541,11 @@ TEST_F(Finestre, ThePrintMenuInBothLanguages) {
         ScriviLinguaCorrente(lingua);
         dialoghi.mostrati.clear();
         auto f = Avvia();
-        EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuStampa")->title(), Testo(T::StampaTitolo, lingua));
+        EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuStampa")->title().remove('&'),
+                  Testo(T::StampaTitolo, lingua));
         for (const auto& v : voci)
-            EXPECT_EQ(Controllo<QAction>(f.get(), v.nome)->text(), Testo(v.testo, lingua))
+            EXPECT_EQ(Controllo<QAction>(f.get(), v.nome)->text().remove('&'),
+                      Testo(v.testo, lingua))
                 << v.nome;
     }
     EXPECT_EQ(Testo(T::AnteprimaAssegni, Lingua::Inglese), "Checks preview");
