@@ -147,8 +147,10 @@ FrmImportaElenco::FrmImportaElenco(const Connessione& aperto, QWidget* parent)
     setWindowTitle(Testo(T::ImportazioneElencoAssegni));
     lblTitolo->setText(Testo(T::ImportazioneElenco));
     lblPercorso->setText(Testo(T::IndicareFileSorgente));
+    NomeAccessibile(txtPercorso, Testo(T::IndicareFileSorgente));
     cmdSfoglia->setText(Testo(T::Sfoglia));
     lblElenco->setText(Testo(T::IndicareElencoDestinazione));
+    NomeAccessibile(txtNumeroElenco, Testo(T::IndicareElencoDestinazione));
     cmdHelp->setText(QStringLiteral("?"));
     cmdNuovoElenco->setText(Testo(T::ImportaNuovoElenco));
     fraSeparatore->setTitle(Testo(T::CarattereSeparazione));

@@ -1,9 +1,10 @@
 // Every window the program opens, reached as a user reaches it from the main window, on a
 // 1024x768 screen (the test runs on an offscreen screen of that size): each one opens wholly
 // on the screen, centred on it, wide enough for its title and its tool bars, and carries the
-// program's icon.
+// program's icon, and a screen reader finds a name for each of its controls.
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
+#include "NomiAccessibili.h"
 #include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "base/Impostazioni.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -39,8 +42,9 @@ public:
         QString nome;
         QRect cornice;
         QImage icona;
-        bool barraTagliata; // a tool bar's buttons partly behind its extension button
-        int titolo;         // the width its title bar needs
+        bool barraTagliata;    // a tool bar's buttons partly behind its extension button
+        int titolo;            // the width its title bar needs
+        QStringList senzaNome; // focusable controls a screen reader reads without a name
     };
 
     explicit Giro(std::map<QString, std::function<void(QWidget*)>> azioni)
@@ -65,8 +69,12 @@ public:
         carattere.setBold(true);
         const int titolo =
             QFontMetrics(carattere).horizontalAdvance(w->windowTitle()) + 2 * (26 + 8);
-        viste.append(
-            {Nome(w), w->frameGeometry(), w->windowIcon().pixmap(32).toImage(), tagliata, titolo});
+        viste.append({Nome(w), w->frameGeometry(), w->windowIcon().pixmap(32).toImage(), tagliata,
+                      titolo,
+                      // Qt's own print dialogs name their controls as Qt does.
+                      qobject_cast<QPrintDialog*>(w) || qobject_cast<QPrintPreviewDialog*>(w)
+                          ? QStringList()
+                          : ControlliSenzaNome(w)});
     }
 
     QList<Vista> viste;
@@ -205,6 +213,8 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
             EXPECT_EQ(v.icona, icona) << nome << " lacks the program's icon";
             EXPECT_FALSE(v.barraTagliata) << nome << " hides tool bar buttons behind its \"»\"";
             EXPECT_LE(v.titolo, v.cornice.width()) << nome << " is too narrow for its title";
+            EXPECT_EQ(v.senzaNome.join(QStringLiteral(", ")), QString())
+                << nome << " has controls a screen reader finds no name for";
         }
         for (const char* atteso :
              {"frmAssegni", "frmNuovoModello", "frmImpostazioneModuli", "frmModificaModello",

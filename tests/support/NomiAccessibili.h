@@ -1,0 +1,40 @@
+#pragma once
+
+// What a screen reader finds in a window: every control the focus can reach must be read by a
+// name, the caption it carries or the one beside it, without blanks around it.
+#include <QAccessible>
+#include <QStringList>
+#include <QWidget>
+
+namespace dettaglio {
+
+inline void CercaSenzaNome(QAccessibleInterface* i, QStringList& trovati) {
+    if (!i || !i->isValid())
+        return;
+    const QString nome = i->text(QAccessible::Name);
+    if (i->state().focusable && (nome.trimmed().isEmpty() || nome != nome.trimmed())) {
+        const QObject* o = i->object();
+        const QString chi =
+            o && !o->objectName().isEmpty()
+                ? o->objectName()
+                : (o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("?"));
+        trovati << (nome.isEmpty() ? chi : chi + QStringLiteral(" \"") + nome + u'"');
+    }
+    // The rows and cells of a list or a table are its data, not controls.
+    const QAccessible::Role ruolo = i->role();
+    if (ruolo == QAccessible::Table || ruolo == QAccessible::List || ruolo == QAccessible::Tree ||
+        ruolo == QAccessible::ComboBox)
+        return;
+    for (int n = 0; n < i->childCount(); ++n)
+        CercaSenzaNome(i->child(n), trovati);
+}
+
+} // namespace dettaglio
+
+// The focusable controls of the window without a name, or with a name padded with blanks,
+// each by its object name (and the padded name).
+inline QStringList ControlliSenzaNome(QWidget* finestra) {
+    QStringList trovati;
+    dettaglio::CercaSenzaNome(QAccessible::queryAccessibleInterface(finestra), trovati);
+    return trovati;
+}
