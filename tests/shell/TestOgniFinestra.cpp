@@ -193,8 +193,9 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
                  {"cmdNuovoModello", "cmdModificaModello", "cmdNuovoElenco", "cmdModificaElenco",
                   "cmdCopiaElenco", "cmdImportaElenco", "cmdHelp", "cmdStampaElenco"})
                 Premi(&f, pulsante);
-            for (const char* voce : {"mnuAbout", "mnuFileSelezionaLingua", "mnuStampaCalibrazione",
-                                     "mnuStampaAnteprimaAssegni", "mnuFileImpostaStampante"}) {
+            for (const char* voce :
+                 {"mnuAbout", "mnuFileSelezionaLingua", "mnuStampaCalibrazione",
+                  "mnuStampaAnteprimaAssegni", "mnuFileImpostaStampante", "mnuFileCollegaServer"}) {
                 auto* a = f.findChild<QAction*>(QLatin1String(voce));
                 ASSERT_NE(a, nullptr) << voce;
                 a->trigger();
@@ -221,7 +222,7 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
               "frmNuovoElencoAssegni", "frmCompilaElenco", "frmModificaElencoAssegni",
               "frmCopiaElenco", "frmImportaElenco", "frmHelp", "StmElencoAssegni",
               "anteprimaReport", "frmInformazioniSu", "frmSelezionaLingua", "frmCalibrazione",
-              "anteprimaStampa", "QPrintDialog"})
+              "anteprimaStampa", "QPrintDialog", "frmCollegaServer"})
             EXPECT_TRUE(nomi.contains(QLatin1String(atteso))) << atteso << " was not opened";
     }
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{}) << "every window opened without a message";
