@@ -158,11 +158,15 @@ FrmImportaElenco::FrmImportaElenco(const Connessione& aperto, QWidget* parent)
     optTab->setText(Testo(T::Tab));
     optPipe->setText(Testo(T::Pipe));
     optAltro->setText(Testo(T::AltroCarattere));
+    NomeAccessibile(txtAltro, Testo(T::AltroCarattere));
     fraDati->setTitle(Testo(T::CampiPosizione));
-    for (int i = 0; i < campi.size(); ++i)
-        campi[i].scelta->setText(
+    for (int i = 0; i < campi.size(); ++i) {
+        const QString campo =
             Testo(std::array{T::CampoImporto, T::CampoData, T::CampoCitta, T::CampoIntestazione,
-                             T::CampoFirma, T::CampoCausale}[i]));
+                             T::CampoFirma, T::CampoCausale}[i]);
+        campi[i].scelta->setText(campo);
+        NomeAccessibile(campi[i].posizione, campo);
+    }
     chkSaltaPrimaRiga->setText(Testo(T::SaltaPrimaRiga));
     SottoIlTitolo(fraSeparatore);
     SottoIlTitolo(fraDati);

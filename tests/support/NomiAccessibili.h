@@ -2,7 +2,9 @@
 
 // What a screen reader finds in a window: every control the focus can reach must be read by a
 // name, the caption it carries or the one beside it, without blanks around it.
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
@@ -11,8 +13,16 @@ namespace dettaglio {
 inline void CercaSenzaNome(QAccessibleInterface* i, QStringList& trovati) {
     if (!i || !i->isValid())
         return;
-    const QString nome = i->text(QAccessible::Name);
-    if (i->state().focusable && (nome.trimmed().isEmpty() || nome != nome.trimmed())) {
+    // A button or a label reads its own caption; any other control is read by the caption
+    // beside it, given as its name, not by the text it holds nor by its label's text with
+    // the colon.
+    const auto* controllo = qobject_cast<const QWidget*>(i->object());
+    const QString nome = controllo && !qobject_cast<const QAbstractButton*>(controllo) &&
+                                 !qobject_cast<const QLabel*>(controllo)
+                             ? controllo->accessibleName()
+                             : i->text(QAccessible::Name);
+    if (i->state().focusable && (nome.trimmed().isEmpty() || nome != nome.trimmed() ||
+                                 nome.endsWith(u':') || nome.contains(u'&'))) {
         const QObject* o = i->object();
         const QString chi =
             o && !o->objectName().isEmpty()
