@@ -152,6 +152,7 @@ FrmImportaElenco::FrmImportaElenco(const Connessione& aperto, QWidget* parent)
     lblElenco->setText(Testo(T::IndicareElencoDestinazione));
     NomeAccessibile(txtNumeroElenco, Testo(T::IndicareElencoDestinazione));
     cmdHelp->setText(QStringLiteral("?"));
+    NomeAccessibile(cmdHelp, Testo(T::FinestraAiuto)); // read as the window it opens
     cmdNuovoElenco->setText(Testo(T::ImportaNuovoElenco));
     fraSeparatore->setTitle(Testo(T::CarattereSeparazione));
     optVirgola->setText(Testo(T::Virgola));

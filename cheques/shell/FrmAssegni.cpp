@@ -295,6 +295,8 @@ void FrmAssegni::ImpostaDidascalie() {
     NomeAccessibile(cmbModuloAssegno, Testo(T::ModuloAssegno));
     NomeAccessibile(txtElencoAssegni, Testo(T::ElencoAssegni));
     NomeAccessibile(txtPrimoFoglio, Testo(T::AssegniPrimoModulo));
+    // The "?" opens the search for a list's code: read as the window it opens.
+    NomeAccessibile(cmdHelp, Testo(T::FinestraAiuto));
     cmdStampaMaschera->setText(Testo(T::StampaMaschera));
     cmdStampa->setText(Testo(T::StampaAssegni));
     cmdStampaElenco->setText(Testo(T::StampaElenco));

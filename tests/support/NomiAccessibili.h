@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 
 namespace dettaglio {
 
@@ -21,8 +22,10 @@ inline void CercaSenzaNome(QAccessibleInterface* i, QStringList& trovati) {
                                  !qobject_cast<const QLabel*>(controllo)
                              ? controllo->accessibleName()
                              : i->text(QAccessible::Name);
-    if (i->state().focusable && (nome.trimmed().isEmpty() || nome != nome.trimmed() ||
-                                 nome.endsWith(u':') || nome.contains(u'&'))) {
+    // A sign alone ("?") is no name either.
+    const bool parola = std::any_of(nome.begin(), nome.end(), [](QChar c) { return c.isLetter(); });
+    if (i->state().focusable &&
+        (!parola || nome != nome.trimmed() || nome.endsWith(u':') || nome.contains(u'&'))) {
         const QObject* o = i->object();
         const QString chi =
             o && !o->objectName().isEmpty()
