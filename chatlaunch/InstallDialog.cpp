@@ -84,6 +84,8 @@ InstallDialog::InstallDialog(QWidget* parent, HelperSettings& settings, const Se
     dde->setObjectName(QStringLiteral("110"));
     dde->setMaxLength(kDdeLength);
     ddeLabel->setBuddy(dde);
+    // A screen reader reads the box by its caption, without the mnemonic's & and the colon.
+    dde->setAccessibleName(QStringLiteral("DDE Name"));
     ddeRow->addStretch();
     ddeRow->addWidget(ddeLabel);
     ddeRow->addWidget(dde);

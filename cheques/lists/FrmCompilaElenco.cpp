@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <tuple>
 #endif
 
 namespace {
@@ -189,13 +190,18 @@ void FrmCompilaElenco::ImpostaDidascalie() {
         intestazioni << Testo(n);
     intestazioni << QString();
     modello->ImpostaIntestazioni(intestazioni);
+    NomeAccessibile(Grid1, Testo(T::CompilazioneElenco));
     const QString duePunti = QStringLiteral(":");
-    lblCitta->setText(Testo(T::ColonnaCitta) + duePunti);
-    lblData->setText(Testo(T::ColonnaData) + duePunti);
-    lblIntestazione->setText(Testo(T::ColonnaAFavoreDi) + duePunti);
-    lblImporto->setText(Testo(T::ColonnaImporto) + duePunti);
-    lblCausa->setText(Testo(T::ColonnaCausale) + duePunti);
-    lblFirma->setText(Testo(T::ColonnaFirma) + duePunti);
+    for (const auto& [etichetta, casella, testo] :
+         {std::tuple{lblCitta, txtCitta, T::ColonnaCitta},
+          {lblData, txtData, T::ColonnaData},
+          {lblIntestazione, txtIntestazione, T::ColonnaAFavoreDi},
+          {lblImporto, txtImporto, T::ColonnaImporto},
+          {lblCausa, txtCausale, T::ColonnaCausale},
+          {lblFirma, txtFirma, T::ColonnaFirma}}) {
+        etichetta->setText(Testo(testo) + duePunti);
+        NomeAccessibile(casella, Testo(testo));
+    }
     cmdAggiungi->setText(Testo(T::Aggiungi));
     cmdModifica->setText(Testo(T::Modifica));
     cmdConferma->setText(Testo(T::Conferma));

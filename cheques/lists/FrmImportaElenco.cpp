@@ -147,20 +147,27 @@ FrmImportaElenco::FrmImportaElenco(const Connessione& aperto, QWidget* parent)
     setWindowTitle(Testo(T::ImportazioneElencoAssegni));
     lblTitolo->setText(Testo(T::ImportazioneElenco));
     lblPercorso->setText(Testo(T::IndicareFileSorgente));
+    NomeAccessibile(txtPercorso, Testo(T::IndicareFileSorgente));
     cmdSfoglia->setText(Testo(T::Sfoglia));
     lblElenco->setText(Testo(T::IndicareElencoDestinazione));
+    NomeAccessibile(txtNumeroElenco, Testo(T::IndicareElencoDestinazione));
     cmdHelp->setText(QStringLiteral("?"));
+    NomeAccessibile(cmdHelp, Testo(T::FinestraAiuto)); // read as the window it opens
     cmdNuovoElenco->setText(Testo(T::ImportaNuovoElenco));
     fraSeparatore->setTitle(Testo(T::CarattereSeparazione));
     optVirgola->setText(Testo(T::Virgola));
     optTab->setText(Testo(T::Tab));
     optPipe->setText(Testo(T::Pipe));
     optAltro->setText(Testo(T::AltroCarattere));
+    NomeAccessibile(txtAltro, Testo(T::AltroCarattere));
     fraDati->setTitle(Testo(T::CampiPosizione));
-    for (int i = 0; i < campi.size(); ++i)
-        campi[i].scelta->setText(
+    for (int i = 0; i < campi.size(); ++i) {
+        const QString campo =
             Testo(std::array{T::CampoImporto, T::CampoData, T::CampoCitta, T::CampoIntestazione,
-                             T::CampoFirma, T::CampoCausale}[i]));
+                             T::CampoFirma, T::CampoCausale}[i]);
+        campi[i].scelta->setText(campo);
+        NomeAccessibile(campi[i].posizione, campo);
+    }
     chkSaltaPrimaRiga->setText(Testo(T::SaltaPrimaRiga));
     SottoIlTitolo(fraSeparatore);
     SottoIlTitolo(fraDati);

@@ -6,6 +6,7 @@
 #include "base/Testi.h"
 #include "lists/RicercaCodici.h"
 #include "widgets/ControlliUscita.h"
+#include "widgets/Costruzione.h"
 #include "widgets/Geometria.h"
 
 #include <QAbstractTableModel>
@@ -183,6 +184,8 @@ void FrmRicercaCodici::Prepara(const Connessione& dati, const QString& percorsoD
     CentraFinestra(this);
 
     lblRadice->setText(Testo(T::Radice));
+    NomeAccessibile(txtRadice, Testo(T::Radice));
+    NomeAccessibile(griglia, Testo(T::FinestraAiuto));
     cmdAnnulla->setText(Testo(T::Annulla));
     cmdAvvia->setText(Testo(T::AvviaRicerca));
     setWindowTitle(Testo(T::FinestraAiuto));

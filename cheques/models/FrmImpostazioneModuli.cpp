@@ -7,6 +7,7 @@
 #include "base/Testi.h"
 #include "models/ArchivioModelli.h"
 #include "widgets/ControlliUscita.h"
+#include "widgets/Costruzione.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,6 +215,7 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
         didascalie.emplace_back(l, righe[r].testo);
         caselle[r] =
             CreaControllo<QLineEdit>(generali, CaselleModello[r].casella, 2160, y, 855, 285);
+        nomiCaselle.push_back({caselle[r], righe[r].testo});
     }
 
     int casella = 3;
@@ -243,6 +245,9 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
         didascalie.emplace_back(larghezza, T::Larghezza);
         caselle[casella + 2] =
             CreaControllo<QLineEdit>(fra, CaselleModello[casella + 2].casella, 1080, 600, 735, 285);
+        nomiCaselle.push_back({caselle[casella], r.testo, QStringLiteral("X")});
+        nomiCaselle.push_back({caselle[casella + 1], r.testo, QStringLiteral("Y")});
+        nomiCaselle.push_back({caselle[casella + 2], r.testo, {}, T::Larghezza});
         casella += 3;
     }
     // The year options come after the year's boxes in the tab order.
@@ -311,6 +316,11 @@ void FrmImpostazioneModuli::ImpostaDidascalie() {
             g->setTitle(Testo(testo));
         else if (auto* b = qobject_cast<QAbstractButton*>(controllo))
             b->setText(Testo(testo));
+    }
+    for (const NomeCasella& n : nomiCaselle) {
+        const QString misura = n.misura ? Testo(*n.misura) : n.asse;
+        NomeAccessibile(n.casella,
+                        misura.isEmpty() ? Testo(n.riquadro) : Testo(n.riquadro) + u' ' + misura);
     }
     lblDisegno19->setText(QStringLiteral("%1").arg(Oggi().year(), 4, 10, QLatin1Char('0')).left(2));
     for (const EtichettaDisegno& e : EtichetteDisegno)

@@ -98,5 +98,14 @@ private:
     QAction* mnuFileFine;
     // Captions set from the text table: a control and its text number.
     std::vector<std::pair<QWidget*, T>> didascalie;
+    // The names a screen reader reads the boxes by: the caption of the box's row or frame,
+    // then the axis or the width it holds ("X", "Y", T::Larghezza; nothing for a row).
+    struct NomeCasella {
+        QWidget* casella;
+        T riquadro;
+        QString asse = {};
+        std::optional<T> misura = {};
+    };
+    std::vector<NomeCasella> nomiCaselle;
     QLabel* lblDisegno19;
 };

@@ -73,12 +73,10 @@ QPixmap FiguraStampante() {
 QPushButton* PulsanteStampa(QWidget* genitore, const char* nome, int x, int y, int w, int h,
                             const QPixmap& stampante) {
     auto* b = CreaControllo<QPushButton>(genitore, nome, x, y, w, h);
-    // The picture sits at the left; the caption stays centred and its leading blanks keep
-    // the text clear of the picture.
-    auto* figura = new QLabel(b);
-    figura->setPixmap(stampante);
-    figura->setAttribute(Qt::WA_TransparentForMouseEvents);
-    figura->setGeometry(6, (b->height() - 32) / 2, 32, 32);
+    // The picture beside the caption, as the button's own icon: the caption needs no blanks
+    // to stay clear of it, and a screen reader reads the caption alone.
+    b->setIcon(stampante);
+    b->setIconSize(stampante.size());
     return b;
 }
 
@@ -303,7 +301,6 @@ void FrmAssegni::CostruisciMenu() {
 }
 
 void FrmAssegni::ImpostaDidascalie() {
-    const QString blanks11(11, QLatin1Char(' '));
     MostraArchivio();
     lblModuloAssegno->setText(Testo(T::ModuloAssegno));
     lblElencoAssegni->setText(Testo(T::ElencoAssegni));
@@ -312,9 +309,14 @@ void FrmAssegni::ImpostaDidascalie() {
     chkStampaData->setText(Testo(T::StampaDataAssegni));
     fraModello->setTitle(Testo(T::FunzioniModulo));
     fraElenco->setTitle(Testo(T::FunzioniElenco));
-    cmdStampaMaschera->setText(QString(19, QLatin1Char(' ')) + Testo(T::StampaMaschera));
-    cmdStampa->setText(blanks11 + Testo(T::StampaAssegni));
-    cmdStampaElenco->setText(blanks11 + Testo(T::StampaElenco));
+    NomeAccessibile(cmbModuloAssegno, Testo(T::ModuloAssegno));
+    NomeAccessibile(txtElencoAssegni, Testo(T::ElencoAssegni));
+    NomeAccessibile(txtPrimoFoglio, Testo(T::AssegniPrimoModulo));
+    // The "?" opens the search for a list's code: read as the window it opens.
+    NomeAccessibile(cmdHelp, Testo(T::FinestraAiuto));
+    cmdStampaMaschera->setText(Testo(T::StampaMaschera));
+    cmdStampa->setText(Testo(T::StampaAssegni));
+    cmdStampaElenco->setText(Testo(T::StampaElenco));
     cmdEsci->setText(Testo(T::Esci));
     cmdNuovoModello->setText(Testo(T::NuovoModulo));
     cmdModificaModello->setText(Testo(T::ModificaModulo));

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -50,9 +51,13 @@ FrmCalibrazione::FrmCalibrazione(const QString& stampante, const QStringList& st
     lblScostamentoX->setBuddy(txtScostamentoX);
     lblScostamentoY->setBuddy(txtScostamentoY);
 
-    lblStampante->setText(Testo(T::Stampante));
-    lblScostamentoX->setText(Testo(T::SpostamentoOrizzontale));
-    lblScostamentoY->setText(Testo(T::SpostamentoVerticale));
+    for (const auto& [etichetta, casella, testo] :
+         {std::tuple<QLabel*, QWidget*, T>{lblStampante, cmbStampante, T::Stampante},
+          {lblScostamentoX, txtScostamentoX, T::SpostamentoOrizzontale},
+          {lblScostamentoY, txtScostamentoY, T::SpostamentoVerticale}}) {
+        etichetta->setText(Testo(testo));
+        NomeAccessibile(casella, Testo(testo));
+    }
     lblNota->setText(Testo(T::SpiegazioneSpostamento));
     cmdOK->setText(Testo(T::OK));
     cmdAnnulla->setText(Testo(T::Annulla));

@@ -26,6 +26,7 @@ FrmCollegaServer::FrmCollegaServer(const QString& attuale, Prova prova, QWidget*
     cmdAnnulla = CreaControllo<QPushButton>(this, "cmdAnnulla", 5820, 1020, 1275, 375);
 
     lblIndirizzo->setText(Testo(T::IndirizzoConnessione));
+    NomeAccessibile(txtIndirizzo, Testo(T::IndirizzoConnessione));
     cmdProva->setText(Testo(T::Prova));
     cmdOK->setText(Testo(T::OK));
     cmdAnnulla->setText(Testo(T::Annulla));

@@ -36,3 +36,13 @@ inline QFont CarattereTitolo(double punti, bool grassetto) {
 
 // The dark red of the titles over the windows.
 inline const QColor RossoScuro(128, 0, 0);
+
+// The name a screen reader reads a control by: the caption beside it, without the & of its
+// mnemonic and the colon after it. Set with the captions, so that a new language renames it.
+inline void NomeAccessibile(QWidget* controllo, QString didascalia) {
+    didascalia.remove(u'&');
+    didascalia = didascalia.trimmed();
+    if (didascalia.endsWith(u':'))
+        didascalia.chop(1);
+    controllo->setAccessibleName(didascalia.trimmed());
+}

@@ -62,6 +62,7 @@ FrmDescrizione::FrmDescrizione(const SchemaDescrizione& schema_, QWidget* genito
     else
         casella = righe = CreaControllo<CasellaDescrizione>(this, c.nome, c.x, c.y, c.larghezza,
                                                             c.altezza, schema.massimo);
+    NomeAccessibile(casella, schema.etichetta.testo);
     QPushButton* cmdConferma = Pulsante(this, schema.conferma, Testo(T::Conferma));
     QPushButton* cmdAnnulla = Pulsante(this, schema.annulla, Testo(T::Annulla));
     cmdConferma->setDefault(true);

@@ -5,6 +5,7 @@
 #include "InstallDialog.h"
 #include "LinkDialog.h"
 #include "LinkRequest.h"
+#include "NomiAccessibili.h"
 #include "ProfileFile.h"
 #include "StampaQString.h"
 #include "Unscramble.h"
@@ -351,8 +352,9 @@ TEST_F(WindowTest, EveryWindowCarriesTheInstalledIcon) {
 }
 
 // Pictures of every dialog for a person to look at, kept in the folder VELQUOR_SHOTS names
-// (a scratch folder otherwise); no dialog shows the password.
-TEST_F(WindowTest, PicturesOfTheDialogs) {
+// (a scratch folder otherwise); no dialog shows the password, and a screen reader finds a name
+// for each control of each one.
+TEST_F(WindowTest, PicturesOfTheDialogsAndNamesOfTheirControls) {
     ScratchDir pictures;
     const QString asked = qEnvironmentVariable("VELQUOR_SHOTS");
     const QString shots = asked.isEmpty() ? pictures.Path() : asked;
@@ -379,6 +381,8 @@ TEST_F(WindowTest, PicturesOfTheDialogs) {
         EXPECT_TRUE(d->grab().save(shots + "/" + d->objectName() + ".png"));
         for (QLabel* label : d->findChildren<QLabel*>())
             EXPECT_FALSE(label->text().contains("secret")) << d->objectName().toStdString();
+        EXPECT_EQ(ControlliSenzaNome(d).join(", ").toStdString(), "")
+            << d->objectName().toStdString();
         d->close();
     }
 }

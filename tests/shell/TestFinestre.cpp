@@ -452,8 +452,9 @@ TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
     EXPECT_TRUE(usa);
     EXPECT_FALSE(inglese);
     EXPECT_EQ(LeggiLinguaCorrente(), Lingua::Italiano);
-    EXPECT_EQ(Controllo<QPushButton>(f.get(), "cmdStampa")->text(),
-              QString(11, ' ') + "Stampa assegni");
+    EXPECT_EQ(Controllo<QPushButton>(f.get(), "cmdStampa")->text(), "Stampa assegni");
+    EXPECT_EQ(Controllo<QLineEdit>(f.get(), "txtElencoAssegni")->accessibleName(),
+              "Elenco assegni");
     EXPECT_EQ(Controllo<QAction>(f.get(), "mnuFileFine")->text(), "&Fine");
 
     AllaProssimaFinestra([&](QWidget* w) {
@@ -466,12 +467,19 @@ TEST_F(Finestre, ChoosingEnglishChangesTheCaptionsAtOnce) {
         const char* nome;
         QString testo;
     } casi[] = {
-        {"cmdStampaMaschera", QString(19, ' ') + "Print mask"},
+        {"cmdStampaMaschera", "Print mask"},
         {"cmdEsci", "Exit"},
         {"cmdCopiaElenco", "List copy"},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(Controllo<QPushButton>(f.get(), c.nome)->text(), c.testo);
+    // What a screen reader reads each box by: its caption, without the colon.
+    const Caso nomi[] = {
+        {"cmbModuloAssegno", "Check form"},
+        {"txtElencoAssegni", "Checks list"},
+    };
+    for (const Caso& c : nomi)
+        EXPECT_EQ(Controllo<QWidget>(f.get(), c.nome)->accessibleName(), c.testo) << c.nome;
     EXPECT_EQ(Controllo<QAction>(f.get(), "mnuFileSelezionaLingua")->text(), "&Language setup");
     EXPECT_EQ(Controllo<QAction>(f.get(), "mnuAbout")->text(), "&About");
     EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuFile")->title(), "&File");

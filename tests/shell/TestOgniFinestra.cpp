@@ -1,9 +1,10 @@
 // Every window the program opens, reached as a user reaches it from the main window, on a
 // 1024x768 screen (the test runs on an offscreen screen of that size): each one opens wholly
 // on the screen, centred on it, wide enough for its title and its tool bars, and carries the
-// program's icon.
+// program's icon, and a screen reader finds a name for each of its controls.
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
+#include "NomiAccessibili.h"
 #include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "base/Impostazioni.h"
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -48,9 +51,10 @@ public:
         QString nome;
         QRect cornice;
         QImage icona;
-        bool barraTagliata;  // a tool bar's buttons partly behind its extension button
-        int titolo;          // the width its title bar needs
-        QStringList strette; // controls at the window's edge, captions at their control's
+        bool barraTagliata;    // a tool bar's buttons partly behind its extension button
+        int titolo;            // the width its title bar needs
+        QStringList strette;   // controls at the window's edge, captions at their control's
+        QStringList senzaNome; // focusable controls a screen reader reads without a name
     };
 
     explicit Giro(std::map<QString, std::function<void(QWidget*)>> azioni)
@@ -76,7 +80,11 @@ public:
         const int titolo =
             QFontMetrics(carattere).horizontalAdvance(w->windowTitle()) + 2 * (26 + 8);
         viste.append({Nome(w), w->frameGeometry(), w->windowIcon().pixmap(32).toImage(), tagliata,
-                      titolo, Strette(w)});
+                      titolo, Strette(w),
+                      // Qt's own print dialogs name their controls as Qt does.
+                      qobject_cast<QPrintDialog*>(w) || qobject_cast<QPrintPreviewDialog*>(w)
+                          ? QStringList()
+                          : ControlliSenzaNome(w)});
     }
 
     QList<Vista> viste;
@@ -253,8 +261,9 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
                  {"cmdNuovoModello", "cmdModificaModello", "cmdNuovoElenco", "cmdModificaElenco",
                   "cmdCopiaElenco", "cmdImportaElenco", "cmdHelp", "cmdStampaElenco"})
                 Premi(&f, pulsante);
-            for (const char* voce : {"mnuAbout", "mnuFileSelezionaLingua", "mnuStampaCalibrazione",
-                                     "mnuStampaAnteprimaAssegni", "mnuFileImpostaStampante"}) {
+            for (const char* voce :
+                 {"mnuAbout", "mnuFileSelezionaLingua", "mnuStampaCalibrazione",
+                  "mnuStampaAnteprimaAssegni", "mnuFileImpostaStampante", "mnuFileCollegaServer"}) {
                 auto* a = f.findChild<QAction*>(QLatin1String(voce));
                 ASSERT_NE(a, nullptr) << voce;
                 a->trigger();
@@ -276,13 +285,15 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
             if (v.nome != QLatin1String("QPrintDialog")) { // Qt's own, laid out by Qt
                 EXPECT_EQ(v.strette, QStringList{}) << nome << " leaves no margin";
             }
+            EXPECT_EQ(v.senzaNome.join(QStringLiteral(", ")), QString())
+                << nome << " has controls a screen reader finds no name for";
         }
         for (const char* atteso :
              {"frmAssegni", "frmNuovoModello", "frmImpostazioneModuli", "frmModificaModello",
               "frmNuovoElencoAssegni", "frmCompilaElenco", "frmModificaElencoAssegni",
               "frmCopiaElenco", "frmImportaElenco", "frmHelp", "StmElencoAssegni",
               "anteprimaReport", "frmInformazioniSu", "frmSelezionaLingua", "frmCalibrazione",
-              "anteprimaStampa", "QPrintDialog"})
+              "anteprimaStampa", "QPrintDialog", "frmCollegaServer"})
             EXPECT_TRUE(nomi.contains(QLatin1String(atteso))) << atteso << " was not opened";
     }
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{}) << "every window opened without a message";
