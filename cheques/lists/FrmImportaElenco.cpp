@@ -35,9 +35,7 @@ const QColor BluScuro(0, 0, 128);
 // A frame whose caption is dark blue while what it holds keeps the usual colours.
 QGroupBox* Cornice(QWidget* genitore, const char* nome, int x, int y, int w, int h) {
     auto* g = CreaControllo<QGroupBox>(genitore, nome, x, y, w, h);
-    QPalette p = g->palette();
-    p.setColor(QPalette::WindowText, BluScuro);
-    g->setPalette(p);
+    ColoraTesto(g, BluScuro);
     return g;
 }
 

@@ -4,6 +4,7 @@
 #include "lists/ReportElenco.h"
 #include "printing/SuperficieStampa.h"
 #include "widgets/ControlliUscita.h"
+#include "widgets/Costruzione.h"
 #include "widgets/Geometria.h"
 
 #include <QLabel>
@@ -33,9 +34,7 @@ FrmReportElenco::FrmReportElenco(const Connessione& aperto, QWidget* genitore)
     lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
     lblTitolo->setAlignment(Qt::AlignCenter);
     lblTitolo->setFont(CarattereFinestre(18));
-    QPalette p = lblTitolo->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 128, 128));
-    lblTitolo->setPalette(p);
+    ColoraTesto(lblTitolo, QColor(0, 128, 128));
     PosizionaTwips(lblTitolo, 240, 0, 4095, 495);
     auto pulsante = [area](const char* nome, int x) {
         auto* b = new QPushButton(area);

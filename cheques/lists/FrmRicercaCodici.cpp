@@ -54,7 +54,7 @@ public:
             if (ruolo == Qt::DisplayRole)
                 return numeri ? QVariant(i.row() + 1) : QVariant(QString());
             if (ruolo == Qt::BackgroundRole)
-                return QColor(224, 224, 224); // the fixed column
+                return fondoFisso; // the fixed column, in the palette's button face
             if (ruolo == Qt::TextAlignmentRole)
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             return {};
@@ -68,6 +68,7 @@ public:
             return sezione == 0 ? QString() : titoli.value(sezione - 1);
         return QAbstractTableModel::headerData(sezione, o, ruolo);
     }
+    void ImpostaFondoFisso(const QBrush& fondo) { fondoFisso = fondo; }
     QString Codice(int riga) const {
         return riga >= 0 && riga < righe.Righe() ? righe.Cella(riga, 0).toString() : QString();
     }
@@ -76,6 +77,7 @@ private:
     QStringList titoli;
     RigheTesto righe;
     bool numeri = false;
+    QBrush fondoFisso;
 };
 
 FrmRicercaCodici::FrmRicercaCodici(QWidget* genitore) : QDialog(genitore) {
@@ -100,14 +102,13 @@ FrmRicercaCodici::FrmRicercaCodici(QWidget* genitore) : QDialog(genitore) {
     QFont corsivo = CarattereFinestre(9.75);
     corsivo.setItalic(true);
     lblResoconto->setFont(corsivo);
-    QPalette p = lblResoconto->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    lblResoconto->setPalette(p);
+    ColoraTesto(lblResoconto, QColor(0, 0, 128));
     PosizionaTwips(lblResoconto, 960, 600, 3252, 252);
 
     modello = new ModelloGrigliaRicerca(this);
     griglia = new QTableView(this);
     griglia->setObjectName(QStringLiteral("Griglia"));
+    modello->ImpostaFondoFisso(griglia->palette().brush(QPalette::Button));
     griglia->setModel(modello);
     griglia->verticalHeader()->hide();
     griglia->verticalHeader()->setDefaultSectionSize(DaTwips(240));

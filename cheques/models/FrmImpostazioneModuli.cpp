@@ -178,9 +178,12 @@ void FrmImpostazioneModuli::CostruisciControlli(QWidget* area) {
         QFont f = CarattereFinestre();
         f.setItalic(e.aspetto != Aspetto::Stampato);
         l->setFont(f);
-        ColoraTesto(l, e.aspetto == Aspetto::Assegno   ? BluDisegno
-                       : e.aspetto == Aspetto::Matrice ? Marrone
-                                                       : QColor(Qt::black));
+        // On the drawing: the counterfoil is white, the cheque light yellow.
+        ColoraTesto(l,
+                    e.aspetto == Aspetto::Assegno   ? BluDisegno
+                    : e.aspetto == Aspetto::Matrice ? Marrone
+                                                    : QColor(Qt::black),
+                    e.aspetto == Aspetto::Matrice ? QColor(Qt::white) : GialloChiaro);
         if (e.testo != T{})
             didascalie.emplace_back(l, e.testo);
         else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/Contrasto.h"
 #include "widgets/Geometria.h"
 
 #include <QColor>
@@ -20,11 +21,18 @@ Controllo* CreaControllo(QWidget* genitore, const char* nome, int x, int y, int 
     return c;
 }
 
-// The colour of a label's or a frame's text.
-inline void ColoraTesto(QWidget* controllo, const QColor& colore) {
+// The colour of a label's or a frame's text, on the background it is drawn on: the
+// program's own colour where it reads there, one that reads where it would not (a dark blue
+// under a dark palette turns light).
+inline void ColoraTesto(QWidget* controllo, const QColor& colore, const QColor& fondo) {
     QPalette p = controllo->palette();
-    p.setColor(QPalette::WindowText, colore);
+    p.setColor(QPalette::WindowText, ColoreLeggibile(colore, fondo));
     controllo->setPalette(p);
+}
+
+// The same on the control's own background, the palette's.
+inline void ColoraTesto(QWidget* controllo, const QColor& colore) {
+    ColoraTesto(controllo, colore, controllo->palette().color(controllo->backgroundRole()));
 }
 
 // The face of a title: the windows' own, at the given size.

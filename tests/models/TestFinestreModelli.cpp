@@ -530,9 +530,10 @@ TEST_F(Editor, ControlsSitWhereTheirTwipsSay) {
             const char* nome;
             QColor colore;
         } colori[] = {
+            // The green reads at only 4.47:1 on the light window: a shade darker.
             {"lblTitolo", QColor(0, 0, 128)},       {"fraDatiGenerali", QColor(128, 0, 128)},
             {"fraCittà", QColor(0, 0, 128)},        {"fraBisData", QColor(128, 0, 0)},
-            {"lblUnitàMisura", QColor(0, 128, 0)},  {"lblDisegnoCittà", QColor(0, 0, 192)},
+            {"lblUnitàMisura", QColor(0, 122, 0)},  {"lblDisegnoCittà", QColor(0, 0, 192)},
             {"lblDisegnoDataM", QColor(128, 0, 0)}, {"lblDisegnoLit", QColor(0, 0, 0)},
         };
         for (const auto& c : colori)

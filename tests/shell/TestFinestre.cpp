@@ -642,8 +642,9 @@ TEST_F(Finestre, ControlsSitWhereTheirTwipsSayAndWindowsCentre) {
         EXPECT_TRUE(area->rect().contains(w->geometry())) << w->objectName().toStdString();
     EXPECT_EQ(Controllo<QLabel>(f.get(), "lblModuloAssegno")->palette().color(QPalette::WindowText),
               QColor(0, 0, 128));
+    // The program's green reads at only 4.47:1 on the light window: a shade darker.
     EXPECT_EQ(Controllo<QLabel>(f.get(), "lblDecodElenco")->palette().color(QPalette::WindowText),
-              QColor(0, 128, 0));
+              QColor(0, 122, 0));
 
     struct Centro {
         QSize schermo, finestra;

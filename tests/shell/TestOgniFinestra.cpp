@@ -1,7 +1,8 @@
 // Every window the program opens, reached as a user reaches it from the main window, on a
 // 1024x768 screen (the test runs on an offscreen screen of that size): each one opens wholly
 // on the screen, centred on it, wide enough for its title and its tool bars, and carries the
-// program's icon, and a screen reader finds a name for each of its controls.
+// program's icon, and a screen reader finds a name for each of its controls; under a dark
+// palette and the usual light one, every caption reads on what it is drawn on.
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
 #include "NomiAccessibili.h"
@@ -10,6 +11,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "shell/FrmAssegni.h"
+#include "widgets/Contrasto.h"
 #include "widgets/Finestre.h"
 
 #include <QAction>
@@ -19,6 +21,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -28,11 +32,13 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
@@ -57,8 +63,9 @@ public:
         QStringList senzaNome; // focusable controls a screen reader reads without a name
     };
 
-    explicit Giro(std::map<QString, std::function<void(QWidget*)>> azioni)
-        : azioni(std::move(azioni)) {
+    explicit Giro(std::map<QString, std::function<void(QWidget*)>> azioni,
+                  std::function<void(QWidget*)> osserva)
+        : azioni(std::move(azioni)), osserva(std::move(osserva)) {
         qApp->installEventFilter(this);
     }
     ~Giro() override { qApp->removeEventFilter(this); }
@@ -99,6 +106,8 @@ protected:
                 if (!finestra || !finestra->isVisible())
                     return;
                 Nota(finestra);
+                if (osserva)
+                    osserva(finestra);
                 const auto azione = azioni.find(Nome(finestra));
                 if (azione != azioni.end())
                     azione->second(finestra);
@@ -178,6 +187,7 @@ private:
     }
 
     std::map<QString, std::function<void(QWidget*)>> azioni;
+    std::function<void(QWidget*)> osserva;
 };
 
 void Premi(QWidget* w, const char* nome) {
@@ -195,18 +205,10 @@ void Scrivi(QWidget* w, const char* nome, const QString& testo) {
         ADD_FAILURE() << nome;
 }
 
-} // namespace
-
-TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
-    const QRect schermo(0, 0, 1024, 768);
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), schermo)
-        << "the test needs the offscreen screen of its own size";
-    const QImage icona = IconaProgramma().pixmap(32).toImage();
-    // The installed picture: the cheque drawn, the space above it clear.
-    ASSERT_FALSE(icona.isNull());
-    EXPECT_EQ(icona.pixelColor(16, 16).alpha(), 255);
-    EXPECT_EQ(icona.pixelColor(16, 3).alpha(), 0);
-
+// Goes round every window in one language, as a user reaches it from the main window:
+// `osserva` sees each one once it is on the screen; the windows seen go into `viste`.
+void ApriOgniFinestra(Lingua lingua, const std::function<void(QWidget*)>& osserva,
+                      QList<Giro::Vista>& viste) {
     CartellaTemporanea cartella;
     CreaDimostrazione(cartella.Percorso());
     for (const char* report : {"ElAsse.rpt", "ElAsseEN.rpt"})
@@ -242,38 +244,165 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
          }},
         {"frmSelezionaLingua", [](QWidget* w) { Premi(w, "cmdOK"); }},
     };
+    QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).clear();
+    ScriviLinguaCorrente(lingua);
+    Stato() = StatoProgramma{};
+    Giro giro(azioni, osserva);
+    {
+        FrmAssegni f;
+        f.Carica();
+        f.findChild<QComboBox*>("cmbModuloAssegno")->setCurrentIndex(0);
+        ASSERT_TRUE(f.cmbModuloAssegno_LostFocus());
+        f.findChild<QLineEdit*>("txtElencoAssegni")->setText("1");
+        f.txtElencoAssegni_LostFocus();
+        f.show();
+        QApplication::processEvents();
+        for (const char* pulsante :
+             {"cmdNuovoModello", "cmdModificaModello", "cmdNuovoElenco", "cmdModificaElenco",
+              "cmdCopiaElenco", "cmdImportaElenco", "cmdHelp", "cmdStampaElenco"})
+            Premi(&f, pulsante);
+        for (const char* voce :
+             {"mnuAbout", "mnuFileSelezionaLingua", "mnuStampaCalibrazione",
+              "mnuStampaAnteprimaAssegni", "mnuFileImpostaStampante", "mnuFileCollegaServer"}) {
+            auto* a = f.findChild<QAction*>(QLatin1String(voce));
+            ASSERT_NE(a, nullptr) << voce;
+            a->trigger();
+        }
+        QApplication::processEvents();
+        f.close();
+    }
+    viste = giro.viste;
+    QStringList nomi;
+    for (const Giro::Vista& v : viste)
+        nomi << v.nome;
+    for (const char* atteso :
+         {"frmAssegni", "frmNuovoModello", "frmImpostazioneModuli", "frmModificaModello",
+          "frmNuovoElencoAssegni", "frmCompilaElenco", "frmModificaElencoAssegni", "frmCopiaElenco",
+          "frmImportaElenco", "frmHelp", "StmElencoAssegni", "anteprimaReport", "frmInformazioniSu",
+          "frmSelezionaLingua", "frmCalibrazione", "anteprimaStampa", "QPrintDialog",
+          "frmCollegaServer"})
+        EXPECT_TRUE(nomi.contains(QLatin1String(atteso))) << atteso << " was not opened";
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{}) << "every window opened without a message";
+}
+
+// Fusion's dark palette, as a desktop in a dark colour scheme hands it to the program.
+QPalette PaletteScura() {
+    const QColor finestra(53, 53, 53);
+    const QColor spento(127, 127, 127);
+    QPalette p;
+    p.setColor(QPalette::Window, finestra);
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(42, 42, 42));
+    p.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
+    p.setColor(QPalette::ToolTipBase, finestra);
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, spento);
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, finestra);
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(42, 130, 218));
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::Light, QColor(80, 80, 80));
+    p.setColor(QPalette::Midlight, QColor(66, 66, 66));
+    p.setColor(QPalette::Mid, QColor(40, 40, 40));
+    p.setColor(QPalette::Dark, QColor(35, 35, 35));
+    p.setColor(QPalette::Shadow, QColor(20, 20, 20));
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, r, spento);
+    return p;
+}
+
+// The commonest colour of a part of the window as drawn: what a caption's text stands on.
+QColor Fondo(const QImage& immagine, const QRect& parte) {
+    QHash<QRgb, int> conti;
+    for (int y = parte.top(); y <= parte.bottom(); ++y)
+        for (int x = parte.left(); x <= parte.right(); ++x)
+            ++conti[immagine.pixel(x, y)];
+    QRgb fondo = 0;
+    int massimo = 0;
+    for (auto c = conti.cbegin(); c != conti.cend(); ++c)
+        if (c.value() > massimo)
+            fondo = c.key(), massimo = c.value();
+    return QColor::fromRgb(fondo);
+}
+
+// Every caption of a window that a user can read (a label's, a frame's, an option's): its
+// text colour against the background it is drawn on in the window's picture.
+void VerificaContrasti(QWidget* finestra) {
+    const QImage immagine = finestra->grab().toImage();
+    const double scala = immagine.devicePixelRatio();
+    for (QWidget* c : finestra->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(finestra) || !c->isEnabled() || c->window() != finestra)
+            continue;
+        QString testo;
+        QRect parte = c->rect();
+        if (auto* l = qobject_cast<QLabel*>(c))
+            testo = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(c)) {
+            testo = g->title();
+            parte.setHeight(g->fontMetrics().height()); // the caption's strip
+        } else if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c))
+            testo = static_cast<QAbstractButton*>(c)->text();
+        if (testo.trimmed().isEmpty())
+            continue;
+        const QRect nellaFinestra(c->mapTo(finestra, parte.topLeft()), parte.size());
+        const QRect inPixel = QRect((QRectF(nellaFinestra).topLeft() * scala).toPoint(),
+                                    (QSizeF(nellaFinestra.size()) * scala).toSize())
+                                  .intersected(immagine.rect());
+        if (inPixel.isEmpty())
+            continue;
+        const QColor colore = c->palette().color(c->foregroundRole());
+        const QColor fondo = Fondo(immagine, inPixel);
+        EXPECT_GE(RapportoContrasto(colore, fondo), ContrastoMinimo)
+            << Giro::Nome(finestra).toStdString() << "/" << c->objectName().toStdString() << " \""
+            << testo.toStdString() << "\": " << colore.name().toStdString() << " on "
+            << fondo.name().toStdString();
+    }
+}
+
+} // namespace
+
+TEST(OgniFinestra, EveryCaptionReadsUnderADarkPaletteAndUnderTheUsualOne) {
+    const QPalette prima = QApplication::palette();
+    const QString stilePrima = QApplication::style()->name();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const struct {
+        const char* nome;
+        QPalette palette;
+    } palette[] = {
+        {"dark", PaletteScura()},
+        {"usual", QApplication::style()->standardPalette()},
+    };
+    for (const auto& p : palette) {
+        SCOPED_TRACE(p.nome);
+        QApplication::setPalette(p.palette);
+        for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+            SCOPED_TRACE(lingua == Lingua::Italiano ? "Italian" : "English");
+            QList<Giro::Vista> viste;
+            ApriOgniFinestra(lingua, VerificaContrasti, viste);
+        }
+    }
+    QApplication::setStyle(QStyleFactory::create(stilePrima));
+    QApplication::setPalette(prima);
+}
+
+TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
+    const QRect schermo(0, 0, 1024, 768);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), schermo)
+        << "the test needs the offscreen screen of its own size";
+    const QImage icona = IconaProgramma().pixmap(32).toImage();
+    // The installed picture: the cheque drawn, the space above it clear.
+    ASSERT_FALSE(icona.isNull());
+    EXPECT_EQ(icona.pixelColor(16, 16).alpha(), 255);
+    EXPECT_EQ(icona.pixelColor(16, 3).alpha(), 0);
+
     for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
         SCOPED_TRACE(lingua == Lingua::Italiano ? "Italian" : "English");
-        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).clear();
-        ScriviLinguaCorrente(lingua);
-        Stato() = StatoProgramma{};
-        Giro giro(azioni);
-        {
-            FrmAssegni f;
-            f.Carica();
-            f.findChild<QComboBox*>("cmbModuloAssegno")->setCurrentIndex(0);
-            ASSERT_TRUE(f.cmbModuloAssegno_LostFocus());
-            f.findChild<QLineEdit*>("txtElencoAssegni")->setText("1");
-            f.txtElencoAssegni_LostFocus();
-            f.show();
-            QApplication::processEvents();
-            for (const char* pulsante :
-                 {"cmdNuovoModello", "cmdModificaModello", "cmdNuovoElenco", "cmdModificaElenco",
-                  "cmdCopiaElenco", "cmdImportaElenco", "cmdHelp", "cmdStampaElenco"})
-                Premi(&f, pulsante);
-            for (const char* voce :
-                 {"mnuAbout", "mnuFileSelezionaLingua", "mnuStampaCalibrazione",
-                  "mnuStampaAnteprimaAssegni", "mnuFileImpostaStampante", "mnuFileCollegaServer"}) {
-                auto* a = f.findChild<QAction*>(QLatin1String(voce));
-                ASSERT_NE(a, nullptr) << voce;
-                a->trigger();
-            }
-            QApplication::processEvents();
-            f.close();
-        }
-        QStringList nomi;
-        for (const Giro::Vista& v : giro.viste) {
-            nomi << v.nome;
+        QList<Giro::Vista> viste;
+        ApriOgniFinestra(lingua, {}, viste);
+        for (const Giro::Vista& v : viste) {
             const std::string nome = v.nome.toStdString();
             EXPECT_TRUE(schermo.contains(v.cornice)) << nome << " leaves the screen";
             const QPoint scarto = v.cornice.center() - schermo.center();
@@ -288,13 +417,5 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
             EXPECT_EQ(v.senzaNome.join(QStringLiteral(", ")), QString())
                 << nome << " has controls a screen reader finds no name for";
         }
-        for (const char* atteso :
-             {"frmAssegni", "frmNuovoModello", "frmImpostazioneModuli", "frmModificaModello",
-              "frmNuovoElencoAssegni", "frmCompilaElenco", "frmModificaElencoAssegni",
-              "frmCopiaElenco", "frmImportaElenco", "frmHelp", "StmElencoAssegni",
-              "anteprimaReport", "frmInformazioniSu", "frmSelezionaLingua", "frmCalibrazione",
-              "anteprimaStampa", "QPrintDialog", "frmCollegaServer"})
-            EXPECT_TRUE(nomi.contains(QLatin1String(atteso))) << atteso << " was not opened";
     }
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{}) << "every window opened without a message";
 }
