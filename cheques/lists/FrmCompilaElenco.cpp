@@ -14,6 +14,7 @@
 #include "lists/ReportElenco.h"
 #include "printing/SuperficieStampa.h"
 #include "widgets/ControlliUscita.h"
+#include "widgets/Finestre.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -211,6 +212,7 @@ void FrmCompilaElenco::ImpostaDidascalie() {
     cmdEsci->setText(Testo(T::Esci));
     mnuFileImposta->setText(Testo(T::ImpostaStampante));
     mnuFilefine->setText(Testo(T::Fine));
+    AssegnaTastiAccesso(barraMenu);
 }
 
 bool FrmCompilaElenco::Avvia(qint32 numero) {

@@ -5,6 +5,7 @@
 #include "printing/SuperficieStampa.h"
 #include "widgets/ControlliUscita.h"
 #include "widgets/Costruzione.h"
+#include "widgets/Finestre.h"
 #include "widgets/Geometria.h"
 
 #include <QLabel>
@@ -82,6 +83,7 @@ void FrmReportElenco::Avvia(qint32 numero) {
     cmdAnnulla->setText(Testo(T::Annulla));
     mnuFileImposta->setText(Testo(T::ImpostaStampante));
     mnuFileFine->setText(Testo(T::Fine));
+    AssegnaTastiAccesso(findChild<QMenuBar*>());
     CentraFinestra(this);
     exec();
 }

@@ -8,6 +8,7 @@
 #include "models/ArchivioModelli.h"
 #include "widgets/ControlliUscita.h"
 #include "widgets/Costruzione.h"
+#include "widgets/Finestre.h"
 
 #include <QAction>
 #include <QApplication>
@@ -330,6 +331,7 @@ void FrmImpostazioneModuli::ImpostaDidascalie() {
         findChild<QLabel*>(QString::fromUtf8(e.nome))->adjustSize();
     mnuFileMisura->setTitle(Testo(T::UnitaDiMisura));
     mnuFileFine->setText(Testo(T::Fine));
+    AssegnaTastiAccesso(findChild<QMenuBar*>(QStringLiteral("menuImpostazioneModuli")));
 }
 
 void FrmImpostazioneModuli::MostraUnita() {

@@ -648,7 +648,7 @@ TEST(FinestraReport, TheMainWindowsPrintListButton) {
                       it ? "Stampa elenco" : "Print list");
             EXPECT_EQ(w->findChild<QPushButton*>("cmdAnteprima")->text(),
                       it ? "Anteprima" : "Preview");
-            EXPECT_EQ(w->findChild<QAction*>("mnuFileImposta")->text(),
+            EXPECT_EQ(w->findChild<QAction*>("mnuFileImposta")->text().remove(u'&'),
                       it ? "Imposta stampante" : "Printer setup");
             NienteTagliato(w);
             EXPECT_TRUE(w->grab().save(foto + "/StmElencoAssegni-" + suffisso + ".png"));

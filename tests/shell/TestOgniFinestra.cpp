@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QSizeGrip>
 #include <QStatusBar>
@@ -57,10 +58,11 @@ public:
         QString nome;
         QRect cornice;
         QImage icona;
-        bool barraTagliata;    // a tool bar's buttons partly behind its extension button
-        int titolo;            // the width its title bar needs
-        QStringList strette;   // controls at the window's edge, captions at their control's
-        QStringList senzaNome; // focusable controls a screen reader reads without a name
+        bool barraTagliata;     // a tool bar's buttons partly behind its extension button
+        int titolo;             // the width its title bar needs
+        QStringList strette;    // controls at the window's edge, captions at their control's
+        QStringList senzaNome;  // focusable controls a screen reader reads without a name
+        QStringList senzaTasti; // menu items without one access key of their own in their menu
     };
 
     explicit Giro(std::map<QString, std::function<void(QWidget*)>> azioni,
@@ -91,7 +93,8 @@ public:
                       // Qt's own print dialogs name their controls as Qt does.
                       qobject_cast<QPrintDialog*>(w) || qobject_cast<QPrintPreviewDialog*>(w)
                           ? QStringList()
-                          : ControlliSenzaNome(w)});
+                          : ControlliSenzaNome(w),
+                      MenuSenzaTasti(w)});
     }
 
     QList<Vista> viste;
@@ -135,6 +138,35 @@ private:
             else if (!interno.contains(QRect(c->mapTo(w, QPoint()), c->size())))
                 strette << Nome(c) + QStringLiteral(" at the window's edge");
         }
+    }
+
+    // Every item of the window's menus (its menu bar and their submenus) has exactly one access
+    // key, and no two items of one menu share theirs.
+    static void TastiDelMenu(const QList<QAction*>& voci, const QString& dove,
+                             QStringList& senzaTasti) {
+        QSet<QChar> presi;
+        for (QAction* voce : voci) {
+            if (voce->isSeparator())
+                continue;
+            const QString testo = QString(voce->text()).replace(QLatin1String("&&"), QString());
+            const qsizetype segno = testo.indexOf(u'&');
+            if (segno < 0 || segno + 1 >= testo.size() || testo.indexOf(u'&', segno + 1) >= 0)
+                senzaTasti << dove + QStringLiteral(" \"%1\" has no access key").arg(voce->text());
+            else if (const QChar tasto = testo.at(segno + 1).toLower(); presi.contains(tasto))
+                senzaTasti << dove +
+                                  QStringLiteral(" \"%1\" repeats '%2'").arg(voce->text(), tasto);
+            else
+                presi.insert(tasto);
+            if (QMenu* sotto = voce->menu())
+                TastiDelMenu(sotto->actions(), dove + u'/' + voce->text(), senzaTasti);
+        }
+    }
+    static QStringList MenuSenzaTasti(QWidget* w) {
+        QStringList senzaTasti;
+        for (QMenuBar* barra : w->findChildren<QMenuBar*>())
+            if (barra->window() == w)
+                TastiDelMenu(barra->actions(), Nome(w), senzaTasti);
+        return senzaTasti;
     }
 
     // Each control of the window's own area kept the style's margin from the window's edge,
@@ -416,6 +448,7 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
             }
             EXPECT_EQ(v.senzaNome.join(QStringLiteral(", ")), QString())
                 << nome << " has controls a screen reader finds no name for";
+            EXPECT_EQ(v.senzaTasti, QStringList{}) << nome << " has menus a keyboard cannot reach";
         }
     }
 }
