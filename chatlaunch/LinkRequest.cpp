@@ -63,12 +63,11 @@ bool IsPortNumber(const QString& port) {
     return number >= 1 && number <= 65535;
 }
 
-// A blank of any kind (a no-break space) or a character that shows nothing (a zero-width
-// space): a channel holding one looks like another.
-bool HasBlankOrInvisible(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c.category() == QChar::Separator_Space || c.category() == QChar::Other_Format;
-    });
+// A blank of any kind (a no-break space): a channel holding one looks like another. A
+// character that shows nothing (a zero-width space) is refused with the controls.
+bool HasBlank(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.category() == QChar::Separator_Space; });
 }
 
 // An international host name in its ASCII form, which cannot pass for another server as its
@@ -192,7 +191,7 @@ QString RefusedField(const LinkRequest& request) {
         return QStringLiteral("server");
     if (!IsPortNumber(request.port))
         return QStringLiteral("port");
-    if (HasCommaOrControl(request.channel) || HasBlankOrInvisible(request.channel))
+    if (HasCommaOrControl(request.channel) || HasBlank(request.channel))
         return QStringLiteral("channel");
     // The password comes last before ",1", so a comma in it shifts nothing.
     if (HasControl(request.password))
