@@ -1,8 +1,10 @@
 #include "archive/Connessione.h"
 
 #include "Motore.h"
+#include "archive/Aggiornamento.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Indirizzi.h"
+#include "archive/Schema.h"
 #include "base/FileSicuri.h"
 #include "base/NomiFile.h"
 #include "base/Testi.h"
@@ -22,6 +24,13 @@ Connessione Connessione::Apri(const QString& percorso) {
         c.db = motore::ApriSqlite(percorso, false);
     }
     c.percorso = percorso;
+    // A file says its version as it opens; a server archive's is read here.
+    if (IndirizzoServer(percorso)) {
+        if (const int versione = VersioneDi(c); versione > VersioneArchivio)
+            throw ErroreVersioneArchivio(
+                Testo(T::ArchivioPiuRecente).arg(versione).arg(VersioneArchivio), percorso);
+    }
+    AggiornaSePuoi(c);
     return c;
 }
 

@@ -7,6 +7,7 @@
 enum class TipoCampo {
     Intero32, // signed 32-bit whole number
     Intero16, // signed 16-bit whole number
+    Intero64, // signed 64-bit whole number
     Testo,    // text of at most `dimensione` characters
     Valuta,   // a 64-bit count of ten-thousandths
     Data,     // "YYYY-MM-DD HH:MM:SS"

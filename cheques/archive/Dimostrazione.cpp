@@ -1,5 +1,6 @@
 #include "archive/Dimostrazione.h"
 
+#include "archive/Aggiornamento.h"
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/GestioneArchivi.h"
@@ -20,6 +21,7 @@ void CreaTabelle(Connessione& db) {
     CreaTipiAssegni(db);
     CreaElenchi(db);
     CreaDettaglioElenco(db);
+    AggiornaArchivio(db);
 }
 
 bool Occupato(const QString& percorso) {

@@ -1,5 +1,6 @@
 #include "archive/GestioneArchivi.h"
 
+#include "archive/Aggiornamento.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
@@ -131,6 +132,7 @@ std::optional<QString> CreaNuoviArchivi(const QString& inUso) {
         CreaTipiAssegni(db);
         CreaElenchi(db);
         CreaDettaglioElenco(db);
+        AggiornaArchivio(db);
     }
     ini.Conferma();
     return percorso;

@@ -3,6 +3,7 @@
 #include "archive/ErroreArchivio.h"
 #include "archive/Indirizzi.h"
 #include "archive/InserimentoRighe.h"
+#include "archive/Registro.h"
 #include "archive/Schema.h"
 #include "archive/Valori.h"
 #include "base/Dialoghi.h"
@@ -1186,6 +1187,7 @@ void MotorePostgres::CreaTabella(const DefinizioneTabella& definizione) {
         case TipoCampo::Intero16:
             sql += QStringLiteral("smallint");
             break;
+        case TipoCampo::Intero64:
         case TipoCampo::Valuta:
             sql += QStringLiteral("bigint");
             break;
@@ -1426,8 +1428,8 @@ namespace motore {
 QString NomeArchivio(const QString& nome) {
     static const QHash<QString, QString> nomi = [] {
         QHash<QString, QString> h;
-        for (const DefinizioneTabella& t :
-             {DefinizioneTipiAssegni(), DefinizioneElenchi(), DefinizioneDettaglioElenco()}) {
+        for (const DefinizioneTabella& t : {DefinizioneTipiAssegni(), DefinizioneElenchi(),
+                                            DefinizioneDettaglioElenco(), DefinizioneRegistro()}) {
             h.insert(Piegato(t.nome).toCaseFolded(), t.nome);
             for (const Campo& c : t.campi)
                 h.insert(Piegato(c.nome).toCaseFolded(), c.nome);

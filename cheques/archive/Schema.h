@@ -47,4 +47,4 @@ QString MessaggioArchivioIncompleto(const MancanzaArchivio& mancanza, const QStr
 
 // The version of the file archive this program writes (`PRAGMA user_version`), and the latest
 // it opens.
-inline constexpr int VersioneArchivio = 1;
+inline constexpr int VersioneArchivio = 2;

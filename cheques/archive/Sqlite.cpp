@@ -464,6 +464,11 @@ QString DichiarazioneCampo(const Campo& c, bool chiavePrimaria) {
             QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767").arg(n);
         regola = QStringLiteral("%1: 16-bit whole number").arg(c.nome);
         break;
+    case TipoCampo::Intero64:
+        tipo = QStringLiteral("INTEGER");
+        condizione = QStringLiteral("typeof(%1) = 'integer'").arg(n);
+        regola = QStringLiteral("%1: 64-bit whole number").arg(c.nome);
+        break;
     case TipoCampo::Valuta:
         tipo = QStringLiteral("CURRENCY");
         condizione = QStringLiteral("typeof(%1) = 'integer'").arg(n);

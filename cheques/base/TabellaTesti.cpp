@@ -268,6 +268,11 @@ const VoceTesto TabellaTesti[] = {
     {464, "La descrizione dell'elenco è stata modificata da un altro utente da quando è stata "
           "mostrata: nulla è stato scritto."},
     {465, "L'elenco è stato eliminato da un altro utente: nulla è stato scritto."},
+    {466, "L'archivio non ha ancora il registro delle stampe: il suo proprietario deve aggiornarlo "
+          "con \"assegni upgrade-archive\"."},
+    {467, "%1 righe, integro"},
+    {468, "La riga %1 del registro è stata modificata."},
+    {469, "La riga %1 del registro manca: è stata tolta."},
     {470, "L'importo di un assegno ha al massimo due decimali!"},
     {471, "l'importo nel campo %1 ha più di due decimali"},
     {472, "Il testo contiene un carattere invisibile o che cambia la direzione della scrittura: "
@@ -299,6 +304,11 @@ const VoceTesto TabellaTesti[] = {
     {530, "riga più lunga di %1 byte, più di quanto i suoi campi possano contenere"},
     {531, "campo ripetuto nello stesso modello"},
     {532, "La cartella dei file temporanei è piena:"},
+    {533, "La riga %1 del registro non è al suo posto nella catena."},
+    {534, "La riga %1 del registro non è la stampa di un assegno."},
+    {535, "Il modulo della riga %1 è già annullato."},
+    {536, "Il registro non ha la riga %1."},
+    {537, "Il registro delle stampe non si modifica e non si cancella: si aggiunge soltanto."},
     {550, "Il primo foglio non può contenere più assegni di un foglio del modello:"},
     {551, "Le modifiche al modello non sono state salvate: uscire e perdere quanto digitato?"},
     {552, "Gli spostamenti digitati per la stampante %1 non sono stati salvati: passare a "
@@ -697,6 +707,11 @@ const VoceTesto TabellaTesti[] = {
     {1464,
      "The list's description was changed by another user since it was shown: nothing was written."},
     {1465, "The list was deleted by another user: nothing was written."},
+    {1466, "The archive has no print register yet: its owner must upgrade it with "
+           "\"assegni upgrade-archive\"."},
+    {1467, "%1 rows, whole"},
+    {1468, "Entry %1 of the register was changed."},
+    {1469, "Entry %1 of the register is missing: it was removed."},
     {1470, "A check amount has at most two decimals!"},
     {1471, "the amount in field %1 has more than two decimals"},
     {1472, "The text holds an invisible character or one that turns the direction of writing: "
@@ -727,6 +742,11 @@ const VoceTesto TabellaTesti[] = {
     {1530, "line longer than %1 bytes, more than its fields can hold"},
     {1531, "field given twice in the same form"},
     {1532, "The folder of temporary files is full:"},
+    {1533, "Entry %1 of the register is out of its place in the chain."},
+    {1534, "Entry %1 of the register is not a printed check."},
+    {1535, "The form of entry %1 is already voided."},
+    {1536, "The register has no entry %1."},
+    {1537, "The print register is never changed or deleted: rows are only added."},
     {1550, "The first sheet cannot hold more checks than a sheet of the form:"},
     {1551, "The changes to the form have not been saved: leave and lose what you typed?"},
     {1552, "The offsets typed for the printer %1 have not been saved: switch to another printer "

@@ -197,7 +197,8 @@ TEST_F(Finestre, AnArchiveOfALaterVersionIsRefusedAtStartUpAndWhenLinked) {
     const QString nuovo = cartella.Percorso("nuovo.mdb");
     CreaArchivio(nuovo, {"Banca d'Italia"});
     Connessione::Apri(nuovo).Esegui("PRAGMA user_version = 7");
-    const QString rifiuto = Testo(T::ArchivioPiuRecente).arg(7).arg(1) + "\n" + nuovo;
+    const QString rifiuto =
+        Testo(T::ArchivioPiuRecente).arg(7).arg(VersioneArchivio) + "\n" + nuovo;
     ScriviFile(cartella.Percorso("Assegni.ini"), nuovo.toUtf8() + "\n");
     auto f = Avvia();
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{rifiuto});

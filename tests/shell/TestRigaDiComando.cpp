@@ -494,8 +494,10 @@ TEST(RigaDiComando, AnArchiveOfALaterVersionIsRefusedNamingBothVersions) {
             argomenti << "--language" << (lingua == Lingua::Italiano ? "it" : "en");
             const Esito e = Esegui(argomenti);
             EXPECT_EQ(e.stato, 1) << argomenti.join(' ').toStdString();
-            EXPECT_EQ(e.errori, "assegni: " + Testo(T::ArchivioPiuRecente, lingua).arg(7).arg(1) +
-                                    "\n" + demo + "\n")
+            EXPECT_EQ(
+                e.errori,
+                "assegni: " + Testo(T::ArchivioPiuRecente, lingua).arg(7).arg(VersioneArchivio) +
+                    "\n" + demo + "\n")
                 << argomenti.join(' ').toStdString();
         }
     }
@@ -504,7 +506,7 @@ TEST(RigaDiComando, AnArchiveOfALaterVersionIsRefusedNamingBothVersions) {
     // What this program writes is its own version, and a copy of it too.
     ASSERT_EQ(Esegui({"copy-archive", "--from", attuale, "--to", copia}).stato, 0);
     EXPECT_EQ(Connessione::Apri(copia).Query("PRAGMA user_version").Valore("user_version"),
-              QVariant(qlonglong(1)));
+              QVariant(qlonglong(VersioneArchivio)));
 }
 
 TEST(RigaDiComando, DemoMakesAReadyFolder) {
