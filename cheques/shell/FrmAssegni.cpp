@@ -20,6 +20,7 @@
 #include "shell/AnteprimaStampa.h"
 #include "shell/FrmCalibrazione.h"
 #include "shell/FrmCollegaServer.h"
+#include "shell/FrmGuida.h"
 #include "shell/FrmInformazioniSu.h"
 #include "shell/FrmSelezionaLingua.h"
 #include "widgets/ControlliUscita.h"
@@ -177,6 +178,7 @@ void FrmAssegni::CollegaComandi() {
     uscite->Comando(mnuFileImpostaStampante, [this] { mnuFileImpostaStampante_Click(); });
     uscite->Uscita(mnuFileFine, [this] { cmdEsci_Click(); });
     uscite->Comando(mnuAbout, [this] { mnuAbout_Click(); });
+    uscite->Comando(mnuGuida, [this] { mnuGuida_Click(); });
     uscite->Comando(mnuStampaAssegni, [this] { cmdStampa_Click(); });
     uscite->Comando(mnuCercaElenco, [this] { cmdHelp_Click(); });
     uscite->Comando(mnuStampaAnteprimaAssegni, [this] { mnuStampaAnteprimaAssegni_Click(); });
@@ -268,7 +270,7 @@ void FrmAssegni::CostruisciMenu() {
     mnuFileSep->setObjectName(QStringLiteral("mnuFileSep"));
     mnuFileFine = voce(mnuFile, "mnuFileFine");
     // The desktop's keys: Ctrl+Q quits, Ctrl+O links an archive, Ctrl+P prints the cheques,
-    // Ctrl+F looks a list up. F1 is left for the manual.
+    // Ctrl+F looks a list up, F1 opens the guide.
     mnuFileFine->setShortcuts(TastiDelDesktop(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
     mnuFileCollega->setShortcuts(TastiDelDesktop(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
     // What an office needs beyond the buttons: a look before the paper is used, the printer's
@@ -291,6 +293,9 @@ void FrmAssegni::CostruisciMenu() {
     mnuStampaProteggiImporti->setChecked(LeggiProteggiImporti());
     mnuHelp = menuBar()->addMenu(QString());
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuGuida = voce(mnuHelp, "mnuGuida");
+    mnuGuida->setShortcuts(TastiDelDesktop(QKeySequence::HelpContents, Qt::Key_F1));
+    mnuHelp->addSeparator();
     mnuAbout = voce(mnuHelp, "mnuAbout");
     mnuAbout->setMenuRole(QAction::AboutRole);
     // The code lookup of the "?" button, reached from the keyboard.
@@ -334,6 +339,10 @@ void FrmAssegni::ImpostaDidascalie() {
     mnuFileImpostaStampante->setText(Testo(T::ImpostaStampante));
     mnuFileFine->setText(Testo(T::Fine));
     mnuAbout->setText(Testo(T::InformazioniSu));
+    mnuGuida->setText(Testo(T::MenuGuida));
+    // The guide's window is made again in the new language when next asked for.
+    if (guida)
+        guida->deleteLater();
     mnuStampa->setTitle(Testo(T::StampaTitolo));
     mnuStampaAssegni->setText(Testo(T::StampaAssegni));
     mnuStampaAnteprimaAssegni->setText(Testo(T::AnteprimaAssegni));
@@ -638,6 +647,17 @@ void FrmAssegni::mnuFileSelezionaLingua_Click() {
 
 void FrmAssegni::mnuFileImpostaStampante_Click() {
     Stampante().DialogoStampante(false);
+}
+
+void FrmAssegni::mnuGuida_Click() {
+    if (!guida) {
+        guida = new FrmGuida(this);
+        guida->setAttribute(Qt::WA_DeleteOnClose);
+        guida->Mostra();
+    }
+    guida->show();
+    guida->raise();
+    guida->activateWindow();
 }
 
 void FrmAssegni::mnuAbout_Click() {

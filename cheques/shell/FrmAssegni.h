@@ -7,6 +7,7 @@
 #include "printing/StampaMaschera.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -18,6 +19,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class ControlliUscita;
+class FrmGuida;
 struct EsitoComandoElenco;
 struct EsitoModelli;
 
@@ -65,6 +67,7 @@ public slots:
     void mnuFileSelezionaLingua_Click();
     void mnuFileImpostaStampante_Click();
     void mnuAbout_Click();
+    void mnuGuida_Click();
     void mnuStampaAnteprimaAssegni_Click();
     void mnuStampaAnteprimaMaschera_Click();
     void mnuStampaCalibrazione_Click();
@@ -124,6 +127,8 @@ private:
     QAction* mnuFileFine;
     QMenu* mnuHelp;
     QAction* mnuAbout;
+    QAction* mnuGuida;
+    QPointer<FrmGuida> guida; // open while the clerk keeps it
     QAction* mnuCercaElenco;
     QMenu* mnuStampa;
     QAction* mnuStampaAssegni;

@@ -10,6 +10,7 @@
 #include "base/Programma.h"
 #include "shell/FrmAssegni.h"
 #include "shell/FrmCalibrazione.h"
+#include "shell/FrmGuida.h"
 #include "shell/FrmInformazioniSu.h"
 #include "shell/FrmSelezionaLingua.h"
 
@@ -67,6 +68,11 @@ TEST(Aspetto, WindowsInBothLanguages) {
         menu->popup(f.mapToGlobal(QPoint(0, 0)));
         Foto(menu, cartellaFoto + "/mnuStampa-" + suffisso + ".png");
         menu->hide();
+        FrmGuida g;
+        g.Mostra(QStringLiteral("register.html"));
+        g.show();
+        NienteTagliato(&g, "frmGuida-" + suffisso);
+        Foto(&g, cartellaFoto + "/frmGuida-" + suffisso + ".png");
         FrmCalibrazione c(QStringLiteral("Ufficio"),
                           {QStringLiteral("Magazzino"), QStringLiteral("Ufficio")});
         c.show();

@@ -20,6 +20,7 @@
 #include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
 #include "shell/FrmInformazioniSu.h"
+#include "shell/Guida.h"
 #include "widgets/DialoghiQt.h"
 #include "widgets/Geometria.h"
 
@@ -38,8 +39,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -1005,8 +1009,10 @@ TEST_F(FinestraDaUtente, TheDesktopsKeysReachTheirCommandsInBothLanguages) {
         Stato().LinguaCorrente = lingua;
         f->CambiaLingua();
         controllaMenu(f->menuBar(), lingua);
-        EXPECT_EQ(Controllo<QMenu>(f.get(), "mnuHelp")->actions(),
-                  QList<QAction*>{Controllo<QAction>(f.get(), "mnuAbout")});
+        QList<QAction*> aiuto = Controllo<QMenu>(f.get(), "mnuHelp")->actions();
+        aiuto.removeIf([](const QAction* a) { return a->isSeparator(); });
+        EXPECT_EQ(aiuto, QList<QAction*>({Controllo<QAction>(f.get(), "mnuGuida"),
+                                          Controllo<QAction>(f.get(), "mnuAbout")}));
 
         attiva();
         QString aperta;
@@ -1559,4 +1565,72 @@ TEST_F(Finestre, ThePrintMenuInBothLanguages) {
                 << v.nome;
     }
     EXPECT_EQ(Testo(T::AnteprimaAssegni, Lingua::Inglese), "Checks preview");
+}
+
+// The guide in both languages: the same pages, each with its text, every link between them
+// leading to one of them, and every page reachable from the contents.
+TEST_F(Finestre, TheGuideHasEveryPageInBothLanguagesLinkedFromItsContents) {
+    static const QRegularExpression collegamento(QStringLiteral("href=\"([^\"#]+)\""));
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        QSet<QString> raggiunte{QStringLiteral("index.html")};
+        for (const QString& pagina : PagineGuida()) {
+            QFile file(IndirizzoGuida(lingua, pagina).toString().mid(3)); // ":/guida/…"
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << pagina.toStdString();
+            const QString html = QString::fromUtf8(file.readAll());
+            EXPECT_GT(TestoPagina(lingua, pagina).size(), 200) << pagina.toStdString();
+            for (const QRegularExpressionMatch& m : collegamento.globalMatch(html)) {
+                EXPECT_TRUE(PagineGuida().contains(m.captured(1)))
+                    << pagina.toStdString() << " links to " << m.captured(1).toStdString();
+                if (pagina == QLatin1String("index.html"))
+                    raggiunte << m.captured(1);
+            }
+            // The English windows say "check", as the program's English texts do.
+            if (lingua == Lingua::Inglese) {
+                EXPECT_FALSE(html.contains(QStringLiteral("cheque"), Qt::CaseInsensitive))
+                    << pagina.toStdString();
+            }
+        }
+        EXPECT_EQ(raggiunte, QSet<QString>(PagineGuida().begin(), PagineGuida().end()));
+    }
+    // A search goes on past the page it starts from and comes round to it last.
+    EXPECT_EQ(PagineCon(Lingua::Inglese, QStringLiteral("sha-256")),
+              QStringList{QStringLiteral("register.html")});
+    EXPECT_EQ(PagineCon(Lingua::Italiano, QStringLiteral("pg_dump"), QStringLiteral("server.html")),
+              QStringList{QStringLiteral("server.html")});
+    EXPECT_TRUE(PagineCon(Lingua::Italiano, QStringLiteral("   ")).isEmpty());
+}
+
+// F1 opens the guide in the language in use; a search finds the next page that holds its
+// text, and Back returns to where the clerk was.
+TEST_F(Finestre, F1OpensTheGuideWhoseSearchGoesFromPageToPage) {
+    for (const Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        ScriviLinguaCorrente(lingua);
+        auto f = Avvia();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        QTest::keyClick(f.get(), Qt::Key_F1);
+        auto* guida = f->findChild<QWidget*>(QStringLiteral("frmGuida"));
+        ASSERT_NE(guida, nullptr);
+        EXPECT_TRUE(guida->isVisible());
+        EXPECT_EQ(guida->windowTitle(), Testo(T::GuidaAssegni, lingua));
+        auto* pagina = Controllo<QTextBrowser>(guida, "txtPagina");
+        EXPECT_EQ(pagina->source(), IndirizzoGuida(lingua));
+        auto* cerca = Controllo<QLineEdit>(guida, "txtCerca");
+        QTest::keyClicks(cerca, QStringLiteral("verify-register"));
+        QTest::keyClick(cerca, Qt::Key_Return);
+        EXPECT_EQ(pagina->source(), IndirizzoGuida(lingua, QStringLiteral("register.html")));
+        EXPECT_EQ(pagina->textCursor().selectedText(), QStringLiteral("verify-register"));
+        // Enter again: the next place is on another page.
+        QTest::keyClick(cerca, Qt::Key_Return);
+        EXPECT_EQ(pagina->source(), IndirizzoGuida(lingua, QStringLiteral("tasks.html")));
+        auto* indietro = Controllo<QPushButton>(guida, "cmdIndietro");
+        ASSERT_TRUE(indietro->isEnabled());
+        QTest::mouseClick(indietro, Qt::LeftButton);
+        EXPECT_EQ(pagina->source(), IndirizzoGuida(lingua, QStringLiteral("register.html")));
+        QTest::keyClicks(cerca, QStringLiteral("zzz"));
+        QTest::keyClick(cerca, Qt::Key_Return);
+        EXPECT_EQ(Controllo<QLabel>(guida, "lblEsito")->text(),
+                  Testo(T::NessunaPaginaCon, lingua).arg(QStringLiteral("verify-registerzzz")));
+        guida->close();
+    }
 }
