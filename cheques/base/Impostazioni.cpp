@@ -204,10 +204,14 @@ Calibrazione LeggiCalibrazione(const QString& stampante) {
     const QString chiave = ChiaveStampante(stampante);
     const std::optional<int> x = DecimiDiMillimetro(Valore(chiave + QStringLiteral("/X")));
     const std::optional<int> y = DecimiDiMillimetro(Valore(chiave + QStringLiteral("/Y")));
+    Calibrazione c;
+    c.cassetto = Valore(chiave + QStringLiteral("/Cassetto")) == QLatin1String("1");
     // Half a calibration would move the print one way only: both or none.
-    if (!x || !y)
-        return {};
-    return {*x, *y};
+    if (x && y) {
+        c.decimiX = *x;
+        c.decimiY = *y;
+    }
+    return c;
 }
 
 bool ScriviCalibrazione(const QString& stampante, const Calibrazione& c) {
@@ -216,7 +220,9 @@ bool ScriviCalibrazione(const QString& stampante, const Calibrazione& c) {
         return false;
     const QString chiave = ChiaveStampante(stampante);
     return Scrivi({{chiave + QStringLiteral("/X"), Millimetri(c.decimiX)},
-                   {chiave + QStringLiteral("/Y"), Millimetri(c.decimiY)}});
+                   {chiave + QStringLiteral("/Y"), Millimetri(c.decimiY)},
+                   {chiave + QStringLiteral("/Cassetto"),
+                    c.cassetto ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 QStringList StampantiCalibrate() {

@@ -30,6 +30,9 @@ struct Calibrazione {
     static constexpr int Massimo = 300;
     int decimiX = 0;
     int decimiY = 0;
+    // The printer takes the sheets from its tray: a run asks for no new sheet and goes to it as
+    // one job.
+    bool cassetto = false;
     bool operator==(const Calibrazione&) const = default;
 };
 
@@ -41,7 +44,8 @@ std::optional<int> DecimiDiMillimetro(const QString& testo);
 QString MostraDecimiDiMillimetro(int decimi, Lingua lingua);
 
 // The calibration of a printer by its name (section "Calibrazione"); 0, 0 when none is
-// stored or what is stored is out of range.
+// stored or what is stored is out of range. The tray is read on its own: sheets fed by hand
+// unless it says otherwise.
 Calibrazione LeggiCalibrazione(const QString& stampante);
 // False when the setting could not be written; nothing is written for an empty name.
 bool ScriviCalibrazione(const QString& stampante, const Calibrazione& calibrazione);

@@ -317,6 +317,7 @@ const VoceTesto TabellaTesti[] = {
     {543, "Nessuna pagina della guida contiene \"%1\"."},
     {544, "Trova"},
     {545, "Guida"},
+    {546, "La stampante prende i fogli dal suo cassetto"},
     {550, "Il primo foglio non può contenere più assegni di un foglio del modello:"},
     {551, "Le modifiche al modello non sono state salvate: uscire e perdere quanto digitato?"},
     {552, "Gli spostamenti digitati per la stampante %1 non sono stati salvati: passare a "
@@ -763,6 +764,7 @@ const VoceTesto TabellaTesti[] = {
     {1543, "No page of the help holds \"%1\"."},
     {1544, "Find"},
     {1545, "Help contents"},
+    {1546, "The printer takes the sheets from its tray"},
     {1550, "The first sheet cannot hold more checks than a sheet of the form:"},
     {1551, "The changes to the form have not been saved: leave and lose what you typed?"},
     {1552, "The offsets typed for the printer %1 have not been saved: switch to another printer "

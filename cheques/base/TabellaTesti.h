@@ -293,6 +293,7 @@ enum class T : int {
     NessunaPaginaCon = 543,
     TrovaNellaGuida = 544,
     MenuGuida = 545,
+    FogliDalCassetto = 546,
     PrimoFoglioOltreModello = 550,
     ModificheModelloNonSalvate = 551,
     SpostamentiNonSalvati = 552,

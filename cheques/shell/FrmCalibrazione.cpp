@@ -6,6 +6,7 @@
 #include "widgets/ControlliUscita.h"
 #include "widgets/Costruzione.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,8 +44,9 @@ FrmCalibrazione::FrmCalibrazione(const QString& stampante, const QStringList& st
     lblScostamentoY = CreaControllo<QLabel>(this, "lblScostamentoY", 120, 1230, 2700, 255);
     txtScostamentoY = Millimetri(this, "txtScostamentoY", 2880, 1200);
     lblNota = CreaControllo<QLabel>(this, "lblNota", 120, 1680, 5655, 255);
-    cmdOK = CreaControllo<QPushButton>(this, "cmdOK", 3000, 2280, 1275, 375);
-    cmdAnnulla = CreaControllo<QPushButton>(this, "cmdAnnulla", 4500, 2280, 1275, 375);
+    chkCassetto = CreaControllo<QCheckBox>(this, "chkCassetto", 120, 2100, 5655, 315);
+    cmdOK = CreaControllo<QPushButton>(this, "cmdOK", 3000, 2640, 1275, 375);
+    cmdAnnulla = CreaControllo<QPushButton>(this, "cmdAnnulla", 4500, 2640, 1275, 375);
     for (QLabel* l : {lblStampante, lblScostamentoX, lblScostamentoY, lblNota})
         ColoraTesto(l, BluScuro);
     lblStampante->setBuddy(cmbStampante);
@@ -59,6 +61,7 @@ FrmCalibrazione::FrmCalibrazione(const QString& stampante, const QStringList& st
         NomeAccessibile(casella, Testo(testo));
     }
     lblNota->setText(Testo(T::SpiegazioneSpostamento));
+    chkCassetto->setText(Testo(T::FogliDalCassetto));
     cmdOK->setText(Testo(T::OK));
     cmdAnnulla->setText(Testo(T::Annulla));
     cmdOK->setDefault(true);
@@ -73,7 +76,7 @@ FrmCalibrazione::FrmCalibrazione(const QString& stampante, const QStringList& st
     auto* uscite = new ControlliUscita(this);
     uscite->Comando(cmdOK, [this] { cmdOK_Click(); });
     uscite->Comando(cmdAnnulla, [this] { reject(); });
-    DimensioniEsterneTwips(this, 6015, 3165);
+    DimensioniEsterneTwips(this, 6015, 3525);
     CentraFinestra(this);
     // What the clerk types first is the offset, which replaces the one shown.
     txtScostamentoX->setFocus();
@@ -88,12 +91,13 @@ void FrmCalibrazione::MostraStampante() {
     const Calibrazione c = LeggiCalibrazione(cmbStampante->currentText());
     txtScostamentoX->setText(MostraDecimiDiMillimetro(c.decimiX, Stato().LinguaCorrente));
     txtScostamentoY->setText(MostraDecimiDiMillimetro(c.decimiY, Stato().LinguaCorrente));
+    chkCassetto->setChecked(c.cassetto);
     stampanteMostrata = cmbStampante->currentIndex();
     mostratiLetti = Mostrati();
 }
 
-std::pair<QString, QString> FrmCalibrazione::Mostrati() const {
-    return {txtScostamentoX->text(), txtScostamentoY->text()};
+std::tuple<QString, QString, bool> FrmCalibrazione::Mostrati() const {
+    return {txtScostamentoX->text(), txtScostamentoY->text(), chkCassetto->isChecked()};
 }
 
 void FrmCalibrazione::StampanteScelta() {
@@ -117,6 +121,7 @@ void FrmCalibrazione::cmdOK_Click() {
         return;
     }
     Calibrazione calibrazione;
+    calibrazione.cassetto = chkCassetto->isChecked();
     for (const auto& [casella, decimi] : {std::pair{txtScostamentoX, &calibrazione.decimiX},
                                           std::pair{txtScostamentoY, &calibrazione.decimiY}}) {
         const std::optional<int> valore = DecimiDiMillimetro(casella->text());

@@ -2,8 +2,9 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <utility>
+#include <tuple>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,8 +29,8 @@ private:
     // The printer chosen in the box: the offsets typed for the one before and not saved are
     // thrown away only when the clerk says so; otherwise the box goes back to it.
     void StampanteScelta();
-    // The offsets as the boxes show them for the printer shown.
-    std::pair<QString, QString> Mostrati() const;
+    // The offsets and the tray as the window shows them for the printer shown.
+    std::tuple<QString, QString, bool> Mostrati() const;
     void cmdOK_Click();
 
     QLabel* lblStampante;
@@ -38,9 +39,10 @@ private:
     QLineEdit* txtScostamentoX;
     QLabel* lblScostamentoY;
     QLineEdit* txtScostamentoY;
+    QCheckBox* chkCassetto;
     QLabel* lblNota;
     QPushButton* cmdOK;
     QPushButton* cmdAnnulla;
-    int stampanteMostrata = -1;                // whose offsets the boxes show
-    std::pair<QString, QString> mostratiLetti; // as read for it
+    int stampanteMostrata = -1;                       // whose offsets the boxes show
+    std::tuple<QString, QString, bool> mostratiLetti; // as read for it
 };

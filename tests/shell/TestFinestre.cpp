@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -1273,15 +1274,22 @@ TEST_F(Calibrazioni, CalibrationIsKeptPerPrinterAndMovesTheCalibrationPrint) {
         EXPECT_EQ(Casella(w, "txtScostamentoX")->text(), "0,0");
         ScriviCasella(w, "txtScostamentoX", QStringLiteral("1,5"));
         ScriviCasella(w, "txtScostamentoY", QStringLiteral("-0,7"));
+        auto* cassetto = w->findChild<QCheckBox*>("chkCassetto");
+        ASSERT_NE(cassetto, nullptr);
+        EXPECT_EQ(cassetto->text(), Testo(T::FogliDalCassetto));
+        EXPECT_FALSE(cassetto->isChecked());
+        QTest::mouseClick(cassetto, Qt::LeftButton);
         QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     });
-    EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Ufficio")), (Calibrazione{15, -7}));
+    EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Ufficio")), (Calibrazione{15, -7, true}));
     EXPECT_EQ(LeggiCalibrazione(QStringLiteral("Magazzino")), (Calibrazione{5, 5}));
     Calibra([&](QWidget* w) {
         auto* cmb = w->findChild<QComboBox*>("cmbStampante");
         EXPECT_EQ(Casella(w, "txtScostamentoX")->text(), "1,5");
+        EXPECT_TRUE(w->findChild<QCheckBox*>("chkCassetto")->isChecked());
         cmb->setCurrentText("Magazzino");
         EXPECT_EQ(Casella(w, "txtScostamentoY")->text(), "0,5");
+        EXPECT_FALSE(w->findChild<QCheckBox*>("chkCassetto")->isChecked());
         ScriviCasella(w, "txtScostamentoY", QStringLiteral("9"));
         QTest::mouseClick(w->findChild<QPushButton*>("cmdAnnulla"), Qt::LeftButton);
     });
