@@ -113,19 +113,38 @@ EsitoElenco RinominaElenco(const Connessione& db, qint32 elenco, const QString& 
     return EsitoElenco::Fatto;
 }
 
-Duplicato DuplicaElenco(const Connessione& db, qint32 origine, const QString& descrizione) {
+Duplicato DuplicaElenco(const Connessione& db, qint32 origine, const QString& descrizione,
+                        const std::function<void(qint64 fatti, qint64 totale)>& avanzamento) {
     Transazione t(db);
     if (!EsisteElenco(db, origine))
         return {EsitoElenco::Inesistente};
     if (DescrizioneUsata(db, descrizione))
         return {EsitoElenco::DescrizioneUsata};
     const qint32 nuovo = InserisciElenco(db, descrizione);
-    db.Esegui(QString::fromUtf8(
-                  "INSERT INTO DettaglioElenco (Elenco, Ordinale, Data, Città, Importo, "
-                  "Intestazione, Firma, Causa) SELECT ?, Ordinale, Data, Città, Importo, "
-                  "Intestazione, Firma, Causa FROM DettaglioElenco WHERE Elenco = ? ORDER BY "
-                  "Ordinale"),
-              {nuovo, origine});
+    const Cursore quanti = db.Query(
+        QStringLiteral("SELECT count(*) AS Quanti, min(Ordinale) AS Primo, max(Ordinale) AS "
+                       "Ultimo FROM DettaglioElenco WHERE Elenco = ?"),
+        {origine});
+    const qint64 totale = quanti.Valore(QStringLiteral("Quanti")).toLongLong();
+    const qint64 ultimo = quanti.Valore(QStringLiteral("Ultimo")).toLongLong();
+    // A block of numbers at a time, in one transaction: the copy can say how far it is, and
+    // is still whole or nothing.
+    constexpr qint64 Blocco = 2000;
+    qint64 fatti = 0;
+    for (qint64 da = quanti.Valore(QStringLiteral("Primo")).toLongLong();
+         totale > 0 && da <= ultimo; da += Blocco) {
+        if (avanzamento)
+            avanzamento(fatti, totale);
+        fatti +=
+            db.Esegui(QString::fromUtf8(
+                          "INSERT INTO DettaglioElenco (Elenco, Ordinale, Data, Città, Importo, "
+                          "Intestazione, Firma, Causa) SELECT ?, Ordinale, Data, Città, Importo, "
+                          "Intestazione, Firma, Causa FROM DettaglioElenco WHERE Elenco = ? AND "
+                          "Ordinale BETWEEN ? AND ? ORDER BY Ordinale, Indice"),
+                      {nuovo, origine, da, da + Blocco - 1});
+    }
+    if (avanzamento)
+        avanzamento(fatti, totale);
     t.Conferma();
     return {EsitoElenco::Fatto, nuovo};
 }

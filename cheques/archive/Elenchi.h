@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 class Connessione;
@@ -53,7 +54,10 @@ struct Duplicato {
     EsitoElenco esito = EsitoElenco::Fatto;
     qint32 elenco = 0; // the new list's number
 };
-Duplicato DuplicaElenco(const Connessione& db, qint32 origine, const QString& descrizione);
+// `avanzamento`, when given, hears how many of the cheques are copied, a block at a time; what
+// it raises undoes the copy.
+Duplicato DuplicaElenco(const Connessione& db, qint32 origine, const QString& descrizione,
+                        const std::function<void(qint64 fatti, qint64 totale)>& avanzamento = {});
 
 // Deletes a list and its cheques; false, changing nothing, when it names no list.
 bool EliminaElenco(const Connessione& db, qint32 elenco);

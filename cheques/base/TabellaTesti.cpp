@@ -192,6 +192,7 @@ const VoceTesto TabellaTesti[] = {
     {217, "Stampa elenco assegni"},
     {218, "Elenco assegni"},
     {221, "Stampa assegni"},
+    {222, "La stampa è stata annullata: il lavoro non è andato alla stampante."},
     {300, "L'assegno in corso non è stato confermato: annullarlo e perdere quanto digitato?"},
     {320, "Spostamento non valido: indicare i millimetri da -30,0 a 30,0 con al più un decimale, "
           "dopo la virgola o il punto."},
@@ -318,6 +319,9 @@ const VoceTesto TabellaTesti[] = {
     {544, "Trova"},
     {545, "Guida"},
     {546, "La stampante prende i fogli dal suo cassetto"},
+    {547, "Copia degli assegni in corso…"},
+    {548, "La copia è stata annullata: non è stato scritto nulla."},
+    {549, "Stampa dell'elenco in corso…"},
     {550, "Il primo foglio non può contenere più assegni di un foglio del modello:"},
     {551, "Le modifiche al modello non sono state salvate: uscire e perdere quanto digitato?"},
     {552, "Gli spostamenti digitati per la stampante %1 non sono stati salvati: passare a "
@@ -642,6 +646,7 @@ const VoceTesto TabellaTesti[] = {
     {1217, "Print checks list"},
     {1218, "Checks list"},
     {1221, "Checks management"},
+    {1222, "The print was cancelled: the job did not go to the printer."},
     {1300, "The check being typed has not been confirmed: cancel it and lose what you typed?"},
     {1320, "Invalid offset: enter millimetres from -30.0 to 30.0 with at most one decimal, after "
            "a point or a comma."},
@@ -765,6 +770,9 @@ const VoceTesto TabellaTesti[] = {
     {1544, "Find"},
     {1545, "Help contents"},
     {1546, "The printer takes the sheets from its tray"},
+    {1547, "Copying the checks…"},
+    {1548, "The copy was cancelled: nothing was written."},
+    {1549, "Printing the list…"},
     {1550, "The first sheet cannot hold more checks than a sheet of the form:"},
     {1551, "The changes to the form have not been saved: leave and lose what you typed?"},
     {1552, "The offsets typed for the printer %1 have not been saved: switch to another printer "

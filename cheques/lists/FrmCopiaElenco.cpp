@@ -3,7 +3,10 @@
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
 #include "base/Testi.h"
+#include "lists/FinestraAvanzamento.h"
 #include "lists/RegoleElenchi.h"
+
+#include <memory>
 
 namespace {
 
@@ -39,12 +42,32 @@ void FrmCopiaElenco::Avvia(qint32 numero) {
 }
 
 void FrmCopiaElenco::Conferma(const QString& descrizione) {
-    Duplicato copia;
-    {
-        const Connessione db = ArchivioInUso(archivio);
-        copia = DuplicaElenco(db, elenco, descrizione);
+    // On a thread of its own, with a gauge and a Cancel that undoes it: a list of thousands of
+    // cheques takes a while.
+    auto copia = std::make_shared<Duplicato>();
+    LavoroInCorso lavoro;
+    lavoro.Avvia(
+        ArchivioInUso(archivio).Percorso(),
+        [copia, origine = elenco, descrizione](const Connessione& db,
+                                               const LavoroInCorso::Avanzamento& avanzamento) {
+            *copia = DuplicaElenco(db, origine, descrizione, avanzamento);
+            return 0;
+        },
+        LavoroInCorso::Proporzionale(100));
+    switch (AttendiConAvanzamento(lavoro, this, Testo(T::DuplicazioneElenco),
+                                  Testo(T::CopiaInCorso), 100)) {
+    case LavoroInCorso::Fine::Completata:
+        break;
+    case LavoroInCorso::Fine::Annullata:
+        Messaggio(Testo(T::CopiaAnnullata), Stile::Informazione);
+        Casella()->setFocus();
+        return;
+    case LavoroInCorso::Fine::Fallita:
+        Messaggio(lavoro.Errore(), Stile::Errore);
+        Casella()->setFocus();
+        return;
     }
-    switch (copia.esito) {
+    switch (copia->esito) {
     case EsitoElenco::DescrizioneUsata:
         MostraAvviso(T::DescrizioneElencoUsata);
         Casella()->setFocus();

@@ -3,6 +3,7 @@
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Istantanea.h"
+#include "archive/LavoroInCorso.h"
 #include "archive/LettoreRighe.h"
 #include "archive/LuogoArchivio.h"
 #include "archive/Ricerche.h"
@@ -13,6 +14,7 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
+#include "lists/FinestraAvanzamento.h"
 #include "printing/ErroreStampa.h"
 #include "printing/FileUscita.h"
 #include "printing/SuperficieQt.h"
@@ -382,7 +384,8 @@ QList<int> Impagina(const QList<double>& altezze, double capienza, double riepil
     return pagine;
 }
 
-int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
+int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c,
+                  const AvanzamentoReport& avanzamento) {
     const DefinizioneReport& d = c.definizione;
     const QPageLayout pagina(
         QPageSize(QPageSize::A4), d.orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -503,6 +506,20 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
     QPainter p;
     if (!p.begin(&dispositivo))
         throw ErroreStampa(Testo(T::ReportNonStampabile), Testo(T::ErroreStampa));
+    // A report cut short (a failure, a cancel) must not reach the printer half drawn.
+    struct Interruzione {
+        QPainter& p;
+        QPagedPaintDevice& dispositivo;
+        bool completa = false;
+        ~Interruzione() {
+            if (completa || !p.isActive())
+                return;
+            if (auto* stampante = dynamic_cast<QPrinter*>(&dispositivo))
+                stampante->abort();
+            if (p.isActive())
+                p.end();
+        }
+    } interruzione{p, dispositivo};
     const QPen linea(QColor(90, 90, 90), 0.2 * mm);
     const QPen sottile(QColor(190, 190, 190), 0.1 * mm);
 
@@ -510,6 +527,8 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
     RigheCopiate::Lettura righe(*c.righe);
     qsizetype prossima = 0;
     for (int n = 0; n < pagine.size(); ++n) {
+        if (avanzamento)
+            avanzamento(n, pagine.size());
         if (n > 0 && !dispositivo.newPage())
             throw ErroreStampa(Testo(T::ReportNonStampabile), Testo(T::PaginaNonAggiunta));
         p.setPen(Qt::black);
@@ -556,12 +575,16 @@ int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& c) {
                    Componi(TestoNumero(d.pagine),
                            {QString::number(n + 1), QString::number(pagine.size())}));
     }
+    if (avanzamento)
+        avanzamento(pagine.size(), pagine.size());
+    interruzione.completa = true;
     if (!p.end())
         throw ErroreStampa(Testo(T::ReportNonStampabile), Testo(T::ErroreStampa));
     return int(pagine.size());
 }
 
-void ReportSuPdf(const ContenutoReport& contenuto, const QString& pdf) {
+void ReportSuPdf(const ContenutoReport& contenuto, const QString& pdf,
+                 const AvanzamentoReport& avanzamento) {
     FileUscita file(pdf);
     file.Apri();
     {
@@ -569,7 +592,7 @@ void ReportSuPdf(const ContenutoReport& contenuto, const QString& pdf) {
         scrittore.setResolution(600);
         scrittore.setTitle(contenuto.intestazione);
         scrittore.setCreator(QStringLiteral("Assegni"));
-        DisegnaReport(scrittore, contenuto);
+        DisegnaReport(scrittore, contenuto, avanzamento);
     }
     file.Conferma();
 }
@@ -611,36 +634,64 @@ void Anteprima(const ContenutoReport& contenuto, const QString& titolo, Clessidr
 
 void Esegui(const Connessione& archivio, qint32 elenco, DestinazioneReport destinazione,
             const QString& titolo) {
-    Clessidra clessidra;
-    const std::optional<ContenutoReport> contenuto =
-        PreparaReportElenco(archivio, elenco, Stato().LinguaCorrente);
-    if (!contenuto) {
-        clessidra.Fine();
-        MostraAvviso(T::NessunAssegnoDaStampare);
-        return;
-    }
+    const Lingua lingua = Stato().LinguaCorrente;
     if (destinazione == DestinazioneReport::Anteprima) {
+        // The preview draws its pages itself, on the window's thread, as Qt's preview does.
+        Clessidra clessidra;
+        const std::optional<ContenutoReport> contenuto =
+            PreparaReportElenco(archivio, elenco, lingua);
+        if (!contenuto) {
+            clessidra.Fine();
+            MostraAvviso(T::NessunAssegnoDaStampare);
+            return;
+        }
         Anteprima(*contenuto, titolo, clessidra);
         return;
     }
     QPrinter& stampante = StampanteDelReport();
     // "Print to file" in the printer dialog: the file is written whole or not at all.
-    if (stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty()) {
-        if (SovrascriveArchivio(stampante.outputFileName(), archivio.Percorso()))
-            throw ErroreStampa(Testo(T::StampaSullArchivio), stampante.outputFileName());
-        ReportSuPdf(*contenuto, stampante.outputFileName());
-        return;
-    }
+    const bool suFile =
+        stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty();
+    if (suFile && SovrascriveArchivio(stampante.outputFileName(), archivio.Percorso()))
+        throw ErroreStampa(Testo(T::StampaSullArchivio), stampante.outputFileName());
     const QPageLayout prima = stampante.pageLayout();
     stampante.setDocName(titolo);
-    try {
-        DisegnaReport(stampante, *contenuto);
-    } catch (...) {
-        stampante.setPageLayout(prima);
-        throw;
-    }
+    // The list read and its pages drawn on a thread of their own, with a gauge of the pages
+    // and a Cancel that throws the job (or the file) away; the window is left free meanwhile,
+    // and touches neither the printer nor the connection the work has.
+    bool vuoto = false;
+    LavoroInCorso lavoro;
+    lavoro.Avvia(
+        archivio.Percorso(),
+        [&](const Connessione& db, const LavoroInCorso::Avanzamento& avanzamento) {
+            const std::optional<ContenutoReport> contenuto =
+                PreparaReportElenco(db, elenco, lingua);
+            if (!contenuto) {
+                vuoto = true;
+                return 0;
+            }
+            if (suFile)
+                ReportSuPdf(*contenuto, stampante.outputFileName(), avanzamento);
+            else
+                DisegnaReport(stampante, *contenuto, avanzamento);
+            return 1;
+        },
+        LavoroInCorso::Proporzionale(100));
+    const LavoroInCorso::Fine fine = AttendiConAvanzamento(lavoro, QApplication::activeWindow(),
+                                                           titolo, Testo(T::ReportInCorso), 100);
     // The printer keeps the page the user set up for the cheques.
     stampante.setPageLayout(prima);
+    switch (fine) {
+    case LavoroInCorso::Fine::Completata:
+        if (vuoto)
+            MostraAvviso(T::NessunAssegnoDaStampare);
+        return;
+    case LavoroInCorso::Fine::Annullata:
+        Messaggio(Testo(T::StampaAnnullata), Stile::Informazione);
+        return;
+    case LavoroInCorso::Fine::Fallita:
+        throw Errore(lavoro.Errore());
+    }
 }
 
 } // namespace

@@ -66,10 +66,15 @@ QList<int> Impagina(const QList<double>& altezze, double capienza, double riepil
 // list (the total included), the text columns narrowed to leave it room on the page; a text wider
 // than its column goes on in the lines below, within its row. Returns the number of pages. Raises
 // ErroreStampa when the device cannot be drawn on or the numbers do not fit the page.
-int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& contenuto);
+// `avanzamento`, when given, hears the pages drawn of all: what it raises ends the report, a
+// printer's job thrown away.
+using AvanzamentoReport = std::function<void(qint64 pagine, qint64 totale)>;
+int DisegnaReport(QPagedPaintDevice& dispositivo, const ContenutoReport& contenuto,
+                  const AvanzamentoReport& avanzamento = {});
 
 // Writes the report as one PDF file, whole or not at all. Raises ErroreStampa.
-void ReportSuPdf(const ContenutoReport& contenuto, const QString& pdf);
+void ReportSuPdf(const ContenutoReport& contenuto, const QString& pdf,
+                 const AvanzamentoReport& avanzamento = {});
 
 // Runs the list report of list `elenco` on the open archive, in the current language: a
 // preview window titled `titolo`, or the printer the print surface's dialog chose. Shows its

@@ -2,6 +2,7 @@
 // driven with the mouse and the keys; message boxes answered through the dialog seam, and
 // once through a real QMessageBox.
 #include "ArchivioDiProva.h"
+#include "Avanzamento.h"
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
 #include "ChiaviDistanti.h"
@@ -16,6 +17,7 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
+#include "lists/FinestraAvanzamento.h"
 #include "lists/FrmCompilaElenco.h"
 #include "lists/FrmCopiaElenco.h"
 #include "lists/FrmModificaElencoAssegni.h"
@@ -1433,6 +1435,35 @@ TEST_F(Catalogo, CopyMakesANewListWithTheCheques) {
         db.Query("SELECT Indice FROM Elenchi WHERE Descrizione = 'Copia'").Valore("Indice").toInt();
     EXPECT_EQ(Contenuto(copia), Contenuto(e));
     EXPECT_EQ(txt->text(), QString::number(e));
+}
+
+// A long list is copied beside the window with a gauge; Cancel undoes the copy, the dialog
+// stays for another try, and the next one copies every cheque.
+TEST_F(Catalogo, CopyingALongListShowsItsProgressAndCancelLeavesNothing) {
+    const qint32 e = ElencoLungo(9000);
+    ImpostaAttesaAvanzamento(0);
+    Elenco(QString::number(e));
+    const int prima = Elenchi_();
+    AllaProssimaFinestra([&](QWidget* d) {
+        Scrivi(d, "txtDescri", "Copia");
+        {
+            AnnullaAvanzamento persona;
+            Clic(d, "cmdConferma");
+            EXPECT_GE(persona.Valore(), 0);
+        }
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::CopiaAnnullata)});
+        EXPECT_EQ(Elenchi_(), prima);
+        EXPECT_EQ(db.Query("SELECT count(*) AS n FROM DettaglioElenco").Valore("n").toInt(), 9000);
+        EXPECT_TRUE(d->isVisible());
+        dialoghi.mostrati.clear();
+        Clic(d, "cmdConferma");
+    });
+    Premi("cmdCopiaElenco");
+    ImpostaAttesaAvanzamento(400);
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::DuplicazioneEseguita)});
+    const qint32 copia =
+        db.Query("SELECT Indice FROM Elenchi WHERE Descrizione = 'Copia'").Valore("Indice").toInt();
+    EXPECT_EQ(Contenuto(copia), Contenuto(e));
 }
 
 TEST_F(Catalogo, TheImportWindowGetsTheNewNumberAndNoCompilationWindow) {

@@ -1,6 +1,7 @@
 // The list report: its files, its selection formula, its pages, and the PDF it gives for a
 // real archive, read back with pdftotext.
 #include "ArchivioProva.h"
+#include "Avanzamento.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
 #include "ProssimaFinestra.h"
@@ -10,6 +11,7 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "lists/FileReport.h"
+#include "lists/FinestraAvanzamento.h"
 #include "lists/ReportElenco.h"
 #include "printing/ErroreStampa.h"
 #include "shell/FrmAssegni.h"
@@ -529,6 +531,32 @@ TEST_F(Report, APrinterThatFailsGivesTheStopMessage) {
 
 // Numbers too wide for the page together: the stop message says so, in the user's
 // language, and nothing is printed.
+// The report to a printer is drawn beside the window with a gauge of its pages; Cancel throws
+// the job away (here the file the printer writes: none is there) and says so.
+TEST_F(Report, ThePrintShowsItsPagesAndCancelThrowsTheJobAway) {
+    const qint32 elenco = ElencoGrande();
+    const QString pdf = archivio.cartella.Percorso("report.pdf");
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFileName(pdf);
+    ImpostaStampanteReport(&stampante);
+    ImpostaAttesaAvanzamento(0);
+    {
+        AnnullaAvanzamento persona;
+        EseguiReportElenco(archivio.db, elenco, DestinazioneReport::Stampante,
+                           Testo(T::TitoloElencoAssegni));
+        EXPECT_GE(persona.Valore(), 0);
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::StampaAnnullata)});
+    dialoghi.mostrati.clear();
+    EseguiReportElenco(archivio.db, elenco, DestinazioneReport::Stampante,
+                       Testo(T::TitoloElencoAssegni));
+    ImpostaAttesaAvanzamento(400);
+    ImpostaStampanteReport(nullptr);
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
+    EXPECT_GT(Pagine(pdf).size(), 1);
+}
+
 TEST_F(Report, NumbersWiderThanThePage) {
     AssegnoProva a;
     a.importo = 9999999999990000;
