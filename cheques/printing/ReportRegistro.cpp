@@ -80,9 +80,10 @@ std::array<QString, 9> Celle(const VoceRegistro& v, Lingua lingua) {
     QString assegno = Numero(v.elenco);
     if (v.assegno)
         assegno += u'/' + QString::number(*v.assegno);
+    // A void says why first: the row it cancels shows the payee.
     QString intestazione = v.intestazione;
     if (!v.motivo.isEmpty())
-        intestazione += QStringLiteral(" — ") + v.motivo;
+        intestazione = v.motivo + QStringLiteral(" — ") + v.intestazione;
     return {QString::number(v.voce),
             Momento(v.momento, lingua),
             evento,
