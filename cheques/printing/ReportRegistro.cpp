@@ -118,9 +118,13 @@ public:
                 Spazio(AltezzaEsecuzione + AltezzaRiga);
                 y += AltezzaEsecuzione / 2;
             }
+            if (r.esecuzione != esecuzione || primaRiga)
+                testata = r;
             esecuzione = r.esecuzione;
             primaRiga = false;
-            Spazio(AltezzaRiga);
+            // A run that goes on on a new page says again which it is and how it ended.
+            if (Spazio(AltezzaRiga) && esecuzione)
+                Esecuzione(testata);
             Riga(r.voce);
             if (!disegnando) {
                 ++riepilogo.righe;
@@ -149,12 +153,13 @@ public:
     RiepilogoRegistro riepilogo;
 
 private:
-    // Goes on a new page unless `altezza` fits below.
-    void Spazio(double altezza) {
+    // Goes on a new page unless `altezza` fits below; true when it did.
+    bool Spazio(double altezza) {
         if (y + altezza <= Fondo)
-            return;
+            return false;
         FinePagina();
         NuovaPagina();
+        return true;
     }
 
     void NuovaPagina() {
@@ -247,6 +252,7 @@ private:
     int pagina = 0;
     double y = 0;
     std::optional<qint64> esecuzione;
+    RigaRegistro testata; // the first row of the current run, which its line is made of
     bool primaRiga = true;
 };
 

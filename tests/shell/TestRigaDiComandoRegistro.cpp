@@ -418,6 +418,30 @@ TEST_P(ComandiRegistro, PrintRegisterWritesTheReportInEitherLanguage) {
         testo.contains(Testo(T::StampatiNonAnnullati, Lingua::Inglese).arg("2", "1,005.00")))
         << testo.toStdString();
     EXPECT_FALSE(testo.contains("4000000125"));
+
+    // A run longer than a page: every page says again which run it is and that it never ended.
+    {
+        const Connessione db = Connessione::Apri(archivio);
+        VoceRegistro inizio;
+        inizio.evento = EventoRegistro::Inizio;
+        inizio.elenco = 63;
+        inizio.modello = QStringLiteral("Lungo");
+        QList<VoceRegistro> stampe;
+        for (int i = 1; i <= 150; ++i)
+            stampe << Stampa(inizio, 2000 + i, i, QStringLiteral("Payee %1").arg(i), 10000, i, i);
+        Esecuzione(db, inizio, stampe, {}, 0);
+    }
+    const QString lungo = cartella.Percorso("lungo.pdf");
+    ASSERT_EQ(Esegui({"print-register", "--database", archivio, "--list", "63", "--pdf", lungo,
+                      "--language", "en"})
+                  .stato,
+              0);
+    const QString pagine = TestoPdf(lungo);
+    EXPECT_EQ(pagine.count("Run 12, model Lungo"), 3) << pagine.toStdString();
+    EXPECT_EQ(pagine.count(Testo(T::EsecuzioneIncompiuta, Lingua::Inglese)), 3);
+    EXPECT_TRUE(pagine.contains("Page 3 of 3"));
+    EXPECT_TRUE(
+        pagine.contains(Testo(T::StampatiNonAnnullati, Lingua::Inglese).arg("150", "150.00")));
 }
 
 } // namespace
