@@ -811,13 +811,13 @@ const VoceTesto TabellaTesti[] = {
     {1620, "finished"},
     {1621, "stopped by the clerk after sheet %1"},
     {1622, "UNFINISHED: its last sheet (or its file) must be checked by hand"},
-    {1623, "Cheques printed and not voided: %1; total of their amounts: %2"},
+    {1623, "Checks printed and not voided: %1; total of their amounts: %2"},
     {1624, "--%1 takes a whole number from 1"},
     {1625, "Period: %1 - %2; list: %3; payee: %4; serial: %5; clerk: %6; event: %7"},
     {1626, "--%1 takes a date YYYY-MM-DD"},
     {1627, "Serial %1 was printed with more than one model (%2): name one with --model."},
     {1628, "No form printed and not voided has serial %1."},
-    {1629, "Voided the form of entry %1 (serial %2, model %3, cheque %4 of list %5, %6, %7): "
+    {1629, "Voided the form of entry %1 (serial %2, model %3, check %4 of list %5, %6, %7): "
            "entry %8 of the register."},
     {1630, "Loading cancelled: the list is as it was."},
     {1660, "Setup"},
