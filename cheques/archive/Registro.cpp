@@ -463,13 +463,19 @@ void ScorriRegistro(const Connessione& db, const FiltroRegistro& filtro, OrdineR
     QVariantList valori;
     const QString dove = CondizioneRegistro(db, filtro, valori);
     // Each row's run and its end are looked up by the indexes on Esecuzione and Riferimento,
-    // within the one query: a void belongs to the run of the print it cancels.
+    // within the one query: a void belongs to the run of the print it cancels. A run's end is
+    // its last row, found in one step of the index; only a run whose last row is no end (an
+    // unfinished one, as a rule) is searched row by row for an end.
     const QString sql =
         QStringLiteral(
-            "SELECT q.*, (SELECT COALESCE(f.Esito, '%1') FROM RegistroStampe f WHERE "
-            "f.Esecuzione = q.Gruppo AND f.Evento = 'end' ORDER BY f.Voce LIMIT 1) AS EsitoFine, "
-            "(SELECT f.Foglio FROM RegistroStampe f WHERE f.Esecuzione = q.Gruppo AND f.Evento = "
-            "'end' ORDER BY f.Voce LIMIT 1) AS FoglioFine, CASE WHEN q.Evento IN ('printed', "
+            "SELECT q.*, COALESCE((SELECT CASE WHEN f.Evento = 'end' THEN COALESCE(f.Esito, "
+            "'%1') END FROM RegistroStampe f WHERE f.Esecuzione = q.Gruppo ORDER BY f.Voce DESC "
+            "LIMIT 1), (SELECT COALESCE(f.Esito, '%1') FROM RegistroStampe f WHERE f.Esecuzione = "
+            "q.Gruppo AND f.Evento = 'end' ORDER BY f.Voce LIMIT 1)) AS EsitoFine, "
+            "COALESCE((SELECT CASE WHEN f.Evento = 'end' THEN f.Foglio END FROM RegistroStampe f "
+            "WHERE f.Esecuzione = q.Gruppo ORDER BY f.Voce DESC LIMIT 1), (SELECT f.Foglio FROM "
+            "RegistroStampe f WHERE f.Esecuzione = q.Gruppo AND f.Evento = 'end' ORDER BY f.Voce "
+            "LIMIT 1)) AS FoglioFine, CASE WHEN q.Evento IN ('printed', "
             "'reprinted') AND EXISTS (SELECT 1 FROM RegistroStampe v WHERE v.Riferimento = q.Voce "
             "AND v.Evento IN ('voided', 'reprinted')) THEN 1 ELSE 0 END AS Superata FROM (SELECT "
             "%2, COALESCE(r.Esecuzione, (SELECT p.Esecuzione FROM RegistroStampe p WHERE p.Voce = "
