@@ -32,6 +32,8 @@ const struct {
     {"import-list", ImportaElencoOpzioni, ImportaElencoCompito, false},
     {"copy-archive", CopiaArchivioOpzioni, CopiaArchivioCompito, false},
     {"create-list", CreaElencoOpzioni, CreaElencoCompito, false},
+    {"upgrade-archive", AggiornaArchivioOpzioni, AggiornaArchivioCompito, false},
+    {"grant-clerk", DirittiImpiegatoOpzioni, DirittiImpiegatoCompito, false},
 };
 
 // A task's line in the table: the first sentence of its description.

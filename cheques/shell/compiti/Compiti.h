@@ -16,6 +16,10 @@ void ImportaElencoOpzioni(Lettore& l);  // import-list
 void CopiaArchivioOpzioni(Lettore& l);  // copy-archive
 void CreaElencoOpzioni(Lettore& l);     // create-list
 
+// The archive's administration.
+void AggiornaArchivioOpzioni(Lettore& l); // upgrade-archive
+void DirittiImpiegatoOpzioni(Lettore& l); // grant-clerk
+
 int CreaArchivioCompito(Lettore& l);
 int DimostrazioneCompito(Lettore& l);
 int StampaAssegniCompito(Lettore& l);
@@ -26,3 +30,5 @@ int ImportaModelliCompito(Lettore& l);
 int ImportaElencoCompito(Lettore& l);
 int CopiaArchivioCompito(Lettore& l);
 int CreaElencoCompito(Lettore& l);
+int AggiornaArchivioCompito(Lettore& l);
+int DirittiImpiegatoCompito(Lettore& l);
