@@ -289,17 +289,23 @@ TEST_F(Ufficio, GrantClerkGivesExactlyAClerksOrAReadersRights) {
     const QSet<QString> lettore = {"tipiassegni:SELECT", "elenchi:SELECT", "dettaglioelenco:SELECT",
                                    "registrostampe:SELECT"};
 
-    // rossi had more than a clerk's on the register, verdi will be a reader after a clerk.
-    ASSERT_TRUE(server.Sql(database, "GRANT ALL ON ALL TABLES IN SCHEMA public TO rossi"));
+    // rossi had more than a clerk's on the register, verdi will be a reader after a clerk; the
+    // office keeps its database from PUBLIC.
+    ASSERT_TRUE(server.Sql(database, "GRANT ALL ON ALL TABLES IN SCHEMA public TO rossi;\n"
+                                     "REVOKE CONNECT, TEMPORARY ON DATABASE " +
+                                         database + " FROM PUBLIC;"));
     const Esito r =
         Esegui({"grant-clerk", "--database", Uri("titolare"), "rossi", "--language", "en"});
     ASSERT_EQ(r.stato, 0) << TestoDi(r);
-    const QStringList righe = r.uscita.split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(righe.size(), 2) << r.uscita;
-    EXPECT_EQ(righe[0], Testo(T::DirittiImpiegato, Lingua::Inglese).arg("rossi"));
-    EXPECT_TRUE(r.uscita.contains("GRANT SELECT, INSERT ON TABLE \"registrostampe\" TO rossi;"))
-        << r.uscita;
-    EXPECT_TRUE(r.uscita.contains("GRANT USAGE ON SEQUENCE")) << r.uscita;
+    // USAGE on public is PUBLIC's here: nothing to grant.
+    EXPECT_EQ(r.uscita,
+              Testo(T::DirittiImpiegato, Lingua::Inglese).arg("rossi") +
+                  "\n    GRANT CONNECT, TEMPORARY ON DATABASE " + database + " TO rossi;\n" +
+                  "    GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE \"elenchi\", "
+                  "\"tipiassegni\", \"dettaglioelenco\" TO rossi;\n"
+                  "    GRANT SELECT, INSERT ON TABLE \"registrostampe\" TO rossi;\n"
+                  "    GRANT USAGE ON SEQUENCE public.elenchi_indice_seq, "
+                  "public.tipiassegni_indice_seq, public.dettaglioelenco_indice_seq TO rossi;\n");
     EXPECT_EQ(Diritti("rossi"), impiegato);
     for (const QStringList& a : {QStringList{"verdi"}, QStringList{"verdi", "--read-only"},
                                  QStringList{"lettrice", "--read-only"}})
@@ -453,6 +459,20 @@ TEST(Copie, ABackupRestoredPrintsTheSameReport) {
         EXPECT_EQ(VerificaCatena(db).Messaggio(), Testo(T::RegistroIntegro).arg(5));
         RegistroImmutabile(db, "restored");
     }
+    // An administrator's own pattern: ILIKE under the deterministic collation, as the README
+    // says; a bare LIKE or ILIKE on the case-blind texts is refused by the server.
+    ASSERT_TRUE(server.Sql("ripristino",
+                           "SELECT count(*) FROM dettaglioelenco WHERE intestazione COLLATE "
+                           "\"und-x-icu\" ILIKE 'IDRAULICA%'",
+                           &uscita))
+        << uscita;
+    EXPECT_EQ(uscita.trimmed(), "1");
+    for (const char* confronto : {"LIKE", "ILIKE"})
+        EXPECT_FALSE(
+            server.Sql("ripristino", QStringLiteral("SELECT count(*) FROM dettaglioelenco WHERE "
+                                                    "intestazione %1 'Idraulica%'")
+                                         .arg(confronto)))
+            << confronto;
     ASSERT_TRUE(server.Sql("postgres", "DROP DATABASE ripristino"));
 
     // The file: copied while a clerk holds a write half done; the copy is the archive as it
