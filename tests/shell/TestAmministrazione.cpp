@@ -348,6 +348,13 @@ TEST_F(Ufficio, GrantClerkGivesExactlyAClerksOrAReadersRights) {
     // The clerk does every clerk's task.
     const QString righeCsv = cartella.Percorso("righe.csv");
     ScriviFile(righeCsv, "Parma;30/12/2026;Forni Emiliani;150;Acconto\n");
+    // A model of a new description, for import-models.
+    const QString modelli = cartella.Percorso("nuovo.json");
+    {
+        const QString json = cartella.Percorso("esportati.json");
+        ASSERT_EQ(Esegui({"export-models", "--database", demo, "--out", json}).stato, 0);
+        ScriviFile(modelli, LeggiFile(json).replace("Banca Popolare A4", "Banca Popolare bis"));
+    }
     const auto compiti = [&](const QString& ruolo) {
         const QString pdf = cartella.Percorso(ruolo + ".pdf");
         QList<QStringList> lista = {
@@ -358,9 +365,11 @@ TEST_F(Ufficio, GrantClerkGivesExactlyAClerksOrAReadersRights) {
             {"print-report", "--list", "1", "--pdf", pdf},
             {"print-mask", "--model", "Banca Popolare A4", "--pdf", pdf},
             {"export-models", "--out", cartella.Percorso(ruolo + ".json")},
+            {"import-models", modelli},
+            {"copy-archive", "--to", cartella.Percorso(ruolo + "-copia.mdb")},
         };
         for (QStringList& c : lista) {
-            c.insert(1, "--database");
+            c.insert(1, c[0] == "copy-archive" ? "--from" : "--database");
             c.insert(2, Uri(ruolo));
         }
         return lista;
@@ -387,7 +396,8 @@ TEST_F(Ufficio, GrantClerkGivesExactlyAClerksOrAReadersRights) {
     for (int i = 0; i < lettura.size(); ++i) {
         if (lettura[i][0] == "print-cheques")
             continue; // it records the run in the register
-        const bool scrive = lettura[i][0] == "create-list" || lettura[i][0] == "import-list";
+        const bool scrive = lettura[i][0] == "create-list" || lettura[i][0] == "import-list" ||
+                            lettura[i][0] == "import-models";
         const Esito e = Esegui(lettura[i]);
         EXPECT_EQ(e.stato, scrive ? 1 : 0) << lettura[i][0] << "\n" << TestoDi(e);
     }
