@@ -47,7 +47,8 @@ QStringList DaiDiritti(const Connessione& db, const QString& ruolo, Incarico inc
             "EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?) AS Esiste"),
         {ruolo, ruolo});
     if (!DelProprietario(db))
-        throw ErroreArchivio(Testo(T::DirittiSoloDalProprietario).arg(chi.Testo("Io")));
+        throw ErroreArchivio(
+            Testo(T::DirittiSoloDalProprietario).arg(chi.Testo(QStringLiteral("Io"))));
     if (!chi.Valore(QStringLiteral("Esiste")).toBool())
         throw ErroreArchivio(Testo(T::RuoloInesistente).arg(ruolo));
     const Cursore suo = db.Query(
