@@ -68,21 +68,21 @@ void SoloAggiunteServer(const Connessione& db) {
                   .arg(tabella));
 }
 
-// Whether the role the connection works as owns the archive's tables (or is a member of the
-// role that does).
-bool Proprietario(const Connessione& db) {
+bool Completo(const Connessione& db) {
+    return !CosaManca(db);
+}
+
+} // namespace
+
+bool DelProprietario(const Connessione& db) {
+    if (!SuServer(db))
+        return true;
     const Cursore c = db.Query(QStringLiteral(
         "SELECT pg_has_role(c.relowner, 'USAGE') AS Puo FROM pg_class c JOIN pg_namespace n ON "
         "n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relname = "
         "'dettaglioelenco'"));
     return !c.Vuoto() && c.Valore(QStringLiteral("Puo")).toBool();
 }
-
-bool Completo(const Connessione& db) {
-    return !CosaManca(db);
-}
-
-} // namespace
 
 bool HaRegistro(const Connessione& db) {
     return db.Tabelle().contains(TabellaRegistro);
@@ -105,7 +105,7 @@ int VersioneDi(const Connessione& db) {
 }
 
 void AggiornaArchivio(const Connessione& db) {
-    if (SuServer(db) && !Proprietario(db))
+    if (!DelProprietario(db))
         throw ErroreArchivio(Testo(T::RegistroMancante));
     Transazione transazione(db);
     if (!HaRegistro(db)) {
@@ -128,7 +128,7 @@ void AggiornaArchivio(const Connessione& db) {
 void AggiornaSePuoi(const Connessione& db) {
     if (HaRegistro(db) || !Completo(db))
         return;
-    if (SuServer(db) && !Proprietario(db))
+    if (!DelProprietario(db))
         return;
     try {
         AggiornaArchivio(db);

@@ -7,6 +7,11 @@ class Connessione;
 // server it is kept in the register's comment, as a database has no such number.
 int VersioneDi(const Connessione& db);
 
+// Whether the connection works as the archive's owner: on a server the role that owns its
+// tables (or a member of it), who alone may upgrade the archive or give clerks their rights;
+// on a file always.
+bool DelProprietario(const Connessione& db);
+
 // Whether the archive holds the print register.
 bool HaRegistro(const Connessione& db);
 

@@ -12,6 +12,12 @@
 #include <sys/stat.h>
 
 Connessione Connessione::Apri(const QString& percorso) {
+    Connessione c = ApriSenzaAggiornare(percorso);
+    AggiornaSePuoi(c);
+    return c;
+}
+
+Connessione Connessione::ApriSenzaAggiornare(const QString& percorso) {
     Connessione c;
     if (IndirizzoServer(percorso)) {
         c.db = motore::ApriPostgres(percorso, false);
@@ -30,7 +36,6 @@ Connessione Connessione::Apri(const QString& percorso) {
             throw ErroreVersioneArchivio(
                 Testo(T::ArchivioPiuRecente).arg(versione).arg(VersioneArchivio), percorso);
     }
-    AggiornaSePuoi(c);
     return c;
 }
 

@@ -24,7 +24,12 @@ public:
     // Opens an existing archive (a server address connects to its database); a missing file, one
     // that is not a regular file (a folder, a FIFO, a device) or one that is not a database raises
     // ErroreArchivio and leaves the file untouched.
+    // An archive made before the print register is upgraded as it opens, where that can be
+    // done (AggiornaSePuoi).
     static Connessione Apri(const QString& percorso);
+    // The same, leaving the archive at the version it has: for what must see that version
+    // first (the explicit upgrade says what it did).
+    static Connessione ApriSenzaAggiornare(const QString& percorso);
     // Creates a new, empty archive; the file must not exist (nor be a link), the database on a
     // server must hold none of the archive's tables.
     static Connessione Crea(const QString& percorso);

@@ -1,11 +1,13 @@
 #include "archive/CopiaArchivio.h"
 
+#include "archive/Aggiornamento.h"
 #include "archive/Connessione.h"
 #include "archive/Indirizzi.h"
 #include "archive/InserimentoRighe.h"
 #include "archive/Istantanea.h"
 #include "archive/LettoreRighe.h"
 #include "archive/NuovoArchivio.h"
+#include "archive/Registro.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
 #include "base/Testi.h"
@@ -67,7 +69,7 @@ qint64 CopiaTabella(const Connessione& da, const Connessione& a, const Definizio
 
 ConteggioCopia Copia(const Connessione& da, Connessione& a) {
     const DefinizioneTabella tabelle[] = {DefinizioneTipiAssegni(), DefinizioneElenchi(),
-                                          DefinizioneDettaglioElenco()};
+                                          DefinizioneDettaglioElenco(), DefinizioneRegistro()};
     Transazione transazione(a);
     for (const DefinizioneTabella& t : tabelle)
         a.CreaTabella(t);
@@ -77,10 +79,17 @@ ConteggioCopia Copia(const Connessione& da, Connessione& a) {
         conteggio.modelli = CopiaTabella(da, a, tabelle[0]);
         conteggio.elenchi = CopiaTabella(da, a, tabelle[1]);
         conteggio.assegni = CopiaTabella(da, a, tabelle[2]);
+        // The register's rows as they were written, entries and hashes included, so that its
+        // chain is as whole in the copy as in the source. A source made before the register
+        // gives an empty one.
+        if (HaRegistro(da))
+            conteggio.registro = CopiaTabella(da, a, tabelle[3]);
         lettura.Chiudi();
     }
     for (const DefinizioneTabella& t : tabelle)
         a.ContinuaChiavi(t.nome);
+    // The register's triggers, the indexes and the version, as the upgrade gives them.
+    AggiornaArchivio(a);
     transazione.Conferma();
     return conteggio;
 }

@@ -1448,11 +1448,15 @@ std::shared_ptr<Motore> ApriPostgres(const QString& indirizzo, bool crea) {
         const QString nome = QString::fromUtf8(PQgetvalue(codifica.get(), 0, 0));
         if (nome.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
             throw ErroreArchivio(Testo(T::DatabaseNonUtf8).arg(nome));
-        // As an existing file is refused: a database that holds any of the archive's tables.
+        // As an existing file is refused: a database that holds any of the archive's tables,
+        // the print register's included.
         const QStringList tabelle = m->Tabelle();
+        QStringList nostre;
         for (const DefinizioneTabella& t : TabelleArchivio())
-            if (tabelle.contains(t.nome, Qt::CaseInsensitive))
-                throw ErroreArchivio(Testo(T::TabellaGiaNelDatabase).arg(t.nome));
+            nostre << t.nome;
+        for (const QString& nome : nostre << TabellaRegistro)
+            if (tabelle.contains(nome, Qt::CaseInsensitive))
+                throw ErroreArchivio(Testo(T::TabellaGiaNelDatabase).arg(nome));
     }
     return m;
 }

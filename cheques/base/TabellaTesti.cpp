@@ -380,9 +380,25 @@ const VoceTesto TabellaTesti[] = {
     {629, "Annullato il modulo della voce %1 (seriale %2, modello %3, assegno %4 dell'elenco %5, "
           "%6, %7): voce %8 del registro."},
     {630, "Importazione annullata: l'elenco è rimasto com'era."},
+    {651, "Archivio aggiornato dalla versione %1 alla versione %2."},
+    {652, "L'archivio è già aggiornato (versione %1)."},
+    {653, "Righe del registro delle stampe copiate: %1."},
+    {654, "I diritti si danno ai ruoli di un archivio su un server: quelli di un file sono i "
+          "permessi del file."},
+    {655, "Solo il proprietario dell'archivio può dare i diritti ai ruoli: il ruolo %1 non lo è."},
+    {656, "Il ruolo %1 è il proprietario dell'archivio: ha già ogni diritto."},
+    {657, "Il ruolo %1 non esiste sul server."},
+    {658, "Al ruolo %1 sono stati dati i diritti di un impiegato (quelli che aveva sulle tabelle "
+          "dell'archivio sono stati sostituiti):"},
+    {659, "Al ruolo %1 sono stati dati i diritti di chi legge soltanto (quelli che aveva sulle "
+          "tabelle dell'archivio sono stati sostituiti):"},
     {660, "Archivi"},
     {661, "Imposta lingua"},
     {662, "Aiuto"},
+    {663, "Indicare il ruolo a cui dare i diritti."},
+    {664, "Indicare l'archivio da aggiornare."},
+    {665, "Al ruolo %1 manca %2, che solo il proprietario del database o dello schema può dare: "
+          "%3"},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -846,9 +862,25 @@ const VoceTesto TabellaTesti[] = {
     {1629, "Voided the form of entry %1 (serial %2, model %3, check %4 of list %5, %6, %7): "
            "entry %8 of the register."},
     {1630, "Loading cancelled: the list is as it was."},
+    {1651, "Archive upgraded from version %1 to version %2."},
+    {1652, "The archive is up to date (version %1)."},
+    {1653, "Print register rows copied: %1."},
+    {1654, "Rights are given to the roles of an archive on a server: a file's are the file's "
+           "permissions."},
+    {1655, "Only the archive's owner can give roles their rights: role %1 is not the owner."},
+    {1656, "Role %1 owns the archive: it has every right already."},
+    {1657, "Role %1 does not exist on the server."},
+    {1658, "Role %1 was given a clerk's rights (those it had on the archive's tables were "
+           "replaced):"},
+    {1659, "Role %1 was given a reader's rights (those it had on the archive's tables were "
+           "replaced):"},
     {1660, "Setup"},
     {1661, "Language setup"},
     {1662, "Help"},
+    {1663, "Name the role to give the rights to."},
+    {1664, "Name the archive to upgrade."},
+    {1665, "Role %1 lacks %2, which only the owner of the database or of the schema can grant: "
+           "%3"},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

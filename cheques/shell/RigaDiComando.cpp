@@ -36,6 +36,8 @@ const struct {
     {"print-register", StampaRegistroOpzioni, StampaRegistroCompito, true},
     {"verify-register", VerificaRegistroOpzioni, VerificaRegistroCompito, false},
     {"void-cheque", AnnullaAssegnoOpzioni, AnnullaAssegnoCompito, false},
+    {"upgrade-archive", AggiornaArchivioOpzioni, AggiornaArchivioCompito, false},
+    {"grant-clerk", DirittiImpiegatoOpzioni, DirittiImpiegatoCompito, false},
 };
 
 // A task's line in the table: the first sentence of its description.

@@ -4,8 +4,9 @@
 
 // The program's tasks from the command line, with no window and no question: create-archive,
 // --demo, print-cheques, print-mask, export-models, import-models, print-report, import-list,
-// copy-archive, create-list. Each declares its options once, in its own file; the program's
-// --help (the table of tasks) and the bash completion are made from those declarations.
+// copy-archive, create-list, upgrade-archive, grant-clerk. Each declares its options once, in
+// its own file; the program's --help (the table of tasks) and the bash completion are made
+// from those declarations.
 // Every FILE of an archive may be a server address instead (a postgresql:// URI or libpq's
 // key=value form), never one with a password.
 //   --help, --version, and TASK --help for each task

@@ -1,5 +1,6 @@
 // The print register on both engines from the same test bodies: the upgrade of an archive made
 // before it, its rows and their chain, the chain broken behind the program's back, voids.
+#include "ArchivioDiProva.h"
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
 #include "ServerPostgres.h"
@@ -31,20 +32,7 @@ protected:
         } else {
             indirizzo = cartella.Percorso(file);
         }
-        // An archive as the last release made it: the three tables, version 1.
-        Connessione db = Connessione::Crea(indirizzo);
-        Transazione t(db);
-        CreaTipiAssegni(db);
-        CreaElenchi(db);
-        CreaDettaglioElenco(db);
-        if (!Server())
-            db.Esegui(QStringLiteral("PRAGMA user_version = 1"));
-        db.Esegui(QStringLiteral("INSERT INTO Elenchi (Indice, Descrizione) VALUES (41, 'Paghe')"));
-        db.Esegui(QString::fromUtf8(
-            "INSERT INTO DettaglioElenco (Indice, Elenco, Ordinale, Importo, Data, Città, "
-            "Intestazione, Firma, Causa) VALUES (907, 41, 3, 3855000, '2026-12-20 00:00:00', "
-            "'Milano', 'Rossi & Figli', 'M. Bianchi', 'Fatt. 12')"));
-        t.Conferma();
+        ArchivioPrimaDelRegistro(indirizzo);
     }
     bool Server() const { return GetParam() == Motore::Server; }
 
@@ -61,42 +49,6 @@ protected:
         p.start(QStringLiteral("sqlite3"), {indirizzo, sql});
         ASSERT_TRUE(p.waitForFinished());
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    }
-
-    // A day's run: start, two cheques of list 41 with serials, the end.
-    QList<VoceRegistro> Esecuzione(const Connessione& db) {
-        VoceRegistro inizio;
-        inizio.evento = EventoRegistro::Inizio;
-        inizio.elenco = 41;
-        inizio.descrizioneElenco = QStringLiteral("Paghe");
-        inizio.modello = QStringLiteral("Banca d'Italia");
-        inizio.chiaveModello = 12;
-        inizio.destinazione = QStringLiteral("/tmp/paghe.pdf");
-        const qint64 run = AggiungiAlRegistro(db, {inizio}).first().voce;
-        QList<VoceRegistro> foglio;
-        for (int i = 0; i < 2; ++i) {
-            VoceRegistro v = inizio;
-            v.evento = EventoRegistro::Stampato;
-            v.esecuzione = run;
-            v.chiaveAssegno = 907 + i;
-            v.assegno = 3 + i;
-            v.intestazione = QStringLiteral("Rossi & Figli");
-            v.importo = 3855000 + i;
-            v.data = QStringLiteral("2026-12-20 00:00:00");
-            v.citta = QString::fromUtf8("Città di Castello");
-            v.causa = QStringLiteral("Fatt. 12");
-            v.foglio = 1;
-            v.seriale = 4000000123LL + i;
-            foglio << v;
-        }
-        QList<VoceRegistro> scritte = AggiungiAlRegistro(db, foglio);
-        VoceRegistro fine = inizio;
-        fine.evento = EventoRegistro::Fine;
-        fine.esecuzione = run;
-        fine.foglio = 1;
-        fine.esito = EsitoFinita;
-        scritte << AggiungiAlRegistro(db, {fine});
-        return scritte;
     }
 
     CartellaTemporanea cartella;
@@ -127,7 +79,7 @@ TEST_P(Registro, AnArchiveOfTheLastReleaseIsUpgradedWhenOpenedItsRowsAsTheyWere)
 
 TEST_P(Registro, RowsKeepWhatWentOnPaperAndTheirChainIsWhole) {
     const Connessione db = Connessione::Apri(indirizzo);
-    const QList<VoceRegistro> scritte = Esecuzione(db);
+    const QList<VoceRegistro> scritte = EsecuzioneDiProva(db);
     ASSERT_EQ(scritte.size(), 3);
     EXPECT_EQ(scritte[0].voce, 2);
     EXPECT_EQ(scritte[0].esecuzione, 1);
@@ -179,7 +131,7 @@ TEST_P(Registro, TheChainNamesTheFirstRowChangedRemovedOrPutIn) {
     for (const Caso& caso : casi) {
         Prepara(QStringLiteral("caso%1.mdb").arg(++n));
         const Connessione db = Connessione::Apri(indirizzo);
-        Esecuzione(db);
+        EsecuzioneDiProva(db);
         // The engine refuses the change first, for every role.
         EXPECT_THROW(db.Esegui(QStringLiteral("UPDATE RegistroStampe SET Importo = 1")),
                      ErroreArchivio);

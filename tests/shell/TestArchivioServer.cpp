@@ -80,7 +80,8 @@ TEST_F(Server, ACopyToTheServerAndBackGivesTheSameRows) {
     const Esito indietro =
         Esegui({"copy-archive", "--from", uri, "--to", ritorno, "--language", "en"});
     ASSERT_EQ(indietro.stato, 0) << indietro.errori.toStdString();
-    EXPECT_EQ(indietro.uscita, "Forms copied: 1; lists: 1; checks: 5.\n");
+    EXPECT_EQ(indietro.uscita,
+              "Forms copied: 1; lists: 1; checks: 5.\nPrint register rows copied: 0.\n");
     const Connessione da = Connessione::Apri(demo);
     const Connessione a = Connessione::Apri(ritorno);
     for (const char* t : {"TipiAssegni", "Elenchi", "DettaglioElenco"})

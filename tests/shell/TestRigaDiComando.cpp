@@ -453,7 +453,8 @@ TEST(RigaDiComando, CopyArchiveCopiesEveryRowWithItsKeys) {
     const QString copia = cartella.Percorso("copia.mdb");
     const Esito e = Esegui({"copy-archive", "--from", demo, "--to", copia, "--language", "en"});
     ASSERT_EQ(e.stato, 0) << e.errori.toStdString();
-    EXPECT_EQ(e.uscita, Testo(T::ArchivioCopiato, Lingua::Inglese).arg(2).arg(3).arg(6) + "\n");
+    EXPECT_EQ(e.uscita, Testo(T::ArchivioCopiato, Lingua::Inglese).arg(2).arg(3).arg(6) + "\n" +
+                            Testo(T::RegistroCopiato, Lingua::Inglese).arg(0) + "\n");
     {
         const Connessione da = Connessione::Apri(demo);
         const Connessione a = Connessione::Apri(copia);

@@ -480,6 +480,11 @@ bool ServerPostgres::Sql(const QString& database, const QString& sql, QString* u
                   false, uscita, sql.toUtf8());
 }
 
+bool ServerPostgres::Strumento(const QString& nome, const QStringList& argomenti,
+                               QString* uscita) const {
+    return Esegui(bin + u'/' + nome, argomenti, false, uscita);
+}
+
 int ServerPostgres::SessioniAperte(const QString& database) const {
     QString uscita;
     if (!Sql(QStringLiteral("postgres"),

@@ -47,6 +47,10 @@ public:
     // when psql fails. `uscita` gets psql's output, rows unaligned with '|' between fields, and
     // its errors.
     bool Sql(const QString& database, const QString& sql, QString* uscita = nullptr) const;
+    // Runs one of the server's own client programs (pg_dump, pg_restore, createdb) as the test
+    // runs, with `argomenti`; false when it fails. `uscita` gets its output and its errors.
+    bool Strumento(const QString& nome, const QStringList& argomenti,
+                   QString* uscita = nullptr) const;
     // How many connections to the database have ended, read from another database once none
     // is left (a backend counts its session as it goes); -1 when that cannot be read.
     int SessioniFinite(const QString& database) const;

@@ -20,6 +20,10 @@ void StampaRegistroOpzioni(Lettore& l);   // print-register
 void VerificaRegistroOpzioni(Lettore& l); // verify-register
 void AnnullaAssegnoOpzioni(Lettore& l);   // void-cheque
 
+// The archive's administration.
+void AggiornaArchivioOpzioni(Lettore& l); // upgrade-archive
+void DirittiImpiegatoOpzioni(Lettore& l); // grant-clerk
+
 int CreaArchivioCompito(Lettore& l);
 int DimostrazioneCompito(Lettore& l);
 int StampaAssegniCompito(Lettore& l);
@@ -34,3 +38,5 @@ int EsportaRegistroCompito(Lettore& l);
 int StampaRegistroCompito(Lettore& l);
 int VerificaRegistroCompito(Lettore& l);
 int AnnullaAssegnoCompito(Lettore& l);
+int AggiornaArchivioCompito(Lettore& l);
+int DirittiImpiegatoCompito(Lettore& l);

@@ -318,10 +318,14 @@ void RifiutaPasswordNelComando(const QString& database) {
         throw ErroreComando(Testo(T::PasswordSullaRigaDiComando));
 }
 
-Connessione ArchivioDelCompito(const QString& database) {
+Connessione ArchivioDelCompito(const QString& database, Aggiornamento aggiornamento) {
     RifiutaPasswordNelComando(database);
+    const auto apri = [aggiornamento](const QString& percorso) {
+        return aggiornamento == Aggiornamento::Se ? Connessione::Apri(percorso)
+                                                  : Connessione::ApriSenzaAggiornare(percorso);
+    };
     if (IndirizzoServer(database)) {
-        Connessione db = Connessione::Apri(database);
+        Connessione db = apri(database);
         if (const std::optional<MancanzaArchivio> mancanza = CosaManca(db))
             throw ErroreComando(MessaggioArchivioIncompleto(*mancanza, database));
         return db;
@@ -330,7 +334,7 @@ Connessione ArchivioDelCompito(const QString& database) {
         throw ErroreComando(Testo(T::ArchivioInesistente).arg(database));
     if (!FileRegolare(database))
         throw ErroreComando(Testo(T::NonFileArchivio).arg(database));
-    Connessione db = Connessione::Apri(database);
+    Connessione db = apri(database);
     if (const std::optional<MancanzaArchivio> mancanza = CosaManca(db))
         throw ErroreComando(MessaggioArchivioIncompleto(*mancanza, database));
     return db;

@@ -163,6 +163,10 @@ QString Ripiega(const QString& testo, int rientro, int larghezza = ColonneAiuto)
 // would show it.
 void RifiutaPasswordNelComando(const QString& database);
 
+// Whether opening an archive upgrades one made before the print register, where it can.
+enum class Aggiornamento { Se, No };
+
 // The archive a task works on: an existing regular file, or a server database, with the three
 // tables.
-Connessione ArchivioDelCompito(const QString& database);
+Connessione ArchivioDelCompito(const QString& database,
+                               Aggiornamento aggiornamento = Aggiornamento::Se);
