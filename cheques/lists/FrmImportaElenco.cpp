@@ -219,6 +219,7 @@ FrmImportaElenco::FrmImportaElenco(const Connessione& aperto, QWidget* parent)
     });
 
     DimensioniEsterneTwips(this, 6645, 6030);
+    FinestraFissa(this);
     CentraFinestra(this);
     txtPercorso->setFocus();
 }

@@ -131,6 +131,7 @@ FrmAssegni::FrmAssegni() {
     }
     CostruisciMenu();
     CollegaComandi();
+    FinestraFissa(this);
 }
 
 FrmAssegni::~FrmAssegni() {
