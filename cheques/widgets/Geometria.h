@@ -45,8 +45,8 @@ QFont CarattereFinestre(double punti = 8.25);
 void FinestraFissa(QWidget* finestra);
 
 // How far each edge of a control follows the window when the window grows beyond the size it
-// was laid out at: 0 stays where it is, 1 keeps its distance
-// from the window's edge on that side, ½ goes half as far (two buttons that share a row).
+// was laid out at: 0 stays where it is, 1 keeps its distance from the window's edge on that
+// side, ½ goes half as far (two buttons that share a row).
 struct Ancora {
     double sinistra = 0;
     double destra = 0;
