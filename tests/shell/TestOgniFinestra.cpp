@@ -601,8 +601,9 @@ TEST(OgniFinestra, WindowsWithAGridGrowAndOpenAgainAtTheSizeTheyWereLeft) {
         for (const Crescita& c : crescite) {
             SCOPED_TRACE(c.finestra);
             QSize lasciata;
-            // Opened twice: the second time at the size the first left it.
-            for (int volta = 0; volta < 2; ++volta) {
+            // Opened three times: the second at the size the first left it, the third after
+            // a size larger than the screen was put in the settings, within the screen.
+            for (int volta = 0; volta < 3; ++volta) {
                 const auto prova = [&](QWidget* w) {
                     ASSERT_EQ(w->objectName(), QLatin1String(c.finestra));
                     if (volta == 0) {
@@ -613,8 +614,11 @@ TEST(OgniFinestra, WindowsWithAGridGrowAndOpenAgainAtTheSizeTheyWereLeft) {
                         w->resize(lasciata);
                         QApplication::processEvents();
                     } else {
-                        EXPECT_EQ(w->size(), lasciata) << "the size it was left at is forgotten";
+                        if (volta == 1) {
+                            EXPECT_EQ(w->size(), lasciata) << "the size it was left at is lost";
+                        }
                         const QRect schermo = w->screen()->geometry();
+                        EXPECT_TRUE(schermo.contains(w->frameGeometry())) << "beyond the screen";
                         EXPECT_LE(
                             (w->frameGeometry().center() - schermo.center()).manhattanLength(), 4)
                             << "off-centre at the size it keeps";
@@ -631,6 +635,10 @@ TEST(OgniFinestra, WindowsWithAGridGrowAndOpenAgainAtTheSizeTheyWereLeft) {
                     });
                 else
                     AllaProssimaFinestra(prova);
+                if (volta == 2) {
+                    ASSERT_TRUE(
+                        ScriviDimensioneFinestra(QLatin1String(c.finestra), QSize(3000, 2000)));
+                }
                 Premi(&f, c.apri);
                 QApplication::processEvents();
             }
