@@ -9,6 +9,7 @@
 #include "archive/Schema.h"
 #include "base/Clessidra.h"
 #include "base/FileSicuri.h"
+#include "base/Impostazioni.h"
 #include "base/NomiFile.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
@@ -33,6 +34,21 @@ QString PercorsoFileIni(const QString& cartella) {
     return dentro(QLatin1String(NomeFileIni));
 }
 
+QString CartellaConfigurazione() {
+    QString radice = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(radice))
+        radice = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(radice + QStringLiteral("/Assegni"));
+}
+
+QString CartellaFileIniAllAvvio(const QString& corrente) {
+    return FileRegolare(PercorsoFileIni(corrente)) ? corrente : CartellaConfigurazione();
+}
+
+QString CartellaFileIni() {
+    return Stato().CartellaIni.isEmpty() ? QDir::currentPath() : Stato().CartellaIni;
+}
+
 QString LeggiFileIni(const QString& cartella) {
     const QString percorso = PercorsoFileIni(cartella);
     // Only a regular file, and no more than a path can hold: a FIFO would block start-up, a
@@ -47,6 +63,10 @@ QString LeggiFileIni(const QString& cartella) {
 NuovoFileIni::NuovoFileIni(const QString& cartella, const QString& percorso)
     : file(PercorsoFileIni(cartella)) {
     RifiutaPassword(percorso);
+    // The configuration folder may not be there yet.
+    if (!QDir().mkpath(cartella))
+        throw ErroreArchivio(Testo(T::FileNonScritto) +
+                             QStringLiteral(" \"%1\"").arg(file.Destinazione()));
     // A folder of that name would refuse the file only at the very end; a FIFO or a device
     // would be replaced.
     if (!UscitaAmmessa(file.Destinazione()))
@@ -102,7 +122,7 @@ std::optional<QString> CreaNuoviArchivi(const QString& inUso) {
     Clessidra clessidra;
     const bool nuovo = !QFileInfo::exists(percorso);
     if (nuovo) {
-        NuovoFileIni ini(Stato().CartellaLavoro, percorso);
+        NuovoFileIni ini(CartellaFileIni(), percorso);
         CreaArchivioVuoto(percorso);
         clessidra.Fine();
         try {
@@ -126,7 +146,7 @@ std::optional<QString> CreaNuoviArchivi(const QString& inUso) {
         return std::nullopt;
     // The tables of an existing file are replaced only once the file can become the one in
     // use.
-    NuovoFileIni ini(Stato().CartellaLavoro, percorso);
+    NuovoFileIni ini(CartellaFileIni(), percorso);
     {
         Connessione db = Connessione::Apri(percorso);
         CreaTipiAssegni(db);
@@ -142,9 +162,29 @@ std::optional<QString> CollegaArchivi() {
     const QString cartella = QDir::currentPath();
     const std::optional<QString> scelto =
         Ui().FileDaAprire(Testo(T::SelezioneDatabase), Testo(T::FiltroDatabaseAccess));
+    // The dialog may have moved the current directory.
+    QDir::setCurrent(cartella);
     if (!scelto || scelto->isEmpty())
         return std::nullopt;
-    const QString percorso = LuogoArchivio(*scelto);
+    return CollegaArchivio(*scelto);
+}
+
+std::optional<QString>
+CollegaArchivio(const QString& archivio,
+                const std::function<std::optional<QString>(const QString&)>& prova) {
+    if (IndirizzoServer(archivio)) {
+        if (const std::optional<QString> errore = prova(archivio)) {
+            Messaggio(*errore, Stile::Errore);
+            return std::nullopt;
+        }
+        CollegaArchivioServer(archivio);
+        return LuogoArchivio(archivio);
+    }
+    const QString percorso = LuogoArchivio(archivio);
+    if (!QFileInfo::exists(percorso)) {
+        Messaggio(Testo(T::ArchivioInesistente).arg(percorso), Stile::Errore);
+        return std::nullopt;
+    }
     std::optional<MancanzaArchivio> mancanza;
     try {
         mancanza = CosaManca(Connessione::Apri(percorso));
@@ -159,8 +199,7 @@ std::optional<QString> CollegaArchivi() {
         Messaggio(MessaggioArchivioIncompleto(*mancanza, percorso), Stile::Errore);
         return std::nullopt;
     }
-    QDir::setCurrent(cartella);
-    ScriviFileIni(cartella, percorso);
+    ScriviFileIni(CartellaFileIni(), percorso);
     return percorso;
 }
 
@@ -183,5 +222,30 @@ std::optional<QString> ProvaArchivioServer(const QString& indirizzo) {
 }
 
 void CollegaArchivioServer(const QString& indirizzo) {
-    ScriviFileIni(QDir::currentPath(), LuogoArchivio(indirizzo));
+    ScriviFileIni(CartellaFileIni(), LuogoArchivio(indirizzo));
+}
+
+QStringList ArchiviRecenti() {
+    QStringList archivi = LeggiArchiviRecenti();
+    // Put in the file by hand: an address with a password is never offered.
+    archivi.removeIf([](const QString& a) { return IndirizzoConPassword(a); });
+    return archivi;
+}
+
+bool RicordaArchivio(const QString& archivio) {
+    if (archivio.isEmpty() || IndirizzoConPassword(archivio))
+        return true;
+    QStringList archivi = ArchiviRecenti();
+    if (archivi.value(0) == archivio)
+        return true;
+    archivi.removeAll(archivio);
+    archivi.prepend(archivio);
+    return ScriviArchiviRecenti(archivi.mid(0, ArchiviRecentiMassimi));
+}
+
+bool DimenticaArchivio(const QString& archivio) {
+    QStringList archivi = ArchiviRecenti();
+    if (!archivi.removeAll(archivio))
+        return true;
+    return ScriviArchiviRecenti(archivi);
 }

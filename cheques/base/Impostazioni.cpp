@@ -21,6 +21,8 @@ const QString Applicazione = QStringLiteral("Assegni");
 const QString Chiave = QStringLiteral("Parametri/LinguaCorrente");
 const QString ChiaveProteggi = QStringLiteral("Parametri/ProteggiImporti");
 const QString GruppoCalibrazione = QStringLiteral("Calibrazione");
+const QString GruppoFinestre = QStringLiteral("Finestre");
+const QString GruppoArchivi = QStringLiteral("Archivi");
 
 // The per-user files the settings are read from (the program's, then the one of its
 // organisation, which has the same name), or nothing when one of them is not a regular file:
@@ -243,4 +245,51 @@ bool LeggiProteggiImporti() {
 
 bool ScriviProteggiImporti(bool proteggi) {
     return Scrivi(ChiaveProteggi, proteggi ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+namespace {
+QString ChiaveFinestra(const QString& finestra, const char* misura) {
+    return GruppoFinestre + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(finestra)) + u'/' +
+           QLatin1String(misura);
+}
+
+QString ChiaveArchivio(int posizione) {
+    return GruppoArchivi + QStringLiteral("/Archivio%1").arg(posizione + 1);
+}
+} // namespace
+
+std::optional<QSize> LeggiDimensioneFinestra(const QString& finestra) {
+    bool larghezzaLetta = false, altezzaLetta = false;
+    const int larghezza = Valore(ChiaveFinestra(finestra, "Larghezza")).toInt(&larghezzaLetta);
+    const int altezza = Valore(ChiaveFinestra(finestra, "Altezza")).toInt(&altezzaLetta);
+    // A size no screen has is a file written by hand: the window opens as it always does.
+    constexpr int massimo = 100000;
+    if (!larghezzaLetta || !altezzaLetta || larghezza <= 0 || altezza <= 0 || larghezza > massimo ||
+        altezza > massimo)
+        return std::nullopt;
+    return QSize(larghezza, altezza);
+}
+
+bool ScriviDimensioneFinestra(const QString& finestra, const QSize& dimensione) {
+    if (finestra.isEmpty() || dimensione.isEmpty())
+        return false;
+    return Scrivi({{ChiaveFinestra(finestra, "Larghezza"), QString::number(dimensione.width())},
+                   {ChiaveFinestra(finestra, "Altezza"), QString::number(dimensione.height())}});
+}
+
+QStringList LeggiArchiviRecenti() {
+    QStringList archivi;
+    for (int i = 0; i < ArchiviRecentiMassimi; ++i) {
+        const QString archivio = Valore(ChiaveArchivio(i));
+        if (!archivio.isEmpty() && !archivi.contains(archivio))
+            archivi << archivio;
+    }
+    return archivi;
+}
+
+bool ScriviArchiviRecenti(const QStringList& archivi) {
+    QList<std::pair<QString, QString>> valori;
+    for (int i = 0; i < ArchiviRecentiMassimi; ++i)
+        valori.append({ChiaveArchivio(i), archivi.value(i)});
+    return Scrivi(valori);
 }

@@ -2,6 +2,7 @@
 
 #include "base/Lingua.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -55,3 +56,15 @@ QStringList StampantiCalibrate();
 // Whether the amounts are protected with asterisks (section "Parametri"); off when not stored.
 bool LeggiProteggiImporti();
 bool ScriviProteggiImporti(bool proteggi);
+
+// The size a window that grows had when it was last closed (section "Finestre", under the
+// window's name); nothing when none is stored or what is stored is no size.
+std::optional<QSize> LeggiDimensioneFinestra(const QString& finestra);
+bool ScriviDimensioneFinestra(const QString& finestra, const QSize& dimensione);
+
+// The archives last linked, the most recent first, as many as are kept (section "Archivi"):
+// file paths and server addresses as the program keeps them, never one with a password (the
+// caller leaves those out). Empty entries and repeats in the file are left out.
+inline constexpr int ArchiviRecentiMassimi = 5;
+QStringList LeggiArchiviRecenti();
+bool ScriviArchiviRecenti(const QStringList& archivi);

@@ -14,6 +14,9 @@ struct StatoProgramma {
     // none is. What the window starts is handed the open archive, never this path.
     QString PercorsoDatabase;
     QString CartellaLavoro; // the current directory as it was at start-up
+    // The folder whose "Assegni.ini" names the archive in use, settled at start-up; empty
+    // until then, which is the current directory.
+    QString CartellaIni;
 };
 
 StatoProgramma& Stato();

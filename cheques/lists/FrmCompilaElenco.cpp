@@ -88,7 +88,6 @@ void FrmCompilaElenco::CostruisciControlli() {
     layout->setSpacing(0);
     layout->setMenuBar(barraMenu);
     layout->addWidget(area);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     lblTitolo = CreaControllo<QLabel>(area, "lblTitolo", 120, 0, 9135, 375);
     lblTitolo->setAlignment(Qt::AlignCenter);
@@ -180,6 +179,18 @@ void FrmCompilaElenco::CostruisciControlli() {
     uscite->Uscita(mnuFilefine, [this] { cmdEsci_Click(); });
 
     DimensioniEsterneTwips(area, 9300, 5730);
+    // The grid takes what the window gains; the boxes below it keep their distance from its
+    // foot, the buttons from its lower right corner.
+    QList<std::pair<QWidget*, Ancora>> ancore = {
+        {lblTitolo, Allarga}, {lblSottotitolo, Allarga}, {Grid1, Riempie}};
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             lblCitta, txtCitta, lblData, txtData, lblIntestazione, txtIntestazione, lblImporto,
+             txtImporto, lblCausa, txtCausale, lblFirma, txtFirma})
+        ancore.append({c, Scende});
+    for (QWidget* c : std::initializer_list<QWidget*>{cmdAggiungi, cmdAnnulla, cmdModifica,
+                                                      cmdElimina, cmdConferma, cmdStampa, cmdEsci})
+        ancore.append({c, InBassoADestra});
+    FinestraCrescente(area, ancore);
 }
 
 void FrmCompilaElenco::ImpostaDidascalie() {
@@ -231,6 +242,7 @@ bool FrmCompilaElenco::Avvia(qint32 numero) {
     RiempiGriglia();
     SvuotaCaselle();
     ApplicaStato();
+    RipristinaDimensione(this);
     CentraFinestra(this);
     exec();
     return true;

@@ -16,14 +16,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -218,7 +221,11 @@ FrmImportaElenco::FrmImportaElenco(const Connessione& aperto, QWidget* parent)
         QDialog::reject();
     });
 
+    setAcceptDrops(true);
+    for (QLineEdit* casella : findChildren<QLineEdit*>())
+        casella->installEventFilter(this);
     DimensioniEsterneTwips(this, 6645, 6030);
+    FinestraFissa(this);
     CentraFinestra(this);
     txtPercorso->setFocus();
 }
@@ -246,6 +253,69 @@ void FrmImportaElenco::changeEvent(QEvent* evento) {
     if (evento->type() == QEvent::ActivationChange && !isActiveWindow())
         RipristinaCartella();
     QDialog::changeEvent(evento);
+}
+
+std::optional<QString> FrmImportaElenco::FileTrascinato(const QDropEvent* evento) const {
+    const QMimeData* dati = evento->mimeData();
+    if (inCorso || !txtPercorso->isEnabled() || !dati || !dati->hasUrls())
+        return std::nullopt;
+    // One file of this machine, as a file manager hands it; several files, a folder or a
+    // link to elsewhere are no file to import.
+    const QList<QUrl> indirizzi = dati->urls();
+    if (indirizzi.size() != 1 || !indirizzi.constFirst().isLocalFile())
+        return std::nullopt;
+    const QString file = indirizzi.constFirst().toLocalFile();
+    if (!QFileInfo(file).isFile())
+        return std::nullopt;
+    return file;
+}
+
+void FrmImportaElenco::dragEnterEvent(QDragEnterEvent* evento) {
+    if (FileTrascinato(evento))
+        evento->acceptProposedAction();
+    else
+        evento->ignore();
+}
+
+void FrmImportaElenco::dragMoveEvent(QDragMoveEvent* evento) {
+    if (FileTrascinato(evento))
+        evento->acceptProposedAction();
+    else
+        evento->ignore();
+}
+
+void FrmImportaElenco::dropEvent(QDropEvent* evento) {
+    const std::optional<QString> file = FileTrascinato(evento);
+    if (!file) {
+        evento->ignore();
+        return;
+    }
+    evento->acceptProposedAction();
+    txtPercorso->setText(*file);
+}
+
+bool FrmImportaElenco::eventFilter(QObject* oggetto, QEvent* evento) {
+    // A box takes a dragged text as its own; a dragged file goes to the file's box instead,
+    // and a dragged link is nothing a box is given.
+    switch (evento->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto* trascinamento = static_cast<QDropEvent*>(evento);
+        if (!trascinamento->mimeData() || !trascinamento->mimeData()->hasUrls())
+            break;
+        if (evento->type() == QEvent::Drop)
+            dropEvent(trascinamento);
+        else if (FileTrascinato(trascinamento))
+            trascinamento->acceptProposedAction();
+        else
+            trascinamento->ignore();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void FrmImportaElenco::RipristinaCartella() {

@@ -6,7 +6,12 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class ControlliUscita;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class ImportazioneInCorso;
 class QCheckBox;
 class QGroupBox;
@@ -42,6 +47,11 @@ public:
 
 protected:
     void changeEvent(QEvent* evento) override;
+    // A file dropped on the window, its boxes included, fills the file's box.
+    void dragEnterEvent(QDragEnterEvent* evento) override;
+    void dragMoveEvent(QDragMoveEvent* evento) override;
+    void dropEvent(QDropEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     Connessione archivio;
@@ -52,6 +62,8 @@ private:
         int stile;       // the icon of the position box's messages
     };
 
+    // The one local file a drag carries, when the window can take it now.
+    std::optional<QString> FileTrascinato(const QDropEvent* evento) const;
     bool ControllaPosizione(const CampoFile& campo);
     bool ControllaPercorso();
     bool ControllaElenco();

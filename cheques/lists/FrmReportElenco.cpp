@@ -54,6 +54,7 @@ FrmReportElenco::FrmReportElenco(const Connessione& aperto, QWidget* genitore)
     menu->setGeometry(0, 0, area->width(), alto);
     area->move(0, alto);
     setFixedSize(area->width(), area->height() + alto);
+    FinestraFissa(this);
 
     uscite = new ControlliUscita(this);
     uscite->Comando(cmdAnteprima, [this] {

@@ -26,6 +26,7 @@ constexpr int BordiX = 2 * 4;
 constexpr int BordiY = 2 * 4 + 19;
 constexpr int AperturaW = 5790;
 constexpr int AperturaH = 5010;
+constexpr int LarghezzaGriglia = 5775; // when it opens
 
 } // namespace
 
@@ -141,8 +142,18 @@ FrmRicercaCodici::FrmRicercaCodici(QWidget* genitore) : QDialog(genitore) {
     connect(griglia, &QTableView::doubleClicked, this,
             [this] { uscite->Esegui([this] { Scelta(); }); });
 
-    setMinimumSize(DaTwips(3000) - BordiX, DaTwips(3000) - BordiY);
+    // Placed for the size the window opens at, its least: as it grows the grid takes the room,
+    // the root's box widens, the search button keeps to the right edge and the two buttons
+    // below the grid keep to its foot and share its width.
     resize(DaTwips(AperturaW) - BordiX, DaTwips(AperturaH) - BordiY);
+    // The outer size in twips, as the places are given, of the part inside the style's margins.
+    const QSize interno = rect().marginsRemoved(MarginiFinestra(this)).size();
+    Disponi((interno.width() + BordiX) * 15, (interno.height() + BordiY) * 15);
+    FinestraCrescente(this, {{txtRadice, Allarga},
+                             {cmdAvvia, ADestra},
+                             {griglia, Riempie},
+                             {cmdOk, {0, 0.5, 1, 1}},
+                             {cmdAnnulla, {0.5, 1, 1, 1}}});
 }
 
 FrmRicercaCodici::~FrmRicercaCodici() {
@@ -179,8 +190,8 @@ void FrmRicercaCodici::Prepara(const Connessione& dati, const QString& percorsoD
     txtRadice->clear();
     lblResoconto->clear();
     cmdOk->setEnabled(false);
-    resize(DaTwips(AperturaW) - BordiX, DaTwips(AperturaH) - BordiY);
-    PosizionaTwips(griglia, 0, 960, 5775, 3255);
+    // The size it had when last closed; the columns share the grid's width at that size.
+    RipristinaDimensione(this);
     ImpostaGriglia();
     CentraFinestra(this);
 
@@ -200,7 +211,10 @@ void FrmRicercaCodici::ImpostaGriglia() {
     for (int i = 0; i < vuota.colonne; ++i)
         vuota.Aggiungi({});
     modello->Imposta(titoli, vuota, false);
-    const QList<int> larghezze = ::ImpostaGriglia(griglia->width() * 15, int(titoli.size()));
+    // The grid's width as the places give it when the window opens, and what the window has
+    // grown since.
+    const int larghezza = LarghezzaGriglia + (width() - (DaTwips(AperturaW) - BordiX)) * 15;
+    const QList<int> larghezze = ::ImpostaGriglia(larghezza, int(titoli.size()));
     for (int i = 0; i < larghezze.size(); ++i)
         griglia->setColumnWidth(i, DaTwips(larghezze[i]));
 }
@@ -249,13 +263,7 @@ bool FrmRicercaCodici::eventFilter(QObject* oggetto, QEvent* evento) {
     return QDialog::eventFilter(oggetto, evento);
 }
 
-void FrmRicercaCodici::resizeEvent(QResizeEvent* evento) {
-    QDialog::resizeEvent(evento);
-    // The outer size in twips, as the layout is given, of the part inside the style's margins.
-    const QSize interno = rect().marginsRemoved(MarginiFinestra(this)).size();
-    Disponi((interno.width() + BordiX) * 15, (interno.height() + BordiY) * 15);
-}
-
+// The controls for an outer size of w × h twips, inside the style's margins.
 void FrmRicercaCodici::Disponi(int w, int h) {
     const QPoint margine(MarginiFinestra(this).left(), MarginiFinestra(this).top());
     auto sposta = [margine](QWidget* c, int x, int y, int larghezza, int altezza) {

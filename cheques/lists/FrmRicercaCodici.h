@@ -43,7 +43,6 @@ public:
     void Scelta();
 
 protected:
-    void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:

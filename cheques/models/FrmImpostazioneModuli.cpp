@@ -157,7 +157,7 @@ FrmImpostazioneModuli::FrmImpostazioneModuli(const Connessione& aperto, QWidget*
     ImpostaDidascalie();
     MostraUnita();
     DimensioniEsterneTwips(area, 9405, 6090);
-    disposizione->setSizeConstraint(QLayout::SetFixedSize);
+    FinestraFissa(this);
 }
 
 FrmImpostazioneModuli::~FrmImpostazioneModuli() {

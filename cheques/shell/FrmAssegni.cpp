@@ -32,6 +32,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -132,6 +134,7 @@ FrmAssegni::FrmAssegni() {
     }
     CostruisciMenu();
     CollegaComandi();
+    FinestraFissa(this);
 }
 
 FrmAssegni::~FrmAssegni() {
@@ -174,6 +177,9 @@ void FrmAssegni::CollegaComandi() {
     uscite->Comando(mnuFileCrea, [this] { mnuFileCrea_Click(); });
     uscite->Comando(mnuFileCollega, [this] { mnuFileCollega_Click(); });
     uscite->Comando(mnuFileCollegaServer, [this] { mnuFileCollegaServer_Click(); });
+    for (QAction* recente : mnuFileRecenti)
+        uscite->Comando(recente,
+                        [this, recente] { mnuFileRecente_Click(recente->data().toString()); });
     uscite->Comando(mnuFileSelezionaLingua, [this] { mnuFileSelezionaLingua_Click(); });
     uscite->Comando(mnuFileImpostaStampante, [this] { mnuFileImpostaStampante_Click(); });
     uscite->Uscita(mnuFileFine, [this] { cmdEsci_Click(); });
@@ -266,6 +272,15 @@ void FrmAssegni::CostruisciMenu() {
     mnuFileCollegaServer = voce(mnuFileSetup, "mnuFileCollegaServer");
     mnuFileSelezionaLingua = voce(mnuFile, "mnuFileSelezionaLingua");
     mnuFileImpostaStampante = voce(mnuFile, "mnuFileImpostaStampante");
+    // The archives last linked, each with its number as its key.
+    mnuFileSepRecenti = mnuFile->addSeparator();
+    mnuFileSepRecenti->setObjectName(QStringLiteral("mnuFileSepRecenti"));
+    for (int i = 0; i < ArchiviRecentiMassimi; ++i) {
+        QAction* recente = mnuFile->addAction(QString());
+        recente->setObjectName(QStringLiteral("mnuFileRecente%1").arg(i + 1));
+        mnuFileRecenti.append(recente);
+    }
+    connect(mnuFile, &QMenu::aboutToShow, this, [this] { MostraRecenti(); });
     mnuFileSep = mnuFile->addSeparator();
     mnuFileSep->setObjectName(QStringLiteral("mnuFileSep"));
     mnuFileFine = voce(mnuFile, "mnuFileFine");
@@ -338,6 +353,7 @@ void FrmAssegni::ImpostaDidascalie() {
     mnuFileSelezionaLingua->setText(Testo(T::MenuLingua));
     mnuFileImpostaStampante->setText(Testo(T::ImpostaStampante));
     mnuFileFine->setText(Testo(T::Fine));
+    MostraRecenti();
     mnuAbout->setText(Testo(T::InformazioniSu));
     mnuGuida->setText(Testo(T::MenuGuida));
     // The guide's window is made again in the new language when next asked for.
@@ -371,9 +387,11 @@ void FrmAssegni::Carica() {
     CambiaLingua();
     CentraFinestra(this);
     Stato().CartellaLavoro = QDir::currentPath();
+    // Started from the desktop's menu, in a folder of no archive: the user's own.
+    Stato().CartellaIni = CartellaFileIniAllAvvio(Stato().CartellaLavoro);
 
     try {
-        Stato().PercorsoDatabase = LeggiFileIni(QDir::currentPath());
+        Stato().PercorsoDatabase = LeggiFileIni(Stato().CartellaIni);
         if (Stato().PercorsoDatabase.isEmpty())
             throw ErroreArchivio(QStringLiteral("Assegni.ini: empty"));
         // Written by hand or by another program: the program itself never stores one.
@@ -386,6 +404,7 @@ void FrmAssegni::Carica() {
             return;
         }
         MostraModelli(archivio);
+        RicordaRecente(Stato().PercorsoDatabase);
     } catch (const ErroreArchivio& e) {
         // A later version's archive is not opened, and the clerk is told why.
         if (dynamic_cast<const ErroreVersioneArchivio*>(&e))
@@ -609,27 +628,65 @@ void FrmAssegni::cmdStampaElenco_Click() {
     finestra.Avvia(elenco);
 }
 
-void FrmAssegni::mnuFileCrea_Click() {
-    if (const std::optional<QString> percorso = CreaNuoviArchivi(archivio.Percorso())) {
-        Stato().PercorsoDatabase = *percorso;
-        MostraModelli(Connessione::Apri(*percorso));
+void FrmAssegni::Collegato(const QString& percorso) {
+    // Linked, with "Assegni.ini" written, even when its models cannot be read just now.
+    Stato().PercorsoDatabase = percorso;
+    RicordaRecente(percorso);
+    MostraArchivio();
+    MostraModelli(Connessione::Apri(percorso));
+}
+
+void FrmAssegni::RicordaRecente(const QString& archivio) {
+    // Settings that cannot be used at all were told at the start; a write that fails is told.
+    if (!RicordaArchivio(archivio) && !AvvisoImpostazioni())
+        Messaggio(Testo(T::ImpostazioniNonSalvate), Stile::Avviso);
+    MostraRecenti();
+}
+
+void FrmAssegni::MostraRecenti() {
+    const QStringList archivi = ArchiviRecenti();
+    mnuFileSepRecenti->setVisible(!archivi.isEmpty());
+    for (int i = 0; i < mnuFileRecenti.size(); ++i) {
+        QAction* recente = mnuFileRecenti[i];
+        const QString archivio = archivi.value(i);
+        recente->setVisible(!archivio.isEmpty());
+        recente->setData(archivio);
+        // A server's address as the About window shows it, a long path cut in its middle; "&"
+        // in a name is no key.
+        QString testo = QFontMetrics(mnuFile->font())
+                            .elidedText(ArchivioMostrato(archivio), Qt::ElideMiddle, DaTwips(7500));
+        testo.replace(u'&', QLatin1String("&&"));
+        recente->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(testo));
     }
 }
 
+void FrmAssegni::mnuFileCrea_Click() {
+    if (const std::optional<QString> percorso = CreaNuoviArchivi(archivio.Percorso()))
+        Collegato(*percorso);
+}
+
 void FrmAssegni::mnuFileCollega_Click() {
-    if (const std::optional<QString> percorso = CollegaArchivi()) {
-        Stato().PercorsoDatabase = *percorso;
-        MostraModelli(Connessione::Apri(*percorso));
-    }
+    if (const std::optional<QString> percorso = CollegaArchivi())
+        Collegato(*percorso);
 }
 
 void FrmAssegni::mnuFileCollegaServer_Click() {
     const QString inUso = Stato().PercorsoDatabase;
     FrmCollegaServer finestra(IndirizzoServer(inUso) ? inUso : QString(), provaServer, this);
-    if (const std::optional<QString> indirizzo = finestra.Avvia()) {
-        Stato().PercorsoDatabase = *indirizzo;
-        MostraArchivio();
-        MostraModelli(Connessione::Apri(*indirizzo));
+    if (const std::optional<QString> indirizzo = finestra.Avvia())
+        Collegato(*indirizzo);
+}
+
+void FrmAssegni::mnuFileRecente_Click(const QString& scelto) {
+    if (const std::optional<QString> percorso = CollegaArchivio(scelto, provaServer)) {
+        Collegato(*percorso);
+        return;
+    }
+    // A file no longer there leaves the list; any other refusal was told, and it stays.
+    if (!IndirizzoServer(scelto) && !QFileInfo::exists(LuogoArchivio(scelto))) {
+        if (!DimenticaArchivio(scelto) && !AvvisoImpostazioni())
+            Messaggio(Testo(T::ImpostazioniNonSalvate), Stile::Avviso);
+        MostraRecenti();
     }
 }
 

@@ -64,6 +64,8 @@ public slots:
     void mnuFileCrea_Click();
     void mnuFileCollega_Click();
     void mnuFileCollegaServer_Click();
+    // Links the archive of the File menu's list of those last linked.
+    void mnuFileRecente_Click(const QString& archivio);
     void mnuFileSelezionaLingua_Click();
     void mnuFileImpostaStampante_Click();
     void mnuAbout_Click();
@@ -81,6 +83,11 @@ private:
     void DaiFuoco(FuocoStampa fuoco);
     void SeguiModello(const EsitoModelli& esito);
     void SeguiElenco(const EsitoComandoElenco& esito);
+    // The archive now in use, linked by a command: shown, and put first among the recent.
+    void Collegato(const QString& archivio);
+    void RicordaRecente(const QString& archivio);
+    // The File menu's items of the archives last linked, as the settings hold them.
+    void MostraRecenti();
     // What the print commands print, as the controls say now.
     // The request of the boxes read; nothing when a box was refused (its focus given).
     std::optional<RichiestaStampa> RichiestaAssegni();
@@ -123,6 +130,8 @@ private:
     QAction* mnuFileCollegaServer;
     QAction* mnuFileSelezionaLingua;
     QAction* mnuFileImpostaStampante;
+    QAction* mnuFileSepRecenti;
+    QList<QAction*> mnuFileRecenti;
     QAction* mnuFileSep;
     QAction* mnuFileFine;
     QMenu* mnuHelp;

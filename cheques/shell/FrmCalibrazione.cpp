@@ -77,6 +77,7 @@ FrmCalibrazione::FrmCalibrazione(const QString& stampante, const QStringList& st
     uscite->Comando(cmdOK, [this] { cmdOK_Click(); });
     uscite->Comando(cmdAnnulla, [this] { reject(); });
     DimensioniEsterneTwips(this, 6015, 3525);
+    FinestraFissa(this);
     CentraFinestra(this);
     // What the clerk types first is the offset, which replaces the one shown.
     txtScostamentoX->setFocus();

@@ -40,6 +40,7 @@ FrmCollegaServer::FrmCollegaServer(const QString& attuale, Prova prova, QWidget*
     uscite->Comando(cmdOK, [this] { cmdOK_Click(); });
     uscite->Comando(cmdAnnulla, [this] { reject(); });
     DimensioniEsterneTwips(this, 7335, 1965);
+    FinestraFissa(this);
     CentraFinestra(this);
 }
 

@@ -43,5 +43,6 @@ FrmInformazioniSu::FrmInformazioniSu(QWidget* parent) : QDialog(parent) {
     cmdOK->setDefault(true);
     (new ControlliUscita(this))->Comando(cmdOK, [this] { accept(); });
     DimensioniEsterneTwips(this, 6165, 3960);
+    FinestraFissa(this);
     CentraFinestra(this);
 }

@@ -101,6 +101,7 @@ FrmSelezionaLingua::FrmSelezionaLingua(std::function<void()> didascalie, QWidget
     else
         optUSA->setChecked(true);
     DimensioniEsterneTwips(this, Larghezza, 2055);
+    FinestraFissa(this);
     CentraFinestra(this);
 }
 

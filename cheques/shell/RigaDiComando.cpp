@@ -65,7 +65,8 @@ int ProgrammaIntero(const QStringList& argomenti) {
     l.parser.setApplicationDescription(
         Ripiega(QStringLiteral("Prints bank cheques from an archive of cheque models and lists.\n\n"
                                "Without a task the main window opens, on the archive named by "
-                               "\"Assegni.ini\" in the current directory.\n\n"
+                               "\"Assegni.ini\" in the current directory, or, when it has "
+                               "none, in $XDG_CONFIG_HOME/Assegni (~/.config/Assegni).\n\n"
                                "Tasks (each with its own --help):"),
                 0) +
         u'\n' + TabellaCompiti() + QStringLiteral("\n\n") +

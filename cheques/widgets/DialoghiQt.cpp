@@ -31,6 +31,13 @@ struct PuntatoreNormale {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
 };
+// A window of fixed size laid out in a column is at least `larghezza` wide, its margins
+// included.
+void AlmenoLarga(QVBoxLayout* colonna, int larghezza) {
+    const QMargins margini = colonna->contentsMargins();
+    colonna->addStrut(larghezza - margini.left() - margini.right());
+}
+
 } // namespace
 
 Risposta DialoghiQt::Messaggio(const QString& testo, const QString& titolo, int stile) {
@@ -152,7 +159,8 @@ std::optional<QString> DialoghiQt::Password(const QString& testo) {
     colonna->addWidget(lblPassword);
     colonna->addWidget(txtPassword);
     colonna->addWidget(pulsanti);
-    dialogo.setMinimumWidth(DaTwips(5000));
+    AlmenoLarga(colonna, DaTwips(5000));
+    FinestraFissa(&dialogo);
     dialogo.adjustSize();
     CentraFinestra(&dialogo);
     txtPassword->setFocus();
@@ -187,7 +195,8 @@ void DialoghiQt::Attesa(const QString& testo) {
         auto* colonna = new QVBoxLayout(attesa);
         colonna->addWidget(lblAttesa);
         colonna->addWidget(barra);
-        attesa->setMinimumWidth(DaTwips(5000));
+        AlmenoLarga(colonna, DaTwips(5000));
+        FinestraFissa(attesa);
     }
     auto* lblAttesa = attesa->findChild<QLabel*>(QStringLiteral("lblAttesa"));
     if (lblAttesa->text() != testo) {

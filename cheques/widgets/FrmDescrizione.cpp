@@ -74,6 +74,7 @@ FrmDescrizione::FrmDescrizione(const SchemaDescrizione& schema_, QWidget* genito
     uscite->Comando(cmdConferma, [this] { cmdConferma_Click(); });
     uscite->Comando(cmdAnnulla, [this] { reject(); });
     DimensioniEsterneTwips(this, schema.larghezza, schema.altezza);
+    FinestraFissa(this);
     CentraFinestra(this);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QRect>
+#include <utility>
 
 class QWidget;
 
@@ -37,3 +39,33 @@ void ApriConBarreIntere(QWidget* finestra);
 
 // The face and size the windows were laid out for; `punti` as given for a control.
 QFont CarattereFinestre(double punti = 8.25);
+
+// A window whose content cannot grow: its size is fixed (at its layout's size, or at the size
+// it has) and it has no maximise button. Call it once its controls are placed.
+void FinestraFissa(QWidget* finestra);
+
+// How far each edge of a control follows the window when the window grows beyond the size it
+// was laid out at: 0 stays where it is, 1 keeps its distance from the window's edge on that
+// side, ½ goes half as far (two buttons that share a row).
+struct Ancora {
+    double sinistra = 0;
+    double destra = 0;
+    double alto = 0;
+    double basso = 0;
+};
+inline constexpr Ancora Riempie{0, 1, 0, 1};        // the grid: it takes the room
+inline constexpr Ancora Allarga{0, 1, 0, 0};        // a title or a box across the window
+inline constexpr Ancora Scende{0, 0, 1, 1};         // below the grid, at its left
+inline constexpr Ancora ADestra{1, 1, 0, 0};        // beside the grid's right edge, above it
+inline constexpr Ancora InBassoADestra{1, 1, 1, 1}; // below the grid, at its right
+
+// A window that grows where its content can: a layout holds the controls of `area` where
+// they were placed, each following the window's edges as its anchor says (a control not named
+// stays), the window gets a maximise button and cannot get smaller than the area is now (so
+// nothing is ever cut off). The window's size is kept in the settings, under its name, when
+// it is closed; RipristinaDimensione gives it back. Call it once the controls are placed (after
+// DimensioniEsterneTwips); the area keeps growing captions fitted when it is shown.
+void FinestraCrescente(QWidget* area, const QList<std::pair<QWidget*, Ancora>>& ancore);
+// The size the window had when it was last closed, within the screen and at least its least;
+// the size it has now when none is kept. Call it before the window is centred and shown.
+void RipristinaDimensione(QWidget* finestra);

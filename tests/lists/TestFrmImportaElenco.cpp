@@ -22,14 +22,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -499,6 +502,85 @@ TEST_F(ImportaFinestra, CancelInTheFileDialogLeavesThePathEmpty) {
         Scrivi(w, "txtPercorso", "");
     });
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::FileInesistente)});
+}
+
+namespace {
+
+// What a file manager's drag does on the control: it enters over its middle, then drops there;
+// whether the drop was taken.
+bool Trascina(QWidget* controllo, const QMimeData& dati) {
+    const QPointF punto(controllo->width() / 2.0, controllo->height() / 2.0);
+    QDragEnterEvent entra(punto.toPoint(), Qt::CopyAction | Qt::LinkAction, &dati, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(controllo, &entra);
+    if (!entra.isAccepted())
+        return false;
+    QDropEvent lascia(punto, Qt::CopyAction | Qt::LinkAction, &dati, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(controllo, &lascia);
+    return lascia.isAccepted();
+}
+
+} // namespace
+
+// A file dropped anywhere on the window, on its boxes too, fills the file's box; any other
+// drag is turned down and leaves every box as it was.
+TEST_F(ImportaFinestra, AFileDroppedOnTheWindowFillsTheFileBox) {
+    File("Rossi,12\nBianchi,7\n");
+    const QString altro = cartella.Percorso("altro.csv");
+    ASSERT_TRUE(QFile(altro).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QDir(cartella.Percorso()).mkdir("cartella"));
+    const auto uri = [](const QList<QUrl>& indirizzi) {
+        auto dati = std::make_unique<QMimeData>();
+        dati->setUrls(indirizzi);
+        return dati;
+    };
+    const QUrl locale = QUrl::fromLocalFile(file);
+    const struct {
+        const char* caso;
+        std::unique_ptr<QMimeData> dati;
+        bool preso;
+    } casi[] = {
+        {"two files", uri({locale, QUrl::fromLocalFile(altro)}), false},
+        {"a link to elsewhere", uri({QUrl("https://example.org/assegni.txt")}), false},
+        {"a folder", uri({QUrl::fromLocalFile(cartella.Percorso("cartella"))}), false},
+        {"no file at all", uri({QUrl::fromLocalFile(cartella.Percorso("manca.txt"))}), false},
+        {"one local file", uri({locale}), true},
+    };
+    Apri([&](QWidget* w) {
+        auto* percorso = Trova<QLineEdit>(w, "txtPercorso");
+        auto* elenco = Trova<QLineEdit>(w, "txtelenco");
+        for (const char* dove : {"lblPercorso", "txtPercorso", "txtelenco", "fraDati"}) {
+            SCOPED_TRACE(dove);
+            for (const auto& c : casi) {
+                SCOPED_TRACE(c.caso);
+                percorso->setText(altro);
+                elenco->setText(QString::number(elenco->text().size()));
+                const QString numero = elenco->text();
+                EXPECT_EQ(Trascina(Trova<QWidget>(w, dove), *c.dati), c.preso);
+                EXPECT_EQ(percorso->text(), c.preso ? file : altro);
+                EXPECT_EQ(elenco->text(), numero) << "the list's box took the drop";
+            }
+            // A text is no file: a box takes it as typed, the window leaves it.
+            QMimeData testo;
+            testo.setText(QStringLiteral("assegni.txt"));
+            if (QLatin1String(dove) == QLatin1String("lblPercorso")) {
+                EXPECT_FALSE(Trascina(Trova<QWidget>(w, dove), testo));
+                EXPECT_EQ(percorso->text(), file);
+            }
+        }
+        // The file dropped is the one imported.
+        Scrivi(w, "txtelenco", QString::number(this->elenco));
+        Clic(w, "chkIntestazione");
+        Scrivi(w, "txtIntestazione", "1");
+        Clic(w, "chkImporto");
+        Scrivi(w, "txtImporto", "2");
+        dialoghi.Rispondi(Risposta::OK);
+        Clic(w, "cmdConferma");
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(dialoghi.Testi(), QStringList{Testo(T::ImportazioneCompletata)});
+    EXPECT_EQ(Contenuto(), (QStringList{"1 Rossi 120000", "2 Bianchi 70000"}));
 }
 
 TEST_F(ImportaFinestra, NewListWritesItsNumberIntoTheListBox) {

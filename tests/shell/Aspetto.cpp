@@ -64,10 +64,13 @@ TEST(Aspetto, WindowsInBothLanguages) {
         a.show();
         NienteTagliato(&a, "frmInformazioniSu-" + suffisso);
         Foto(&a, cartellaFoto + "/frmInformazioniSu-" + suffisso + ".png");
-        auto* menu = f.findChild<QMenu*>("mnuStampa");
-        menu->popup(f.mapToGlobal(QPoint(0, 0)));
-        Foto(menu, cartellaFoto + "/mnuStampa-" + suffisso + ".png");
-        menu->hide();
+        // The File menu with the archive in use among those last linked.
+        for (const char* nome : {"mnuStampa", "mnuFile"}) {
+            auto* menu = f.findChild<QMenu*>(QLatin1String(nome));
+            menu->popup(f.mapToGlobal(QPoint(0, 0)));
+            Foto(menu, cartellaFoto + u'/' + QLatin1String(nome) + u'-' + suffisso + ".png");
+            menu->hide();
+        }
         FrmGuida g;
         g.Mostra(QStringLiteral("register.html"));
         g.show();

@@ -886,6 +886,230 @@ TEST_F(Archivi, AnIniThatCannotBeWrittenIsReportedAndNothingChanges) {
     EXPECT_EQ(cmb->count(), 2);
 }
 
+// The archives of the File menu's list, as its items offer them when it opens: the texts of
+// the visible ones.
+QStringList OffertiNelMenu(QWidget* f) {
+    emit f->findChild<QMenu*>(QStringLiteral("mnuFile"))->aboutToShow();
+    QStringList offerti;
+    for (int i = 1; i <= ArchiviRecentiMassimi; ++i) {
+        auto* voce = f->findChild<QAction*>(QStringLiteral("mnuFileRecente%1").arg(i));
+        if (voce && voce->isVisible())
+            offerti << voce->text();
+    }
+    return offerti;
+}
+
+// Picks the File menu's item with the keys, as a person does: Alt+F, then its number.
+void ScegliDalMenuFile(QWidget* f, int numero) {
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QWidget* fuoco = QApplication::focusWidget();
+    QTest::keyClick(fuoco ? fuoco : f, Qt::Key_F, Qt::AltModifier);
+    auto* menu = f->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 2000));
+    QTest::keyClick(menu, Qt::Key(Qt::Key_0 + numero));
+    QApplication::processEvents();
+}
+
+// The File menu keeps the five archives last linked, the latest first and none twice, in the
+// settings; picking one links it as Link does, a file no longer there is told as Link tells
+// it and leaves the list.
+TEST_F(Archivi, TheFileMenuOffersTheLastFiveArchivesLinked) {
+    // The archive opened at the start is the first.
+    EXPECT_EQ(OffertiNelMenu(f.get()), QStringList{"&1 " + percorso});
+    QStringList archivi;
+    for (int i = 1; i <= 6; ++i) {
+        // A name with "&" shows it as it is, no key of its own.
+        archivi << cartella.Percorso(QStringLiteral("R&D %1.mdb").arg(i));
+        CreaArchivio(archivi.last(), {QStringLiteral("Modello %1").arg(i)});
+        dialoghi.RispondiFile(archivi.last());
+        Controllo<QAction>(f.get(), "mnuFileCollega")->trigger();
+    }
+    const auto voci = [](const QStringList& nomi) {
+        QStringList testi;
+        for (int i = 0; i < nomi.size(); ++i)
+            testi << QStringLiteral("&%1 %2").arg(i + 1).arg(QString(nomi[i]).replace("&", "&&"));
+        return testi;
+    };
+    EXPECT_EQ(OffertiNelMenu(f.get()),
+              voci({archivi[5], archivi[4], archivi[3], archivi[2], archivi[1]}));
+
+    // The third, R&D 4, with the keys: linked as Link links it, and first now.
+    dialoghi.mostrati.clear();
+    ScegliDalMenuFile(f.get(), 3);
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
+    EXPECT_EQ(Stato().PercorsoDatabase, archivi[3]);
+    EXPECT_EQ(Voci(cmb), QStringList{"Modello 4"});
+    EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), (archivi[3] + "\n").toUtf8());
+    const QStringList attesi = {archivi[3], archivi[5], archivi[4], archivi[2], archivi[1]};
+    EXPECT_EQ(OffertiNelMenu(f.get()), voci(attesi));
+    // Kept in the settings: the next start offers them too.
+    EXPECT_EQ(LeggiArchiviRecenti(), attesi);
+    {
+        auto dopo = Avvia();
+        EXPECT_EQ(OffertiNelMenu(dopo.get()), voci(attesi));
+    }
+
+    // R&D 5, removed meanwhile: the message Link gives for it, and gone from the list; the
+    // archive in use stays.
+    QFile::remove(archivi[4]);
+    dialoghi.mostrati.clear();
+    ScegliDalMenuFile(f.get(), 3);
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ArchivioInesistente).arg(archivi[4])});
+    EXPECT_EQ(dialoghi.mostrati.value(0).stile, 16);
+    EXPECT_EQ(Stato().PercorsoDatabase, archivi[3]);
+    EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), (archivi[3] + "\n").toUtf8());
+    EXPECT_EQ(OffertiNelMenu(f.get()), voci({archivi[3], archivi[5], archivi[2], archivi[1]}));
+    // Link says the same of a file that went between the dialog and the link.
+    dialoghi.mostrati.clear();
+    dialoghi.RispondiFile(archivi[4]);
+    Controllo<QAction>(f.get(), "mnuFileCollega")->trigger();
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ArchivioInesistente).arg(archivi[4])});
+    // A file that is no archive is not linked, silently as Link does, and stays offered.
+    ScriviFile(archivi[1], "non sono un archivio\n");
+    dialoghi.mostrati.clear();
+    ScegliDalMenuFile(f.get(), 4);
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
+    EXPECT_EQ(Stato().PercorsoDatabase, archivi[3]);
+    EXPECT_EQ(OffertiNelMenu(f.get()).size(), 4);
+}
+
+// Server addresses are offered as files are; an address with a password never reaches the
+// list nor the settings, and picking an address tries it as the link-server window does.
+TEST_F(Archivi, TheFileMenuKeepsServerAddressesAndNeverAPassword) {
+    const QString indirizzo = "postgresql://clerk@127.0.0.1:1/ufficio?sslmode=disable";
+    const QString conPassword = "postgresql://clerk:segreto@127.0.0.1:1/ufficio";
+    QStringList provati;
+    std::optional<QString> esito = QString("server non raggiungibile");
+    f->provaServer = [&](const QString& a) {
+        provati << a;
+        return esito;
+    };
+    // Written by hand, or by another program: left out.
+    ScriviArchiviRecenti({conPassword, percorso});
+    EXPECT_EQ(ArchiviRecenti(), QStringList{percorso});
+    EXPECT_TRUE(RicordaArchivio(conPassword));
+    EXPECT_TRUE(RicordaArchivio(indirizzo));
+    EXPECT_EQ(OffertiNelMenu(f.get()), QStringList({"&1 " + indirizzo, "&2 " + percorso}));
+    const QString impostazioni = QSettings("Assegni", "Assegni").fileName();
+    ScriviArchiviRecenti(ArchiviRecenti());
+    EXPECT_FALSE(LeggiFile(impostazioni).contains("segreto"));
+
+    // The server does not answer: said as the window says it, nothing changes.
+    dialoghi.mostrati.clear();
+    ScegliDalMenuFile(f.get(), 1);
+    EXPECT_EQ(provati, QStringList{indirizzo});
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{"server non raggiungibile"});
+    EXPECT_EQ(dialoghi.mostrati.value(0).stile, 16);
+    EXPECT_EQ(Stato().PercorsoDatabase, percorso);
+    EXPECT_EQ(OffertiNelMenu(f.get()).size(), 2);
+    // It answers: "Assegni.ini" holds the address (the models of the test's server that is no
+    // server cannot be read, and that is said).
+    esito = std::nullopt;
+    ScegliDalMenuFile(f.get(), 1);
+    EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), (indirizzo + "\n").toUtf8());
+    EXPECT_EQ(Stato().PercorsoDatabase, indirizzo);
+    // The file picked back from the list.
+    ScegliDalMenuFile(f.get(), 2);
+    EXPECT_EQ(Stato().PercorsoDatabase, percorso);
+    EXPECT_EQ(OffertiNelMenu(f.get()), QStringList({"&1 " + percorso, "&2 " + indirizzo}));
+}
+
+// The variable set for the test, and as it was again after it.
+class Ambiente {
+public:
+    Ambiente(const char* nome, const std::optional<QString>& valore)
+        : nome(nome),
+          prima(qEnvironmentVariableIsSet(nome) ? std::optional<QByteArray>(qgetenv(nome))
+                                                : std::nullopt) {
+        if (valore)
+            qputenv(nome, QFile::encodeName(*valore));
+        else
+            qunsetenv(nome);
+    }
+    ~Ambiente() {
+        if (prima)
+            qputenv(nome, *prima);
+        else
+            qunsetenv(nome);
+    }
+    Ambiente(const Ambiente&) = delete;
+    Ambiente& operator=(const Ambiente&) = delete;
+
+private:
+    const char* nome;
+    std::optional<QByteArray> prima;
+};
+
+// Started from the desktop's menu, in a folder with no "Assegni.ini", the program reads the
+// one in the user's configuration folder and a link writes it there, the folder made when
+// it is not there yet; one in the current folder holds as it always did.
+TEST_F(Finestre, WithoutAnIniHereTheOneInTheConfigurationFolderIsUsed) {
+    const QString configurazione = cartella.Percorso("configurazione");
+    const Ambiente xdg("XDG_CONFIG_HOME", configurazione);
+    EXPECT_EQ(CartellaConfigurazione(), configurazione + "/Assegni");
+    {
+        // Not set, or not an absolute path: the home's .config.
+        const Ambiente casa("HOME", cartella.Percorso("casa"));
+        for (const std::optional<QString>& valore :
+             {std::optional<QString>(), std::optional<QString>("relativa/config")}) {
+            const Ambiente vuota("XDG_CONFIG_HOME", valore);
+            EXPECT_EQ(CartellaConfigurazione(), cartella.Percorso("casa/.config/Assegni"));
+        }
+    }
+    const QString ini = configurazione + "/Assegni/Assegni.ini";
+    const QString primo = cartella.Percorso("primo.mdb");
+    const QString secondo = cartella.Percorso("secondo.mdb");
+    CreaArchivio(primo, {"Primo"});
+    CreaArchivio(secondo, {"Secondo"});
+
+    // No "Assegni.ini" anywhere yet: none is set, and the link makes the folder and the file.
+    {
+        auto f = Avvia();
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::DatabaseNonImpostato)});
+        dialoghi.RispondiFile(primo);
+        Controllo<QAction>(f.get(), "mnuFileCollega")->trigger();
+        EXPECT_EQ(LeggiFile(ini), (primo + "\n").toUtf8());
+        EXPECT_FALSE(QFile::exists(cartella.Percorso("Assegni.ini")));
+    }
+    // The next start opens it, and a link rewrites it there.
+    dialoghi.mostrati.clear();
+    {
+        auto f = Avvia();
+        EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
+        EXPECT_EQ(Stato().PercorsoDatabase, primo);
+        EXPECT_EQ(Voci(Controllo<QComboBox>(f.get(), "cmbModuloAssegno")), QStringList{"Primo"});
+        dialoghi.RispondiFile(secondo);
+        Controllo<QAction>(f.get(), "mnuFileCollega")->trigger();
+        EXPECT_EQ(LeggiFile(ini), (secondo + "\n").toUtf8());
+        EXPECT_FALSE(QFile::exists(cartella.Percorso("Assegni.ini")));
+    }
+    // One here holds: it is read and written, the user's stays as it is.
+    ScriviFile(cartella.Percorso("Assegni.ini"), primo.toUtf8());
+    {
+        auto f = Avvia();
+        EXPECT_EQ(Stato().PercorsoDatabase, primo);
+        dialoghi.RispondiFile(secondo);
+        Controllo<QAction>(f.get(), "mnuFileCollega")->trigger();
+        EXPECT_EQ(LeggiFile(cartella.Percorso("Assegni.ini")), (secondo + "\n").toUtf8());
+        EXPECT_EQ(LeggiFile(ini), (secondo + "\n").toUtf8());
+    }
+    // A folder of that name in the way of the configuration folder: the link says the file
+    // was not written, and nothing changes.
+    QFile::remove(cartella.Percorso("Assegni.ini"));
+    const Ambiente bloccata("XDG_CONFIG_HOME", cartella.Percorso("primo.mdb"));
+    dialoghi.mostrati.clear();
+    {
+        auto f = Avvia();
+        dialoghi.RispondiFile(secondo);
+        Controllo<QAction>(f.get(), "mnuFileCollega")->trigger();
+        ASSERT_EQ(dialoghi.mostrati.size(), 3);
+        EXPECT_EQ(dialoghi.mostrati[2].stile, 16);
+        EXPECT_TRUE(Stato().PercorsoDatabase.isEmpty());
+    }
+    EXPECT_EQ(LeggiFile(ini), (secondo + "\n").toUtf8());
+}
+
 } // namespace
 
 // The main window on the demo archive, driven as a person does: a click into a box, the keys,

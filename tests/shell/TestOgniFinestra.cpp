@@ -4,8 +4,10 @@
 // program's icon, and a screen reader finds a name for each of its controls; under a dark
 // palette and the usual light one, every caption reads on what it is drawn on.
 #include "CartellaTemporanea.h"
+#include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
 #include "NomiAccessibili.h"
+#include "ProssimaFinestra.h"
 #include "StampaQString.h"
 #include "archive/Dimostrazione.h"
 #include "base/Impostazioni.h"
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -41,6 +44,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -451,4 +455,195 @@ TEST(OgniFinestra, OpensWhollyOnTheScreenCentredAndWithTheProgramsIcon) {
             EXPECT_EQ(v.senzaTasti, QStringList{}) << nome << " has menus a keyboard cannot reach";
         }
     }
+}
+
+namespace {
+
+// The windows whose content grows (a grid), and those that are not the program's own to size:
+// a print preview grows with its pages, Qt's print dialog is laid out by Qt.
+const QStringList Crescenti = {QStringLiteral("frmCompilaElenco"), QStringLiteral("frmHelp")};
+const QStringList NonNostre = {QStringLiteral("anteprimaReport"), QStringLiteral("anteprimaStampa"),
+                               QStringLiteral("QPrintDialog")};
+
+} // namespace
+
+TEST(OgniFinestra, WindowsWithoutAGridHaveAFixedSizeAndNoMaximiseButton) {
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        SCOPED_TRACE(lingua == Lingua::Italiano ? "Italian" : "English");
+        QStringList fisse;
+        const auto osserva = [&](QWidget* w) {
+            const QString nome = Giro::Nome(w);
+            const std::string n = nome.toStdString();
+            if (NonNostre.contains(nome))
+                return;
+            const Qt::WindowFlags segni = w->windowFlags();
+            if (Crescenti.contains(nome)) {
+                EXPECT_TRUE(segni & Qt::WindowMaximizeButtonHint) << n << " cannot be maximised";
+                EXPECT_LT(w->minimumWidth(), w->maximumWidth()) << n << " cannot grow";
+                EXPECT_LT(w->minimumHeight(), w->maximumHeight()) << n << " cannot grow";
+                return;
+            }
+            fisse << nome;
+            EXPECT_FALSE(segni & Qt::WindowMaximizeButtonHint) << n << " has a maximise button";
+            EXPECT_TRUE(segni & Qt::MSWindowsFixedSizeDialogHint) << n;
+            EXPECT_EQ(w->minimumSize(), w->maximumSize()) << n << " can be resized";
+            // As a desktop's frame asks it: larger, then smaller.
+            const QSize prima = w->size();
+            for (const QSize altra : {prima + QSize(120, 90), prima - QSize(40, 30)}) {
+                w->resize(altra);
+                QApplication::processEvents();
+                EXPECT_EQ(w->size(), prima) << n << " was resized";
+            }
+        };
+        QList<Giro::Vista> viste;
+        ApriOgniFinestra(lingua, osserva, viste);
+        for (const char* atteso :
+             {"frmAssegni", "frmNuovoModello", "frmImpostazioneModuli", "frmModificaModello",
+              "frmNuovoElencoAssegni", "frmModificaElencoAssegni", "frmCopiaElenco",
+              "frmImportaElenco", "StmElencoAssegni", "frmInformazioniSu", "frmSelezionaLingua",
+              "frmCalibrazione", "frmCollegaServer"})
+            EXPECT_TRUE(fisse.contains(QLatin1String(atteso))) << atteso << " was not looked at";
+    }
+}
+
+namespace {
+
+// Where a control stands from the grid's corner nearest to it, which it keeps as the window
+// grows: its own corner on the same side, from the grid's corner.
+QPoint DalBordoDellaGriglia(const QWidget* griglia, const QWidget* controllo) {
+    const QWidget* w = griglia->window();
+    const QRect g(griglia->mapTo(w, QPoint()), griglia->size());
+    const QRect c(controllo->mapTo(w, QPoint()), controllo->size());
+    const bool destra = c.center().x() > g.center().x();
+    const bool sotto = c.center().y() > g.center().y();
+    const QPoint angoloGriglia(destra ? g.right() : g.left(), sotto ? g.bottom() : g.top());
+    const QPoint angolo(destra ? c.right() : c.left(), sotto ? c.bottom() : c.top());
+    return angolo - angoloGriglia;
+}
+
+struct Crescita {
+    const char* finestra;
+    const char* apri;    // the main window's button that opens it (through a dialog first)
+    const char* griglia; // the control that takes the room
+    QStringList fermi;   // controls that keep their place from the grid's edge
+};
+
+// Resized larger and maximised, the grid takes every pixel the window gains and the other
+// controls keep their place from its edges; the pictures of it go to `foto`.
+void VerificaCrescita(QWidget* w, const Crescita& c, const QString& foto) {
+    auto* griglia = w->findChild<QTableView*>(QLatin1String(c.griglia));
+    ASSERT_NE(griglia, nullptr);
+    QHash<QString, QPoint> posti;
+    for (const QString& nome : c.fermi) {
+        auto* controllo = w->findChild<QWidget*>(nome);
+        ASSERT_NE(controllo, nullptr) << nome.toStdString();
+        posti[nome] = DalBordoDellaGriglia(griglia, controllo);
+    }
+    const auto fermi = [&](const char* quando) {
+        SCOPED_TRACE(quando);
+        for (const QString& nome : c.fermi)
+            EXPECT_EQ(DalBordoDellaGriglia(griglia, w->findChild<QWidget*>(nome)), posti[nome])
+                << nome.toStdString() << " left its place by the grid";
+        NienteTagliato(w, QLatin1String(c.finestra));
+    };
+    EXPECT_TRUE(w->grab().save(foto + QStringLiteral(".png")));
+    const QSize prima = w->size();
+    const QSize grigliaPrima = griglia->size();
+
+    w->resize(prima + QSize(150, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), prima + QSize(150, 100));
+    EXPECT_EQ(griglia->size(), grigliaPrima + QSize(150, 100));
+    fermi("resized");
+    // Never smaller than it opens: nothing is cut off.
+    w->resize(prima - QSize(100, 80));
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), prima);
+
+    w->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(w->frameGeometry().size(), w->screen()->availableGeometry().size());
+    EXPECT_EQ(griglia->size() - grigliaPrima, w->size() - prima);
+    fermi("maximised");
+    EXPECT_TRUE(w->grab().save(foto + QStringLiteral("-ingrandita.png")));
+    w->showNormal();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(OgniFinestra, WindowsWithAGridGrowAndOpenAgainAtTheSizeTheyWereLeft) {
+    const QString chiesta = qEnvironmentVariable("ASSEGNI_SHOTS");
+    CartellaTemporanea cartella;
+    const QString cartellaFoto = chiesta.isEmpty() ? cartella.Percorso("foto") : chiesta;
+    ASSERT_TRUE(QDir().mkpath(cartellaFoto));
+    CreaDimostrazione(cartella.Percorso());
+    DialoghiScriptati dialoghi;
+    const Crescita crescite[] = {
+        {"frmCompilaElenco",
+         "cmdModificaElenco",
+         "Grid1",
+         {"lblCittà", "txtCittà", "txtData", "txtFirma", "cmdAggiungi", "cmdAnnulla", "cmdModifica",
+          "cmdElimina", "cmdConferma", "cmdStampa", "cmdEsci"}},
+        {"frmHelp", "cmdHelp", "Griglia", {"lblResoconto", "cmdAvvia", "cmdOk", "cmdAnnulla"}},
+    };
+    for (Lingua lingua : {Lingua::Italiano, Lingua::Inglese}) {
+        const QString suffisso = lingua == Lingua::Italiano ? "it" : "en";
+        SCOPED_TRACE(suffisso.toStdString());
+        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni")).clear();
+        ScriviLinguaCorrente(lingua);
+        Stato() = StatoProgramma{};
+        FrmAssegni f;
+        f.Carica();
+        f.findChild<QLineEdit*>("txtElencoAssegni")->setText("1");
+        f.show();
+        QApplication::processEvents();
+        for (const Crescita& c : crescite) {
+            SCOPED_TRACE(c.finestra);
+            QSize lasciata;
+            // Opened three times: the second at the size the first left it, the third after
+            // a size larger than the screen was put in the settings, within the screen.
+            for (int volta = 0; volta < 3; ++volta) {
+                const auto prova = [&](QWidget* w) {
+                    ASSERT_EQ(w->objectName(), QLatin1String(c.finestra));
+                    if (volta == 0) {
+                        VerificaCrescita(w, c,
+                                         cartellaFoto + u'/' + QLatin1String(c.finestra) + u'-' +
+                                             suffisso);
+                        lasciata = w->size() + QSize(110, 70);
+                        w->resize(lasciata);
+                        QApplication::processEvents();
+                    } else {
+                        if (volta == 1) {
+                            EXPECT_EQ(w->size(), lasciata) << "the size it was left at is lost";
+                        }
+                        const QRect schermo = w->screen()->geometry();
+                        EXPECT_TRUE(schermo.contains(w->frameGeometry())) << "beyond the screen";
+                        EXPECT_LE(
+                            (w->frameGeometry().center() - schermo.center()).manhattanLength(), 4)
+                            << "off-centre at the size it keeps";
+                    }
+                    if (auto* esci = w->findChild<QPushButton*>(QStringLiteral("cmdEsci")))
+                        esci->click();
+                    else
+                        static_cast<QDialog*>(w)->reject();
+                };
+                if (QLatin1String(c.apri) == QLatin1String("cmdModificaElenco"))
+                    AllaProssimaFinestra([&](QWidget* descrizione) {
+                        AllaProssimaFinestra(prova);
+                        Premi(descrizione, "cmdConferma");
+                    });
+                else
+                    AllaProssimaFinestra(prova);
+                if (volta == 2) {
+                    ASSERT_TRUE(
+                        ScriviDimensioneFinestra(QLatin1String(c.finestra), QSize(3000, 2000)));
+                }
+                Premi(&f, c.apri);
+                QApplication::processEvents();
+            }
+        }
+        f.close();
+    }
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
 }

@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
         return 2;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, impostazioni.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, impostazioni.path());
+    // The configuration folder too ("Assegni.ini" of a program started outside a folder of
+    // its own), for this process and the programs it starts.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(impostazioni.path()));
     // The printers of the machine are not the tests': a printer dialog offers the same on any
     // machine (print to a file), and no job of a test ever reaches a printer. The printing
     // system is looked for where nothing answers, and no default printer is named.

@@ -4,6 +4,7 @@
 #include "StampaQString.h"
 #include "base/Testi.h"
 #include "widgets/DialoghiQt.h"
+#include "widgets/Geometria.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -94,6 +95,10 @@ TEST(DialoghiQt, ThePasswordIsTypedMaskedAndCancelGivesNothing) {
             EXPECT_EQ(w->objectName(), "frmPassword");
             EXPECT_EQ(w->windowTitle(), Testo(T::PasswordServer));
             EXPECT_FALSE(w->windowIcon().isNull());
+            // Of a fixed size, no narrower than it always was, with no maximise button.
+            EXPECT_EQ(w->minimumSize(), w->maximumSize());
+            EXPECT_GE(w->width(), DaTwips(5000));
+            EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
             EXPECT_EQ(w->findChild<QLabel*>("lblPassword")->text(), "Password per clerk@ufficio:");
             auto* casella = w->findChild<QLineEdit*>("txtPassword");
             EXPECT_EQ(casella->echoMode(), QLineEdit::Password);
