@@ -65,11 +65,14 @@ FrmGuida::FrmGuida(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(txtCerca, &QLineEdit::returnPressed, this, &FrmGuida::CercaAvanti);
     connect(txtCerca, &QLineEdit::textChanged, lblEsito, &QLabel::clear);
     resize(760, 560);
+    TieniDimensione(this);
 }
 
 void FrmGuida::showEvent(QShowEvent* evento) {
-    if (!centrata)
+    if (!centrata) {
+        RipristinaDimensione(this);
         CentraFinestra(this);
+    }
     centrata = true;
     QWidget::showEvent(evento);
 }

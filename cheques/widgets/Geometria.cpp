@@ -344,6 +344,10 @@ void FinestraCrescente(QWidget* area, const QList<std::pair<QWidget*, Ancora>>& 
     finestra->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
     if (finestra != area && finestra->layout())
         finestra->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    TieniDimensione(finestra);
+}
+
+void TieniDimensione(QWidget* finestra) {
     finestra->installEventFilter(new RicordaDimensione(finestra));
 }
 

@@ -66,6 +66,9 @@ inline constexpr Ancora InBassoADestra{1, 1, 1, 1}; // below the grid, at its ri
 // it is closed; RipristinaDimensione gives it back. Call it once the controls are placed (after
 // DimensioniEsterneTwips); the area keeps growing captions fitted when it is shown.
 void FinestraCrescente(QWidget* area, const QList<std::pair<QWidget*, Ancora>>& ancore);
+// Keeps the window's size in the settings, under its name, when it is closed: for a window that
+// grows by a layout of its own.
+void TieniDimensione(QWidget* finestra);
 // The size the window had when it was last closed, within the screen and at least its least;
 // the size it has now when none is kept. Call it before the window is centred and shown.
 void RipristinaDimensione(QWidget* finestra);

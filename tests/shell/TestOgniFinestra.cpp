@@ -461,7 +461,8 @@ namespace {
 
 // The windows whose content grows (a grid), and those that are not the program's own to size:
 // a print preview grows with its pages, Qt's print dialog is laid out by Qt.
-const QStringList Crescenti = {QStringLiteral("frmCompilaElenco"), QStringLiteral("frmHelp")};
+const QStringList Crescenti = {QStringLiteral("frmCompilaElenco"), QStringLiteral("frmHelp"),
+                               QStringLiteral("frmGuida")};
 const QStringList NonNostre = {QStringLiteral("anteprimaReport"), QStringLiteral("anteprimaStampa"),
                                QStringLiteral("QPrintDialog")};
 
