@@ -1,5 +1,6 @@
 #include "archive/CopiaArchivio.h"
 
+#include "archive/AvvisiModifiche.h"
 #include "archive/Connessione.h"
 #include "archive/Indirizzi.h"
 #include "archive/InserimentoRighe.h"
@@ -71,6 +72,7 @@ ConteggioCopia Copia(const Connessione& da, Connessione& a) {
     Transazione transazione(a);
     for (const DefinizioneTabella& t : tabelle)
         a.CreaTabella(t);
+    CreaAvvisiModifiche(a);
     ConteggioCopia conteggio;
     {
         Istantanea lettura(da);

@@ -1,5 +1,6 @@
 #include "archive/Dimostrazione.h"
 
+#include "archive/AvvisiModifiche.h"
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/GestioneArchivi.h"
@@ -128,6 +129,7 @@ void CreaArchivioVuoto(const QString& percorso) {
         Connessione db = Connessione::Crea(percorso);
         Transazione transazione(db);
         CreaTabelle(db);
+        CreaAvvisiModifiche(db);
         transazione.Conferma();
         return;
     }

@@ -465,6 +465,60 @@ public:
     std::unique_ptr<motore::Inseritore> NuovoInserimento(const QString& tabella,
                                                          const QStringList& colonne) override;
 
+    // Other programs' changes come as notifications on the archive's channel, sent by its
+    // tables' triggers as their transactions commit; libpq keeps those that arrive while a
+    // statement runs for the next call. The connection listens from the first call on, again
+    // on every connection made after it.
+    std::optional<quint64> Cambiamenti() override {
+        if (InTransazione() || copiaAperta)
+            return avvisi;
+        if (!ascolto) {
+            ascolto = true;
+            try {
+                if (conn && PQstatus(conn) == CONNECTION_OK)
+                    Ascolta();
+            } catch (const ErroreArchivio&) {
+                // Listened to on the next connection made; this one may be lost.
+            }
+        }
+        if (!conn || PQstatus(conn) != CONNECTION_OK || chiusuraAnnunciata)
+            return std::nullopt;
+        if (PQisBusy(conn))
+            return avvisi;
+        if (!PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK)
+            return std::nullopt;
+        const int proprio = PQbackendPID(conn);
+        while (PGnotify* n = PQnotifies(conn)) {
+            // The program's own writes on this connection are no news to it.
+            if (n->be_pid != proprio && canale == n->relname)
+                ++avvisi;
+            PQfreemem(n);
+        }
+        return avvisi;
+    }
+
+    int DescrittoreAvvisi() const override {
+        return ascolto && conn && PQstatus(conn) == CONNECTION_OK ? PQsocket(conn) : -1;
+    }
+
+    void SeguiDescrittore(std::function<void()> cambiato) override {
+        descrittoreCambiato = std::move(cambiato);
+    }
+
+    bool Ricollega() override {
+        if (InTransazione())
+            return false;
+        senzaRichieste = true;
+        try {
+            RiapriSeChiusa();
+        } catch (const ErroreArchivio&) {
+            senzaRichieste = false;
+            return false;
+        }
+        senzaRichieste = false;
+        return conn && PQstatus(conn) == CONNECTION_OK;
+    }
+
     // Runs one statement and returns its last result; raises ErroreArchivio.
     Risultato Esegui(const QString& sql, const QVariantList& valori = {}) {
         int attesi = 0;
@@ -667,8 +721,9 @@ private:
             const bool chiedibile =
                 !QCoreApplication::instance() ||
                 QThread::currentThread() == QCoreApplication::instance()->thread();
-            const std::optional<QString> data =
-                richiesta && chiedibile ? richiesta(Server()) : std::optional<QString>();
+            const std::optional<QString> data = richiesta && chiedibile && !senzaRichieste
+                                                    ? richiesta(Server())
+                                                    : std::optional<QString>();
             if (!data) {
                 const QString server = Server();
                 Lascia();
@@ -718,6 +773,29 @@ private:
         // time-out does.
         for (const char* impostazione : {"SET DateStyle = ISO, YMD", "SET lock_timeout = '5s'"})
             Esegui(QByteArray(impostazione), Parametri());
+        if (ascolto) {
+            try {
+                Ascolta();
+            } catch (const ErroreArchivio&) {
+                // The connection serves without: the windows then learn of changes only
+                // from their own commands, as before.
+            }
+        }
+        // What other programs changed while there was no connection was not heard.
+        if (std::exchange(connessoPrima, true))
+            ++avvisi;
+        if (descrittoreCambiato)
+            descrittoreCambiato();
+    }
+
+    // Listens on the archive's channel: its name made on the server from the database's and
+    // the schema's, as the triggers make it (motore::CanaleAvvisi).
+    void Ascolta() {
+        const Risultato r =
+            Esegui(QStringLiteral("SELECT %1")
+                       .arg(motore::CanaleAvvisi(QStringLiteral("current_schema()"))));
+        canale = QByteArray(PQgetvalue(r.get(), 0, 0));
+        Esegui(QStringLiteral("LISTEN %1").arg(Citato(QString::fromLatin1(canale))));
     }
 
     // Whether the connection, idle since its last answer, is closed or being closed by the
@@ -751,6 +829,8 @@ private:
     }
 
     void Lascia() {
+        if (conn && descrittoreCambiato)
+            descrittoreCambiato();
         if (conn)
             PQfinish(conn);
         conn = nullptr;
@@ -876,6 +956,12 @@ private:
     std::optional<QByteArray> idTransazione; // of the writing transaction under way
     int copieVive = 0;                       // copies made on the connection, not yet dropped
     QHash<QString, QString> chiavi;          // primary keys by table
+    bool ascolto = false;                    // the archive's channel is listened to
+    QByteArray canale;                       // its name
+    quint64 avvisi = 0;                      // other connections' changes heard of
+    bool connessoPrima = false;              // a connection was made before this one
+    bool senzaRichieste = false;             // a connection made again asks the user nothing
+    std::function<void()> descrittoreCambiato;
 };
 
 // Rows by one COPY for the whole insertion, inside a savepoint when in a transaction: each

@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class ControlliUscita;
+class OsservatoreArchivio;
 struct EsitoComandoElenco;
 struct EsitoModelli;
 
@@ -78,6 +79,9 @@ private:
     void DaiFuoco(FuocoStampa fuoco);
     void SeguiModello(const EsitoModelli& esito);
     void SeguiElenco(const EsitoComandoElenco& esito);
+    // What another program changed in the archive: the model list, and the description of
+    // the list shown; what the boxes hold stays as it is.
+    void AggiornaDaAltri();
     // What the print commands print, as the controls say now.
     // The request of the boxes read; nothing when a box was refused (its focus given).
     std::optional<RichiestaStampa> RichiestaAssegni();
@@ -87,6 +91,7 @@ private:
     // the window starts is handed this one. Not open when none is in use.
     Connessione archivio;
     Vista vistaPrincipale;
+    OsservatoreArchivio* osservatore = nullptr; // of the archive in use
     ControlliUscita* uscite;
 
     QLabel* lblModuloAssegno;
