@@ -10,6 +10,7 @@
 #include "ProcessoAssegni.h"
 #include "ProssimaFinestra.h"
 #include "StampaQString.h"
+#include "archive/AvvisiModifiche.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"
@@ -1531,10 +1532,10 @@ TEST_F(Elenchi, TheGridAndTheReportShowTheSameCells) {
 // Two main windows on one archive, each on a connection of its own as two clerks' programs
 // are: A works, B watches what A, another program, or sqlite3 and psql behind the program's
 // back change. The same bodies on a file and on the tests' own server.
-class DueImpiegati : public Elenchi, public ::testing::WithParamInterface<MotoreProva> {
+class DueImpiegatiSu : public Elenchi {
 protected:
-    void SetUp() override {
-        motore = GetParam();
+    void Prepara(MotoreProva su) {
+        motore = su;
         Elenchi::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         if (motore == MotoreProva::Server)
@@ -1618,7 +1619,23 @@ protected:
     FrmAssegni a;
     FrmAssegni b;
 };
+
+class DueImpiegati : public DueImpiegatiSu, public ::testing::WithParamInterface<MotoreProva> {
+protected:
+    void SetUp() override { Prepara(GetParam()); }
+};
 ENTRAMBI_I_MOTORI(DueImpiegati);
+
+// What only a server has: its connections drop, and its archives may lack the triggers.
+class DueImpiegatiSuServer : public DueImpiegatiSu {
+protected:
+    void SetUp() override { Prepara(MotoreProva::Server); }
+    void TearDown() override {
+        server.Riprendi();
+        DueImpiegatiSu::TearDown();
+    }
+    ServerPostgres& server = ServerPostgres::Condiviso();
+};
 
 TEST_P(DueImpiegati, TheGridShowsWhatOthersChangeAndKeepsTheRowChosenAndWhatIsTyped) {
     const qint32 e = Elenco("Fornitori", 25);
@@ -1820,6 +1837,60 @@ TEST_P(DueImpiegati, TheCodeLookupSearchesAgainAndKeepsTheRowChosenAndTheRoot) {
         Clic(w, "cmdAnnulla");
     });
     Clic(&b, "cmdHelp");
+}
+
+TEST_F(DueImpiegatiSuServer, AServerRestartIsCaughtUpWithOneRefreshAndListenedToAgain) {
+    const qint32 e = Elenco("Fornitori", 3);
+    Compila(
+        e,
+        [&](QWidget* wb, QTableView* gb) {
+            server.FermaSubito();
+            ASSERT_TRUE(server.Riavvia());
+            // What A stores while B's connection is lost: B's window reads it once it is
+            // connected again, asking nothing.
+            InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Durante il riavvio"); });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Righe(gb) == 4; }, 15000));
+            EXPECT_EQ(Cella(gb, 3, 3), "Durante il riavvio");
+            // And listens again.
+            InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Dopo il riavvio"); });
+            EXPECT_TRUE(Entro([&] { return Righe(gb) == 5; }));
+            AggiungiAssegno(wb, "Scritto da B");
+            ComeLArchivio(gb, e);
+            Foto("riavvio", &a, wb);
+        },
+        b.VistaPrincipale().Database());
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
+TEST_F(DueImpiegatiSuServer, AnArchiveWithoutTheTriggersWorksAndHearsOnceTheyAreBuilt) {
+    const qint32 e = Elenco("Fornitori", 3);
+    QString uscita;
+    ASSERT_TRUE(server.Sql(database, "DROP FUNCTION avvisamodifiche() CASCADE"));
+    // The list's own rows were announced: heard before B's window opens.
+    QTest::qWait(1500);
+    Compila(
+        e,
+        [&](QWidget* wb, QTableView* gb) {
+            InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Non annunciato"); });
+            QTest::qWait(2500);
+            EXPECT_EQ(Righe(gb), 3) << "nothing tells B";
+            // B's own save goes through, and the grid then holds what the archive holds.
+            AggiungiAssegno(wb, "Scritto da B");
+            EXPECT_EQ(Righe(gb), 4);
+            // Built again over an archive that has its tables, twice.
+            for (int volta = 0; volta < 2; ++volta)
+                CreaAvvisiModifiche(db);
+            InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Annunciato"); });
+            EXPECT_TRUE(Entro([&] { return Righe(gb) == 6; }));
+            ComeLArchivio(gb, e);
+        },
+        b.VistaPrincipale().Database());
+    ASSERT_TRUE(server.Sql(database,
+                           "SELECT string_agg(c.relname, ',' ORDER BY c.relname) FROM pg_trigger t "
+                           "JOIN pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal",
+                           &uscita));
+    EXPECT_EQ(uscita.trimmed(), "dettaglioelenco,elenchi,tipiassegni");
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
 }
 
 // ---- looks ----
