@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QThread>
 #include <cctype>
 #include <cerrno>
@@ -470,7 +471,9 @@ public:
     // statement runs for the next call. The connection listens from the first call on, again
     // on every connection made after it.
     std::optional<quint64> Cambiamenti() override {
-        if (InTransazione() || copiaAperta)
+        // Nor while a lost commit's outcome is asked after: the wait shown meanwhile lets the
+        // windows draw, not read an archive in an unknown state.
+        if (InTransazione() || copiaAperta || esitoInAttesa)
             return avvisi;
         if (!ascolto) {
             ascolto = true;
@@ -506,7 +509,7 @@ public:
     }
 
     bool Ricollega() override {
-        if (InTransazione())
+        if (InTransazione() || esitoInAttesa)
             return false;
         senzaRichieste = true;
         try {
@@ -845,6 +848,8 @@ private:
     // server did not tell, with `perso`'s detail.
     void EsitoCommitPerduto(const QByteArray& id, const ErroreArchivio& perso) {
         transazionePerduta = false;
+        esitoInAttesa = true;
+        const auto fine = qScopeGuard([this] { esitoInAttesa = false; });
         const QString attesa = Testo(T::AttesaEsitoConferma).arg(AttesaEsitoMs / 1000);
         QByteArray esito;
         QElapsedTimer tempo;
@@ -961,6 +966,7 @@ private:
     quint64 avvisi = 0;                      // other connections' changes heard of
     bool connessoPrima = false;              // a connection was made before this one
     bool senzaRichieste = false;             // a connection made again asks the user nothing
+    bool esitoInAttesa = false;              // a lost commit's outcome is being asked after
     std::function<void()> descrittoreCambiato;
 };
 
