@@ -95,13 +95,18 @@ public:
         if (!nuovo)
             return;
         // Told from the event loop, never from the timer's or the notifier's own signal: a
-        // window that closes on a refresh may take the last watcher, and this, with it.
+        // window that closes on a refresh may take the last watcher, and this, with it. Many
+        // notices before the loop comes round make one refresh.
+        if (*inCoda)
+            return;
+        *inCoda = true;
         QList<QPointer<OsservatoreArchivio>> chi;
         for (OsservatoreArchivio* o : osservatori)
             chi << o;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [chi] {
+            [chi, coda = inCoda] {
+                *coda = false;
                 for (const QPointer<OsservatoreArchivio>& o : chi)
                     if (o)
                         emit o->Cambiato();
@@ -131,6 +136,7 @@ private:
     int pausa = 1;                // looks between attempts to make a lost connection again
     int attesa = 0;               // looks before the next one
     QList<OsservatoreArchivio*> osservatori;
+    std::shared_ptr<bool> inCoda = std::make_shared<bool>(false); // a telling is queued
 };
 
 std::shared_ptr<motore::Motore> OsservatoreArchivio::MotoreDi(const Connessione& archivio) {
