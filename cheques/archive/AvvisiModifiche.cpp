@@ -41,8 +41,17 @@ void CreaAvvisiModifiche(const Connessione& db, const QStringList& tabelle) {
 }
 
 void CreaAvvisiModifiche(const Connessione& db) {
-    QStringList tabelle;
+    if (!IndirizzoServer(db.Percorso()))
+        return;
+    QStringList nomi;
     for (const DefinizioneTabella& t : TabelleArchivio())
-        tabelle << t.nome;
+        nomi << t.nome;
+    nomi << QStringLiteral("RegistroStampe");
+    // The catalogue spells a name the server folded as it keeps it.
+    const QStringList presenti = db.Tabelle();
+    QStringList tabelle;
+    for (const QString& nome : nomi)
+        if (presenti.contains(nome, Qt::CaseInsensitive))
+            tabelle << nome;
     CreaAvvisiModifiche(db, tabelle);
 }

@@ -12,5 +12,6 @@ class Connessione;
 // all. Needs the right to make triggers on the tables (their owner's). A file archive needs
 // none: nothing is done.
 void CreaAvvisiModifiche(const Connessione& db, const QStringList& tabelle);
-// The same for the archive's three tables.
+// The same for those of the archive's tables that it holds: the three, and the print
+// register once it is there.
 void CreaAvvisiModifiche(const Connessione& db);

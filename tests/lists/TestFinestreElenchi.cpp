@@ -1877,7 +1877,9 @@ TEST_F(DueImpiegatiSuServer, AnArchiveWithoutTheTriggersWorksAndHearsOnceTheyAre
             // B's own save goes through, and the grid then holds what the archive holds.
             AggiungiAssegno(wb, "Scritto da B");
             EXPECT_EQ(Righe(gb), 4);
-            // Built again over an archive that has its tables, twice.
+            // Built again over an archive that has its tables, twice; a print register that
+            // is there gets them too.
+            ASSERT_TRUE(server.Sql(database, "CREATE TABLE registrostampe (x integer)"));
             for (int volta = 0; volta < 2; ++volta)
                 CreaAvvisiModifiche(db);
             InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Annunciato"); });
@@ -1889,7 +1891,7 @@ TEST_F(DueImpiegatiSuServer, AnArchiveWithoutTheTriggersWorksAndHearsOnceTheyAre
                            "SELECT string_agg(c.relname, ',' ORDER BY c.relname) FROM pg_trigger t "
                            "JOIN pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal",
                            &uscita));
-    EXPECT_EQ(uscita.trimmed(), "dettaglioelenco,elenchi,tipiassegni");
+    EXPECT_EQ(uscita.trimmed(), "dettaglioelenco,elenchi,registrostampe,tipiassegni");
     EXPECT_TRUE(dialoghi.Testi().isEmpty());
 }
 
