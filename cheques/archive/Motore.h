@@ -170,8 +170,8 @@ public:
     // Called just before that descriptor closes and just after a new one has been opened;
     // none to stop.
     virtual void SeguiDescrittore(std::function<void()> cambiato) { (void)cambiato; }
-    // Makes a connection found lost again, asking the user nothing; false when it cannot be
-    // made yet (the next command tells why).
+    // Makes a connection found lost again, asking the user nothing and waiting for the server
+    // less than a command does; false when it cannot be made yet (the next command tells why).
     virtual bool Ricollega() { return true; }
 };
 

@@ -53,6 +53,9 @@ constexpr int AttesaEsitoMs = 20000;
 constexpr int IntervalloEsitoMs = 250;
 // The same for a connection being made: the connect_timeout it is given.
 constexpr int AttesaConnessioneMs = 5000;
+// The same for a connection made again while the program is idle, with nobody waiting for it:
+// a server out of reach holds the windows no longer than this at each attempt.
+constexpr int AttesaRicollegamentoMs = 1000;
 // One writer at a time on an archive, as a file's write lock gives: the archive in the
 // database's default schema has always taken this fixed number (the same in every copy), one
 // in another schema the schema's own after `ChiaviSchemi`, so that two archives of one
@@ -511,14 +514,14 @@ public:
     bool Ricollega() override {
         if (InTransazione() || esitoInAttesa)
             return false;
-        senzaRichieste = true;
+        inSottofondo = true;
         try {
             RiapriSeChiusa();
         } catch (const ErroreArchivio&) {
-            senzaRichieste = false;
+            inSottofondo = false;
             return false;
         }
-        senzaRichieste = false;
+        inSottofondo = false;
         return conn && PQstatus(conn) == CONNECTION_OK;
     }
 
@@ -695,7 +698,7 @@ private:
             pollfd p{PQsocket(c), short(stato == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
             int esito;
             do
-                esito = ::poll(&p, 1, AttesaConnessioneMs);
+                esito = ::poll(&p, 1, inSottofondo ? AttesaRicollegamentoMs : AttesaConnessioneMs);
             while (esito < 0 && errno == EINTR);
             if (esito <= 0) {
                 apertaScaduta = true;
@@ -724,7 +727,7 @@ private:
             const bool chiedibile =
                 !QCoreApplication::instance() ||
                 QThread::currentThread() == QCoreApplication::instance()->thread();
-            const std::optional<QString> data = richiesta && chiedibile && !senzaRichieste
+            const std::optional<QString> data = richiesta && chiedibile && !inSottofondo
                                                     ? richiesta(Server())
                                                     : std::optional<QString>();
             if (!data) {
@@ -965,7 +968,7 @@ private:
     QByteArray canale;                       // its name
     quint64 avvisi = 0;                      // other connections' changes heard of
     bool connessoPrima = false;              // a connection was made before this one
-    bool senzaRichieste = false;             // a connection made again asks the user nothing
+    bool inSottofondo = false;               // made again by the watcher: asks nothing, waits less
     bool esitoInAttesa = false;              // a lost commit's outcome is being asked after
     std::function<void()> descrittoreCambiato;
 };

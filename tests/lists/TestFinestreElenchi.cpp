@@ -1862,6 +1862,31 @@ TEST_F(DueImpiegatiSuServer, AServerRestartIsCaughtUpWithOneRefreshAndListenedTo
     EXPECT_TRUE(dialoghi.Testi().isEmpty());
 }
 
+// A server that stops answering holds nothing up: the windows keep drawing and answering,
+// and hear again once it answers.
+TEST_F(DueImpiegatiSuServer, APausedServerNeverHoldsTheWindows) {
+    const qint32 e = Elenco("Fornitori", 3);
+    Compila(
+        e,
+        [&](QWidget*, QTableView* gb) {
+            int giri = 0;
+            QTimer orologio;
+            QObject::connect(&orologio, &QTimer::timeout, [&] { ++giri; });
+            // The list's own rows were announced: read before the server stops.
+            QTest::qWait(1500);
+            orologio.start(100);
+            server.Sospendi();
+            QTest::qWait(3000);
+            server.Riprendi();
+            // A watcher waiting on the server would have held the loop for seconds.
+            EXPECT_GE(giri, 20);
+            InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Dopo la pausa"); });
+            EXPECT_TRUE(Entro([&] { return Righe(gb) == 4; }));
+        },
+        b.VistaPrincipale().Database());
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
 TEST_F(DueImpiegatiSuServer, AnArchiveWithoutTheTriggersWorksAndHearsOnceTheyAreBuilt) {
     const qint32 e = Elenco("Fornitori", 3);
     QString uscita;
