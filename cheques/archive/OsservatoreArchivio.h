@@ -16,8 +16,9 @@
 // It never waits for the archive: inside a transaction, or while a statement runs, it looks
 // again at the next second. A change it missed (a notification lost, a connection lost and
 // made again) comes with the next one, or as one change when the connection is made again; a
-// connection found lost is made again without asking the user anything, at growing intervals
-// up to half a minute. No window needs it to be right: each save checks what it writes.
+// connection found lost is made again without asking the user anything, each step of it
+// waiting at most a second for the server, at growing intervals up to half a minute. No
+// window needs it to be right: each save checks what it writes.
 //
 // Every watcher of one connection shares one timer and one reading of it.
 class OsservatoreArchivio : public QObject {
