@@ -1,5 +1,6 @@
 #include "archive/Aggiornamento.h"
 
+#include "archive/AvvisiModifiche.h"
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Indirizzi.h"
@@ -115,6 +116,8 @@ void AggiornaArchivio(const Connessione& db) {
     CreaIndici(db);
     if (SuServer(db)) {
         SoloAggiunteServer(db);
+        // Other programs' windows hear of every change, the register's included.
+        CreaAvvisiModifiche(db);
         db.Esegui(
             QStringLiteral("COMMENT ON TABLE %1 IS '%2'")
                 .arg(db.Identificatore(TabellaRegistro), CommentoVersione.arg(VersioneArchivio)));

@@ -73,6 +73,7 @@ private:
     friend class InserimentoRighe;
     friend class Istantanea;
     friend class LettoreRighe;
+    friend class OsservatoreArchivio;
     friend class Transazione;
     // Raises ErroreArchivio when the connection is closed, or when its file has been moved,
     // removed or replaced since it was opened (another program's doing): its rows would be the

@@ -88,7 +88,8 @@ ConteggioCopia Copia(const Connessione& da, Connessione& a) {
     }
     for (const DefinizioneTabella& t : tabelle)
         a.ContinuaChiavi(t.nome);
-    // The register's triggers, the indexes and the version, as the upgrade gives them.
+    // The register's triggers, the change notices, the indexes and the version, as the
+    // upgrade gives them.
     AggiornaArchivio(a);
     transazione.Conferma();
     return conteggio;

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -156,6 +157,22 @@ public:
 
     virtual std::unique_ptr<Inseritore> NuovoInserimento(const QString& tabella,
                                                          const QStringList& colonne) = 0;
+
+    // Other programs' changes, for the windows that show the archive. A number that changes
+    // when another connection has committed a change to the archive since the last call, or
+    // when the connection was made again (what changed meanwhile is unknown); nothing when the
+    // connection is found lost. Never waits: inside a transaction, or with the store busy, it
+    // gives the last number, and a change is told at a later call.
+    virtual std::optional<quint64> Cambiamenti() = 0;
+    // The descriptor that turns readable when the store sends word of a change; -1 where
+    // there is none.
+    virtual int DescrittoreAvvisi() const { return -1; }
+    // Called just before that descriptor closes and just after a new one has been opened;
+    // none to stop.
+    virtual void SeguiDescrittore(std::function<void()> cambiato) { (void)cambiato; }
+    // Makes a connection found lost again, asking the user nothing and waiting for the server
+    // less than a command does; false when it cannot be made yet (the next command tells why).
+    virtual bool Ricollega() { return true; }
 };
 
 // A file archive: the existing file opened (one of a later version than VersioneArchivio
@@ -166,6 +183,16 @@ QString IdentificatoreFile(const QString& nome);
 // A database on a server named by a libpq URI: connected, or checked to hold none of the
 // archive's tables (crea).
 std::shared_ptr<Motore> ApriPostgres(const QString& indirizzo, bool crea);
+
+// The SQL expression of the channel on which a server archive's triggers tell of changes to
+// its tables: "assegni_" and the MD5 digest of the database's and the schema's names (an
+// expression of the server's giving the schema), so that archives in other databases or
+// schemas of one server never hear each other, and the name is a plain identifier of 40
+// characters whatever the names are.
+inline QString CanaleAvvisi(const QString& schema) {
+    return QStringLiteral("'assegni_' || md5(current_database() || '/' || coalesce(%1, ''))")
+        .arg(schema);
+}
 
 // The schema's name as the archive spells it (letter case ignored; "città" gives "Città"), or
 // the name itself when it is none of the schema's.

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QThread>
 #include <cctype>
 #include <cerrno>
@@ -53,6 +54,9 @@ constexpr int AttesaEsitoMs = 20000;
 constexpr int IntervalloEsitoMs = 250;
 // The same for a connection being made: the connect_timeout it is given.
 constexpr int AttesaConnessioneMs = 5000;
+// The same for a connection made again while the program is idle, with nobody waiting for it:
+// a server out of reach holds the windows no longer than this at each attempt.
+constexpr int AttesaRicollegamentoMs = 1000;
 // One writer at a time on an archive, as a file's write lock gives: the archive in the
 // database's default schema has always taken this fixed number (the same in every copy), one
 // in another schema the schema's own after `ChiaviSchemi`, so that two archives of one
@@ -466,6 +470,62 @@ public:
     std::unique_ptr<motore::Inseritore> NuovoInserimento(const QString& tabella,
                                                          const QStringList& colonne) override;
 
+    // Other programs' changes come as notifications on the archive's channel, sent by its
+    // tables' triggers as their transactions commit; libpq keeps those that arrive while a
+    // statement runs for the next call. The connection listens from the first call on, again
+    // on every connection made after it.
+    std::optional<quint64> Cambiamenti() override {
+        // Nor while a lost commit's outcome is asked after: the wait shown meanwhile lets the
+        // windows draw, not read an archive in an unknown state.
+        if (InTransazione() || copiaAperta || esitoInAttesa)
+            return avvisi;
+        if (!ascolto) {
+            ascolto = true;
+            try {
+                if (conn && PQstatus(conn) == CONNECTION_OK)
+                    Ascolta();
+            } catch (const ErroreArchivio&) {
+                // Listened to on the next connection made; this one may be lost.
+            }
+        }
+        if (!conn || PQstatus(conn) != CONNECTION_OK || chiusuraAnnunciata)
+            return std::nullopt;
+        if (PQisBusy(conn))
+            return avvisi;
+        if (!PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK)
+            return std::nullopt;
+        const int proprio = PQbackendPID(conn);
+        while (PGnotify* n = PQnotifies(conn)) {
+            // The program's own writes on this connection are no news to it.
+            if (n->be_pid != proprio && canale == n->relname)
+                ++avvisi;
+            PQfreemem(n);
+        }
+        return avvisi;
+    }
+
+    int DescrittoreAvvisi() const override {
+        return ascolto && conn && PQstatus(conn) == CONNECTION_OK ? PQsocket(conn) : -1;
+    }
+
+    void SeguiDescrittore(std::function<void()> cambiato) override {
+        descrittoreCambiato = std::move(cambiato);
+    }
+
+    bool Ricollega() override {
+        if (InTransazione() || esitoInAttesa)
+            return false;
+        inSottofondo = true;
+        try {
+            RiapriSeChiusa();
+        } catch (const ErroreArchivio&) {
+            inSottofondo = false;
+            return false;
+        }
+        inSottofondo = false;
+        return conn && PQstatus(conn) == CONNECTION_OK;
+    }
+
     // Runs one statement and returns its last result; raises ErroreArchivio.
     Risultato Esegui(const QString& sql, const QVariantList& valori = {}) {
         int attesi = 0;
@@ -639,7 +699,7 @@ private:
             pollfd p{PQsocket(c), short(stato == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
             int esito;
             do
-                esito = ::poll(&p, 1, AttesaConnessioneMs);
+                esito = ::poll(&p, 1, inSottofondo ? AttesaRicollegamentoMs : AttesaConnessioneMs);
             while (esito < 0 && errno == EINTR);
             if (esito <= 0) {
                 apertaScaduta = true;
@@ -668,8 +728,9 @@ private:
             const bool chiedibile =
                 !QCoreApplication::instance() ||
                 QThread::currentThread() == QCoreApplication::instance()->thread();
-            const std::optional<QString> data =
-                richiesta && chiedibile ? richiesta(Server()) : std::optional<QString>();
+            const std::optional<QString> data = richiesta && chiedibile && !inSottofondo
+                                                    ? richiesta(Server())
+                                                    : std::optional<QString>();
             if (!data) {
                 const QString server = Server();
                 Lascia();
@@ -719,6 +780,29 @@ private:
         // time-out does.
         for (const char* impostazione : {"SET DateStyle = ISO, YMD", "SET lock_timeout = '5s'"})
             Esegui(QByteArray(impostazione), Parametri());
+        if (ascolto) {
+            try {
+                Ascolta();
+            } catch (const ErroreArchivio&) {
+                // The connection serves without: the windows then learn of changes only
+                // from their own commands, as before.
+            }
+        }
+        // What other programs changed while there was no connection was not heard.
+        if (std::exchange(connessoPrima, true))
+            ++avvisi;
+        if (descrittoreCambiato)
+            descrittoreCambiato();
+    }
+
+    // Listens on the archive's channel: its name made on the server from the database's and
+    // the schema's, as the triggers make it (motore::CanaleAvvisi).
+    void Ascolta() {
+        const Risultato r =
+            Esegui(QStringLiteral("SELECT %1")
+                       .arg(motore::CanaleAvvisi(QStringLiteral("current_schema()"))));
+        canale = QByteArray(PQgetvalue(r.get(), 0, 0));
+        Esegui(QStringLiteral("LISTEN %1").arg(Citato(QString::fromLatin1(canale))));
     }
 
     // Whether the connection, idle since its last answer, is closed or being closed by the
@@ -752,6 +836,8 @@ private:
     }
 
     void Lascia() {
+        if (conn && descrittoreCambiato)
+            descrittoreCambiato();
         if (conn)
             PQfinish(conn);
         conn = nullptr;
@@ -766,6 +852,8 @@ private:
     // server did not tell, with `perso`'s detail.
     void EsitoCommitPerduto(const QByteArray& id, const ErroreArchivio& perso) {
         transazionePerduta = false;
+        esitoInAttesa = true;
+        const auto fine = qScopeGuard([this] { esitoInAttesa = false; });
         const QString attesa = Testo(T::AttesaEsitoConferma).arg(AttesaEsitoMs / 1000);
         QByteArray esito;
         QElapsedTimer tempo;
@@ -877,6 +965,13 @@ private:
     std::optional<QByteArray> idTransazione; // of the writing transaction under way
     int copieVive = 0;                       // copies made on the connection, not yet dropped
     QHash<QString, QString> chiavi;          // primary keys by table
+    bool ascolto = false;                    // the archive's channel is listened to
+    QByteArray canale;                       // its name
+    quint64 avvisi = 0;                      // other connections' changes heard of
+    bool connessoPrima = false;              // a connection was made before this one
+    bool inSottofondo = false;               // made again by the watcher: asks nothing, waits less
+    bool esitoInAttesa = false;              // a lost commit's outcome is being asked after
+    std::function<void()> descrittoreCambiato;
 };
 
 // Rows by one COPY for the whole insertion, inside a savepoint when in a transaction: each

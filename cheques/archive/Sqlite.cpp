@@ -421,7 +421,7 @@ void Prepara(sqlite3* db) {
         sqlite3_create_function_v2(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite::Errore(db, {});
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, sqlite::AttesaOccupato);
 }
 
 std::shared_ptr<sqlite3> ApriFile(const QString& percorso, int flag) {
@@ -759,6 +759,22 @@ public:
         return std::make_unique<InseritoreSqlite>(db, tabella, colonne);
     }
 
+    // The file's counter of other connections' commits, read without waiting for a lock: a
+    // writer finishing its commit just then is caught at the next call.
+    std::optional<quint64> Cambiamenti() override {
+        if (InTransazione())
+            return versione;
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db.get(), "PRAGMA data_version", -1, &q, nullptr) != SQLITE_OK)
+            return versione;
+        sqlite3_busy_timeout(db.get(), 0);
+        if (sqlite3_step(q) == SQLITE_ROW)
+            versione = quint64(sqlite3_column_int64(q, 0));
+        sqlite3_finalize(q);
+        sqlite3_busy_timeout(db.get(), sqlite::AttesaOccupato);
+        return versione;
+    }
+
 private:
     void Esegui(const QString& sql, const QVariantList& valori = {}) {
         sqlite::Istruzione q(db.get(), sql);
@@ -769,6 +785,7 @@ private:
 
     std::shared_ptr<sqlite3> db;
     QString percorso;
+    quint64 versione = 0; // PRAGMA data_version, as last read
 };
 
 } // namespace

@@ -9,6 +9,9 @@
 
 namespace sqlite {
 
+// How long a connection waits for another program's lock before it gives up, in milliseconds.
+inline constexpr int AttesaOccupato = 2000;
+
 // A prepared statement, finalized when it goes out of scope.
 class Istruzione {
 public:

@@ -1,6 +1,7 @@
 #include "lists/FrmCompilaElenco.h"
 
 #include "archive/Elenchi.h"
+#include "archive/OsservatoreArchivio.h"
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "base/Clessidra.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #ifdef __GLIBC__
@@ -240,6 +242,8 @@ bool FrmCompilaElenco::Avvia(qint32 numero) {
     lblSottotitolo->setText(*descrizione);
     ImpostaDidascalie();
     RiempiGriglia();
+    delete osservatore;
+    osservatore = OsservatoreArchivio::Segui(db, this, [this] { AggiornaDaAltri(); });
     SvuotaCaselle();
     ApplicaStato();
     RipristinaDimensione(this);
@@ -253,6 +257,46 @@ void FrmCompilaElenco::RiempiGriglia() {
     Grid1->clearSelection();
     modello->Carica(db, elenco, LinguaInUso());
     AdattaColonne();
+}
+
+void FrmCompilaElenco::AggiornaDaAltri() {
+    const auto indiceDi = [this](int riga) {
+        return riga >= 0 && riga < modello->Assegni() ? modello->Indice(riga) : 0;
+    };
+    const qint32 scelto = indiceDi(rigaScelta);
+    const QModelIndex corrente = Grid1->currentIndex();
+    const qint32 indiceCorrente = indiceDi(corrente.isValid() ? corrente.row() : -1);
+    const int verticale = Grid1->verticalScrollBar()->value();
+    const int orizzontale = Grid1->horizontalScrollBar()->value();
+    if (const std::optional<QString> descrizione = DescrizioneElenco(db, QString::number(elenco)))
+        lblSottotitolo->setText(*descrizione);
+    modello->Carica(db, elenco, LinguaInUso());
+    AdattaColonne();
+    rigaScelta = scelto ? modello->RigaDi(scelto) : -1;
+    if (const int riga = indiceCorrente ? modello->RigaDi(indiceCorrente) : -1; riga >= 0)
+        Grid1->selectionModel()->setCurrentIndex(modello->index(riga, corrente.column()),
+                                                 QItemSelectionModel::NoUpdate);
+    if (rigaScelta >= 0)
+        Grid1->selectionModel()->select(QItemSelection(modello->index(rigaScelta, 1),
+                                                       modello->index(rigaScelta, ColonnaIndice)),
+                                        QItemSelectionModel::ClearAndSelect);
+    else
+        Grid1->clearSelection();
+    // Looking through the list, the boxes show the chosen cheque as it now is, or nothing
+    // once it is gone; while one is typed they hold what was typed.
+    if (stato == StatoCompilazione::Consultazione) {
+        if (rigaScelta >= 0) {
+            QLineEdit* caselle[] = {txtCitta,   txtData,    txtIntestazione,
+                                    txtImporto, txtCausale, txtFirma};
+            for (int c = 1; c <= 6; ++c)
+                caselle[c - 1]->setText(modello->Cella(rigaScelta, c).toString());
+        } else if (scelto) {
+            SvuotaCaselle();
+        }
+    }
+    ApplicaStato();
+    Grid1->verticalScrollBar()->setValue(verticale);
+    Grid1->horizontalScrollBar()->setValue(orizzontale);
 }
 
 void FrmCompilaElenco::AdattaColonne() {
@@ -376,6 +420,7 @@ void FrmCompilaElenco::cmdModifica_Click() {
         return;
     }
     stato = StatoCompilazione::Modifica;
+    inModifica = modello->Letto(rigaScelta);
     testiIniziali = Testi();
     ApplicaStato();
     txtCitta->setFocus();
@@ -433,7 +478,7 @@ void FrmCompilaElenco::cmdConferma_Click() {
         modello->Aggiungi(assegno);
         riga = modello->Assegni() - 1;
     } else {
-        const Assegno primo = modello->Letto(riga);
+        const Assegno primo = inModifica;
         assegno.indice = primo.indice;
         assegno.ordinale = primo.ordinale;
         if (const EsitoAssegno esito = ModificaAssegno(db, primo, assegno);
@@ -441,8 +486,11 @@ void FrmCompilaElenco::cmdConferma_Click() {
             MostraListaAttuale(primo.indice, esito);
             return;
         }
-        // The row shows what was stored, as the grid shows every cheque.
-        modello->Sostituisci(riga, assegno);
+        // The row shows what was stored, as the grid shows every cheque; the grid may have
+        // read the list again meanwhile.
+        riga = modello->RigaDi(primo.indice);
+        if (riga >= 0)
+            modello->Sostituisci(riga, assegno);
     }
     AdattaColonne();
     stato = StatoCompilazione::Consultazione;

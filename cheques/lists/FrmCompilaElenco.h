@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class ControlliUscita;
+class OsservatoreArchivio;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -57,6 +58,10 @@ private:
     void ImpostaDidascalie();
     // Reads the list's cheques again into the grid; no row is chosen afterwards.
     void RiempiGriglia();
+    // What another program changed in the list, read into the grid: the row chosen, the
+    // current cell and the scrolling stay, and so does what the boxes hold while a cheque is
+    // added or modified.
+    void AggiornaDaAltri();
     // Columns 0 to 6 at their widths; a number column widened to its widest value.
     void AdattaColonne();
     void ApplicaStato();
@@ -71,7 +76,11 @@ private:
     StatoCompilazione stato = StatoCompilazione::Consultazione;
     int rigaScelta = -1;        // the grid row the boxes show; -1 when none
     TestiAssegno testiIniziali; // what the boxes hold that nobody typed: the row, today
+    // The cheque being modified, as it was read when the modification began: its save checks
+    // that nobody changed it since, whatever the grid has read meanwhile.
+    Assegno inModifica;
     Connessione db;
+    OsservatoreArchivio* osservatore = nullptr;
     ControlliUscita* uscite;
 
     QMenuBar* barraMenu;

@@ -2,6 +2,7 @@
 
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
+#include "archive/OsservatoreArchivio.h"
 #include "archive/Ricerche.h"
 #include "base/Testi.h"
 #include "lists/FrmCompilaElenco.h"
@@ -45,9 +46,23 @@ bool FrmModificaElencoAssegni::Avvia(qint32 numero) {
     }
     letta = *descrizione;
     ImpostaDescrizione(letta);
+    mostrata = TestoCasella();
     Casella()->setFocus();
+    OsservatoreArchivio::Segui(archivio, this, [this] { AggiornaDaAltri(); });
     exec();
     return true;
+}
+
+void FrmModificaElencoAssegni::AggiornaDaAltri() {
+    // What the clerk typed stays: its confirmation checks the list was not renamed meanwhile.
+    if (TestoCasella() != mostrata)
+        return;
+    const std::optional<QString> ora = DescrizioneElenco(archivio, QString::number(elenco));
+    if (!ora || *ora == letta)
+        return;
+    letta = *ora;
+    ImpostaDescrizione(letta);
+    mostrata = TestoCasella();
 }
 
 void FrmModificaElencoAssegni::Conferma(const QString& descrizione) {
@@ -70,6 +85,7 @@ void FrmModificaElencoAssegni::Conferma(const QString& descrizione) {
         if (ora) {
             letta = *ora;
             ImpostaDescrizione(letta);
+            mostrata = TestoCasella();
             Casella()->setFocus();
             return;
         }

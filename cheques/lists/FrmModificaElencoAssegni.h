@@ -19,6 +19,10 @@ private:
     Connessione archivio;
     void Conferma(const QString& descrizione) override;
 
+    // A rename by another program shown in the box, while nobody has typed in it.
+    void AggiornaDaAltri();
+
     qint32 elenco = 0;
-    QString letta; // the description as read when the dialog opened
+    QString letta;    // the description as read when the dialog opened
+    QString mostrata; // what the box held then
 };

@@ -1,5 +1,6 @@
 #include "lists/FrmRicercaCodici.h"
 
+#include "archive/OsservatoreArchivio.h"
 #include "archive/Ricerche.h"
 #include "base/Dialoghi.h"
 #include "base/Programma.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -187,6 +189,11 @@ void FrmRicercaCodici::Prepara(const Connessione& dati, const QString& percorsoD
     tabella = nomeTabella;
 
     // Each start begins afresh: empty root and count, one blank row, nothing to choose.
+    radiceCercata.reset();
+    delete osservatore;
+    osservatore = connessione.Aperta()
+                      ? OsservatoreArchivio::Segui(connessione, this, [this] { AggiornaDaAltri(); })
+                      : nullptr;
     txtRadice->clear();
     lblResoconto->clear();
     cmdOk->setEnabled(false);
@@ -234,6 +241,7 @@ void FrmRicercaCodici::cmdAvvia_Click() {
         Ui().Messaggio(Testo(T::NessunDatoSelezionato), QString(), Stile::OK);
         return;
     }
+    radiceCercata = txtRadice->text();
     cmdOk->setEnabled(true);
     lblResoconto->setText(ResocontoRicerca(righe.Righe()));
     modello->Imposta(titoli, righe, true);
@@ -241,6 +249,37 @@ void FrmRicercaCodici::cmdAvvia_Click() {
     const QModelIndex ultima = modello->index(modello->rowCount() - 1, 1);
     griglia->setCurrentIndex(ultima);
     griglia->scrollTo(ultima);
+}
+
+void FrmRicercaCodici::AggiornaDaAltri() {
+    if (!radiceCercata)
+        return;
+    const RigheTesto righe =
+        LeggiTesti(CercaCodici(connessione, tabella, campi, *radiceCercata, filtro));
+    const QModelIndex corrente = griglia->currentIndex();
+    const QString codice = modello->Codice(corrente.row());
+    const int verticale = griglia->verticalScrollBar()->value();
+    const int orizzontale = griglia->horizontalScrollBar()->value();
+    if (righe.Vuote()) {
+        // None left: as before a search, with the root as typed.
+        radiceCercata.reset();
+        lblResoconto->clear();
+        ImpostaGriglia();
+        cmdOk->setEnabled(false);
+        return;
+    }
+    modello->Imposta(titoli, righe, true);
+    lblResoconto->setText(ResocontoRicerca(righe.Righe()));
+    // The same code chosen, else the row in its place.
+    int riga = std::min(qMax(corrente.row(), 0), righe.Righe() - 1);
+    for (int r = 0; r < righe.Righe(); ++r)
+        if (righe.Cella(r, 0) == codice) {
+            riga = r;
+            break;
+        }
+    griglia->setCurrentIndex(modello->index(riga, qMax(corrente.column(), 1)));
+    griglia->verticalScrollBar()->setValue(verticale);
+    griglia->horizontalScrollBar()->setValue(orizzontale);
 }
 
 void FrmRicercaCodici::Scelta() {

@@ -9,6 +9,7 @@
 
 class ControlliUscita;
 class ModelloGrigliaRicerca;
+class OsservatoreArchivio;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +51,9 @@ private:
                  const QString& nomeTabella, const QString& campi, const QString& titoli,
                  QWidget* o, const QString& filtro);
     void ImpostaGriglia();
+    // The last search made again after another program changed the archive: the row chosen
+    // (by its code), the scrolling and the root being typed stay.
+    void AggiornaDaAltri();
     void Disponi(int larghezza, int altezza);
 
     Connessione connessione;
@@ -59,6 +63,8 @@ private:
     QStringList titoli;
     QString filtro;
     QPointer<QWidget> destinazione;
+    std::optional<QString> radiceCercata; // of the rows shown
+    OsservatoreArchivio* osservatore = nullptr;
 
     ControlliUscita* uscite;
     QLabel* lblRadice;

@@ -4,6 +4,7 @@
 #include "archive/GestioneArchivi.h"
 #include "archive/Indirizzi.h"
 #include "archive/LuogoArchivio.h"
+#include "archive/OsservatoreArchivio.h"
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "base/Impostazioni.h"
@@ -41,6 +42,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -428,11 +430,49 @@ void FrmAssegni::MostraModelli(const Connessione& aperto) {
     archivio = aperto;
     MostraArchivio();
     vistaPrincipale.Lega(archivio);
+    delete osservatore;
+    osservatore = OsservatoreArchivio::Segui(archivio, this, [this] { AggiornaDaAltri(); });
     const QStringList modelli = DescrizioniModelli(vistaPrincipale.Database());
     cmbModuloAssegno->clear();
     cmbModuloAssegno->addItems(modelli);
     cmbModuloAssegno->setCurrentIndex(-1);
     cmbModuloAssegno->setEditText(QString());
+}
+
+void FrmAssegni::AggiornaDaAltri() {
+    if (!vistaPrincipale.Legata())
+        return;
+    const Connessione& db = vistaPrincipale.Database();
+    const QStringList modelli = DescrizioniModelli(db);
+    QStringList prima;
+    for (int i = 0; i < cmbModuloAssegno->count(); ++i)
+        prima << cmbModuloAssegno->itemText(i);
+    if (modelli != prima) {
+        // The box keeps its text, the cursor and the selection in it; a model chosen from the
+        // list, and renamed since, shows its new description.
+        QString testo = cmbModuloAssegno->currentText();
+        if (IndiceModello != 0 && prima.contains(testo) && !modelli.contains(testo))
+            if (const std::optional<QString> ora = DescrizioneModello(db, IndiceModello))
+                testo = *ora;
+        QLineEdit* riga = cmbModuloAssegno->lineEdit();
+        const int cursore = riga->cursorPosition();
+        const int inizio = riga->selectionStart();
+        const int scelti = riga->selectionLength();
+        const QSignalBlocker blocco(cmbModuloAssegno);
+        cmbModuloAssegno->clear();
+        cmbModuloAssegno->addItems(modelli);
+        cmbModuloAssegno->setCurrentIndex(modelli.indexOf(testo));
+        cmbModuloAssegno->setEditText(testo);
+        if (testo == riga->text() && scelti > 0)
+            riga->setSelection(inizio, scelti);
+        else
+            riga->setCursorPosition(cursore);
+    }
+    // The description beside the list box, once shown, follows the list; the box's text stays.
+    if (!lblDecodElenco->text().isEmpty()) {
+        const std::optional<QString> descrizione = DescrizioneElenco(db, txtElencoAssegni->text());
+        lblDecodElenco->setText(descrizione ? descrizione->left(40) : QString());
+    }
 }
 
 bool FrmAssegni::cmbModuloAssegno_LostFocus() {

@@ -20,6 +20,7 @@ class QMenu;
 class QPushButton;
 class ControlliUscita;
 class FrmGuida;
+class OsservatoreArchivio;
 struct EsitoComandoElenco;
 struct EsitoModelli;
 
@@ -88,6 +89,9 @@ private:
     void RicordaRecente(const QString& archivio);
     // The File menu's items of the archives last linked, as the settings hold them.
     void MostraRecenti();
+    // What another program changed in the archive: the model list, and the description of
+    // the list shown; what the boxes hold stays as it is.
+    void AggiornaDaAltri();
     // What the print commands print, as the controls say now.
     // The request of the boxes read; nothing when a box was refused (its focus given).
     std::optional<RichiestaStampa> RichiestaAssegni();
@@ -97,6 +101,7 @@ private:
     // the window starts is handed this one. Not open when none is in use.
     Connessione archivio;
     Vista vistaPrincipale;
+    OsservatoreArchivio* osservatore = nullptr; // of the archive in use
     ControlliUscita* uscite;
 
     QLabel* lblModuloAssegno;

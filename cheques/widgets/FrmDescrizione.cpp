@@ -89,8 +89,12 @@ void FrmDescrizione::ImpostaDescrizione(const QString& testo) {
         righe->ImpostaTesto(testo);
 }
 
+QString FrmDescrizione::TestoCasella() const {
+    return riga ? riga->text() : righe->Testo();
+}
+
 QString FrmDescrizione::Digitata() const {
-    const QString testo = riga ? riga->text() : righe->Testo();
+    const QString testo = TestoCasella();
     return schema.leggi ? schema.leggi(testo) : testo.trimmed();
 }
 

@@ -55,6 +55,8 @@ protected:
 
     QWidget* Casella() const { return casella; }
     void ImpostaDescrizione(const QString& testo);
+    // What the box holds, as it holds it.
+    QString TestoCasella() const;
 
 private:
     void cmdConferma_Click();

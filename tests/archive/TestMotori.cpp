@@ -4,6 +4,7 @@
 #include "DialoghiScriptati.h"
 #include "ServerPostgres.h"
 #include "StampaQString.h"
+#include "archive/AvvisiModifiche.h"
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
 #include "archive/ErroreArchivio.h"
@@ -11,6 +12,7 @@
 #include "archive/InserimentoRighe.h"
 #include "archive/Istantanea.h"
 #include "archive/LettoreRighe.h"
+#include "archive/OsservatoreArchivio.h"
 #include "archive/Ricerche.h"
 #include "archive/Schema.h"
 #include "archive/Transazione.h"
@@ -20,6 +22,7 @@
 #include "base/Testi.h"
 
 #include <QDateTime>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <limits>
@@ -587,6 +590,40 @@ TEST_P(Motori, OneWriterAtATimeTheSecondIsToldTheArchiveIsInUse) {
     NuovoElenco(altro, QStringLiteral("Seconda"));
     seconda.Conferma();
     EXPECT_EQ(Conta(db, QStringLiteral("SELECT count(*) AS n FROM Elenchi")), 2);
+}
+
+// A watcher tells of other connections' commits, and of nothing its own connection writes
+// or another rolls back; inside a transaction of its own connection it reads nothing, and
+// tells what came meanwhile once the transaction has ended.
+TEST_P(Motori, AWatcherTellsOtherConnectionsCommitsAndWaitsOutItsOwnTransaction) {
+    CreaAvvisiModifiche(db);
+    const Connessione altro = Connessione::Apri(indirizzo);
+    int detti = 0;
+    OsservatoreArchivio osservatore(db);
+    QObject::connect(&osservatore, &OsservatoreArchivio::Cambiato, [&] { ++detti; });
+    NuovoElenco(db, QStringLiteral("Proprio"));
+    {
+        Transazione annullata(altro);
+        NuovoElenco(altro, QStringLiteral("Annullato"));
+    }
+    QTest::qWait(1500);
+    EXPECT_EQ(detti, 0);
+    NuovoElenco(altro, QStringLiteral("Altrui"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return detti == 1; }, 5000));
+    {
+        Istantanea lettura(db);
+        NuovoElenco(altro, QStringLiteral("Durante la lettura"));
+        QTest::qWait(1500);
+        EXPECT_EQ(detti, 1);
+        lettura.Chiudi();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return detti == 2; }, 5000));
+    // A second watcher of the connection shares what the first reads.
+    OsservatoreArchivio secondo(db);
+    int secondi = 0;
+    QObject::connect(&secondo, &OsservatoreArchivio::Cambiato, [&] { ++secondi; });
+    NuovoElenco(altro, QStringLiteral("Per entrambi"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return detti == 3 && secondi == 1; }, 5000));
 }
 
 TEST_P(Motori, TheListsOperationsGiveTheSameNumbersAndRefusals) {

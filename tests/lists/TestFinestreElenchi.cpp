@@ -8,11 +8,16 @@
 #include "ChiaviDistanti.h"
 #include "ControlloAspetto.h"
 #include "DialoghiScriptati.h"
+#include "ProcessoAssegni.h"
 #include "ProssimaFinestra.h"
 #include "StampaQString.h"
+#include "archive/AvvisiModifiche.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"
+#include "archive/Modelli.h"
+#include "archive/Ricerche.h"
+#include "archive/Schema.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
@@ -25,20 +30,25 @@
 #include "lists/ReportElenco.h"
 #include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
+#include "widgets/CasellaDescrizione.h"
 #include "widgets/DialoghiQt.h"
 #include "widgets/Geometria.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
 #include <QTableView>
@@ -1545,6 +1555,399 @@ TEST_F(Elenchi, TheGridAndTheReportShowTheSameCells) {
         EXPECT_EQ(righe, griglia);
         EXPECT_EQ(c->totale, it ? "1.000.000.001.731,0234" : "1,000,000,001,731.0234");
     }
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
+// ---- two clerks on one archive ----
+
+// Two main windows on one archive, each on a connection of its own as two clerks' programs
+// are: A works, B watches what A, another program, or sqlite3 and psql behind the program's
+// back change. The same bodies on a file and on the tests' own server.
+class DueImpiegatiSu : public Elenchi {
+protected:
+    void Prepara(MotoreProva su) {
+        motore = su;
+        Elenchi::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        if (motore == MotoreProva::Server)
+            database = ServerPostgres::Condiviso().UltimoDatabase();
+        for (FrmAssegni* f : {&a, &b}) {
+            f->MostraModelli(Connessione::Apri(percorso));
+            f->ImpostaDidascalie();
+        }
+        a.setWindowTitle(QStringLiteral("A - ") + a.windowTitle());
+        b.setWindowTitle(QStringLiteral("B - ") + b.windowTitle());
+        a.move(0, 0);
+        b.move(a.frameGeometry().right() + 10, 0);
+        a.show();
+        b.show();
+        const QString chiesta = qEnvironmentVariable("ASSEGNI_SHOTS");
+        foto = chiesta.isEmpty() ? cartella.Percorso("foto") : chiesta;
+        ASSERT_TRUE(QDir().mkpath(foto));
+    }
+
+    // SQL run behind the program's back: by the sqlite3 tool on the file, psql on the server.
+    void DaFuori(const QString& sql) {
+        if (motore == MotoreProva::Server) {
+            QString uscita;
+            ASSERT_TRUE(ServerPostgres::Condiviso().Sql(database, sql, &uscita))
+                << uscita.toStdString();
+            return;
+        }
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {percorso, sql});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    // B's window shows it within a few seconds, the event loop running meanwhile.
+    static bool Entro(const std::function<bool()>& condizione) {
+        return QTest::qWaitFor(condizione, 5000);
+    }
+
+    // A's compilation window on the list, for one action, over B's, which stays as it is.
+    void InA(qint32 elenco, const std::function<void(QWidget*, QTableView*)>& azione) {
+        QWidget* sotto = QApplication::activeModalWidget();
+        Compila(elenco, azione, a.VistaPrincipale().Database());
+        if (sotto) {
+            QApplication::setActiveWindow(sotto);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(sotto));
+        }
+    }
+
+    // The two clerks side by side, A working at the left: a picture of each step.
+    void Foto(const QString& nome, QWidget* lavora, QWidget* guarda) {
+        const QPixmap sinistra = lavora->window()->grab();
+        const QPixmap destra = guarda->window()->grab();
+        QImage insieme(sinistra.width() + destra.width() + 12,
+                       std::max(sinistra.height(), destra.height()), QImage::Format_RGB32);
+        insieme.fill(Qt::darkGray);
+        QPainter p(&insieme);
+        p.drawPixmap(0, 0, sinistra);
+        p.drawPixmap(sinistra.width() + 12, 0, destra);
+        p.end();
+        const QString motoreNome = motore == MotoreProva::File ? "file" : "server";
+        EXPECT_TRUE(insieme.save(foto + "/due-impiegati-" + motoreNome + "-" + nome + ".png"));
+    }
+
+    static void AggiungiAssegno(QWidget* w, const QString& intestazione) {
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtCittà", "Roma");
+        Scrivi(w, "txtData", "21/12/2026");
+        Scrivi(w, "txtIntestazione", intestazione);
+        Scrivi(w, "txtImporto", "77,00");
+        Clic(w, "cmdConferma");
+    }
+    static void ModificaAssegno(QWidget* w, QTableView* g, int riga, const QString& intestazione) {
+        ClicRiga(g, riga);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtIntestazione", intestazione);
+        Clic(w, "cmdConferma");
+    }
+
+    QString database; // on the server, the archive's
+    QString foto;     // where the pictures go
+    FrmAssegni a;
+    FrmAssegni b;
+};
+
+class DueImpiegati : public DueImpiegatiSu, public ::testing::WithParamInterface<MotoreProva> {
+protected:
+    void SetUp() override { Prepara(GetParam()); }
+};
+ENTRAMBI_I_MOTORI(DueImpiegati);
+
+// What only a server has: its connections drop, and its archives may lack the triggers.
+class DueImpiegatiSuServer : public DueImpiegatiSu {
+protected:
+    void SetUp() override { Prepara(MotoreProva::Server); }
+    void TearDown() override {
+        server.Riprendi();
+        DueImpiegatiSu::TearDown();
+    }
+    ServerPostgres& server = ServerPostgres::Condiviso();
+};
+
+TEST_P(DueImpiegati, TheGridShowsWhatOthersChangeAndKeepsTheRowChosenAndWhatIsTyped) {
+    const qint32 e = Elenco("Fornitori", 25);
+    ScriviFile(cartella.Percorso("righe.txt"), "Importato 1;10,00\nImportato 2;20,00\n");
+    Compila(
+        e,
+        [&](QWidget* wb, QTableView* gb) {
+            // B looks at the 21st cheque, at the foot of a list longer than the grid.
+            ClicRiga(gb, 20);
+            const int scorrimento = gb->verticalScrollBar()->value();
+            ASSERT_GT(scorrimento, 0);
+            InA(e, [&](QWidget* wa, QTableView*) {
+                AggiungiAssegno(wa, "Ditta Nuova");
+                EXPECT_TRUE(Entro([&] { return Righe(gb) == 26; }));
+                Foto("1-aggiunto", wa, wb);
+            });
+            EXPECT_EQ(Cella(gb, 25, 3), "Ditta Nuova");
+            EXPECT_EQ(gb->selectionModel()->selectedRows(1).value(0).row(), 20);
+            EXPECT_EQ(Casella(wb, "txtIntestazione"), "Beneficiario 21");
+            EXPECT_EQ(gb->verticalScrollBar()->value(), scorrimento);
+
+            // B types a new cheque while A changes one and deletes another.
+            Clic(wb, "cmdAggiungi");
+            Scrivi(wb, "txtCittà", "Como");
+            Scrivi(wb, "txtData", "22/12/2026");
+            Scrivi(wb, "txtIntestazione", "Scritto da B");
+            Scrivi(wb, "txtImporto", "12,3");
+            const auto typed = [&] {
+                return QStringList{Casella(wb, "txtCittà"), Casella(wb, "txtData"),
+                                   Casella(wb, "txtIntestazione"), Casella(wb, "txtImporto")};
+            };
+            const QStringList scritti{"Como", "22/12/2026", "Scritto da B", "12,3"};
+            ASSERT_EQ(typed(), scritti);
+            InA(e, [&](QWidget* wa, QTableView* g) {
+                ModificaAssegno(wa, g, 0, "Cambiato da A");
+                EXPECT_TRUE(Entro([&] { return Cella(gb, 0, 3) == "Cambiato da A"; }));
+                Foto("2-modificato", wa, wb);
+                dialoghi.Rispondi(Risposta::Si);
+                ClicRiga(g, 1);
+                Clic(wa, "cmdElimina");
+                EXPECT_TRUE(Entro([&] { return Righe(gb) == 25; }));
+                Foto("3-eliminato", wa, wb);
+            });
+            EXPECT_EQ(Cella(gb, 1, 3), "Beneficiario 3");
+            EXPECT_EQ(typed(), scritti);
+            EXPECT_TRUE(Trova<QWidget>(wb, "cmdConferma")->isEnabled());
+            Clic(wb, "cmdConferma");
+            EXPECT_EQ(Righe(gb), 26);
+            EXPECT_EQ(Cella(gb, 25, 3), "Scritto da B");
+            ComeLArchivio(gb, e);
+
+            // B modifies a cheque that A changes meanwhile: the grid shows A's, the boxes
+            // B's, and B's save is refused, never written over A's.
+            ModificaAssegno(wb, gb, 5, "B lo cambia");
+            ClicRiga(gb, 5);
+            Clic(wb, "cmdModifica");
+            Scrivi(wb, "txtIntestazione", "B di nuovo");
+            InA(e, [&](QWidget* wa, QTableView* g) {
+                ModificaAssegno(wa, g, 5, "A lo cambia");
+                EXPECT_TRUE(Entro([&] { return Cella(gb, 5, 3) == "A lo cambia"; }));
+                Foto("4-modificato-da-entrambi", wa, wb);
+            });
+            EXPECT_EQ(Casella(wb, "txtIntestazione"), "B di nuovo");
+            dialoghi.mostrati.clear();
+            Clic(wb, "cmdConferma");
+            EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::AssegnoCambiatoDaAltri)});
+            EXPECT_EQ(AssegniElenco(db, e)[5].intestazione, "A lo cambia");
+
+            // Another program imports; then a cheque changes behind the program's back.
+            const Esito importa =
+                Esegui({"import-list", "--database", percorso, "--list", QString::number(e),
+                        "--file", cartella.Percorso("righe.txt"), "--separator", ";", "--payee",
+                        "1", "--amount", "2", "--append", "--language", "it"});
+            EXPECT_EQ(importa.stato, 0) << importa.errori.toStdString();
+            EXPECT_TRUE(Entro([&] { return Righe(gb) == 28; }));
+            EXPECT_EQ(Cella(gb, 27, 3), "Importato 2");
+            DaFuori(QStringLiteral("UPDATE DettaglioElenco SET Intestazione = 'Da fuori' WHERE "
+                                   "Indice = %1")
+                        .arg(AssegniElenco(db, e)[2].indice));
+            EXPECT_TRUE(Entro([&] { return Cella(gb, 2, 3) == "Da fuori"; }));
+            ComeLArchivio(gb, e);
+            Foto("5-da-fuori", &a, wb);
+        },
+        b.VistaPrincipale().Database());
+    EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
+}
+
+TEST_P(DueImpiegati, TheMainWindowFollowsModelsAndListsAndKeepsWhatIsTyped) {
+    RigaModello riga;
+    riga.descrizione = QStringLiteral("Banca");
+    int k = 0;
+    for (const Campo& campo : DefinizioneTipiAssegni().campi)
+        if ((campo.tipo == TipoCampo::Intero32 || campo.tipo == TipoCampo::Intero16) &&
+            !campo.autoIncremento)
+            riga.valori.insert(campo.nome, 3 + k++);
+    for (const char* descrizione : {"Banca", "Posta"}) {
+        riga.descrizione = QString::fromUtf8(descrizione);
+        AggiungiRigaModello(db, riga);
+    }
+    const qint32 e = Elenco("Fornitori", 2);
+    auto* modelliB = Trova<QComboBox>(&b, "cmbModuloAssegno");
+    auto* modelliA = Trova<QComboBox>(&a, "cmbModuloAssegno");
+    const auto voci = [](QComboBox* c) {
+        QStringList v;
+        for (int i = 0; i < c->count(); ++i)
+            v << c->itemText(i);
+        return v;
+    };
+    // Stored by another connection after the windows opened.
+    for (QComboBox* c : {modelliA, modelliB})
+        ASSERT_TRUE(Entro([&] { return voci(c) == QStringList({"Banca", "Posta"}); }));
+    // B chose Posta and the list; A deletes Banca through its window.
+    modelliB->setCurrentIndex(1);
+    ASSERT_TRUE(b.cmbModuloAssegno_LostFocus());
+    Trova<QLineEdit>(&b, "txtElencoAssegni")->setText(QString::number(e));
+    ASSERT_TRUE(b.txtElencoAssegni_LostFocus());
+    modelliA->setCurrentIndex(0);
+    dialoghi.Rispondi(Risposta::Si);
+    a.activateWindow();
+    Clic(&a, "cmdCancellaModello");
+    EXPECT_TRUE(Entro([&] { return voci(modelliB) == QStringList{"Posta"}; }));
+    EXPECT_EQ(modelliB->currentText(), "Posta");
+    Foto("modello-eliminato", &a, &b);
+
+    // B types a model's name while another connection adds one: the text and the cursor stay.
+    modelliB->setEditText("Ba");
+    modelliB->lineEdit()->setCursorPosition(1);
+    riga.descrizione = QStringLiteral("Banca Nuova");
+    AggiungiRigaModello(db, riga);
+    EXPECT_TRUE(Entro([&] { return voci(modelliB).contains("Banca Nuova"); }));
+    EXPECT_EQ(modelliB->currentText(), "Ba");
+    EXPECT_EQ(modelliB->lineEdit()->cursorPosition(), 1);
+
+    // The model chosen, renamed behind the program's back, shows its new name.
+    modelliB->setCurrentIndex(voci(modelliB).indexOf("Posta"));
+    ASSERT_TRUE(b.cmbModuloAssegno_LostFocus());
+    DaFuori("UPDATE TipiAssegni SET Descrizione = 'Posta Italiana' WHERE Descrizione = 'Posta'");
+    EXPECT_TRUE(Entro([&] { return voci(modelliB).contains("Posta Italiana"); }));
+    EXPECT_EQ(modelliB->currentText(), "Posta Italiana");
+    EXPECT_EQ(b.IndiceModello, CercaModello(db, "Posta Italiana").value_or(-1));
+
+    // A renames the list through its window; B's description follows, its box stays.
+    Trova<QLineEdit>(&a, "txtElencoAssegni")->setText(QString::number(e));
+    AllaProssimaFinestra([&](QWidget* w) {
+        Trova<CasellaDescrizione>(w, "txtElenco")->ImpostaTesto("Fornitori di gennaio");
+        AllaProssimaFinestra([&](QWidget* compila) {
+            EXPECT_TRUE(Entro([&] {
+                return Trova<QLabel>(&b, "lblDecodElenco")->text() == "Fornitori di gennaio";
+            }));
+            Foto("elenco-rinominato", compila, &b);
+            Clic(compila, "cmdEsci");
+        });
+        Clic(w, "cmdConferma");
+    });
+    Clic(&a, "cmdModificaElenco");
+    EXPECT_EQ(Trova<QLineEdit>(&b, "txtElencoAssegni")->text(), QString::number(e));
+
+    // B's own rename dialog shows another's rename while nothing is typed in it, and keeps
+    // what is typed.
+    AllaProssimaFinestra([&](QWidget* w) {
+        auto* casella = Trova<CasellaDescrizione>(w, "txtElenco");
+        DaFuori("UPDATE Elenchi SET Descrizione = 'Rinominato da fuori'");
+        EXPECT_TRUE(Entro([&] { return casella->Testo() == "Rinominato da fuori"; }));
+        casella->ImpostaTesto("Scritto da B");
+        DaFuori("UPDATE Elenchi SET Descrizione = 'Di nuovo da fuori'");
+        EXPECT_TRUE(Entro(
+            [&] { return Trova<QLabel>(&b, "lblDecodElenco")->text() == "Di nuovo da fuori"; }));
+        EXPECT_EQ(casella->Testo(), "Scritto da B");
+        Clic(w, "cmdAnnulla");
+    });
+    Clic(&b, "cmdModificaElenco");
+    // A list deleted by another: its description goes, the number typed stays.
+    ASSERT_TRUE(EliminaElenco(db, e));
+    EXPECT_TRUE(Entro([&] { return Trova<QLabel>(&b, "lblDecodElenco")->text().isEmpty(); }));
+    EXPECT_EQ(Trova<QLineEdit>(&b, "txtElencoAssegni")->text(), QString::number(e));
+    EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
+}
+
+TEST_P(DueImpiegati, TheCodeLookupSearchesAgainAndKeepsTheRowChosenAndTheRoot) {
+    for (int i = 1; i <= 3; ++i)
+        InserisciElenco(db, QStringLiteral("Elenco %1").arg(i));
+    AllaProssimaFinestra([&](QWidget* w) {
+        auto* g = Trova<QTableView>(w, "Griglia");
+        Clic(w, "cmdAvvia");
+        ASSERT_EQ(Righe(g), 3);
+        ClicRiga(g, 1, 2);
+        const QString scelto = Cella(g, 1, 1);
+        Scrivi(w, "txtRadice", "Elen");
+        // A new list sorts after the chosen one's place: the same list stays chosen.
+        InserisciElenco(db, QStringLiteral("Elenco 0"));
+        EXPECT_TRUE(Entro([&] { return Righe(g) == 4; }));
+        EXPECT_EQ(Cella(g, g->currentIndex().row(), 1), scelto);
+        EXPECT_EQ(Casella(w, "txtRadice"), "Elen");
+        EXPECT_TRUE(Trova<QLabel>(w, "lblResoconto")->text().contains("4"));
+        Foto("ricerca", &a, w);
+        DaFuori("DELETE FROM Elenchi");
+        EXPECT_TRUE(Entro([&] { return !Trova<QWidget>(w, "cmdOk")->isEnabled(); }));
+        EXPECT_EQ(Casella(w, "txtRadice"), "Elen");
+        Clic(w, "cmdAnnulla");
+    });
+    Clic(&b, "cmdHelp");
+}
+
+TEST_F(DueImpiegatiSuServer, AServerRestartIsCaughtUpWithOneRefreshAndListenedToAgain) {
+    const qint32 e = Elenco("Fornitori", 3);
+    Compila(
+        e,
+        [&](QWidget* wb, QTableView* gb) {
+            server.FermaSubito();
+            ASSERT_TRUE(server.Riavvia());
+            // What A stores while B's connection is lost: B's window reads it once it is
+            // connected again, asking nothing.
+            InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Durante il riavvio"); });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Righe(gb) == 4; }, 15000));
+            EXPECT_EQ(Cella(gb, 3, 3), "Durante il riavvio");
+            // And listens again.
+            InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Dopo il riavvio"); });
+            EXPECT_TRUE(Entro([&] { return Righe(gb) == 5; }));
+            AggiungiAssegno(wb, "Scritto da B");
+            ComeLArchivio(gb, e);
+            Foto("riavvio", &a, wb);
+        },
+        b.VistaPrincipale().Database());
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
+// A server that stops answering holds nothing up: the windows keep drawing and answering,
+// and hear again once it answers.
+TEST_F(DueImpiegatiSuServer, APausedServerNeverHoldsTheWindows) {
+    const qint32 e = Elenco("Fornitori", 3);
+    Compila(
+        e,
+        [&](QWidget*, QTableView* gb) {
+            int giri = 0;
+            QTimer orologio;
+            QObject::connect(&orologio, &QTimer::timeout, [&] { ++giri; });
+            // The list's own rows were announced: read before the server stops.
+            QTest::qWait(1500);
+            orologio.start(100);
+            server.Sospendi();
+            QTest::qWait(3000);
+            server.Riprendi();
+            // A watcher waiting on the server would have held the loop for seconds.
+            EXPECT_GE(giri, 20);
+            InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Dopo la pausa"); });
+            EXPECT_TRUE(Entro([&] { return Righe(gb) == 4; }));
+        },
+        b.VistaPrincipale().Database());
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
+TEST_F(DueImpiegatiSuServer, AnArchiveWithoutTheTriggersWorksAndHearsOnceTheyAreBuilt) {
+    const qint32 e = Elenco("Fornitori", 3);
+    QString uscita;
+    ASSERT_TRUE(server.Sql(database, "DROP FUNCTION avvisamodifiche() CASCADE"));
+    // The list's own rows were announced: heard before B's window opens.
+    QTest::qWait(1500);
+    Compila(
+        e,
+        [&](QWidget* wb, QTableView* gb) {
+            InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Non annunciato"); });
+            QTest::qWait(2500);
+            EXPECT_EQ(Righe(gb), 3) << "nothing tells B";
+            // B's own save goes through, and the grid then holds what the archive holds.
+            AggiungiAssegno(wb, "Scritto da B");
+            EXPECT_EQ(Righe(gb), 4);
+            // Built again over an archive that has its tables, twice; a print register that
+            // is there gets them too.
+            ASSERT_TRUE(server.Sql(database, "CREATE TABLE registrostampe (x integer)"));
+            for (int volta = 0; volta < 2; ++volta)
+                CreaAvvisiModifiche(db);
+            InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Annunciato"); });
+            EXPECT_TRUE(Entro([&] { return Righe(gb) == 6; }));
+            ComeLArchivio(gb, e);
+        },
+        b.VistaPrincipale().Database());
+    ASSERT_TRUE(server.Sql(database,
+                           "SELECT string_agg(c.relname, ',' ORDER BY c.relname) FROM pg_trigger t "
+                           "JOIN pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal",
+                           &uscita));
+    EXPECT_EQ(uscita.trimmed(), "dettaglioelenco,elenchi,registrostampe,tipiassegni");
     EXPECT_TRUE(dialoghi.Testi().isEmpty());
 }
 
