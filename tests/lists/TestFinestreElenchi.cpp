@@ -1933,9 +1933,8 @@ TEST_F(DueImpiegatiSuServer, AnArchiveWithoutTheTriggersWorksAndHearsOnceTheyAre
             // B's own save goes through, and the grid then holds what the archive holds.
             AggiungiAssegno(wb, "Scritto da B");
             EXPECT_EQ(Righe(gb), 4);
-            // Built again over an archive that has its tables, twice; a print register that
-            // is there gets them too.
-            ASSERT_TRUE(server.Sql(database, "CREATE TABLE registrostampe (x integer)"));
+            // Built again over an archive that has its tables, twice; the print register gets
+            // them too.
             for (int volta = 0; volta < 2; ++volta)
                 CreaAvvisiModifiche(db);
             InA(e, [&](QWidget* wa, QTableView*) { AggiungiAssegno(wa, "Annunciato"); });
@@ -1945,7 +1944,8 @@ TEST_F(DueImpiegatiSuServer, AnArchiveWithoutTheTriggersWorksAndHearsOnceTheyAre
         b.VistaPrincipale().Database());
     ASSERT_TRUE(server.Sql(database,
                            "SELECT string_agg(c.relname, ',' ORDER BY c.relname) FROM pg_trigger t "
-                           "JOIN pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal",
+                           "JOIN pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal AND "
+                           "t.tgname = 'avvisamodifiche'",
                            &uscita));
     EXPECT_EQ(uscita.trimmed(), "dettaglioelenco,elenchi,registrostampe,tipiassegni");
     EXPECT_TRUE(dialoghi.Testi().isEmpty());
