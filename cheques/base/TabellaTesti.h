@@ -331,6 +331,13 @@ enum class T : int {
     MenuArchivi = 660,
     MenuLingua = 661,
     MenuAiuto = 662,
+    // A change to cheques the print register holds as printed.
+    StampatoModifica = 670,
+    StampatoElimina = 671,
+    StampatiElencoElimina = 672,
+    StampaConSeriale = 673,
+    StampaSenzaSeriale = 674,
+    AltreStampe = 675,
     ArchivioInUso = 700,
     ArchivioSpostato = 701,
     ArchivioNonModificabile = 702,

@@ -12,10 +12,13 @@
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"
+#include "archive/Registro.h"
+#include "archive/Ricerche.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
+#include "lists/AvvisoStampati.h"
 #include "lists/FrmCompilaElenco.h"
 #include "lists/FrmCopiaElenco.h"
 #include "lists/FrmModificaElencoAssegni.h"
@@ -29,6 +32,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -1515,6 +1519,214 @@ TEST_F(Elenchi, TheGridAndTheReportShowTheSameCells) {
         EXPECT_EQ(c->totale, it ? "1.000.000.001.731,0234" : "1,000,000,001,731.0234");
     }
     EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
+
+// ---- cheques the print register holds as printed ----
+
+// The compilation window and the list catalogue on both engines, on a list two of whose
+// cheques a print run recorded as a real run does: its start, a row a cheque, its end.
+class Stampati : public Catalogo, public ::testing::WithParamInterface<MotoreProva> {
+protected:
+    void SetUp() override {
+        motore = GetParam();
+        Catalogo::SetUp();
+        elenco = Elenchi::Elenco("Fornitori di marzo", 4);
+        altro = Elenchi::Elenco("Affitti", 2);
+        const QList<Assegno> assegni = AssegniElenco(db, elenco);
+        // Cheque 2 with a serial, cheque 4 without; 1 and 3 never printed.
+        stampe = StampaRun({assegni[1], assegni[3]}, {4000000123LL, std::nullopt});
+        StampaRun({AssegniElenco(db, altro)[0]}, {77});
+        righeRegistro = VerificaCatena(db).righe;
+        ASSERT_EQ(righeRegistro, 7);
+    }
+    QList<VoceRegistro> StampaRun(const QList<Assegno>& assegni,
+                                  const QList<std::optional<qint64>>& seriali) {
+        VoceRegistro inizio;
+        inizio.evento = EventoRegistro::Inizio;
+        inizio.elenco = assegni[0].elenco;
+        inizio.descrizioneElenco = *DescrizioneElenco(db, QString::number(assegni[0].elenco));
+        inizio.modello = QStringLiteral("Banca Popolare A4");
+        inizio.chiaveModello = 12;
+        inizio.destinazione = cartella.Percorso("assegni.pdf");
+        const qint64 run = AggiungiAlRegistro(db, {inizio}).first().voce;
+        QList<VoceRegistro> foglio;
+        for (int i = 0; i < assegni.size(); ++i) {
+            VoceRegistro v = inizio;
+            v.evento = EventoRegistro::Stampato;
+            v.esecuzione = run;
+            v.chiaveAssegno = assegni[i].indice;
+            v.assegno = assegni[i].ordinale;
+            v.intestazione = assegni[i].intestazione;
+            v.importo = assegni[i].importo;
+            v.data = assegni[i].data.toString("yyyy-MM-dd 00:00:00");
+            v.citta = assegni[i].citta;
+            v.causa = assegni[i].causa.value_or(QString());
+            v.foglio = 1;
+            v.seriale = seriali[i];
+            foglio << v;
+        }
+        const QList<VoceRegistro> scritte = AggiungiAlRegistro(db, foglio);
+        VoceRegistro fine = inizio;
+        fine.evento = EventoRegistro::Fine;
+        fine.esecuzione = run;
+        fine.foglio = 1;
+        fine.esito = EsitoFinita;
+        AggiungiAlRegistro(db, {fine});
+        return scritte;
+    }
+    // "dd/mm/yyyy hh:mm" (mm/dd in English) of a row's moment on this machine's clock.
+    static QString Quando(const VoceRegistro& v, ::Lingua l) {
+        const QDateTime t = QDateTime::fromString(v.momento, Qt::ISODateWithMs).toLocalTime();
+        return MostraData(t.date(), l) + " " + t.toString("HH:mm");
+    }
+    // The register's rows as they were written, and its chain whole.
+    void RegistroIntatto() {
+        const VerificaRegistro verifica = VerificaCatena(db);
+        EXPECT_TRUE(verifica.Integro()) << verifica.Messaggio().toStdString();
+        EXPECT_EQ(verifica.righe, righeRegistro);
+        for (const VoceRegistro& v : stampe) {
+            const std::optional<VoceRegistro> letta = VoceDelRegistro(db, v.voce);
+            ASSERT_TRUE(letta);
+            EXPECT_EQ(letta->intestazione, v.intestazione);
+            EXPECT_EQ(letta->importo, v.importo);
+            EXPECT_EQ(letta->hash, v.hash);
+        }
+        EXPECT_EQ(StampeDegliAssegni(
+                      db, {stampe[0].chiaveAssegno.value(), stampe[1].chiaveAssegno.value()})
+                      .size(),
+                  2);
+    }
+    qint32 elenco = 0;
+    qint32 altro = 0;
+    QList<VoceRegistro> stampe;
+    qint64 righeRegistro = 0;
+};
+
+ENTRAMBI_I_MOTORI(Stampati);
+
+TEST_P(Stampati, ModifyAndDeleteOfAPrintedChequeAskFirstAndNoChangesNothing) {
+    const QStringList prima = Contenuto(elenco);
+    for (::Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
+        Lingua(l);
+        const QString dueAsk =
+            Testo(T::StampatoModifica, l)
+                .arg("Beneficiario 2",
+                     Testo(T::StampaConSeriale, l).arg("2", Quando(stampe[0], l), "4000000123"));
+        const QString quattroAsk =
+            Testo(T::StampatoElimina, l)
+                .arg("Beneficiario 4",
+                     Testo(T::StampaSenzaSeriale, l).arg("4", Quando(stampe[1], l)));
+        dialoghi.mostrati.clear();
+        Compila(elenco, [&](QWidget* w, QTableView* g) {
+            // A cheque never printed: Modify asks nothing.
+            ClicRiga(g, 0);
+            Clic(w, "cmdModifica");
+            EXPECT_TRUE(dialoghi.Testi().isEmpty());
+            EXPECT_TRUE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
+            Clic(w, "cmdAnnulla");
+            // A printed one: the question, and No leaves the window browsing on the same row.
+            for (const auto& [riga, pulsante, domanda] :
+                 {std::tuple{1, "cmdModifica", dueAsk}, std::tuple{3, "cmdElimina", quattroAsk}}) {
+                ClicRiga(g, riga);
+                dialoghi.mostrati.clear();
+                dialoghi.Rispondi(Risposta::No);
+                Clic(w, pulsante);
+                ASSERT_EQ(dialoghi.Testi(), QList<QString>{domanda}) << pulsante;
+                EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::SiNoAvviso);
+                EXPECT_FALSE(Trova<QPushButton>(w, "cmdConferma")->isEnabled()) << pulsante;
+                EXPECT_FALSE(Trova<QLineEdit>(w, "txtIntestazione")->isEnabled()) << pulsante;
+                EXPECT_EQ(Casella(w, "txtIntestazione"), QString("Beneficiario %1").arg(riga + 1));
+                EXPECT_EQ(Righe(g), 4);
+            }
+        });
+        EXPECT_EQ(Contenuto(elenco), prima);
+    }
+    RegistroIntatto();
+
+    // Yes: the change and the deletion are made; the register keeps what was printed.
+    Lingua(Lingua::Italiano);
+    dialoghi.mostrati.clear();
+    Compila(elenco, [&](QWidget* w, QTableView* g) {
+        ClicRiga(g, 1);
+        dialoghi.Rispondi(Risposta::Si);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtIntestazione", "Bianchi Srl");
+        Clic(w, "cmdConferma");
+        ClicRiga(g, 3);
+        dialoghi.Rispondi(Risposta::Si);
+        Clic(w, "cmdElimina");
+        // A cheque never printed: the usual question, as before.
+        ClicRiga(g, 0);
+        dialoghi.Rispondi(Risposta::No);
+        Clic(w, "cmdElimina");
+    });
+    ASSERT_EQ(dialoghi.Testi().size(), 4) << dialoghi.Testi().join("|").toStdString();
+    EXPECT_EQ(dialoghi.Testi()[3], Testo(T::ConfermaEliminaRecord));
+    EXPECT_EQ(dialoghi.mostrati[3].stile, Stile::SiNo);
+    EXPECT_EQ(Contenuto(elenco),
+              QStringList({"1 Beneficiario 1", "2 Bianchi Srl", "3 Beneficiario 3"}));
+    RegistroIntatto();
+    EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
+}
+
+TEST_P(Stampati, DeletingAListWithPrintedChequesAsksInTheRealBoxAndTheRegisterKeepsItsRows) {
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    const QString righe =
+        Testo(T::StampaConSeriale).arg("2", Quando(stampe[0], Lingua::Italiano), "4000000123") +
+        "\n" + Testo(T::StampaSenzaSeriale).arg("4", Quando(stampe[1], Lingua::Italiano));
+    Elenco(QString::number(elenco));
+    {
+        BoxQt persona;
+        persona.Rispondi(BoxQt::Clic(QMessageBox::No));
+        Premi("cmdCancellaElenco");
+        ASSERT_EQ(persona.visti.size(), 1);
+        EXPECT_EQ(persona.visti[0].testo,
+                  Testo(T::StampatiElencoElimina).arg("Fornitori di marzo", "2", righe));
+        EXPECT_EQ(persona.visti[0].icona, QMessageBox::Warning);
+        EXPECT_EQ(persona.visti[0].pulsanti, QMessageBox::Yes | QMessageBox::No);
+    }
+    EXPECT_EQ(Contenuto(elenco).size(), 4);
+    EXPECT_EQ(txt->text(), QString::number(elenco));
+    {
+        BoxQt persona;
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
+        persona.Rispondi(BoxQt::Tasto(Qt::Key_Return));
+        Premi("cmdCancellaElenco");
+        ASSERT_EQ(persona.visti.size(), 2);
+        EXPECT_EQ(persona.visti[1].testo, Testo(T::CancellazioneEseguita));
+    }
+    ImpostaDialoghi(&dialoghi);
+    EXPECT_FALSE(EsisteElenco(db, elenco));
+    EXPECT_TRUE(Contenuto(elenco).isEmpty());
+    EXPECT_EQ(Contenuto(altro).size(), 2);
+    RegistroIntatto();
+    // The list gone, the register still answers for its cheques by their list's number.
+    EXPECT_EQ(AssegniStampati(db, elenco).size(), 2);
+
+    // A list whose cheques were never printed asks the usual question.
+    const qint32 mai = Elenchi::Elenco("Mai stampato", 2);
+    Elenco(QString::number(mai));
+    dialoghi.Rispondi(Risposta::No);
+    Premi("cmdCancellaElenco");
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ConfermaEliminaElenco)});
+    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::SiNo);
+}
+
+TEST(RigheStampe, ALongListOfPrintsIsCutWithACount) {
+    QList<VoceRegistro> stampe;
+    for (int i = 1; i <= 12; ++i) {
+        VoceRegistro v;
+        v.assegno = i;
+        v.momento = "2026-12-20T09:05:00.000+01:00";
+        v.seriale = 500 + i;
+        stampe << v;
+    }
+    const QStringList righe = RigheStampe(stampe, Lingua::Inglese, 10).split('\n');
+    ASSERT_EQ(righe.size(), 11);
+    EXPECT_TRUE(righe[0].startsWith("no. 1, printed on 12/20/2026 ")) << righe[0].toStdString();
+    EXPECT_TRUE(righe[9].endsWith("with serial 510")) << righe[9].toStdString();
+    EXPECT_EQ(righe[10], "… and 2 more prints");
 }
 
 // ---- looks ----
