@@ -19,11 +19,14 @@
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
 #include "lists/AvvisoStampati.h"
+#include "lists/ComandiElenco.h"
 #include "lists/FrmCompilaElenco.h"
 #include "lists/FrmCopiaElenco.h"
 #include "lists/FrmModificaElencoAssegni.h"
 #include "lists/FrmNuovoElencoAssegni.h"
+#include "lists/ImportaElenco.h"
 #include "lists/ReportElenco.h"
+#include "printing/StampaElenco.h"
 #include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
 #include "widgets/DialoghiQt.h"
@@ -40,7 +43,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStyle>
 #include <QTableView>
@@ -1727,6 +1733,133 @@ TEST(RigheStampe, ALongListOfPrintsIsCutWithACount) {
     EXPECT_TRUE(righe[0].startsWith("no. 1, printed on 12/20/2026 ")) << righe[0].toStdString();
     EXPECT_TRUE(righe[9].endsWith("with serial 510")) << righe[9].toStdString();
     EXPECT_EQ(righe[10], "… and 2 more prints");
+}
+
+// ---- work on a list reads the list, not the archive ----
+
+// Every statement the list work runs on the cheques, read back through the store's own plan:
+// on a file EXPLAIN QUERY PLAN, on a server EXPLAIN over the statistics of a table of many
+// years. None may read the whole table; each that picks a list's cheques by its number does so
+// through the index on the list and the number.
+class PianiElenchi : public Elenchi, public ::testing::WithParamInterface<MotoreProva> {
+protected:
+    void SetUp() override {
+        motore = GetParam();
+        Elenchi::SetUp();
+        // The demo's model, for the print run.
+        percorso = DimostrazioneProva(motore, cartella);
+        ASSERT_FALSE(percorso.isEmpty());
+        db = Connessione::Apri(percorso);
+    }
+    void TearDown() override {
+        Connessione::OsservaIstruzioni(nullptr);
+        Elenchi::TearDown();
+    }
+    bool Server() const { return GetParam() == MotoreProva::Server; }
+    // The store's plan of a statement, one line a step.
+    QStringList Piano(const QString& sql, const QVariantList& valori) {
+        QStringList righe;
+        const Cursore c = db.Query((Server() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, valori);
+        for (Cursore c = db.Query((Server() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, valori);
+             !c.EOF_(); c.MoveNext())
+            righe << c.Testo(c.Colonne().constLast());
+        return righe;
+    }
+};
+ENTRAMBI_I_MOTORI(PianiElenchi);
+
+TEST_P(PianiElenchi, EveryStatementOnAListsChequesSearchesTheIndex) {
+    for (const char* f : {"ElAsse.rpt", "ElAsseEN.rpt"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ASSEGNI_REPORT "/") + f, cartella.Percorso(f)));
+    ElencoLungo(20000); // the years of an archive
+    const qint32 e = Elenco("Tre assegni", 3);
+    if (Server())
+        db.Esegui("ANALYZE");
+    QList<std::pair<QString, QVariantList>> istruzioni;
+    Connessione::OsservaIstruzioni([&](const QString& sql, const QVariantList& valori) {
+        if (sql.contains("DettaglioElenco", Qt::CaseInsensitive))
+            istruzioni.append({sql, valori});
+    });
+
+    // The compilation window: opened, a cheque added, one changed, the first deleted, the
+    // report printed.
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtCittà", "Parma");
+        Scrivi(w, "txtData", "02/03/2026");
+        Scrivi(w, "txtIntestazione", "Aggiunto");
+        Scrivi(w, "txtImporto", "12");
+        Clic(w, "cmdConferma");
+        ClicRiga(g, 1);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtIntestazione", "Cambiato");
+        Clic(w, "cmdConferma");
+        ClicRiga(g, 0);
+        dialoghi.Rispondi(Risposta::Si);
+        Clic(w, "cmdElimina");
+        // The report, on a printer that writes a file.
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFileName(cartella.Percorso("report.pdf"));
+        ImpostaStampanteReport(&stampante);
+        Clic(w, "cmdStampa");
+        ImpostaStampanteReport(nullptr);
+        EXPECT_TRUE(QFile::exists(cartella.Percorso("report.pdf")));
+    });
+    EXPECT_EQ(Contenuto(e), QStringList({"1 Cambiato", "2 Beneficiario 3", "3 Aggiunto"}));
+    // The print run, an import into the list, its copy and the copy's deletion.
+    RichiestaStampa stampa;
+    stampa.elenco = e;
+    stampa.indiceModello = CercaModello(db, "Banca Popolare A4").value();
+    stampa.archivio = db;
+    EXPECT_EQ(StampaElencoAssegni(stampa, superficie), FuocoStampa::Nessuno);
+    QFile file(cartella.Percorso("importa.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("Importato uno,5\nImportato due,6\n"), 32);
+    file.close();
+    RichiestaImportazione importa;
+    importa.file = file.fileName();
+    importa.elenco = e;
+    importa.posizioni.intestazione = 1;
+    importa.posizioni.importo = 2;
+    importa.oggi = QDate(2026, 3, 1);
+    EXPECT_EQ(ImportaElenco(db, importa), 2);
+    const Duplicato copia = DuplicaElenco(db, e, "Copia");
+    ASSERT_EQ(copia.esito, EsitoElenco::Fatto);
+    dialoghi.Rispondi(Risposta::Si);
+    EXPECT_TRUE(ComandoCancellaElenco(db, QString::number(copia.elenco)).svuota);
+    Connessione::OsservaIstruzioni(nullptr);
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::ConfermaEliminaRecord), Testo(T::CancellazioneEseguita),
+                              Testo(T::ConfermaEliminaElenco), Testo(T::CancellazioneEseguita)}));
+    EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
+    EXPECT_EQ(Contenuto(e).size(), 5);
+
+    // What each statement reads. A statement that names the table and picks nothing
+    // ("WHERE 1 = 0", an insertion of values) reads no row.
+    const QRegularExpression tuttaLaTabella(Server() ? R"(Seq Scan on "?DettaglioElenco)"
+                                                     : R"(^SCAN "?DettaglioElenco)",
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression perElenco(R"(\b"?Elenco"?\s*=\s*\?)");
+    int perIndice = 0;
+    QSet<QString> viste;
+    for (const auto& [sql, valori] : istruzioni) {
+        if (sql.contains("WHERE 1 = 0") || !sql.contains("WHERE"))
+            continue;
+        viste.insert(sql);
+        const QStringList piano = Piano(sql, valori);
+        const QString testo = sql.toStdString().c_str() + QString(" -> ") + piano.join(" | ");
+        for (const QString& passo : piano)
+            EXPECT_FALSE(tuttaLaTabella.match(passo.trimmed()).hasMatch()) << testo.toStdString();
+        if (perElenco.match(sql).hasMatch()) {
+            EXPECT_TRUE(
+                piano.join(' ').contains("DettaglioElenco_ElencoOrdinale", Qt::CaseInsensitive))
+                << testo.toStdString();
+            ++perIndice;
+        }
+    }
+    // The grid, the number of the next cheque, the renumbering after the deletion, the report,
+    // the print, the import's count, the copy, the deletion of the list and its question.
+    EXPECT_GE(perIndice, 9) << QStringList(viste.begin(), viste.end()).join("\n").toStdString();
 }
 
 // ---- looks ----
