@@ -7,9 +7,11 @@
 // - its report written to a PDF file;
 // - the print of its cheques to a PDF file.
 // And the deletion at the top of a 32,000-cheque list, in the large archive and in one holding
-// only that list. The large archive holds 1,000,000 cheques in lists of 100 besides those.
-// Each round times a short-list case 10 times over (the mean is its time), the long delete once.
-// Run with: bench_elenchi_grandi [rounds] [cheques]; needs no display (offscreen).
+// only that list, and that list alone without the index on the list and the number, which the
+// renumbering of the cheques after the deleted one must keep in order. The large archive holds
+// 1,000,000 cheques in lists of 100 besides those. Each round times a short-list case 10 times over
+// (the mean is its time), the long delete once. Run with: bench_elenchi_grandi [rounds] [cheques];
+// needs no display (offscreen).
 #include "Riepilogo.h"
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
@@ -204,6 +206,11 @@ int main(int argc, char** argv) {
     const Archivio piccolo(cartella.filePath(QStringLiteral("piccolo")), 0);
     std::printf("archives made in %.1f s: %d cheques beside the lists, and none\n",
                 Secondi(preparazione), altri);
+    // What the index on the list and the number costs the renumbering after a delete: the
+    // same list in an archive without it.
+    const Archivio senzaIndice(cartella.filePath(QStringLiteral("senza indice")), 0);
+    const Connessione dbSenzaIndice = Connessione::Apri(senzaIndice.percorso);
+    dbSenzaIndice.Esegui(QStringLiteral("DROP INDEX \"DettaglioElenco_ElencoOrdinale\""));
     const Connessione dbGrande = Connessione::Apri(grande.percorso);
     const Connessione dbPiccolo = Connessione::Apri(piccolo.percorso);
     const QString pdf = cartella.filePath(QStringLiteral("uscita.pdf"));
@@ -252,6 +259,14 @@ int main(int argc, char** argv) {
             c.rapporti.push_back(a / b);
         }
     }
+    std::vector<double> senza, rapportiIndice;
+    Eliminazione(dbSenzaIndice, senzaIndice.lungo);
+    for (int g = 0; g < giri; ++g) {
+        const double b = Eliminazione(dbSenzaIndice, senzaIndice.lungo);
+        const double a = Eliminazione(dbPiccolo, piccolo.lungo);
+        senza.push_back(b * 1000);
+        rapportiIndice.push_back(a / b);
+    }
     ImpostaDialoghi(nullptr);
 
     for (const Caso& c : casi) {
@@ -260,5 +275,8 @@ int main(int argc, char** argv) {
         Riepilogo("  only the list", c.piccolo, " ms");
         Riepilogo("  ratio large / list (max 1.2)", c.rapporti, "");
     }
+    std::printf("delete at the top, 32,000, the list alone\n");
+    Riepilogo("  without the list's index", senza, " ms");
+    Riepilogo("  ratio with / without", rapportiIndice, "");
     return 0;
 }
