@@ -73,11 +73,12 @@ public:
     static void OsservaIstruzioni(Osservatore osservatore);
 
 private:
-    friend class Istantanea;
-    static void Osserva(const QString& sql, const QVariantList& valori);
     friend class InserimentoRighe;
+    friend class Istantanea;
     friend class LettoreRighe;
     friend class Transazione;
+    // Tells the observer, if there is one, of a statement about to run.
+    static void Osserva(const QString& sql, const QVariantList& valori);
     // Raises ErroreArchivio when the connection is closed, or when its file has been moved,
     // removed or replaced since it was opened (another program's doing): its rows would be the
     // old file's, and its writes would be lost; a lost server connection is made again.
