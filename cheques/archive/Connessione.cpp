@@ -92,8 +92,25 @@ bool Connessione::ColonnaTesto(const QString& tabella, const QString& colonna) c
     return *testo;
 }
 
+namespace {
+Connessione::Osservatore& OsservatoreIstruzioni() {
+    static Connessione::Osservatore osservatore;
+    return osservatore;
+}
+} // namespace
+
+void Connessione::OsservaIstruzioni(Osservatore osservatore) {
+    OsservatoreIstruzioni() = std::move(osservatore);
+}
+
+void Connessione::Osserva(const QString& sql, const QVariantList& valori) {
+    if (const Osservatore& o = OsservatoreIstruzioni())
+        o(sql, valori);
+}
+
 Cursore Connessione::Query(const QString& sql, const QVariantList& valori) const {
     Controlla();
+    Osserva(sql, valori);
     const std::unique_ptr<motore::Istruzione> q = db->Prepara(sql);
     q->Lega(valori);
     Cursore c;
@@ -129,6 +146,7 @@ Cursore Connessione::ApriTabella(const QString& tabella, const QString& condizio
 
 int Connessione::Esegui(const QString& sql, const QVariantList& valori) const {
     Controlla();
+    Osserva(sql, valori);
     const std::unique_ptr<motore::Istruzione> q = db->Prepara(sql);
     q->Lega(valori);
     while (q->Passo()) {

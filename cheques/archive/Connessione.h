@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,12 +70,21 @@ public:
     // the highest; nothing where the store's own counter gives that already.
     std::optional<qint64> ProssimaChiave(const QString& tabella) const;
 
+    // Who is told the text and the values of each query and statement the program's
+    // connections run (a reading, a write, a copy for a snapshot), before it runs: nobody by
+    // default. A trace of what an action asks of the archive; tests read the plans of its
+    // statements. Set it while no connection is in use on another thread.
+    using Osservatore = std::function<void(const QString& sql, const QVariantList& valori)>;
+    static void OsservaIstruzioni(Osservatore osservatore);
+
 private:
     friend class InserimentoRighe;
     friend class Istantanea;
     friend class LettoreRighe;
     friend class OsservatoreArchivio;
     friend class Transazione;
+    // Tells the observer, if there is one, of a statement about to run.
+    static void Osserva(const QString& sql, const QVariantList& valori);
     // Raises ErroreArchivio when the connection is closed, or when its file has been moved,
     // removed or replaced since it was opened (another program's doing): its rows would be the
     // old file's, and its writes would be lost; a lost server connection is made again.

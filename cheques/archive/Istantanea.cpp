@@ -31,6 +31,7 @@ QString Istantanea::Copia(const QString& sql, const QVariantList& valori) {
     static std::atomic<int> numero = 0;
     const QString tabella = QStringLiteral("Istantanea%1").arg(++numero);
     db.Controlla();
+    Connessione::Osserva(sql, valori);
     const QString lettura = db.db->Copia(tabella, sql, valori);
     copie << tabella;
     return lettura;

@@ -9,6 +9,7 @@ LettoreRighe::LettoreRighe(const Connessione& connessione, const QString& sql,
                            const QVariantList& valori)
     : db(connessione.db) {
     connessione.Controlla();
+    Connessione::Osserva(sql, valori);
     istruzione = db->Prepara(sql, true);
     istruzione->Lega(valori);
     for (int i = 0; i < istruzione->Colonne(); ++i)

@@ -277,6 +277,16 @@ QList<VoceRegistro> StampeDegliAssegni(const Connessione& db, const QList<qint32
                  valori);
 }
 
+QList<VoceRegistro> StampeDeiSuoiAssegni(const Connessione& db, qint32 elenco) {
+    if (!HaRegistro(db))
+        return {};
+    return Leggi(db,
+                 QStringLiteral("r.ChiaveAssegno IN (SELECT Indice FROM DettaglioElenco WHERE "
+                                "Elenco = ?) AND ") +
+                     SulleCarte,
+                 {elenco});
+}
+
 std::optional<qint64> UltimoSeriale(const Connessione& db, const QString& modello) {
     if (!HaRegistro(db))
         return std::nullopt;

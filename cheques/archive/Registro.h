@@ -85,8 +85,10 @@ std::optional<VoceRegistro> VoceDelRegistro(const Connessione& db, qint64 voce);
 // The printed and reprinted rows that no later row voids or replaces: what is on paper now.
 // Of the cheques of a list (by the list's number, as the run printed it)…
 QList<VoceRegistro> AssegniStampati(const Connessione& db, qint32 elenco);
-// …or of some cheques (by their Indice).
+// …or of some cheques (by their Indice)…
 QList<VoceRegistro> StampeDegliAssegni(const Connessione& db, const QList<qint32>& chiavi);
+// …or of the cheques list `elenco` holds now (by their Indice, whatever list printed them).
+QList<VoceRegistro> StampeDeiSuoiAssegni(const Connessione& db, qint32 elenco);
 
 // The highest serial printed with the model (by its description), voided or not.
 std::optional<qint64> UltimoSeriale(const Connessione& db, const QString& modello);

@@ -399,6 +399,15 @@ const VoceTesto TabellaTesti[] = {
     {664, "Indicare l'archivio da aggiornare."},
     {665, "Al ruolo %1 manca %2, che solo il proprietario del database o dello schema può dare: "
           "%3"},
+    {670, "L'assegno a favore di %1 risulta già stampato:\n\n%2\n\nIl registro conserva ciò che è "
+          "stato stampato. Modificare comunque l'assegno?"},
+    {671, "L'assegno a favore di %1 risulta già stampato:\n\n%2\n\nIl registro conserva ciò che è "
+          "stato stampato; l'assegno verrà eliminato dall'archivio. Eliminarlo comunque?"},
+    {672, "Assegni già stampati dell'elenco \"%1\": %2.\n\n%3\n\nIl registro conserva ciò che è "
+          "stato stampato; l'elenco verrà eliminato dall'archivio. Eliminarlo comunque?"},
+    {673, "n. %1, stampato il %2 con il seriale %3"},
+    {674, "n. %1, stampato il %2 senza seriale"},
+    {675, "… e altre %1 stampe"},
     {700, "L'archivio è in uso da parte di un altro programma. Riprovare tra poco."},
     {701, "L'archivio in uso è stato spostato, rimosso o sostituito da quando è stato aperto."},
     {702, "L'archivio non può essere modificato: il file o la sua cartella sono di sola lettura."},
@@ -881,6 +890,17 @@ const VoceTesto TabellaTesti[] = {
     {1664, "Name the archive to upgrade."},
     {1665, "Role %1 lacks %2, which only the owner of the database or of the schema can grant: "
            "%3"},
+    {1670,
+     "The check to the order of %1 has already been printed:\n\n%2\n\nThe register keeps what "
+     "was printed. Modify the check anyway?"},
+    {1671,
+     "The check to the order of %1 has already been printed:\n\n%2\n\nThe register keeps what "
+     "was printed; the check will be deleted from the archive. Delete it anyway?"},
+    {1672, "Checks of the list \"%1\" already printed: %2.\n\n%3\n\nThe register keeps what was "
+           "printed; the list will be deleted from the archive. Delete it anyway?"},
+    {1673, "no. %1, printed on %2 with serial %3"},
+    {1674, "no. %1, printed on %2 without serial"},
+    {1675, "… and %1 more prints"},
     {1700, "The database is in use by another program. Try again shortly."},
     {1701, "The database in use has been moved, removed or replaced since it was opened."},
     {1702, "The database cannot be changed: the file or its folder is read-only."},

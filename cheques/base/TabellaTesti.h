@@ -372,6 +372,13 @@ enum class T : int {
     UnRuoloDaAutorizzare = 663,
     UnArchivioDaAggiornare = 664,
     DirittoDelProprietarioDatabase = 665,
+    // A change to cheques the print register holds as printed.
+    StampatoModifica = 670,
+    StampatoElimina = 671,
+    StampatiElencoElimina = 672,
+    StampaConSeriale = 673,
+    StampaSenzaSeriale = 674,
+    AltreStampe = 675,
     ArchivioInUso = 700,
     ArchivioSpostato = 701,
     ArchivioNonModificabile = 702,

@@ -3,7 +3,9 @@
 #include "archive/Connessione.h"
 #include "archive/Elenchi.h"
 #include "archive/Ricerche.h"
+#include "base/Programma.h"
 #include "base/Testi.h"
+#include "lists/AvvisoStampati.h"
 #include "lists/FrmCopiaElenco.h"
 #include "lists/FrmModificaElencoAssegni.h"
 #include "lists/FrmNuovoElencoAssegni.h"
@@ -77,7 +79,12 @@ EsitoComandoElenco ComandoCancellaElenco(const Connessione& db, const QString& t
     const std::optional<QString> letta = DescrizioneElenco(db, QString::number(*elenco));
     if (!letta)
         return CodiceInesistente();
-    if (Messaggio(Testo(T::ConfermaEliminaElenco), Stile::SiNo) != Risposta::Si)
+    // One question: for a list with cheques already on paper it says which, and that the
+    // register keeps what was printed.
+    const std::optional<QString> stampati =
+        DomandaElencoStampato(db, *elenco, *letta, Stato().LinguaCorrente);
+    if (Messaggio(stampati.value_or(Testo(T::ConfermaEliminaElenco)),
+                  stampati ? Stile::SiNoAvviso : Stile::SiNo) != Risposta::Si)
         return {};
     switch (EliminaElenco(db, *elenco, *letta)) {
     case EsitoElenco::Fatto:

@@ -9,6 +9,7 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
+#include "lists/AvvisoStampati.h"
 #include "lists/Costruzione.h"
 #include "lists/GrigliaElenco.h"
 #include "lists/ModelloElenco.h"
@@ -419,6 +420,11 @@ void FrmCompilaElenco::cmdModifica_Click() {
         MostraAvviso(T::SelezionareRiga);
         return;
     }
+    // A cheque already on paper: the clerk is told that the register keeps what was printed.
+    if (const std::optional<QString> domanda = DomandaAssegnoStampato(
+            db, modello->Letto(rigaScelta), T::StampatoModifica, LinguaInUso());
+        domanda && Messaggio(*domanda, Stile::SiNoAvviso) != Risposta::Si)
+        return;
     stato = StatoCompilazione::Modifica;
     inModifica = modello->Letto(rigaScelta);
     testiIniziali = Testi();
@@ -431,7 +437,11 @@ void FrmCompilaElenco::cmdElimina_Click() {
         MostraAvviso(T::SelezionareRiga);
         return;
     }
-    if (Messaggio(Testo(T::ConfermaEliminaRecord), Stile::SiNo) != Risposta::Si)
+    // One question: for a cheque already on paper it says so, and what the register keeps.
+    const std::optional<QString> stampato =
+        DomandaAssegnoStampato(db, modello->Letto(rigaScelta), T::StampatoElimina, LinguaInUso());
+    if (Messaggio(stampato.value_or(Testo(T::ConfermaEliminaRecord)),
+                  stampato ? Stile::SiNoAvviso : Stile::SiNo) != Risposta::Si)
         return;
     const int riga = rigaScelta;
     const EsitoAssegno esito = EliminaAssegno(db, modello->Letto(riga));

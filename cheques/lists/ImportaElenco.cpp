@@ -482,6 +482,77 @@ std::optional<int> PassiIndicatore::Passo(qint64 letti, qint64 totale) {
     return std::nullopt;
 }
 
+namespace {
+
+// The cheques of a file as read, before any is written: each its line, its amount and its
+// texts (the date as the archive writes it, the city, the payee, the signature, the reason) in
+// one buffer, so that reading the file takes no lock of the archive and one allocation a block.
+class AssegniLetti {
+public:
+    static constexpr int Testi = 5;
+    void Aggiungi(qint64 numero, qint64 importo, const std::optional<QByteArrayView> (&t)[Testi]) {
+        Riga riga{numero, importo, {}, {}};
+        for (int k = 0; k < Testi; ++k) {
+            riga.inizio[k] = testi.size();
+            riga.lunghezza[k] = t[k] ? t[k]->size() : -1;
+            if (t[k])
+                testi.append(*t[k]);
+        }
+        righe.append(riga);
+    }
+    qsizetype Quanti() const { return righe.size(); }
+    qint64 Numero(qsizetype i) const { return righe[i].numero; }
+    // Writes them with the numbers from `primo` on.
+    void Scrivi(InserimentoRighe& scrittura, qint32 elenco, qint64 primo) const {
+        for (qsizetype i = 0; i < righe.size(); ++i) {
+            const Riga& riga = righe[i];
+            scrittura.Intero(elenco);
+            scrittura.Intero(primo + i);
+            scrittura.Intero(riga.importo);
+            for (int k = 0; k < Testi; ++k) {
+                if (riga.lunghezza[k] < 0)
+                    scrittura.Nullo();
+                else
+                    scrittura.TestoUtf8(
+                        QByteArrayView(testi.constData() + riga.inizio[k], riga.lunghezza[k]));
+            }
+            scrittura.FineRiga(riga.numero);
+        }
+        scrittura.Completa();
+    }
+
+private:
+    struct Riga {
+        qint64 numero;
+        qint64 importo;
+        qsizetype inizio[Testi];
+        qsizetype lunghezza[Testi]; // -1 for Null
+    };
+    QList<Riga> righe;
+    QByteArray testi;
+};
+
+// The list as the import needs it: there, and empty when it must be; the number its next cheque
+// takes.
+qint64 PrimoOrdinale(const Connessione& db, const RichiestaImportazione& r) {
+    if (!EsisteElenco(db, r.elenco))
+        throw ErroreImportazione(Testo(T::ErroreImportazione), Testo(T::CodiceInesistente));
+    const qint64 primo = ProssimoOrdinale(db, r.elenco);
+    if (r.soloElencoVuoto && primo > 1)
+        throw ErroreImportazione(Testo(T::ElencoNonVuoto));
+    return primo;
+}
+
+// Refuses the first line whose cheque would be numbered past 32767.
+void ControllaMassimo(const AssegniLetti& letti, qint64 primo) {
+    constexpr qint64 Massimo = 32767;
+    if (letti.Quanti() > 0 && primo + letti.Quanti() - 1 > Massimo)
+        Rifiuta(letti.Numero(std::max<qint64>(0, Massimo - primo + 1)),
+                Testo(T::ElencoSupererebbeMassimo));
+}
+
+} // namespace
+
 int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
                   const AvanzamentoImportazione& avanzamento) {
     const PosizioniCampi& p = r.posizioni;
@@ -489,15 +560,12 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
     FileImportato file(r.file);
     const qint64 lunghezza = file.Lunghezza();
 
-    Transazione t(db);
-    // Checked again here: the list may have gone since its box was left.
-    if (!EsisteElenco(db, r.elenco))
-        throw ErroreImportazione(Testo(T::ErroreImportazione), Testo(T::CodiceInesistente));
-    const qint64 primo = ProssimoOrdinale(db, r.elenco);
-    qint64 ordinale = primo;
-    if (r.soloElencoVuoto && ordinale > 1)
-        throw ErroreImportazione(Testo(T::ElencoNonVuoto));
-    InserimentoRighe righe = InserimentoAssegni(db);
+    // The file is read and checked whole before anything is written, without the archive's
+    // write lock: other clerks keep working while it is read, however slow the file or the
+    // gauge. The list is looked at now, so that a list gone or full is told before the file is
+    // read, and again under the lock, where the numbers are taken.
+    AssegniLetti letti;
+    const qint64 primoLetto = PrimoOrdinale(db, r);
     const QByteArray dataZero = DataArchivio::Testo(DataArchivio::Zero).toUtf8();
     const QString separatore(r.separatore);
     const QByteArray separatoreUtf8 = separatore.toUtf8();
@@ -509,102 +577,102 @@ int ImportaElenco(const Connessione& db, const RichiestaImportazione& r,
     std::optional<QByteArray> spazi[6];
     // Lines of one file mostly share a few dates: each is read once.
     QHash<QByteArray, QByteArray> dateLette;
-    int aggiunti = 0;
     qint64 numeroRiga = 0;
-    try {
-        for (RigheFile::Esito e; (e = testo.Prossima(riga)) != RigheFile::Esito::Fine;) {
-            ++numeroRiga;
-            // Even as a first line to skip: reading it whole is what is refused.
-            if (e == RigheFile::Esito::TroppoLunga)
-                Rifiuta(numeroRiga, Testo(T::RigaTroppoLunga).arg(RigaMassima));
-            if (numeroRiga == 1 && r.saltaPrimaRiga)
-                campi.clear();
-            else if (e == RigheFile::Esito::NonValida)
-                Rifiuta(numeroRiga, Testo(T::TestoNonUtf16));
-            else
-                Dividi(riga, QByteArrayView(separatoreUtf8), campi);
-            if (!campi.isEmpty()) {
-                if (campi.size() > CampiMassimi)
-                    Rifiuta(numeroRiga, Testo(T::OltreVentiCampi));
-                if (ordinale > 32767)
-                    Rifiuta(numeroRiga, Testo(T::ElencoSupererebbeMassimo));
-                // Every field's quotes pair, whether it is stored or not.
-                for (qsizetype i = 0; i < campi.size(); ++i)
-                    if (!Virgolette(campi[i]))
-                        Rifiuta(numeroRiga, Testo(T::VirgoletteSpaiate).arg(i + 1));
-                const auto campo = [&](int posizione, int quale) {
-                    return CampoRiga(campi, posizione, spazi[quale]).value_or(QByteArrayView());
-                };
-                // The text fields, as they are stored.
-                const int testi[] = {p.citta, p.intestazione, p.firma, p.causa};
-                QByteArrayView valori[4];
-                for (int k = 0; k < 4; ++k) {
-                    valori[k] = campo(testi[k], k);
-                    if (testi[k] && Controllo(valori[k]))
-                        Rifiuta(numeroRiga, Testo(T::CampoConCarattereControllo).arg(testi[k]));
-                    if (testi[k] && TestoConCaratteriNascosti(valori[k]))
-                        Rifiuta(numeroRiga, Testo(T::CampoConCarattereNascosto).arg(testi[k]));
-                }
-                qint64 importo = 0;
-                if (p.importo) {
-                    const QString testoImporto = QString::fromUtf8(campo(p.importo, 4));
-                    const std::optional<qint64> v = LeggiImporto(testoImporto, r.lingua);
-                    if (!v)
-                        Rifiuta(numeroRiga, Testo(T::ImportoNonValidoNelCampo).arg(p.importo));
-                    if (OltreCentesimi(testoImporto, r.lingua))
-                        Rifiuta(numeroRiga, Testo(T::ImportoOltreCentesimiNelCampo).arg(p.importo));
-                    if (ImportoNullo(*v))
-                        Rifiuta(numeroRiga, Testo(T::ImportoZeroNelCampo).arg(p.importo));
-                    importo = *v;
-                }
-                QByteArrayView data = dataZero;
-                if (p.data) {
-                    const QByteArray testoData = campo(p.data, 5).toByteArray();
-                    auto letta = dateLette.constFind(testoData);
-                    if (letta == dateLette.cend()) {
-                        const std::optional<QDate> v =
-                            LeggiData(QString::fromUtf8(testoData), r.lingua, r.oggi);
-                        if (!v)
-                            Rifiuta(numeroRiga, Testo(T::DataNonValidaNelCampo).arg(p.data));
-                        // A file of all different dates keeps no more than a few.
-                        if (dateLette.size() >= 512)
-                            dateLette.clear();
-                        letta = dateLette.insert(testoData, DataArchivio::Testo(*v).toUtf8());
-                    }
-                    data = *letta;
-                }
-                righe.Intero(r.elenco);
-                righe.Intero(ordinale);
-                righe.Intero(importo);
-                righe.TestoUtf8(data);
-                righe.TestoUtf8(Limitato(valori[0], LunghezzaCitta, T::CampoCitta, numeroRiga));
-                righe.TestoUtf8(
-                    Limitato(valori[1], LunghezzaIntestazione, T::CampoIntestazione, numeroRiga));
-                if (p.firma)
-                    righe.TestoUtf8(Limitato(valori[2], LunghezzaFirma, T::CampoFirma, numeroRiga));
-                else
-                    righe.Nullo();
-                if (p.causa)
-                    righe.TestoUtf8(
-                        Limitato(valori[3], LunghezzaCausa, T::CampoCausale, numeroRiga));
-                else
-                    righe.Nullo();
-                righe.FineRiga(numeroRiga);
-                ++ordinale;
-                ++aggiunti;
+    for (RigheFile::Esito e; (e = testo.Prossima(riga)) != RigheFile::Esito::Fine;) {
+        ++numeroRiga;
+        // Even as a first line to skip: reading it whole is what is refused.
+        if (e == RigheFile::Esito::TroppoLunga)
+            Rifiuta(numeroRiga, Testo(T::RigaTroppoLunga).arg(RigaMassima));
+        if (numeroRiga == 1 && r.saltaPrimaRiga)
+            campi.clear();
+        else if (e == RigheFile::Esito::NonValida)
+            Rifiuta(numeroRiga, Testo(T::TestoNonUtf16));
+        else
+            Dividi(riga, QByteArrayView(separatoreUtf8), campi);
+        if (!campi.isEmpty()) {
+            if (campi.size() > CampiMassimi)
+                Rifiuta(numeroRiga, Testo(T::OltreVentiCampi));
+            if (primoLetto + letti.Quanti() > 32767)
+                Rifiuta(numeroRiga, Testo(T::ElencoSupererebbeMassimo));
+            // Every field's quotes pair, whether it is stored or not.
+            for (qsizetype i = 0; i < campi.size(); ++i)
+                if (!Virgolette(campi[i]))
+                    Rifiuta(numeroRiga, Testo(T::VirgoletteSpaiate).arg(i + 1));
+            const auto campo = [&](int posizione, int quale) {
+                return CampoRiga(campi, posizione, spazi[quale]).value_or(QByteArrayView());
+            };
+            // The text fields, as they are stored.
+            const int testi[] = {p.citta, p.intestazione, p.firma, p.causa};
+            QByteArrayView valori[4];
+            for (int k = 0; k < 4; ++k) {
+                valori[k] = campo(testi[k], k);
+                if (testi[k] && Controllo(valori[k]))
+                    Rifiuta(numeroRiga, Testo(T::CampoConCarattereControllo).arg(testi[k]));
+                if (testi[k] && TestoConCaratteriNascosti(valori[k]))
+                    Rifiuta(numeroRiga, Testo(T::CampoConCarattereNascosto).arg(testi[k]));
             }
-            if (avanzamento)
-                avanzamento(testo.Letti(), lunghezza);
+            qint64 importo = 0;
+            if (p.importo) {
+                const QString testoImporto = QString::fromUtf8(campo(p.importo, 4));
+                const std::optional<qint64> v = LeggiImporto(testoImporto, r.lingua);
+                if (!v)
+                    Rifiuta(numeroRiga, Testo(T::ImportoNonValidoNelCampo).arg(p.importo));
+                if (OltreCentesimi(testoImporto, r.lingua))
+                    Rifiuta(numeroRiga, Testo(T::ImportoOltreCentesimiNelCampo).arg(p.importo));
+                if (ImportoNullo(*v))
+                    Rifiuta(numeroRiga, Testo(T::ImportoZeroNelCampo).arg(p.importo));
+                importo = *v;
+            }
+            QByteArrayView data = dataZero;
+            if (p.data) {
+                const QByteArray testoData = campo(p.data, 5).toByteArray();
+                auto letta = dateLette.constFind(testoData);
+                if (letta == dateLette.cend()) {
+                    const std::optional<QDate> v =
+                        LeggiData(QString::fromUtf8(testoData), r.lingua, r.oggi);
+                    if (!v)
+                        Rifiuta(numeroRiga, Testo(T::DataNonValidaNelCampo).arg(p.data));
+                    // A file of all different dates keeps no more than a few.
+                    if (dateLette.size() >= 512)
+                        dateLette.clear();
+                    letta = dateLette.insert(testoData, DataArchivio::Testo(*v).toUtf8());
+                }
+                data = *letta;
+            }
+            const std::optional<QByteArrayView> celle[AssegniLetti::Testi] = {
+                data,
+                Limitato(valori[0], LunghezzaCitta, T::CampoCitta, numeroRiga),
+                Limitato(valori[1], LunghezzaIntestazione, T::CampoIntestazione, numeroRiga),
+                p.firma
+                    ? std::optional(Limitato(valori[2], LunghezzaFirma, T::CampoFirma, numeroRiga))
+                    : std::nullopt,
+                p.causa ? std::optional(
+                              Limitato(valori[3], LunghezzaCausa, T::CampoCausale, numeroRiga))
+                        : std::nullopt,
+            };
+            letti.Aggiungi(numeroRiga, importo, celle);
         }
-        righe.Completa();
+        if (avanzamento)
+            avanzamento(testo.Letti(), lunghezza);
+    }
+    file.ControllaFine();
+
+    // The write: the lock from here to the end. Another clerk may have added to the list
+    // meanwhile; the numbers follow what the list holds now.
+    Transazione t(db);
+    const qint64 primo = PrimoOrdinale(db, r);
+    ControllaMassimo(letti, primo);
+    try {
+        InserimentoRighe righe = InserimentoAssegni(db);
+        letti.Scrivi(righe, r.elenco, primo);
     } catch (const ErroreRigaInserita& e) {
         throw ErroreImportazione(Testo(T::ErroreImportazione),
                                  Testo(T::RigaImportazione).arg(e.etichetta).arg(e.Messaggio()));
     }
-    file.ControllaFine();
 
     // What the list holds now, not what was sent: a trigger or a rule of the archive may have
     // kept some rows out.
+    const qint64 aggiunti = letti.Quanti();
     const qint64 scritti = AssegniDaOrdinale(db, r.elenco, primo);
     if (scritti != aggiunti)
         throw ErroreImportazione(Testo(T::ErroreImportazione),

@@ -16,7 +16,9 @@ class Connessione;
 
 // The import of a delimited text file into a list, shared by the import window and the
 // command line. Each non-blank line becomes one cheque, numbered after those already in the
-// list; the whole file goes in one transaction, so a fault in any line stores nothing.
+// list; the whole file goes in one transaction, so a fault in any line stores nothing. The file
+// is read and checked first, holding no lock of the archive; only its write takes the write
+// lock, so other clerks keep working while a long file is read.
 
 // The most fields a line may hold, and so the highest position of a field.
 inline constexpr int CampiMassimi = 20;

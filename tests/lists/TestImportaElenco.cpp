@@ -8,6 +8,7 @@
 #include "archive/Connessione.h"
 #include "archive/Dimostrazione.h"
 #include "archive/Elenchi.h"
+#include "archive/ErroreArchivio.h"
 #include "archive/Valori.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
@@ -412,6 +413,52 @@ TEST_P(Importazione, AFileChangedWhileReadIsRefusedAndStoresNothing) {
         EXPECT_TRUE(cambiato);
         EXPECT_TRUE(Contenuto().isEmpty());
     }
+}
+
+TEST_P(Importazione, AnotherClerkWritesWhileALongFileIsReadAndTheNumbersFollowHis) {
+    // 30,000 lines, read in several blocks; while they are read, another clerk on a connection
+    // of his own adds a cheque to the same list and one to another list, and changes one: none
+    // of them waits for the import, which takes its numbers after his.
+    QByteArray testo;
+    for (int k = 1; k <= 30000; ++k)
+        testo += QByteArray("Beneficiario dal nome lungo numero ") + QByteArray::number(k) + ",1\n";
+    File(testo);
+    const Connessione altro = Connessione::Apri(indirizzo);
+    const qint32 affitti = InserisciElenco(altro, "Affitti");
+    Assegno suo;
+    suo.elenco = elenco;
+    suo.data = QDate(2026, 2, 27);
+    suo.citta = "Lecce";
+    suo.intestazione = "Scritto durante l'importazione";
+    suo.importo = 990000;
+    int scritti = 0;
+    const auto avanza = [&](qint64 letti, qint64) {
+        if (scritti || letti < 100000)
+            return;
+        ++scritti;
+        try {
+            AggiungiAssegno(altro, suo);
+            Assegno affitto = suo;
+            affitto.elenco = affitti;
+            AggiungiAssegno(altro, affitto);
+            Assegno cambiato = affitto;
+            cambiato.importo = 5;
+            EXPECT_EQ(ModificaAssegno(altro, affitto, cambiato), EsitoAssegno::Fatto);
+            ++scritti;
+        } catch (const ErroreArchivio& e) {
+            ADD_FAILURE() << "the other clerk waited and failed: " << e.Testo().toStdString();
+        }
+    };
+    ASSERT_EQ(ImportaElenco(db, r, avanza), 30000);
+    EXPECT_EQ(scritti, 2);
+    const QList<Assegno> assegni = AssegniElenco(db, elenco);
+    ASSERT_EQ(assegni.size(), 30001);
+    EXPECT_EQ(assegni[0].intestazione, "Scritto durante l'importazione");
+    for (int i = 0; i < assegni.size(); ++i)
+        ASSERT_EQ(assegni[i].ordinale, i + 1) << i;
+    EXPECT_EQ(assegni[1].intestazione, "Beneficiario dal nome lungo numero 1");
+    EXPECT_EQ(assegni.constLast().intestazione, "Beneficiario dal nome lungo numero 30000");
+    EXPECT_EQ(AssegniElenco(db, affitti).size(), 1);
 }
 
 TEST_P(Importazione, TheCountIsWhatTheListHoldsAfterTheWrite) {

@@ -1,6 +1,8 @@
 #include "ArchivioProva.h"
 #include "DialoghiAnnotati.h"
 #include "StampaQString.h"
+#include "archive/Elenchi.h"
+#include "archive/ErroreArchivio.h"
 #include "base/Impostazioni.h"
 #include "base/Testi.h"
 #include "printing/ImportoLettere.h"
@@ -125,6 +127,59 @@ TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
         EXPECT_EQ(s.registro.mid(s.registro.size() - 2), (QStringList{"Fine", "Clessidra 0"}));
         EXPECT_EQ(script.RisposteRimaste(), 0);
     }
+}
+
+// While the run waits at the new-sheet question, another clerk on a connection of his own
+// adds to the list being printed and changes a cheque of it: the run holds no lock of the
+// archive, so neither waits, and it prints the list as it was when it started.
+class StampaMentreAltriScrivono : public ::testing::TestWithParam<MotoreProva> {
+protected:
+    ArchivioProva archivio{GetParam()};
+    SuperficieRegistrata s;
+    DialoghiScriptati script;
+};
+ENTRAMBI_I_MOTORI(StampaMentreAltriScrivono);
+
+TEST_P(StampaMentreAltriScrivono, NobodyWaitsForARunAtItsQuestion) {
+    const qint32 m = archivio.AggiungiModello(ModelloProva());
+    const qint32 e = archivio.AggiungiElenco(7);
+    const Connessione altro = Connessione::Apri(archivio.percorso);
+    int scritti = 0;
+    const auto scrive = [&] {
+        try {
+            Assegno a;
+            a.elenco = e;
+            a.data = QDate(2026, 3, 2);
+            a.citta = QStringLiteral("Lecce");
+            a.intestazione = QStringLiteral("Added meanwhile");
+            a.importo = 20000;
+            AggiungiAssegno(altro, a);
+            Assegno b = AssegniElenco(altro, e).constFirst();
+            Assegno cambiato = b;
+            cambiato.intestazione = QStringLiteral("Changed meanwhile %1").arg(scritti);
+            EXPECT_EQ(ModificaAssegno(altro, b, cambiato), EsitoAssegno::Fatto);
+            ++scritti;
+        } catch (const ErroreArchivio& errore) {
+            ADD_FAILURE() << "the other clerk waited and failed: " << errore.Testo().toStdString();
+        }
+    };
+    script.Rispondi(Risposta::OK, scrive);
+    script.Rispondi(Risposta::OK, scrive);
+    RichiestaStampa r;
+    r.elenco = e;
+    r.indiceModello = m;
+    r.archivio = archivio.db;
+    EXPECT_EQ(StampaElencoAssegni(r, s), FuocoStampa::Nessuno);
+    EXPECT_EQ(scritti, 2);
+    QStringList pagati;
+    for (const auto& t : s.testi)
+        if (t.testo.startsWith(QLatin1String("Payee")) ||
+            t.testo.contains(QLatin1String("meanwhile")))
+            if (t.x == ModelloProva().campi[CampoAssegno::Intestazione].x)
+                pagati << t.testo;
+    EXPECT_EQ(pagati, Payees(1, 7));
+    EXPECT_EQ(AssegniElenco(archivio.db, e).size(), 9);
+    EXPECT_EQ(script.RisposteRimaste(), 0);
 }
 
 // After a jam: the pages the printer dialog (or the command line) asks for are sheets of the

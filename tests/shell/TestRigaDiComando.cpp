@@ -901,6 +901,10 @@ TEST_F(Stampa, AFullTemporaryFolderIsNamedNotTheArchivesDisk) {
         "2",           "--city",     "3",       "--reason",  "4",
         "--append",    "--language", "it",      "--database"};
     ASSERT_EQ(Esegui(importa + QStringList{archivio}).stato, 0);
+    // The same lines again go into an empty list: in list 1 they would pass its 32767 cheques,
+    // which the import finds before it writes.
+    QStringList importaAltrove = importa;
+    importaAltrove[2] = QString::number(InserisciElenco(Connessione::Apri(archivio), "Vuoto"));
     DiscoPiccolo disco(cartella.Percorso("disco"), "8m");
     if (!disco.Montato())
         GTEST_SKIP() << "needs root to mount a small disk";
@@ -925,7 +929,7 @@ TEST_F(Stampa, AFullTemporaryFolderIsNamedNotTheArchivesDisk) {
           cartella.Percorso("r.pdf"), "--language", "it"},
          Testo(T::CartellaProvvisoriaPiena, Lingua::Italiano) + " " + cartella.Percorso("disco") +
              "\n"},
-        {"the archive's disk full too", importa + QStringList{sulDisco},
+        {"the archive's disk full too", importaAltrove + QStringList{sulDisco},
          Testo(T::DiscoArchivioPieno, Lingua::Italiano) + "\n"},
     };
     for (const auto& c : casi) {
