@@ -1958,383 +1958,378 @@ TEST_F(DueImpiegatiSuServer, AnArchiveWithoutTheTriggersWorksAndHearsOnceTheyAre
                            &uscita));
     EXPECT_EQ(uscita.trimmed(), "dettaglioelenco,elenchi,registrostampe,tipiassegni");
     EXPECT_TRUE(dialoghi.Testi().isEmpty());
-    // ---- cheques the print register holds as printed ----
+}
 
-    // The compilation window and the list catalogue on both engines, on a list two of whose
-    // cheques a print run recorded as a real run does: its start, a row a cheque, its end.
-    class Stampati : public Catalogo, public ::testing::WithParamInterface<MotoreProva> {
-    protected:
-        void SetUp() override {
-            motore = GetParam();
-            Catalogo::SetUp();
-            elenco = Elenchi::Elenco("Fornitori di marzo", 4);
-            altro = Elenchi::Elenco("Affitti", 2);
-            const QList<Assegno> assegni = AssegniElenco(db, elenco);
-            // Cheque 2 with a serial, cheque 4 without; 1 and 3 never printed.
-            stampe = StampaRun({assegni[1], assegni[3]}, {4000000123LL, std::nullopt});
-            StampaRun({AssegniElenco(db, altro)[0]}, {77});
-            righeRegistro = VerificaCatena(db).righe;
-            ASSERT_EQ(righeRegistro, 7);
-        }
-        QList<VoceRegistro> StampaRun(const QList<Assegno>& assegni,
-                                      const QList<std::optional<qint64>>& seriali) {
-            VoceRegistro inizio;
-            inizio.evento = EventoRegistro::Inizio;
-            inizio.elenco = assegni[0].elenco;
-            inizio.descrizioneElenco = *DescrizioneElenco(db, QString::number(assegni[0].elenco));
-            inizio.modello = QStringLiteral("Banca Popolare A4");
-            inizio.chiaveModello = 12;
-            inizio.destinazione = cartella.Percorso("assegni.pdf");
-            const qint64 run = AggiungiAlRegistro(db, {inizio}).first().voce;
-            QList<VoceRegistro> foglio;
-            for (int i = 0; i < assegni.size(); ++i) {
-                VoceRegistro v = inizio;
-                v.evento = EventoRegistro::Stampato;
-                v.esecuzione = run;
-                v.chiaveAssegno = assegni[i].indice;
-                v.assegno = assegni[i].ordinale;
-                v.intestazione = assegni[i].intestazione;
-                v.importo = assegni[i].importo;
-                v.data = assegni[i].data.toString("yyyy-MM-dd 00:00:00");
-                v.citta = assegni[i].citta;
-                v.causa = assegni[i].causa.value_or(QString());
-                v.foglio = 1;
-                v.seriale = seriali[i];
-                foglio << v;
-            }
-            const QList<VoceRegistro> scritte = AggiungiAlRegistro(db, foglio);
-            VoceRegistro fine = inizio;
-            fine.evento = EventoRegistro::Fine;
-            fine.esecuzione = run;
-            fine.foglio = 1;
-            fine.esito = EsitoFinita;
-            AggiungiAlRegistro(db, {fine});
-            return scritte;
-        }
-        // "dd/mm/yyyy hh:mm" (mm/dd in English) of a row's moment on this machine's clock.
-        static QString Quando(const VoceRegistro& v, ::Lingua l) {
-            const QDateTime t = QDateTime::fromString(v.momento, Qt::ISODateWithMs).toLocalTime();
-            return MostraData(t.date(), l) + " " + t.toString("HH:mm");
-        }
-        // The register's rows as they were written, and its chain whole.
-        void RegistroIntatto() {
-            const VerificaRegistro verifica = VerificaCatena(db);
-            EXPECT_TRUE(verifica.Integro()) << verifica.Messaggio().toStdString();
-            EXPECT_EQ(verifica.righe, righeRegistro);
-            for (const VoceRegistro& v : stampe) {
-                const std::optional<VoceRegistro> letta = VoceDelRegistro(db, v.voce);
-                ASSERT_TRUE(letta);
-                EXPECT_EQ(letta->intestazione, v.intestazione);
-                EXPECT_EQ(letta->importo, v.importo);
-                EXPECT_EQ(letta->hash, v.hash);
-            }
-            EXPECT_EQ(StampeDegliAssegni(
-                          db, {stampe[0].chiaveAssegno.value(), stampe[1].chiaveAssegno.value()})
-                          .size(),
-                      2);
-        }
-        qint32 elenco = 0;
-        qint32 altro = 0;
-        QList<VoceRegistro> stampe;
-        qint64 righeRegistro = 0;
-    };
+// ---- cheques the print register holds as printed ----
 
-    ENTRAMBI_I_MOTORI(Stampati);
-
-    TEST_P(Stampati, ModifyAndDeleteOfAPrintedChequeAskFirstAndNoChangesNothing) {
-        const QStringList prima = Contenuto(elenco);
-        for (::Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
-            Lingua(l);
-            const QString dueAsk =
-                Testo(T::StampatoModifica, l)
-                    .arg(
-                        "Beneficiario 2",
-                        Testo(T::StampaConSeriale, l).arg("2", Quando(stampe[0], l), "4000000123"));
-            const QString quattroAsk =
-                Testo(T::StampatoElimina, l)
-                    .arg("Beneficiario 4",
-                         Testo(T::StampaSenzaSeriale, l).arg("4", Quando(stampe[1], l)));
-            dialoghi.mostrati.clear();
-            Compila(elenco, [&](QWidget* w, QTableView* g) {
-                // A cheque never printed: Modify asks nothing.
-                ClicRiga(g, 0);
-                Clic(w, "cmdModifica");
-                EXPECT_TRUE(dialoghi.Testi().isEmpty());
-                EXPECT_TRUE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
-                Clic(w, "cmdAnnulla");
-                // A printed one: the question, and No leaves the window browsing on the same row.
-                for (const auto& [riga, pulsante, domanda] :
-                     {std::tuple{1, "cmdModifica", dueAsk},
-                      std::tuple{3, "cmdElimina", quattroAsk}}) {
-                    ClicRiga(g, riga);
-                    dialoghi.mostrati.clear();
-                    dialoghi.Rispondi(Risposta::No);
-                    Clic(w, pulsante);
-                    ASSERT_EQ(dialoghi.Testi(), QList<QString>{domanda}) << pulsante;
-                    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::SiNoAvviso);
-                    EXPECT_FALSE(Trova<QPushButton>(w, "cmdConferma")->isEnabled()) << pulsante;
-                    EXPECT_FALSE(Trova<QLineEdit>(w, "txtIntestazione")->isEnabled()) << pulsante;
-                    EXPECT_EQ(Casella(w, "txtIntestazione"),
-                              QString("Beneficiario %1").arg(riga + 1));
-                    EXPECT_EQ(Righe(g), 4);
-                }
-            });
-            EXPECT_EQ(Contenuto(elenco), prima);
+// The compilation window and the list catalogue on both engines, on a list two of whose
+// cheques a print run recorded as a real run does: its start, a row a cheque, its end.
+class Stampati : public Catalogo, public ::testing::WithParamInterface<MotoreProva> {
+protected:
+    void SetUp() override {
+        motore = GetParam();
+        Catalogo::SetUp();
+        elenco = Elenchi::Elenco("Fornitori di marzo", 4);
+        altro = Elenchi::Elenco("Affitti", 2);
+        const QList<Assegno> assegni = AssegniElenco(db, elenco);
+        // Cheque 2 with a serial, cheque 4 without; 1 and 3 never printed.
+        stampe = StampaRun({assegni[1], assegni[3]}, {4000000123LL, std::nullopt});
+        StampaRun({AssegniElenco(db, altro)[0]}, {77});
+        righeRegistro = VerificaCatena(db).righe;
+        ASSERT_EQ(righeRegistro, 7);
+    }
+    QList<VoceRegistro> StampaRun(const QList<Assegno>& assegni,
+                                  const QList<std::optional<qint64>>& seriali) {
+        VoceRegistro inizio;
+        inizio.evento = EventoRegistro::Inizio;
+        inizio.elenco = assegni[0].elenco;
+        inizio.descrizioneElenco = *DescrizioneElenco(db, QString::number(assegni[0].elenco));
+        inizio.modello = QStringLiteral("Banca Popolare A4");
+        inizio.chiaveModello = 12;
+        inizio.destinazione = cartella.Percorso("assegni.pdf");
+        const qint64 run = AggiungiAlRegistro(db, {inizio}).first().voce;
+        QList<VoceRegistro> foglio;
+        for (int i = 0; i < assegni.size(); ++i) {
+            VoceRegistro v = inizio;
+            v.evento = EventoRegistro::Stampato;
+            v.esecuzione = run;
+            v.chiaveAssegno = assegni[i].indice;
+            v.assegno = assegni[i].ordinale;
+            v.intestazione = assegni[i].intestazione;
+            v.importo = assegni[i].importo;
+            v.data = assegni[i].data.toString("yyyy-MM-dd 00:00:00");
+            v.citta = assegni[i].citta;
+            v.causa = assegni[i].causa.value_or(QString());
+            v.foglio = 1;
+            v.seriale = seriali[i];
+            foglio << v;
         }
-        RegistroIntatto();
+        const QList<VoceRegistro> scritte = AggiungiAlRegistro(db, foglio);
+        VoceRegistro fine = inizio;
+        fine.evento = EventoRegistro::Fine;
+        fine.esecuzione = run;
+        fine.foglio = 1;
+        fine.esito = EsitoFinita;
+        AggiungiAlRegistro(db, {fine});
+        return scritte;
+    }
+    // "dd/mm/yyyy hh:mm" (mm/dd in English) of a row's moment on this machine's clock.
+    static QString Quando(const VoceRegistro& v, ::Lingua l) {
+        const QDateTime t = QDateTime::fromString(v.momento, Qt::ISODateWithMs).toLocalTime();
+        return MostraData(t.date(), l) + " " + t.toString("HH:mm");
+    }
+    // The register's rows as they were written, and its chain whole.
+    void RegistroIntatto() {
+        const VerificaRegistro verifica = VerificaCatena(db);
+        EXPECT_TRUE(verifica.Integro()) << verifica.Messaggio().toStdString();
+        EXPECT_EQ(verifica.righe, righeRegistro);
+        for (const VoceRegistro& v : stampe) {
+            const std::optional<VoceRegistro> letta = VoceDelRegistro(db, v.voce);
+            ASSERT_TRUE(letta);
+            EXPECT_EQ(letta->intestazione, v.intestazione);
+            EXPECT_EQ(letta->importo, v.importo);
+            EXPECT_EQ(letta->hash, v.hash);
+        }
+        EXPECT_EQ(StampeDegliAssegni(
+                      db, {stampe[0].chiaveAssegno.value(), stampe[1].chiaveAssegno.value()})
+                      .size(),
+                  2);
+    }
+    qint32 elenco = 0;
+    qint32 altro = 0;
+    QList<VoceRegistro> stampe;
+    qint64 righeRegistro = 0;
+};
 
-        // Yes: the change and the deletion are made; the register keeps what was printed.
-        Lingua(Lingua::Italiano);
+ENTRAMBI_I_MOTORI(Stampati);
+
+TEST_P(Stampati, ModifyAndDeleteOfAPrintedChequeAskFirstAndNoChangesNothing) {
+    const QStringList prima = Contenuto(elenco);
+    for (::Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
+        Lingua(l);
+        const QString dueAsk =
+            Testo(T::StampatoModifica, l)
+                .arg("Beneficiario 2",
+                     Testo(T::StampaConSeriale, l).arg("2", Quando(stampe[0], l), "4000000123"));
+        const QString quattroAsk =
+            Testo(T::StampatoElimina, l)
+                .arg("Beneficiario 4",
+                     Testo(T::StampaSenzaSeriale, l).arg("4", Quando(stampe[1], l)));
         dialoghi.mostrati.clear();
         Compila(elenco, [&](QWidget* w, QTableView* g) {
-            ClicRiga(g, 1);
-            dialoghi.Rispondi(Risposta::Si);
-            Clic(w, "cmdModifica");
-            Scrivi(w, "txtIntestazione", "Bianchi Srl");
-            Clic(w, "cmdConferma");
-            ClicRiga(g, 3);
-            dialoghi.Rispondi(Risposta::Si);
-            Clic(w, "cmdElimina");
-            // A cheque never printed: the usual question, as before.
+            // A cheque never printed: Modify asks nothing.
             ClicRiga(g, 0);
-            dialoghi.Rispondi(Risposta::No);
-            Clic(w, "cmdElimina");
-        });
-        ASSERT_EQ(dialoghi.Testi().size(), 4) << dialoghi.Testi().join("|").toStdString();
-        EXPECT_EQ(dialoghi.Testi()[3], Testo(T::ConfermaEliminaRecord));
-        EXPECT_EQ(dialoghi.mostrati[3].stile, Stile::SiNo);
-        EXPECT_EQ(Contenuto(elenco),
-                  QStringList({"1 Beneficiario 1", "2 Bianchi Srl", "3 Beneficiario 3"}));
-        RegistroIntatto();
-        EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
-    }
-
-    TEST_P(Stampati, DeletingAListWithPrintedChequesAsksInTheRealBoxAndTheRegisterKeepsItsRows) {
-        DialoghiQt qt;
-        ImpostaDialoghi(&qt);
-        const QString righe =
-            Testo(T::StampaConSeriale).arg("2", Quando(stampe[0], Lingua::Italiano), "4000000123") +
-            "\n" + Testo(T::StampaSenzaSeriale).arg("4", Quando(stampe[1], Lingua::Italiano));
-        Elenco(QString::number(elenco));
-        {
-            BoxQt persona;
-            persona.Rispondi(BoxQt::Clic(QMessageBox::No));
-            Premi("cmdCancellaElenco");
-            ASSERT_EQ(persona.visti.size(), 1);
-            EXPECT_EQ(persona.visti[0].testo,
-                      Testo(T::StampatiElencoElimina).arg("Fornitori di marzo", "2", righe));
-            EXPECT_EQ(persona.visti[0].icona, QMessageBox::Warning);
-            EXPECT_EQ(persona.visti[0].pulsanti, QMessageBox::Yes | QMessageBox::No);
-        }
-        EXPECT_EQ(Contenuto(elenco).size(), 4);
-        EXPECT_EQ(txt->text(), QString::number(elenco));
-        {
-            BoxQt persona;
-            persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
-            persona.Rispondi(BoxQt::Tasto(Qt::Key_Return));
-            Premi("cmdCancellaElenco");
-            ASSERT_EQ(persona.visti.size(), 2);
-            EXPECT_EQ(persona.visti[1].testo, Testo(T::CancellazioneEseguita));
-        }
-        ImpostaDialoghi(&dialoghi);
-        EXPECT_FALSE(EsisteElenco(db, elenco));
-        EXPECT_TRUE(Contenuto(elenco).isEmpty());
-        EXPECT_EQ(Contenuto(altro).size(), 2);
-        RegistroIntatto();
-        // The list gone, the register still answers for its cheques by their list's number.
-        EXPECT_EQ(AssegniStampati(db, elenco).size(), 2);
-
-        // A list whose cheques were never printed asks the usual question.
-        const qint32 mai = Elenchi::Elenco("Mai stampato", 2);
-        Elenco(QString::number(mai));
-        dialoghi.Rispondi(Risposta::No);
-        Premi("cmdCancellaElenco");
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ConfermaEliminaElenco)});
-        EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::SiNo);
-    }
-
-    TEST(RigheStampe, ALongListOfPrintsIsCutWithACount) {
-        QList<VoceRegistro> stampe;
-        for (int i = 1; i <= 12; ++i) {
-            VoceRegistro v;
-            v.assegno = i;
-            v.momento = "2026-12-20T09:05:00.000+01:00";
-            v.seriale = 500 + i;
-            stampe << v;
-        }
-        const QStringList righe = RigheStampe(stampe, Lingua::Inglese, 10).split('\n');
-        ASSERT_EQ(righe.size(), 11);
-        EXPECT_TRUE(righe[0].startsWith("no. 1, printed on 12/20/2026 ")) << righe[0].toStdString();
-        EXPECT_TRUE(righe[9].endsWith("with serial 510")) << righe[9].toStdString();
-        EXPECT_EQ(righe[10], "… and 2 more prints");
-    }
-
-    // ---- work on a list reads the list, not the archive ----
-
-    // Every statement the list work runs on the cheques, read back through the store's own plan:
-    // on a file EXPLAIN QUERY PLAN, on a server EXPLAIN over the statistics of a table of many
-    // years. None may read the whole table; each that picks a list's cheques by its number does so
-    // through the index on the list and the number.
-    class PianiElenchi : public Elenchi, public ::testing::WithParamInterface<MotoreProva> {
-    protected:
-        void SetUp() override {
-            motore = GetParam();
-            Elenchi::SetUp();
-            // The demo's model, for the print run.
-            percorso = DimostrazioneProva(motore, cartella);
-            ASSERT_FALSE(percorso.isEmpty());
-            db = Connessione::Apri(percorso);
-        }
-        void TearDown() override {
-            Connessione::OsservaIstruzioni(nullptr);
-            Elenchi::TearDown();
-        }
-        bool Server() const { return GetParam() == MotoreProva::Server; }
-        // The store's plan of a statement, one line a step.
-        QStringList Piano(const QString& sql, const QVariantList& valori) {
-            QStringList righe;
-            const Cursore c =
-                db.Query((Server() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, valori);
-            for (Cursore c =
-                     db.Query((Server() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, valori);
-                 !c.EOF_(); c.MoveNext())
-                righe << c.Testo(c.Colonne().constLast());
-            return righe;
-        }
-    };
-    ENTRAMBI_I_MOTORI(PianiElenchi);
-
-    TEST_P(PianiElenchi, EveryStatementOnAListsChequesSearchesTheIndex) {
-        for (const char* f : {"ElAsse.rpt", "ElAsseEN.rpt"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ASSEGNI_REPORT "/") + f, cartella.Percorso(f)));
-        ElencoLungo(20000); // the years of an archive
-        const qint32 e = Elenco("Tre assegni", 3);
-        if (Server())
-            db.Esegui("ANALYZE");
-        QList<std::pair<QString, QVariantList>> istruzioni;
-        Connessione::OsservaIstruzioni([&](const QString& sql, const QVariantList& valori) {
-            if (sql.contains("DettaglioElenco", Qt::CaseInsensitive))
-                istruzioni.append({sql, valori});
-        });
-
-        // The compilation window: opened, a cheque added, one changed, the first deleted, the
-        // report printed.
-        Compila(e, [&](QWidget* w, QTableView* g) {
-            Clic(w, "cmdAggiungi");
-            Scrivi(w, "txtCittà", "Parma");
-            Scrivi(w, "txtData", "02/03/2026");
-            Scrivi(w, "txtIntestazione", "Aggiunto");
-            Scrivi(w, "txtImporto", "12");
-            Clic(w, "cmdConferma");
-            ClicRiga(g, 1);
             Clic(w, "cmdModifica");
-            Scrivi(w, "txtIntestazione", "Cambiato");
-            Clic(w, "cmdConferma");
-            ClicRiga(g, 0);
-            dialoghi.Rispondi(Risposta::Si);
-            Clic(w, "cmdElimina");
-            // The report, on a printer that writes a file.
-            QPrinter stampante(QPrinter::HighResolution);
-            stampante.setOutputFileName(cartella.Percorso("report.pdf"));
-            ImpostaStampanteReport(&stampante);
-            Clic(w, "cmdStampa");
-            ImpostaStampanteReport(nullptr);
-            EXPECT_TRUE(QFile::exists(cartella.Percorso("report.pdf")));
-        });
-        EXPECT_EQ(Contenuto(e), QStringList({"1 Cambiato", "2 Beneficiario 3", "3 Aggiunto"}));
-        // The print run, an import into the list, its copy and the copy's deletion.
-        RichiestaStampa stampa;
-        stampa.elenco = e;
-        stampa.indiceModello = CercaModello(db, "Banca Popolare A4").value();
-        stampa.archivio = db;
-        EXPECT_EQ(StampaElencoAssegni(stampa, superficie), FuocoStampa::Nessuno);
-        QFile file(cartella.Percorso("importa.txt"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write("Importato uno,5\nImportato due,6\n"), 32);
-        file.close();
-        RichiestaImportazione importa;
-        importa.file = file.fileName();
-        importa.elenco = e;
-        importa.posizioni.intestazione = 1;
-        importa.posizioni.importo = 2;
-        importa.oggi = QDate(2026, 3, 1);
-        EXPECT_EQ(ImportaElenco(db, importa), 2);
-        const Duplicato copia = DuplicaElenco(db, e, "Copia");
-        ASSERT_EQ(copia.esito, EsitoElenco::Fatto);
-        dialoghi.Rispondi(Risposta::Si);
-        EXPECT_TRUE(ComandoCancellaElenco(db, QString::number(copia.elenco)).svuota);
-        Connessione::OsservaIstruzioni(nullptr);
-        EXPECT_EQ(
-            dialoghi.Testi(),
-            QList<QString>({Testo(T::ConfermaEliminaRecord), Testo(T::CancellazioneEseguita),
-                            Testo(T::ConfermaEliminaElenco), Testo(T::CancellazioneEseguita)}));
-        EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
-        EXPECT_EQ(Contenuto(e).size(), 5);
-
-        // What each statement reads. A statement that names the table and picks nothing
-        // ("WHERE 1 = 0", an insertion of values) reads no row.
-        const QRegularExpression tuttaLaTabella(Server() ? R"(Seq Scan on "?DettaglioElenco)"
-                                                         : R"(^SCAN "?DettaglioElenco)",
-                                                QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpression perElenco(R"(\b"?Elenco"?\s*=\s*\?)");
-        int perIndice = 0;
-        QSet<QString> viste;
-        for (const auto& [sql, valori] : istruzioni) {
-            if (sql.contains("WHERE 1 = 0") || !sql.contains("WHERE"))
-                continue;
-            viste.insert(sql);
-            const QStringList piano = Piano(sql, valori);
-            const QString testo = sql.toStdString().c_str() + QString(" -> ") + piano.join(" | ");
-            for (const QString& passo : piano)
-                EXPECT_FALSE(tuttaLaTabella.match(passo.trimmed()).hasMatch())
-                    << testo.toStdString();
-            if (perElenco.match(sql).hasMatch()) {
-                EXPECT_TRUE(
-                    piano.join(' ').contains("DettaglioElenco_ElencoOrdinale", Qt::CaseInsensitive))
-                    << testo.toStdString();
-                ++perIndice;
+            EXPECT_TRUE(dialoghi.Testi().isEmpty());
+            EXPECT_TRUE(Trova<QPushButton>(w, "cmdConferma")->isEnabled());
+            Clic(w, "cmdAnnulla");
+            // A printed one: the question, and No leaves the window browsing on the same row.
+            for (const auto& [riga, pulsante, domanda] :
+                 {std::tuple{1, "cmdModifica", dueAsk}, std::tuple{3, "cmdElimina", quattroAsk}}) {
+                ClicRiga(g, riga);
+                dialoghi.mostrati.clear();
+                dialoghi.Rispondi(Risposta::No);
+                Clic(w, pulsante);
+                ASSERT_EQ(dialoghi.Testi(), QList<QString>{domanda}) << pulsante;
+                EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::SiNoAvviso);
+                EXPECT_FALSE(Trova<QPushButton>(w, "cmdConferma")->isEnabled()) << pulsante;
+                EXPECT_FALSE(Trova<QLineEdit>(w, "txtIntestazione")->isEnabled()) << pulsante;
+                EXPECT_EQ(Casella(w, "txtIntestazione"), QString("Beneficiario %1").arg(riga + 1));
+                EXPECT_EQ(Righe(g), 4);
             }
-        }
-        // The grid, the number of the next cheque, the renumbering after the deletion, the report,
-        // the print, the import's count, the copy, the deletion of the list and its question.
-        EXPECT_GE(perIndice, 9) << QStringList(viste.begin(), viste.end()).join("\n").toStdString();
+        });
+        EXPECT_EQ(Contenuto(elenco), prima);
     }
+    RegistroIntatto();
 
-    // ---- looks ----
+    // Yes: the change and the deletion are made; the register keeps what was printed.
+    Lingua(Lingua::Italiano);
+    dialoghi.mostrati.clear();
+    Compila(elenco, [&](QWidget* w, QTableView* g) {
+        ClicRiga(g, 1);
+        dialoghi.Rispondi(Risposta::Si);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtIntestazione", "Bianchi Srl");
+        Clic(w, "cmdConferma");
+        ClicRiga(g, 3);
+        dialoghi.Rispondi(Risposta::Si);
+        Clic(w, "cmdElimina");
+        // A cheque never printed: the usual question, as before.
+        ClicRiga(g, 0);
+        dialoghi.Rispondi(Risposta::No);
+        Clic(w, "cmdElimina");
+    });
+    ASSERT_EQ(dialoghi.Testi().size(), 4) << dialoghi.Testi().join("|").toStdString();
+    EXPECT_EQ(dialoghi.Testi()[3], Testo(T::ConfermaEliminaRecord));
+    EXPECT_EQ(dialoghi.mostrati[3].stile, Stile::SiNo);
+    EXPECT_EQ(Contenuto(elenco),
+              QStringList({"1 Beneficiario 1", "2 Bianchi Srl", "3 Beneficiario 3"}));
+    RegistroIntatto();
+    EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
+}
 
-    TEST_F(Elenchi, WindowsInBothLanguages) {
-        const QString chiesta = qEnvironmentVariable("ASSEGNI_SHOTS");
-        const QString cartellaFoto = chiesta.isEmpty() ? cartella.Percorso("foto") : chiesta;
-        ASSERT_TRUE(QDir().mkpath(cartellaFoto));
-        const qint32 e = Elenchi::Elenco("Stipendi del personale - dicembre 2026", 9);
-        auto foto = [&](QWidget* w, const QString& nome) {
-            NienteTagliato(w, nome);
-            EXPECT_TRUE(w->grab().save(cartellaFoto + "/" + nome + ".png")) << nome.toStdString();
-        };
-        for (::Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
-            Lingua(l);
-            const QString s = l == Lingua::Italiano ? "-it" : "-en";
-            Compila(e, [&](QWidget* w, QTableView* g) {
-                ClicRiga(g, 1);
-                foto(w, "frmCompilaElenco" + s);
-            });
-            FrmNuovoElencoAssegni n(db);
-            n.show();
-            foto(&n, "frmNuovoElencoAssegni" + s);
-            FrmCopiaElenco c(db);
-            AllaProssimaFinestra([&](QWidget* w) {
-                foto(w, "frmCopiaElenco" + s);
-                Clic(w, "cmdAnnulla");
-            });
-            c.Avvia(e);
-            FrmModificaElencoAssegni m(db);
-            AllaProssimaFinestra([&](QWidget* w) {
-                foto(w, "frmModificaElencoAssegni" + s);
-                Clic(w, "cmdAnnulla");
-            });
-            m.Avvia(e);
-        }
-        EXPECT_TRUE(dialoghi.Testi().isEmpty());
+TEST_P(Stampati, DeletingAListWithPrintedChequesAsksInTheRealBoxAndTheRegisterKeepsItsRows) {
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    const QString righe =
+        Testo(T::StampaConSeriale).arg("2", Quando(stampe[0], Lingua::Italiano), "4000000123") +
+        "\n" + Testo(T::StampaSenzaSeriale).arg("4", Quando(stampe[1], Lingua::Italiano));
+    Elenco(QString::number(elenco));
+    {
+        BoxQt persona;
+        persona.Rispondi(BoxQt::Clic(QMessageBox::No));
+        Premi("cmdCancellaElenco");
+        ASSERT_EQ(persona.visti.size(), 1);
+        EXPECT_EQ(persona.visti[0].testo,
+                  Testo(T::StampatiElencoElimina).arg("Fornitori di marzo", "2", righe));
+        EXPECT_EQ(persona.visti[0].icona, QMessageBox::Warning);
+        EXPECT_EQ(persona.visti[0].pulsanti, QMessageBox::Yes | QMessageBox::No);
     }
+    EXPECT_EQ(Contenuto(elenco).size(), 4);
+    EXPECT_EQ(txt->text(), QString::number(elenco));
+    {
+        BoxQt persona;
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
+        persona.Rispondi(BoxQt::Tasto(Qt::Key_Return));
+        Premi("cmdCancellaElenco");
+        ASSERT_EQ(persona.visti.size(), 2);
+        EXPECT_EQ(persona.visti[1].testo, Testo(T::CancellazioneEseguita));
+    }
+    ImpostaDialoghi(&dialoghi);
+    EXPECT_FALSE(EsisteElenco(db, elenco));
+    EXPECT_TRUE(Contenuto(elenco).isEmpty());
+    EXPECT_EQ(Contenuto(altro).size(), 2);
+    RegistroIntatto();
+    // The list gone, the register still answers for its cheques by their list's number.
+    EXPECT_EQ(AssegniStampati(db, elenco).size(), 2);
+
+    // A list whose cheques were never printed asks the usual question.
+    const qint32 mai = Elenchi::Elenco("Mai stampato", 2);
+    Elenco(QString::number(mai));
+    dialoghi.Rispondi(Risposta::No);
+    Premi("cmdCancellaElenco");
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::ConfermaEliminaElenco)});
+    EXPECT_EQ(dialoghi.mostrati[0].stile, Stile::SiNo);
+}
+
+TEST(RigheStampe, ALongListOfPrintsIsCutWithACount) {
+    QList<VoceRegistro> stampe;
+    for (int i = 1; i <= 12; ++i) {
+        VoceRegistro v;
+        v.assegno = i;
+        v.momento = "2026-12-20T09:05:00.000+01:00";
+        v.seriale = 500 + i;
+        stampe << v;
+    }
+    const QStringList righe = RigheStampe(stampe, Lingua::Inglese, 10).split('\n');
+    ASSERT_EQ(righe.size(), 11);
+    EXPECT_TRUE(righe[0].startsWith("no. 1, printed on 12/20/2026 ")) << righe[0].toStdString();
+    EXPECT_TRUE(righe[9].endsWith("with serial 510")) << righe[9].toStdString();
+    EXPECT_EQ(righe[10], "… and 2 more prints");
+}
+
+// ---- work on a list reads the list, not the archive ----
+
+// Every statement the list work runs on the cheques, read back through the store's own plan:
+// on a file EXPLAIN QUERY PLAN, on a server EXPLAIN over the statistics of a table of many
+// years. None may read the whole table; each that picks a list's cheques by its number does so
+// through the index on the list and the number.
+class PianiElenchi : public Elenchi, public ::testing::WithParamInterface<MotoreProva> {
+protected:
+    void SetUp() override {
+        motore = GetParam();
+        Elenchi::SetUp();
+        // The demo's model, for the print run.
+        percorso = DimostrazioneProva(motore, cartella);
+        ASSERT_FALSE(percorso.isEmpty());
+        db = Connessione::Apri(percorso);
+    }
+    void TearDown() override {
+        Connessione::OsservaIstruzioni(nullptr);
+        Elenchi::TearDown();
+    }
+    bool Server() const { return GetParam() == MotoreProva::Server; }
+    // The store's plan of a statement, one line a step.
+    QStringList Piano(const QString& sql, const QVariantList& valori) {
+        QStringList righe;
+        const Cursore c = db.Query((Server() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, valori);
+        for (Cursore c = db.Query((Server() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, valori);
+             !c.EOF_(); c.MoveNext())
+            righe << c.Testo(c.Colonne().constLast());
+        return righe;
+    }
+};
+ENTRAMBI_I_MOTORI(PianiElenchi);
+
+TEST_P(PianiElenchi, EveryStatementOnAListsChequesSearchesTheIndex) {
+    for (const char* f : {"ElAsse.rpt", "ElAsseEN.rpt"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ASSEGNI_REPORT "/") + f, cartella.Percorso(f)));
+    ElencoLungo(20000); // the years of an archive
+    const qint32 e = Elenco("Tre assegni", 3);
+    if (Server())
+        db.Esegui("ANALYZE");
+    QList<std::pair<QString, QVariantList>> istruzioni;
+    Connessione::OsservaIstruzioni([&](const QString& sql, const QVariantList& valori) {
+        if (sql.contains("DettaglioElenco", Qt::CaseInsensitive))
+            istruzioni.append({sql, valori});
+    });
+
+    // The compilation window: opened, a cheque added, one changed, the first deleted, the
+    // report printed.
+    Compila(e, [&](QWidget* w, QTableView* g) {
+        Clic(w, "cmdAggiungi");
+        Scrivi(w, "txtCittà", "Parma");
+        Scrivi(w, "txtData", "02/03/2026");
+        Scrivi(w, "txtIntestazione", "Aggiunto");
+        Scrivi(w, "txtImporto", "12");
+        Clic(w, "cmdConferma");
+        ClicRiga(g, 1);
+        Clic(w, "cmdModifica");
+        Scrivi(w, "txtIntestazione", "Cambiato");
+        Clic(w, "cmdConferma");
+        ClicRiga(g, 0);
+        dialoghi.Rispondi(Risposta::Si);
+        Clic(w, "cmdElimina");
+        // The report, on a printer that writes a file.
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFileName(cartella.Percorso("report.pdf"));
+        ImpostaStampanteReport(&stampante);
+        Clic(w, "cmdStampa");
+        ImpostaStampanteReport(nullptr);
+        EXPECT_TRUE(QFile::exists(cartella.Percorso("report.pdf")));
+    });
+    EXPECT_EQ(Contenuto(e), QStringList({"1 Cambiato", "2 Beneficiario 3", "3 Aggiunto"}));
+    // The print run, an import into the list, its copy and the copy's deletion.
+    RichiestaStampa stampa;
+    stampa.elenco = e;
+    stampa.indiceModello = CercaModello(db, "Banca Popolare A4").value();
+    stampa.archivio = db;
+    EXPECT_EQ(StampaElencoAssegni(stampa, superficie), FuocoStampa::Nessuno);
+    QFile file(cartella.Percorso("importa.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("Importato uno,5\nImportato due,6\n"), 32);
+    file.close();
+    RichiestaImportazione importa;
+    importa.file = file.fileName();
+    importa.elenco = e;
+    importa.posizioni.intestazione = 1;
+    importa.posizioni.importo = 2;
+    importa.oggi = QDate(2026, 3, 1);
+    EXPECT_EQ(ImportaElenco(db, importa), 2);
+    const Duplicato copia = DuplicaElenco(db, e, "Copia");
+    ASSERT_EQ(copia.esito, EsitoElenco::Fatto);
+    dialoghi.Rispondi(Risposta::Si);
+    EXPECT_TRUE(ComandoCancellaElenco(db, QString::number(copia.elenco)).svuota);
+    Connessione::OsservaIstruzioni(nullptr);
+    EXPECT_EQ(dialoghi.Testi(),
+              QList<QString>({Testo(T::ConfermaEliminaRecord), Testo(T::CancellazioneEseguita),
+                              Testo(T::ConfermaEliminaElenco), Testo(T::CancellazioneEseguita)}));
+    EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
+    EXPECT_EQ(Contenuto(e).size(), 5);
+
+    // What each statement reads. A statement that names the table and picks nothing
+    // ("WHERE 1 = 0", an insertion of values) reads no row.
+    const QRegularExpression tuttaLaTabella(Server() ? R"(Seq Scan on "?DettaglioElenco)"
+                                                     : R"(^SCAN "?DettaglioElenco)",
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression perElenco(R"(\b"?Elenco"?\s*=\s*\?)");
+    int perIndice = 0;
+    QSet<QString> viste;
+    for (const auto& [sql, valori] : istruzioni) {
+        if (sql.contains("WHERE 1 = 0") || !sql.contains("WHERE"))
+            continue;
+        viste.insert(sql);
+        const QStringList piano = Piano(sql, valori);
+        const QString testo = sql.toStdString().c_str() + QString(" -> ") + piano.join(" | ");
+        for (const QString& passo : piano)
+            EXPECT_FALSE(tuttaLaTabella.match(passo.trimmed()).hasMatch()) << testo.toStdString();
+        if (perElenco.match(sql).hasMatch()) {
+            EXPECT_TRUE(
+                piano.join(' ').contains("DettaglioElenco_ElencoOrdinale", Qt::CaseInsensitive))
+                << testo.toStdString();
+            ++perIndice;
+        }
+    }
+    // The grid, the number of the next cheque, the renumbering after the deletion, the report,
+    // the print, the import's count, the copy, the deletion of the list and its question.
+    EXPECT_GE(perIndice, 9) << QStringList(viste.begin(), viste.end()).join("\n").toStdString();
+}
+
+// ---- looks ----
+
+TEST_F(Elenchi, WindowsInBothLanguages) {
+    const QString chiesta = qEnvironmentVariable("ASSEGNI_SHOTS");
+    const QString cartellaFoto = chiesta.isEmpty() ? cartella.Percorso("foto") : chiesta;
+    ASSERT_TRUE(QDir().mkpath(cartellaFoto));
+    const qint32 e = Elenchi::Elenco("Stipendi del personale - dicembre 2026", 9);
+    auto foto = [&](QWidget* w, const QString& nome) {
+        NienteTagliato(w, nome);
+        EXPECT_TRUE(w->grab().save(cartellaFoto + "/" + nome + ".png")) << nome.toStdString();
+    };
+    for (::Lingua l : {Lingua::Italiano, Lingua::Inglese}) {
+        Lingua(l);
+        const QString s = l == Lingua::Italiano ? "-it" : "-en";
+        Compila(e, [&](QWidget* w, QTableView* g) {
+            ClicRiga(g, 1);
+            foto(w, "frmCompilaElenco" + s);
+        });
+        FrmNuovoElencoAssegni n(db);
+        n.show();
+        foto(&n, "frmNuovoElencoAssegni" + s);
+        FrmCopiaElenco c(db);
+        AllaProssimaFinestra([&](QWidget* w) {
+            foto(w, "frmCopiaElenco" + s);
+            Clic(w, "cmdAnnulla");
+        });
+        c.Avvia(e);
+        FrmModificaElencoAssegni m(db);
+        AllaProssimaFinestra([&](QWidget* w) {
+            foto(w, "frmModificaElencoAssegni" + s);
+            Clic(w, "cmdAnnulla");
+        });
+        m.Avvia(e);
+    }
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
+}
 
 } // namespace
