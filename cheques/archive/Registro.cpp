@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QSysInfo>
+#include <algorithm>
 #include <functional>
 #include <pwd.h>
 #include <unistd.h>
@@ -265,15 +266,25 @@ QList<VoceRegistro> AssegniStampati(const Connessione& db, qint32 elenco) {
 QList<VoceRegistro> StampeDegliAssegni(const Connessione& db, const QList<qint32>& chiavi) {
     if (chiavi.isEmpty() || !HaRegistro(db))
         return {};
-    QStringList segni;
-    QVariantList valori;
-    for (qint32 k : chiavi) {
-        segni << QStringLiteral("?");
-        valori << k;
+    // A run's list may hold more cheques than a statement takes values: a few hundred at a
+    // time, each looked up by its index.
+    constexpr qsizetype PerLettura = 500;
+    QList<VoceRegistro> voci;
+    for (qsizetype da = 0; da < chiavi.size(); da += PerLettura) {
+        QStringList segni;
+        QVariantList valori;
+        for (qint32 k : chiavi.mid(da, PerLettura)) {
+            segni << QStringLiteral("?");
+            valori << k;
+        }
+        voci << Leggi(
+            db, QStringLiteral("r.ChiaveAssegno IN (%1) AND ").arg(segni.join(u',')) + SulleCarte,
+            valori);
     }
-    return Leggi(db,
-                 QStringLiteral("r.ChiaveAssegno IN (%1) AND ").arg(segni.join(u',')) + SulleCarte,
-                 valori);
+    if (chiavi.size() > PerLettura)
+        std::sort(voci.begin(), voci.end(),
+                  [](const VoceRegistro& a, const VoceRegistro& b) { return a.voce < b.voce; });
+    return voci;
 }
 
 std::optional<qint64> UltimoSeriale(const Connessione& db, const QString& modello) {
@@ -321,6 +332,17 @@ QList<VoceRegistro> StampeDelSeriale(const Connessione& db, qint64 seriale,
     return Leggi(db, dove, valori);
 }
 
+VoceRegistro VoceAnnullo(const VoceRegistro& stampa, const QString& motivo) {
+    VoceRegistro annullo = stampa;
+    annullo.evento = EventoRegistro::Annullato;
+    annullo.esecuzione.reset();
+    annullo.destinazione.clear();
+    annullo.riferimento = stampa.voce;
+    annullo.motivo = motivo;
+    annullo.esito.clear();
+    return annullo;
+}
+
 VoceRegistro AnnullaModulo(const Connessione& db, qint64 voce, const QString& motivo) {
     RichiediRegistro(db);
     // The check and the void in one writing transaction: two clerks cannot void one form twice.
@@ -332,14 +354,7 @@ VoceRegistro AnnullaModulo(const Connessione& db, qint64 voce, const QString& mo
         throw ErroreArchivio(Testo(T::VoceNonStampa).arg(voce));
     if (!Leggi(db, QStringLiteral("r.Riferimento = ? AND r.Evento = 'voided'"), {voce}).isEmpty())
         throw ErroreArchivio(Testo(T::ModuloGiaAnnullato).arg(voce));
-    VoceRegistro annullo = *stampa;
-    annullo.evento = EventoRegistro::Annullato;
-    annullo.esecuzione.reset();
-    annullo.destinazione.clear();
-    annullo.riferimento = voce;
-    annullo.motivo = motivo;
-    annullo.esito.clear();
-    const VoceRegistro scritta = AggiungiAlRegistro(db, {annullo}).first();
+    const VoceRegistro scritta = AggiungiAlRegistro(db, {VoceAnnullo(*stampa, motivo)}).first();
     transazione.Conferma();
     return scritta;
 }

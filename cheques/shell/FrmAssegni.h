@@ -78,6 +78,11 @@ private:
     void DaiFuoco(FuocoStampa fuoco);
     void SeguiModello(const EsitoModelli& esito);
     void SeguiElenco(const EsitoComandoElenco& esito);
+    // The model that prints is `modello` now: when it is another one, the first serial box
+    // proposes the form after the last printed with it (empty when none was).
+    void CambiaModello(qint32 modello);
+    // The first serial box proposes the form after the last printed with the model.
+    void ProponiSeriale();
     // What the print commands print, as the controls say now.
     // The request of the boxes read; nothing when a box was refused (its focus given).
     std::optional<RichiestaStampa> RichiestaAssegni();
@@ -95,6 +100,8 @@ private:
     QLineEdit* txtElencoAssegni;
     QPushButton* cmdHelp;
     QLabel* lblDecodElenco;
+    QLabel* lblPrimoSeriale;
+    QLineEdit* txtPrimoSeriale;
     QLabel* lblPrimoFoglio;
     QLineEdit* txtPrimoFoglio;
     QCheckBox* chkPretestata;

@@ -122,8 +122,9 @@ protected:
                       QStringLiteral("  BANCA d'italia "),
                       QStringLiteral("--pdf"),
                       pdf};
+        // The tests print one list again and again: each time after the first, a reprint.
         if (comando == QLatin1String("print-cheques"))
-            a << QStringLiteral("--list") << QString::number(elenco);
+            a << QStringLiteral("--reprint") << QStringLiteral("--list") << QString::number(elenco);
         return a;
     }
 

@@ -1025,10 +1025,15 @@ TEST_F(FinestraDaUtente, TheDesktopsKeysReachTheirCommandsInBothLanguages) {
 
         Scegli();
         superficie = SuperficieRegistrata();
+        // The list printed in the first language is in the register: printed again, as reprints.
+        const bool ristampa = lingua == Lingua::Inglese;
+        if (ristampa)
+            dialoghi.Rispondi(Risposta::Si);
         dialoghi.Rispondi(Risposta::OK);
         attiva();
         QTest::keyClick(f.get(), Qt::Key_P, Qt::ControlModifier);
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio, lingua)});
+        ASSERT_EQ(dialoghi.Testi().size(), ristampa ? 2 : 1);
+        EXPECT_EQ(dialoghi.Testi().last(), Testo(T::InserireNuovoFoglio, lingua));
         EXPECT_EQ(superficie.documentiChiusi, 2);
 
         attiva();
@@ -1101,12 +1106,15 @@ TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
     Scegli();
     DialoghiQt qt;
     ImpostaDialoghi(&qt);
+    // The second run prints the list again: Yes to the reprint first.
     struct Caso {
         QList<BoxQt::Gesto> risposte;
         int fogli;
     } casi[] = {
         {{BoxQt::Clic(QMessageBox::Ok), BoxQt::Tasto(Qt::Key_Return)}, 3},
-        {{BoxQt::Clic(QMessageBox::Ok), BoxQt::Clic(QMessageBox::Cancel)}, 2},
+        {{BoxQt::Clic(QMessageBox::Yes), BoxQt::Clic(QMessageBox::Ok),
+          BoxQt::Clic(QMessageBox::Cancel)},
+         2},
     };
     for (const Caso& c : casi) {
         superficie = SuperficieRegistrata();
@@ -1114,7 +1122,9 @@ TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
         for (const BoxQt::Gesto& g : c.risposte)
             persona.Rispondi(g);
         QTest::mouseClick(stampa, Qt::LeftButton);
-        ASSERT_EQ(persona.visti.size(), 2);
+        ASSERT_EQ(persona.visti.size(), c.risposte.size());
+        if (persona.visti.size() == 3)
+            persona.visti.removeFirst();
         for (const BoxQt::Visto& v : persona.visti) {
             EXPECT_EQ(v.testo, Testo(T::InserireNuovoFoglio));
             EXPECT_EQ(v.titolo, Testo(T::TitoloMessaggi));
@@ -1479,12 +1489,15 @@ TEST_F(Calibrazioni, PrintingFromThePreviewMovesTheSheetsByThePrinterChosenThere
         int fogli;
     } casi[] = {{"mnuStampaAnteprimaAssegni", "cmdStampa", 2},
                 {"mnuStampaAnteprimaMaschera", "cmdStampaMaschera", 1}};
+    int stampe = 0; // of the list: from the second on, reprints
     for (const auto& c : casi) {
         for (const QString& scelta :
              {QStringLiteral("Magazzino"), QString(), QStringLiteral("Ufficio")}) {
             const std::string caso = std::string(c.voce) + " → " + scelta.toStdString();
             superficie = SuperficieRegistrata();
             superficie.nomeStampante = scelta;
+            if (c.pulsante == std::string("cmdStampa") && stampe++ > 0)
+                dialoghi.Rispondi(Risposta::Si);
             for (int i = 1; i < c.fogli; ++i)
                 dialoghi.Rispondi(Risposta::OK);
             QTest::mouseClick(Controllo<QPushButton>(f.get(), c.pulsante), Qt::LeftButton);
@@ -1517,8 +1530,11 @@ TEST_F(FinestraDaUtente, AmountProtectionIsAMenuChoiceKeptInTheSettings) {
     EXPECT_TRUE(voce->isCheckable());
     EXPECT_FALSE(voce->isChecked());
     Scegli();
+    int stampe = 0; // the list printed again is a reprint
     auto asterischi = [&] {
         superficie = SuperficieRegistrata();
+        if (stampe++ > 0)
+            dialoghi.Rispondi(Risposta::Si);
         dialoghi.Rispondi(Risposta::OK);
         QTest::mouseClick(stampa, Qt::LeftButton);
         EXPECT_EQ(superficie.documentiChiusi, 2);
