@@ -213,11 +213,6 @@ QList<VoceRegistro> AggiungiAlRegistro(const Connessione& db, QList<VoceRegistro
     static const QString utente = Login();
     static const QString macchina = QSysInfo::machineHostName();
 
-    QStringList segnaposti;
-    for (qsizetype i = 0; i < Colonne().size(); ++i)
-        segnaposti << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO RegistroStampe (%1) VALUES (%2)")
-                            .arg(NomiColonne(), segnaposti.join(u','));
     for (VoceRegistro& v : voci) {
         v.voce = ++voce;
         if (v.evento == EventoRegistro::Inizio)
@@ -229,10 +224,22 @@ QList<VoceRegistro> AggiungiAlRegistro(const Connessione& db, QList<VoceRegistro
         v.hashPrecedente = hash;
         v.hash = HashVoce(v);
         hash = v.hash;
+    }
+    // A sheet's rows in one statement: preparing it costs more than the rows it writes. Long
+    // lists of rows go in statements of a bounded number of values.
+    constexpr qsizetype RighePerIstruzione = 200;
+    const QString riga =
+        u'(' + QStringList(Colonne().size(), QStringLiteral("?")).join(u',') + u')';
+    for (qsizetype da = 0; da < voci.size(); da += RighePerIstruzione) {
+        const qsizetype quante = std::min(RighePerIstruzione, voci.size() - da);
         QVariantList valori;
-        for (const ColonnaRegistro& c : Colonne())
-            valori << c.valore(v);
-        db.Esegui(sql, valori);
+        valori.reserve(quante * Colonne().size());
+        for (qsizetype i = da; i < da + quante; ++i)
+            for (const ColonnaRegistro& c : Colonne())
+                valori << c.valore(voci[i]);
+        db.Esegui(QStringLiteral("INSERT INTO RegistroStampe (%1) VALUES %2")
+                      .arg(NomiColonne(), QStringList(quante, riga).join(u',')),
+                  valori);
     }
     transazione.Conferma();
     return voci;
