@@ -44,6 +44,20 @@ struct ColonneAssegno {
     int indice, ordinale, importo, data, citta, intestazione, firma, causa;
 };
 
+// A cheque's row as read, every column: the run holds its list's rows once checked, so that no
+// reading is open on the archive while the register is written (on a file an open reading
+// would keep other programs from writing while the clerk loads a sheet).
+struct RigaAssegno {
+    explicit RigaAssegno(const LettoreRighe& riga) {
+        valori.reserve(riga.Colonne().size());
+        for (int i = 0; i < int(riga.Colonne().size()); ++i)
+            valori << riga.Valore(i);
+    }
+    const QVariant& Valore(int colonna) const { return valori[colonna]; }
+    QString Testo(int colonna) const { return valori[colonna].toString(); }
+    QVariantList valori;
+};
+
 // A list with a cheque the words or the dates cannot state is refused before anything is
 // printed; the message names the field at fault and the cheque's Ordinale.
 QString MessaggioRifiuto(T testo, const LettoreRighe& riga, const ColonneAssegno& c) {
@@ -89,7 +103,7 @@ struct DateBrevi {
     QHash<QDate, QString> brevi;
 };
 
-TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const ColonneAssegno& c,
+TestiAssegno TestiCheque(SuperficieStampa& s, const RigaAssegno& riga, const ColonneAssegno& c,
                          const LayoutAssegno& layout, int tipoAnno, bool stampaData,
                          DateBrevi& date) {
     using namespace CampoAssegno;
@@ -144,9 +158,11 @@ struct Avviso {
 struct PianoStampa {
     LayoutAssegno layout;
     int tipoAnno = 0;
-    PianoFogli fogli;       // the first sheet's cheques, then the model's per sheet
-    IntervalloFogli scelti; // the sheets that print
-    QList<qint32> chiavi;   // the Indice of each cheque that prints, in print order
+    PianoFogli fogli;         // the first sheet's cheques, then the model's per sheet
+    IntervalloFogli scelti;   // the sheets that print
+    QList<qint32> chiavi;     // the Indice of each cheque that prints, in print order
+    QList<RigaAssegno> righe; // every cheque of the list, in print order
+    std::optional<ColonneAssegno> colonne;
     bool Stampato(int foglio) const { return foglio >= scelti.primo && foglio <= scelti.ultimo; }
 };
 
@@ -159,23 +175,22 @@ struct LetturaStampa {
     QString descrizioneElenco;
 };
 
-// The first pass: every cheque of the list checked, before anything prints. The Indice of
-// every cheque in print order, or the refusal of the first one at fault.
-std::variant<QList<qint32>, Avviso> ControllaAssegni(const Connessione& db,
-                                                     const std::optional<QString>& righe) {
-    QList<qint32> chiavi;
+// The first pass: every cheque of the list read and checked, before anything prints; or the
+// refusal of the first one at fault.
+std::optional<Avviso> ControllaAssegni(const Connessione& db, const std::optional<QString>& righe,
+                                       PianoStampa& piano) {
     if (righe) {
         LettoreRighe controllo(db, *righe);
-        const ColonneAssegno colonne(controllo);
+        piano.colonne.emplace(controllo);
         while (controllo.Avanza()) {
-            chiavi << qint32(controllo.Valore(colonne.indice).toLongLong());
-            if (const std::optional<QString> rifiuto = Rifiuto(controllo, colonne))
+            if (const std::optional<QString> rifiuto = Rifiuto(controllo, *piano.colonne))
                 return Avviso{*rifiuto, Stile::Avviso};
+            piano.righe.append(RigaAssegno(controllo));
         }
     }
-    if (chiavi.isEmpty())
+    if (piano.righe.isEmpty())
         return Avviso{Testo(T::NessunAssegnoDaStampare), Stile::Avviso};
-    return chiavi;
+    return std::nullopt;
 }
 
 // The model's layout and the sheets of the run, or why nothing may print.
@@ -202,11 +217,9 @@ std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, Superficie
                       Stile::Avviso, FuocoStampa::PrimoFoglio};
     piano.fogli = PianoFogli{primoFoglio ? *primoFoglio : numeroAssegni, numeroAssegni};
 
-    const std::variant<QList<qint32>, Avviso> assegni = ControllaAssegni(db, lettura.righe);
-    if (const Avviso* rifiuto = std::get_if<Avviso>(&assegni))
+    if (const std::optional<Avviso> rifiuto = ControllaAssegni(db, lettura.righe, piano))
         return *rifiuto;
-    const QList<qint32>& chiavi = std::get<QList<qint32>>(assegni);
-    const int fogli = piano.fogli.Fogli(int(chiavi.size()));
+    const int fogli = piano.fogli.Fogli(int(piano.righe.size()));
     // Only the sheets asked for print (a reprint after a jam), refused before anything prints
     // when the run does not fill them.
     const std::optional<IntervalloFogli> intervallo = r.fogli ? r.fogli : s.FogliScelti();
@@ -219,9 +232,9 @@ std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, Superficie
     // (the empty first sheet alone), and a run that would print nothing is refused.
     if (piano.fogli.FoglioDi(1) > piano.scelti.ultimo)
         return Avviso{Testo(T::FogliSenzaAssegni), Stile::Avviso};
-    for (qsizetype i = 0; i < chiavi.size(); ++i)
+    for (qsizetype i = 0; i < piano.righe.size(); ++i)
         if (piano.Stampato(piano.fogli.FoglioDi(int(i + 1))))
-            piano.chiavi << chiavi[i];
+            piano.chiavi << qint32(piano.righe[i].Valore(piano.colonne->indice).toLongLong());
     return piano;
 }
 
@@ -324,7 +337,7 @@ public:
     }
 
     // A cheque drawn on the sheet: what went on paper, written with its sheet.
-    void Assegno(const LettoreRighe& riga, const ColonneAssegno& c, int foglio) {
+    void Assegno(const RigaAssegno& riga, const ColonneAssegno& c, int foglio) {
         VoceRegistro v = base;
         v.chiaveAssegno = qint32(riga.Valore(c.indice).toLongLong());
         v.assegno = qint32(riga.Valore(c.ordinale).toLongLong());
@@ -418,24 +431,22 @@ ControllaRegistro(const RichiestaStampa& r, const Connessione& db, const PianoSt
 // The second pass: the cheques of the sheets chosen, one job per sheet. With `domande` off (a
 // preview) no new sheet is asked for.
 void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& s,
-                 const Connessione& db, const QString& sqlRighe, ClessidraStampa& clessidra,
-                 bool domande, RegistroStampa* registro) {
+                 ClessidraStampa& clessidra, bool domande, RegistroStampa* registro) {
     LayoutAssegno& layout = piano.layout;
     bool primoFoglioDaApplicare = true;
     int capacita = 0;
     int foglio = 1;
     int assegno = 0;
-    LettoreRighe righe(db, sqlRighe);
-    const ColonneAssegno colonne(righe);
+    const ColonneAssegno& colonne = *piano.colonne;
     DateBrevi date;
     if (registro)
         registro->Inizio();
-    while (righe.Avanza()) {
+    for (const RigaAssegno& riga : piano.righe) {
         if (piano.fogli.FoglioDi(++assegno) > piano.scelti.ultimo)
             break;
         TestiAssegno testi;
         if (piano.Stampato(piano.fogli.FoglioDi(assegno)))
-            testi = TestiCheque(s, righe, colonne, layout, piano.tipoAnno, r.stampaData, date);
+            testi = TestiCheque(s, riga, colonne, layout, piano.tipoAnno, r.stampaData, date);
         if (layout.posizione == 1 && primoFoglioDaApplicare) {
             capacita = piano.fogli.primoFoglio;
             primoFoglioDaApplicare = false;
@@ -467,7 +478,7 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
         if (piano.Stampato(foglio)) {
             StampaAssegno(s, layout, testi);
             if (registro)
-                registro->Assegno(righe, colonne, foglio);
+                registro->Assegno(riga, colonne, foglio);
         }
         ++layout.posizione;
     }
@@ -509,8 +520,7 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
                     r, db, *p, lettura.modello->descrizione, *registro, clessidra);
             }
             if (avanti)
-                StampaPiano(*p, r, s, db, *lettura.righe, clessidra, domande,
-                            registro ? &*registro : nullptr);
+                StampaPiano(*p, r, s, clessidra, domande, registro ? &*registro : nullptr);
         } else {
             avviso = std::get<Avviso>(piano);
         }
