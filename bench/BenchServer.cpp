@@ -120,10 +120,10 @@ struct Stampa {
     }
 
     double Esegui(const QString& archivio) const {
-        return Tempo(Programma,
-                     {QStringLiteral("print-cheques"), QStringLiteral("--database"), archivio,
-                      QStringLiteral("--list"), QStringLiteral("1"), QStringLiteral("--model"),
-                      QStringLiteral("Banca"), QStringLiteral("--pdf"), pdf});
+        return Tempo(Programma, {QStringLiteral("print-cheques"), QStringLiteral("--database"),
+                                 archivio, QStringLiteral("--list"), QStringLiteral("1"),
+                                 QStringLiteral("--model"), QStringLiteral("Banca"),
+                                 QStringLiteral("--reprint"), QStringLiteral("--pdf"), pdf});
     }
 };
 

@@ -5,6 +5,12 @@
 // Each round times both, one after the other; the end prints both times and their ratio as
 // min / median / max over the rounds.
 //
+// The print register's cost: the same run on the same list with the register (an archive
+// opened as the program opens it, so upgraded, each sheet's rows written before the sheet goes
+// out; every run after the first reprints the list) beside the run without it (the same list
+// in an archive as the last release made it, version 1 with no register, its connection kept
+// from its making so that nothing upgrades it: the run prints as it did before the register).
+//
 // Run with: bench_stampa [--benchmark_filter=...]; needs no display.
 // bench_stampa --write-archive=FILE [--cheques=N] writes the bench list's archive (list 1,
 // model "Banca") and ends: for measuring the assegni program itself.
@@ -97,7 +103,7 @@ private:
 
 // A list as an office prints it: payees of companies and people, most too long for the
 // counterfoil and all different, amounts with cents, a few cities, dates and signatures.
-void RiempiArchivio(const QString& percorso, int assegni) {
+Connessione RiempiArchivio(const QString& percorso, int assegni) {
     Connessione db = Connessione::Crea(percorso);
     CreaTipiAssegni(db);
     CreaElenchi(db);
@@ -160,6 +166,7 @@ void RiempiArchivio(const QString& percorso, int assegni) {
     }
     inserisci.Completa();
     t.Conferma();
+    return db;
 }
 
 struct Archivio {
@@ -168,9 +175,13 @@ struct Archivio {
     QString pdf = cartella.filePath(QStringLiteral("out.pdf"));
     QString pdfNudo = cartella.filePath(QStringLiteral("nudo.pdf"));
     QList<SuperficieRegistrata::TestoStampato> testi;
+    // The same list where no register is kept.
+    Connessione senzaRegistro;
 
     Archivio() {
         RiempiArchivio(percorso, Assegni);
+        senzaRegistro =
+            RiempiArchivio(cartella.filePath(QStringLiteral("senza-registro.mdb")), Assegni);
         DialoghiOK dialoghi;
         ImpostaDialoghi(&dialoghi);
         SuperficieQt misura(cartella.filePath(QStringLiteral("misura.pdf")));
@@ -189,6 +200,13 @@ struct Archivio {
         r.elenco = 1;
         r.indiceModello = 1;
         r.archivio = Connessione::Apri(percorso);
+        // The bench prints one list again and again.
+        r.ristampe = Ristampe::Ammesse;
+        return r;
+    }
+    RichiestaStampa RichiestaSenzaRegistro() const {
+        RichiestaStampa r = Richiesta();
+        r.archivio = senzaRegistro;
         return r;
     }
 };
@@ -199,12 +217,12 @@ Archivio& Dati() {
 }
 
 // The print run as the program runs it, to a PDF.
-Tempo TempoStampa(const Archivio& a) {
+Tempo TempoStampa(const Archivio& a, const RichiestaStampa& richiesta) {
     DialoghiOK dialoghi;
     ImpostaDialoghi(&dialoghi);
     const Cronometro orologio;
     SuperficieQt superficie(a.pdf);
-    StampaElencoAssegni(a.Richiesta(), superficie);
+    StampaElencoAssegni(richiesta, superficie);
     superficie.Chiudi();
     const Tempo s = orologio.Fermo();
     ImpostaDialoghi(nullptr);
@@ -321,7 +339,7 @@ void BM_StampaControPdfNudo(benchmark::State& stato) {
         // Alternated, so that a slow moment of the machine falls on both.
         const bool primaStampa = rapporti.size() % 2 == 0;
         const Tempo nudo1 = primaStampa ? Tempo() : TempoNudo(a);
-        const Tempo stampa = TempoStampa(a);
+        const Tempo stampa = TempoStampa(a, a.Richiesta());
         const Tempo nudo = primaStampa ? TempoNudo(a) : nudo1;
         stato.SetIterationTime(stampa.parete);
         tempiStampa.push_back(stampa.parete);
@@ -342,6 +360,32 @@ BENCHMARK(BM_StampaControPdfNudo)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(15);
+
+std::vector<double> tempiRegistro, tempiSenza, rapportiRegistro, rapportiCpuRegistro;
+
+// The run with the register beside the run without it, alternated as above.
+void BM_StampaConRegistro(benchmark::State& stato) {
+    const Archivio& a = Dati();
+    for (auto _ : stato) {
+        const bool primaConRegistro = rapportiRegistro.size() % 2 == 0;
+        const Tempo senza1 =
+            primaConRegistro ? Tempo() : TempoStampa(a, a.RichiestaSenzaRegistro());
+        const Tempo con = TempoStampa(a, a.Richiesta());
+        const Tempo senza = primaConRegistro ? TempoStampa(a, a.RichiestaSenzaRegistro()) : senza1;
+        stato.SetIterationTime(con.parete);
+        tempiRegistro.push_back(con.parete);
+        tempiSenza.push_back(senza.parete);
+        rapportiRegistro.push_back(con.parete / senza.parete);
+        rapportiCpuRegistro.push_back(con.cpu / senza.cpu);
+        stato.counters["without_s"] = senza.parete;
+        stato.counters["ratio"] = con.parete / senza.parete;
+    }
+}
+BENCHMARK(BM_StampaConRegistro)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(9);
 
 void BM_AdattaTesto(benchmark::State& state) {
     static SuperficieQt superficie(QDir::temp().filePath(QStringLiteral("bench-misura.pdf")));
@@ -393,5 +437,13 @@ int main(int argc, char** argv) {
     Riepilogo("print run, processor time", cpuStampa, " s");
     Riepilogo("bare loop, processor time", cpuNudo, " s");
     Riepilogo("ratio of processor times", rapportiCpu, "");
+    if (!rapportiRegistro.empty()) {
+        std::printf("%d cheques to a PDF, with the print register and without:\n", Assegni);
+        Riepilogo("print run with the register", tempiRegistro, " s");
+        Riepilogo("print run without it", tempiSenza, " s");
+        Riepilogo("ratio with / without", rapportiRegistro, "");
+        // What the recording costs the processor, apart from waiting for the disk.
+        Riepilogo("ratio of processor times", rapportiCpuRegistro, "");
+    }
     return 0;
 }

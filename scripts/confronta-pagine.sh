@@ -19,8 +19,11 @@ confronta() { # NAME ARCHIVE LIST MODEL [OPTIONS...]
   local nome=$1 archivio=$2 elenco=$3 modello=$4
   shift 4
   for programma in prima dopo; do
+    # The second program prints the list again: a reprint in the register the first one left.
+    local ristampa=()
+    [ "$programma" = dopo ] && ristampa=(--reprint)
     "${!programma}" print-cheques --database "$archivio" --list "$elenco" --model "$modello" \
-      --pdf "$lavoro/$nome-$programma.pdf" "$@"
+      --pdf "$lavoro/$nome-$programma.pdf" "${ristampa[@]}" "$@"
     parole "$lavoro/$nome-$programma.pdf" >"$lavoro/$nome-$programma.txt"
   done
   local n

@@ -20,6 +20,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$assegni"
 fi
 pdf="$demo/elenco-dimostrazione.pdf"
+# The demo may run any number of times: its list is printed again each time, as reprints.
 "$assegni" print-cheques --database "$archive" --list 1 --model "Banca Popolare A4" \
-  --print-date --pdf "$pdf"
+  --print-date --reprint --pdf "$pdf"
 echo "No display found: the cheques of the demo list were printed to $pdf"

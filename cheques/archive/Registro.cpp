@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QSysInfo>
+#include <algorithm>
 #include <functional>
 #include <pwd.h>
 #include <unistd.h>
@@ -213,11 +214,6 @@ QList<VoceRegistro> AggiungiAlRegistro(const Connessione& db, QList<VoceRegistro
     static const QString utente = Login();
     static const QString macchina = QSysInfo::machineHostName();
 
-    QStringList segnaposti;
-    for (qsizetype i = 0; i < Colonne().size(); ++i)
-        segnaposti << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO RegistroStampe (%1) VALUES (%2)")
-                            .arg(NomiColonne(), segnaposti.join(u','));
     for (VoceRegistro& v : voci) {
         v.voce = ++voce;
         if (v.evento == EventoRegistro::Inizio)
@@ -229,10 +225,22 @@ QList<VoceRegistro> AggiungiAlRegistro(const Connessione& db, QList<VoceRegistro
         v.hashPrecedente = hash;
         v.hash = HashVoce(v);
         hash = v.hash;
+    }
+    // A sheet's rows in one statement: preparing it costs more than the rows it writes. Long
+    // lists of rows go in statements of a bounded number of values.
+    constexpr qsizetype RighePerIstruzione = 200;
+    const QString riga =
+        u'(' + QStringList(Colonne().size(), QStringLiteral("?")).join(u',') + u')';
+    for (qsizetype da = 0; da < voci.size(); da += RighePerIstruzione) {
+        const qsizetype quante = std::min(RighePerIstruzione, voci.size() - da);
         QVariantList valori;
-        for (const ColonnaRegistro& c : Colonne())
-            valori << c.valore(v);
-        db.Esegui(sql, valori);
+        valori.reserve(quante * Colonne().size());
+        for (qsizetype i = da; i < da + quante; ++i)
+            for (const ColonnaRegistro& c : Colonne())
+                valori << c.valore(voci[i]);
+        db.Esegui(QStringLiteral("INSERT INTO RegistroStampe (%1) VALUES %2")
+                      .arg(NomiColonne(), QStringList(quante, riga).join(u',')),
+                  valori);
     }
     transazione.Conferma();
     return voci;
@@ -266,15 +274,25 @@ QList<VoceRegistro> AssegniStampati(const Connessione& db, qint32 elenco) {
 QList<VoceRegistro> StampeDegliAssegni(const Connessione& db, const QList<qint32>& chiavi) {
     if (chiavi.isEmpty() || !HaRegistro(db))
         return {};
-    QStringList segni;
-    QVariantList valori;
-    for (qint32 k : chiavi) {
-        segni << QStringLiteral("?");
-        valori << k;
+    // A run's list may hold more cheques than a statement takes values: a few hundred at a
+    // time, each looked up by its index.
+    constexpr qsizetype PerLettura = 500;
+    QList<VoceRegistro> voci;
+    for (qsizetype da = 0; da < chiavi.size(); da += PerLettura) {
+        QStringList segni;
+        QVariantList valori;
+        for (qint32 k : chiavi.mid(da, PerLettura)) {
+            segni << QStringLiteral("?");
+            valori << k;
+        }
+        voci << Leggi(
+            db, QStringLiteral("r.ChiaveAssegno IN (%1) AND ").arg(segni.join(u',')) + SulleCarte,
+            valori);
     }
-    return Leggi(db,
-                 QStringLiteral("r.ChiaveAssegno IN (%1) AND ").arg(segni.join(u',')) + SulleCarte,
-                 valori);
+    if (chiavi.size() > PerLettura)
+        std::sort(voci.begin(), voci.end(),
+                  [](const VoceRegistro& a, const VoceRegistro& b) { return a.voce < b.voce; });
+    return voci;
 }
 
 QList<VoceRegistro> StampeDeiSuoiAssegni(const Connessione& db, qint32 elenco) {
@@ -332,6 +350,17 @@ QList<VoceRegistro> StampeDelSeriale(const Connessione& db, qint64 seriale,
     return Leggi(db, dove, valori);
 }
 
+VoceRegistro VoceAnnullo(const VoceRegistro& stampa, const QString& motivo) {
+    VoceRegistro annullo = stampa;
+    annullo.evento = EventoRegistro::Annullato;
+    annullo.esecuzione.reset();
+    annullo.destinazione.clear();
+    annullo.riferimento = stampa.voce;
+    annullo.motivo = motivo;
+    annullo.esito.clear();
+    return annullo;
+}
+
 VoceRegistro AnnullaModulo(const Connessione& db, qint64 voce, const QString& motivo) {
     RichiediRegistro(db);
     // The check and the void in one writing transaction: two clerks cannot void one form twice.
@@ -343,14 +372,7 @@ VoceRegistro AnnullaModulo(const Connessione& db, qint64 voce, const QString& mo
         throw ErroreArchivio(Testo(T::VoceNonStampa).arg(voce));
     if (!Leggi(db, QStringLiteral("r.Riferimento = ? AND r.Evento = 'voided'"), {voce}).isEmpty())
         throw ErroreArchivio(Testo(T::ModuloGiaAnnullato).arg(voce));
-    VoceRegistro annullo = *stampa;
-    annullo.evento = EventoRegistro::Annullato;
-    annullo.esecuzione.reset();
-    annullo.destinazione.clear();
-    annullo.riferimento = voce;
-    annullo.motivo = motivo;
-    annullo.esito.clear();
-    const VoceRegistro scritta = AggiungiAlRegistro(db, {annullo}).first();
+    const VoceRegistro scritta = AggiungiAlRegistro(db, {VoceAnnullo(*stampa, motivo)}).first();
     transazione.Conferma();
     return scritta;
 }

@@ -99,6 +99,10 @@ QList<qint64> SerialiOccupati(const Connessione& db, const QString& modello, qin
 QList<VoceRegistro> StampeDelSeriale(const Connessione& db, qint64 seriale,
                                      const std::optional<QString>& modello);
 
+// The voided row that cancels a printed one, for the reason given: what the form held, its
+// place in no run, the entry it refers to. Not yet written.
+VoceRegistro VoceAnnullo(const VoceRegistro& stampa, const QString& motivo);
+
 // Voids the form of a printed row: appends a voided row that refers to it, with the reason.
 // Refuses a row that is no print, or one already voided, with a message. Returns the row
 // written.

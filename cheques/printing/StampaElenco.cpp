@@ -2,10 +2,13 @@
 
 #include "base/TabellaTesti.h"
 
+#include "archive/Aggiornamento.h"
 #include "archive/Connessione.h"
 #include "archive/Interrogazioni.h"
 #include "archive/Istantanea.h"
 #include "archive/LettoreRighe.h"
+#include "archive/Registro.h"
+#include "archive/Ricerche.h"
 #include "archive/RigaModello.h"
 #include "archive/Valori.h"
 #include "base/Programma.h"
@@ -16,9 +19,13 @@
 #include "printing/StampaFogli.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -26,14 +33,29 @@ namespace {
 // Where the fields a cheque prints stand in the rows read: found once for a whole run.
 struct ColonneAssegno {
     explicit ColonneAssegno(const LettoreRighe& righe)
-        : ordinale(righe.Colonna(QStringLiteral("Ordinale"))),
+        : indice(righe.Colonna(QStringLiteral("Indice"))),
+          ordinale(righe.Colonna(QStringLiteral("Ordinale"))),
           importo(righe.Colonna(QStringLiteral("Importo"))),
           data(righe.Colonna(QStringLiteral("Data"))),
           citta(righe.Colonna(QString::fromUtf8("Città"))),
           intestazione(righe.Colonna(QStringLiteral("Intestazione"))),
           firma(righe.Colonna(QStringLiteral("Firma"))),
           causa(righe.Colonna(QStringLiteral("Causa"))) {}
-    int ordinale, importo, data, citta, intestazione, firma, causa;
+    int indice, ordinale, importo, data, citta, intestazione, firma, causa;
+};
+
+// A cheque's row as read, every column: the run holds its list's rows once checked, so that no
+// reading is open on the archive while the register is written (on a file an open reading
+// would keep other programs from writing while the clerk loads a sheet).
+struct RigaAssegno {
+    explicit RigaAssegno(const LettoreRighe& riga) {
+        valori.reserve(riga.Colonne().size());
+        for (int i = 0; i < int(riga.Colonne().size()); ++i)
+            valori << riga.Valore(i);
+    }
+    const QVariant& Valore(int colonna) const { return valori[colonna]; }
+    QString Testo(int colonna) const { return valori[colonna].toString(); }
+    QVariantList valori;
 };
 
 // A list with a cheque the words or the dates cannot state is refused before anything is
@@ -81,7 +103,7 @@ struct DateBrevi {
     QHash<QDate, QString> brevi;
 };
 
-TestiAssegno TestiCheque(SuperficieStampa& s, const LettoreRighe& riga, const ColonneAssegno& c,
+TestiAssegno TestiCheque(SuperficieStampa& s, const RigaAssegno& riga, const ColonneAssegno& c,
                          const LayoutAssegno& layout, int tipoAnno, bool stampaData,
                          DateBrevi& date) {
     using namespace CampoAssegno;
@@ -136,8 +158,11 @@ struct Avviso {
 struct PianoStampa {
     LayoutAssegno layout;
     int tipoAnno = 0;
-    PianoFogli fogli;       // the first sheet's cheques, then the model's per sheet
-    IntervalloFogli scelti; // the sheets that print
+    PianoFogli fogli;         // the first sheet's cheques, then the model's per sheet
+    IntervalloFogli scelti;   // the sheets that print
+    QList<qint32> chiavi;     // the Indice of each cheque that prints, in print order
+    QList<RigaAssegno> righe; // every cheque of the list, in print order
+    std::optional<ColonneAssegno> colonne;
     bool Stampato(int foglio) const { return foglio >= scelti.primo && foglio <= scelti.ultimo; }
 };
 
@@ -147,25 +172,25 @@ struct PianoStampa {
 struct LetturaStampa {
     std::optional<RigaModello> modello;
     std::optional<QString> righe;
+    QString descrizioneElenco;
 };
 
-// The first pass: every cheque of the list checked, before anything prints. The count of
-// cheques, or the refusal of the first one at fault.
-std::variant<int, Avviso> ControllaAssegni(const Connessione& db,
-                                           const std::optional<QString>& righe) {
-    int assegni = 0;
+// The first pass: every cheque of the list read and checked, before anything prints; or the
+// refusal of the first one at fault.
+std::optional<Avviso> ControllaAssegni(const Connessione& db, const std::optional<QString>& righe,
+                                       PianoStampa& piano) {
     if (righe) {
         LettoreRighe controllo(db, *righe);
-        const ColonneAssegno colonne(controllo);
+        piano.colonne.emplace(controllo);
         while (controllo.Avanza()) {
-            ++assegni;
-            if (const std::optional<QString> rifiuto = Rifiuto(controllo, colonne))
+            if (const std::optional<QString> rifiuto = Rifiuto(controllo, *piano.colonne))
                 return Avviso{*rifiuto, Stile::Avviso};
+            piano.righe.append(RigaAssegno(controllo));
         }
     }
-    if (assegni == 0)
+    if (piano.righe.isEmpty())
         return Avviso{Testo(T::NessunAssegnoDaStampare), Stile::Avviso};
-    return assegni;
+    return std::nullopt;
 }
 
 // The model's layout and the sheets of the run, or why nothing may print.
@@ -192,10 +217,9 @@ std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, Superficie
                       Stile::Avviso, FuocoStampa::PrimoFoglio};
     piano.fogli = PianoFogli{primoFoglio ? *primoFoglio : numeroAssegni, numeroAssegni};
 
-    const std::variant<int, Avviso> assegni = ControllaAssegni(db, lettura.righe);
-    if (const Avviso* rifiuto = std::get_if<Avviso>(&assegni))
+    if (const std::optional<Avviso> rifiuto = ControllaAssegni(db, lettura.righe, piano))
         return *rifiuto;
-    const int fogli = piano.fogli.Fogli(std::get<int>(assegni));
+    const int fogli = piano.fogli.Fogli(int(piano.righe.size()));
     // Only the sheets asked for print (a reprint after a jam), refused before anything prints
     // when the run does not fill them.
     const std::optional<IntervalloFogli> intervallo = r.fogli ? r.fogli : s.FogliScelti();
@@ -208,28 +232,221 @@ std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, Superficie
     // (the empty first sheet alone), and a run that would print nothing is refused.
     if (piano.fogli.FoglioDi(1) > piano.scelti.ultimo)
         return Avviso{Testo(T::FogliSenzaAssegni), Stile::Avviso};
+    for (qsizetype i = 0; i < piano.righe.size(); ++i)
+        if (piano.Stampato(piano.fogli.FoglioDi(int(i + 1))))
+            piano.chiavi << qint32(piano.righe[i].Valore(piano.colonne->indice).toLongLong());
     return piano;
+}
+
+// Serial numbers as a clerk reads them: in order, a run of consecutive ones as "101-103".
+QString Seriali(QList<qint64> seriali) {
+    std::sort(seriali.begin(), seriali.end());
+    seriali.erase(std::unique(seriali.begin(), seriali.end()), seriali.end());
+    QStringList parti;
+    for (qsizetype i = 0; i < seriali.size();) {
+        qsizetype j = i;
+        while (j + 1 < seriali.size() && seriali[j + 1] == seriali[j] + 1)
+            ++j;
+        parti << (j == i ? QString::number(seriali[i])
+                         : QStringLiteral("%1-%2").arg(seriali[i]).arg(seriali[j]));
+        i = j + 1;
+    }
+    return parti.join(QStringLiteral(", "));
+}
+
+// The time of a register row as the clerk's clock shows it: the day and the minute.
+QString MomentoLocale(const QString& momento) {
+    const QDateTime t = QDateTime::fromString(momento, Qt::ISODateWithMs).toLocalTime();
+    if (!t.isValid())
+        return momento;
+    return MostraData(t.date(), Stato().LinguaCorrente) + u' ' +
+           t.time().toString(QStringLiteral("HH:mm"));
+}
+
+// Which of the cheques about to print are on paper already: how many, then for each run that
+// printed them how many, when, by whom and on which forms.
+QString DescriviStampe(const QList<VoceRegistro>& stampe) {
+    struct Gruppo {
+        const VoceRegistro* prima = nullptr;
+        int assegni = 0;
+        QList<qint64> seriali;
+    };
+    QList<Gruppo> gruppi;
+    QHash<qint64, qsizetype> perEsecuzione;
+    for (const VoceRegistro& v : stampe) {
+        const qint64 esecuzione = v.esecuzione.value_or(-v.voce);
+        auto trovato = perEsecuzione.constFind(esecuzione);
+        if (trovato == perEsecuzione.constEnd()) {
+            trovato = perEsecuzione.insert(esecuzione, gruppi.size());
+            gruppi.append(Gruppo{&v, 0, {}});
+        }
+        Gruppo& g = gruppi[*trovato];
+        ++g.assegni;
+        if (v.seriale)
+            g.seriali << *v.seriale;
+    }
+    constexpr qsizetype Mostrati = 10;
+    QString testo = Testo(T::AssegniGiaStampati).arg(stampe.size());
+    int altre = 0;
+    for (qsizetype i = 0; i < gruppi.size(); ++i) {
+        const Gruppo& g = gruppi[i];
+        if (i >= Mostrati) {
+            altre += g.assegni;
+            continue;
+        }
+        testo +=
+            QStringLiteral("\n- ") +
+            Testo(T::StampatiIlDa)
+                .arg(QString::number(g.assegni), MomentoLocale(g.prima->momento), g.prima->utente) +
+            QStringLiteral(", ") +
+            (g.seriali.isEmpty() ? Testo(T::SenzaNumeroDiSerie)
+                                 : Testo(T::NumeriDiSerie).arg(Seriali(g.seriali)));
+    }
+    if (altre > 0)
+        testo += QStringLiteral("\n") + Testo(T::AltreStampe).arg(altre);
+    return testo;
+}
+
+// The print register's share of a run: its start, each sheet's cheques in one transaction
+// just before the sheet is handed over, its end. A write that fails raises, so that the
+// sheet it was for never goes out and the run stays without an end.
+class RegistroStampa {
+public:
+    RegistroStampa(const Connessione& db, const RichiestaStampa& r, const LetturaStampa& lettura,
+                   const QString& destinazione)
+        : db(db), prossimo(r.primoSeriale) {
+        base.elenco = r.elenco;
+        base.descrizioneElenco = lettura.descrizioneElenco;
+        base.chiaveModello = r.indiceModello;
+        base.modello = lettura.modello->descrizione;
+        base.destinazione = destinazione;
+    }
+
+    // The rows still on paper of cheques this run prints again: each is reprinted, and its
+    // form voided when it had a serial. The last row of a cheque is the one on paper.
+    void Ristampa(const QList<VoceRegistro>& stampe) {
+        for (const VoceRegistro& v : stampe)
+            if (v.chiaveAssegno)
+                precedenti.insert(*v.chiaveAssegno, v);
+    }
+
+    void Inizio() {
+        VoceRegistro inizio = base;
+        inizio.evento = EventoRegistro::Inizio;
+        base.esecuzione = AggiungiAlRegistro(db, {inizio}).first().voce;
+    }
+
+    // A cheque drawn on the sheet: what went on paper, written with its sheet.
+    void Assegno(const RigaAssegno& riga, const ColonneAssegno& c, int foglio) {
+        VoceRegistro v = base;
+        v.chiaveAssegno = qint32(riga.Valore(c.indice).toLongLong());
+        v.assegno = qint32(riga.Valore(c.ordinale).toLongLong());
+        v.intestazione = riga.Testo(c.intestazione);
+        v.importo = riga.Valore(c.importo).toLongLong();
+        v.data = riga.Testo(c.data);
+        v.citta = riga.Testo(c.citta);
+        v.causa = riga.Testo(c.causa);
+        v.foglio = foglio;
+        if (prossimo)
+            v.seriale = (*prossimo)++;
+        const auto prima = precedenti.constFind(*v.chiaveAssegno);
+        if (prima == precedenti.constEnd()) {
+            foglioInCorso << v;
+            return;
+        }
+        v.evento = EventoRegistro::Ristampato;
+        v.riferimento = prima->voce;
+        foglioInCorso << v;
+        if (prima->seriale) {
+            VoceRegistro annullo = VoceAnnullo(*prima, MotivoRistampa);
+            annullo.esecuzione = base.esecuzione;
+            foglioInCorso << annullo;
+        }
+    }
+
+    // The sheet is about to be handed over: its rows first, whole or not at all.
+    void FineFoglio() {
+        if (!foglioInCorso.isEmpty())
+            AggiungiAlRegistro(db, std::exchange(foglioInCorso, {}));
+    }
+
+    // The end, once every sheet ended is where it goes (the surface says when): `foglio` the
+    // last sheet that went out.
+    void Fine(SuperficieStampa& s, const QString& esito, int foglio) {
+        VoceRegistro fine = base;
+        fine.evento = EventoRegistro::Fine;
+        fine.esito = esito;
+        fine.foglio = foglio;
+        // The run may be over by then: the row and the archive go with the action.
+        s.QuandoConsegnati([archivio = db, fine] { AggiungiAlRegistro(archivio, {fine}); });
+    }
+
+private:
+    Connessione db;
+    VoceRegistro base; // what every row of the run holds
+    std::optional<qint64> prossimo;
+    QHash<qint32, VoceRegistro> precedenti;
+    QList<VoceRegistro> foglioInCorso;
+};
+
+// Before anything prints, what the register says of the run: serials printed before with
+// the model are refused; cheques still on paper are asked about, refused or taken as
+// reprints. Nothing to show and true to go on; false when the clerk said not to print.
+std::pair<std::optional<Avviso>, bool>
+ControllaRegistro(const RichiestaStampa& r, const Connessione& db, const PianoStampa& piano,
+                  const QString& modello, RegistroStampa& registro, ClessidraStampa& clessidra) {
+    if (r.primoSeriale) {
+        const QList<qint64> occupati =
+            SerialiOccupati(db, modello, *r.primoSeriale, piano.chiavi.size());
+        if (!occupati.isEmpty())
+            return {Avviso{Testo(T::SerialiGiaStampati).arg(modello, Seriali(occupati)),
+                           Stile::Avviso, FuocoStampa::PrimoSeriale},
+                    false};
+    }
+    const QList<VoceRegistro> stampe = StampeDegliAssegni(db, piano.chiavi);
+    if (stampe.isEmpty())
+        return {std::nullopt, true};
+    switch (r.ristampe) {
+    case Ristampe::Chiedi: {
+        clessidra.Sospendi();
+        const Risposta risposta = Messaggio(DescriviStampe(stampe) + QStringLiteral("\n\n") +
+                                                Testo(T::StampareComeRistampe),
+                                            Stile::SiNoAvviso);
+        if (risposta != Risposta::Si)
+            return {std::nullopt, false};
+        clessidra.Riprendi();
+        break;
+    }
+    case Ristampe::Rifiuta:
+        return {Avviso{DescriviStampe(stampe) + QStringLiteral("\n") + Testo(T::RistampaConOpzione),
+                       Stile::Avviso},
+                false};
+    case Ristampe::Ammesse:
+        break;
+    }
+    registro.Ristampa(stampe);
+    return {std::nullopt, true};
 }
 
 // The second pass: the cheques of the sheets chosen, one job per sheet. With `domande` off (a
 // preview) no new sheet is asked for.
 void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& s,
-                 const Connessione& db, const QString& sqlRighe, ClessidraStampa& clessidra,
-                 bool domande) {
+                 ClessidraStampa& clessidra, bool domande, RegistroStampa* registro) {
     LayoutAssegno& layout = piano.layout;
     bool primoFoglioDaApplicare = true;
     int capacita = 0;
     int foglio = 1;
     int assegno = 0;
-    LettoreRighe righe(db, sqlRighe);
-    const ColonneAssegno colonne(righe);
+    const ColonneAssegno& colonne = *piano.colonne;
     DateBrevi date;
-    while (righe.Avanza()) {
+    if (registro)
+        registro->Inizio();
+    for (const RigaAssegno& riga : piano.righe) {
         if (piano.fogli.FoglioDi(++assegno) > piano.scelti.ultimo)
             break;
         TestiAssegno testi;
         if (piano.Stampato(piano.fogli.FoglioDi(assegno)))
-            testi = TestiCheque(s, righe, colonne, layout, piano.tipoAnno, r.stampaData, date);
+            testi = TestiCheque(s, riga, colonne, layout, piano.tipoAnno, r.stampaData, date);
         if (layout.posizione == 1 && primoFoglioDaApplicare) {
             capacita = piano.fogli.primoFoglio;
             primoFoglioDaApplicare = false;
@@ -238,6 +455,8 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
             if (piano.Stampato(foglio)) {
                 if (layout.posizione == 1) // no cheque was placed on it
                     s.FoglioVuoto();
+                if (registro)
+                    registro->FineFoglio();
                 s.FineDocumento();
             }
             ++foglio;
@@ -245,19 +464,29 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
             if (piano.Stampato(foglio - 1) && piano.Stampato(foglio)) {
                 clessidra.Sospendi();
                 if (domande &&
-                    Messaggio(Testo(T::InserireNuovoFoglio), Stile::OKAnnulla) != Risposta::OK)
+                    Messaggio(Testo(T::InserireNuovoFoglio), Stile::OKAnnulla) != Risposta::OK) {
+                    if (registro)
+                        registro->Fine(s, EsitoFermata, foglio - 1);
                     return;
+                }
                 clessidra.Riprendi();
             }
             capacita = piano.fogli.perFoglio;
             layout.posizione = 1;
             layout.pretestataAttiva = true;
         }
-        if (piano.Stampato(foglio))
+        if (piano.Stampato(foglio)) {
             StampaAssegno(s, layout, testi);
+            if (registro)
+                registro->Assegno(riga, colonne, foglio);
+        }
         ++layout.posizione;
     }
+    if (registro)
+        registro->FineFoglio();
     s.FineDocumento();
+    if (registro)
+        registro->Fine(s, EsitoFinita, foglio);
 }
 
 // Past the printer dialog and under the hourglass, plan the run and print it.
@@ -273,15 +502,28 @@ FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) 
         // read one copy of its cheques, taken in a reading that ends before the first sheet.
         // No lock is held while it prints or asks for a sheet: other programs write meanwhile.
         Istantanea istantanea(db);
-        LetturaStampa lettura{LeggiRigaModello(db, r.indiceModello), std::nullopt};
-        if (r.elenco)
+        LetturaStampa lettura{LeggiRigaModello(db, r.indiceModello), std::nullopt, {}};
+        if (r.elenco) {
             lettura.righe = istantanea.Copia(SqlRigheStampa(), {*r.elenco});
+            lettura.descrizioneElenco =
+                DescrizioneElenco(db, QString::number(*r.elenco)).value_or(QString());
+        }
         istantanea.Chiudi();
         const std::variant<PianoStampa, Avviso> piano = Pianifica(r, s, db, lettura, r.primoFoglio);
-        if (const PianoStampa* p = std::get_if<PianoStampa>(&piano))
-            StampaPiano(*p, r, s, db, *lettura.righe, clessidra, domande);
-        else
+        if (const PianoStampa* p = std::get_if<PianoStampa>(&piano)) {
+            // A preview records nothing; an archive without the register prints as it did.
+            std::optional<RegistroStampa> registro;
+            bool avanti = true;
+            if (domande && HaRegistro(db)) {
+                registro.emplace(db, r, lettura, s.Destinazione());
+                std::tie(avviso, avanti) = ControllaRegistro(
+                    r, db, *p, lettura.modello->descrizione, *registro, clessidra);
+            }
+            if (avanti)
+                StampaPiano(*p, r, s, clessidra, domande, registro ? &*registro : nullptr);
+        } else {
             avviso = std::get<Avviso>(piano);
+        }
     }
     if (!avviso)
         return FuocoStampa::Nessuno;
@@ -309,10 +551,30 @@ std::optional<FuocoStampa> LeggiCaselleStampa(const CaselleStampa& caselle, Rich
             return FuocoStampa::PrimoFoglio;
         }
     }
+    r.primoSeriale.reset();
+    if (!caselle.primoSeriale.trimmed().isEmpty()) {
+        bool ok = false;
+        const qint64 seriale = caselle.primoSeriale.trimmed().toLongLong(&ok);
+        if (!ok || seriale < 1 || seriale > MassimoSeriale) {
+            MostraAvviso(T::FormatoErrato);
+            return FuocoStampa::PrimoSeriale;
+        }
+        r.primoSeriale = seriale;
+    }
     bool numero = false;
     const qint32 elenco = caselle.elenco.trimmed().toInt(&numero);
     r.elenco = numero ? std::optional(elenco) : std::nullopt;
     return std::nullopt;
+}
+
+std::optional<qint64> SerialeProposto(const Connessione& db, qint32 indiceModello) {
+    const std::optional<QString> modello = DescrizioneModello(db, indiceModello);
+    if (!modello)
+        return std::nullopt;
+    const std::optional<qint64> ultimo = UltimoSeriale(db, *modello);
+    if (!ultimo || *ultimo >= MassimoSeriale)
+        return std::nullopt;
+    return *ultimo + 1;
 }
 
 FuocoStampa StampaElencoAssegni(const RichiestaStampa& richiesta, SuperficieStampa& superficie) {

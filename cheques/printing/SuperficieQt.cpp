@@ -341,7 +341,8 @@ void SuperficieQt::ChiediFileLavoro() {
 void SuperficieQt::ScartaLavoro() {
     paginaAperta = false;
     daTogliere.clear();
-    pagine = false; // a preview cut short leaves the printer printing one job per sheet
+    consegnati.clear(); // the file given up never comes
+    pagine = false;     // a preview cut short leaves the printer printing one job per sheet
     if (painter.isActive()) {
         // A job cut short must not reach the printer half drawn.
         if (!file)
@@ -457,8 +458,29 @@ void SuperficieQt::Chiudi() {
     }
     paginaAperta = false;
     pagine = false;
-    if (painter.isActive())
-        FineLavoro();
+    if (!painter.isActive()) {
+        consegnati.clear();
+        return;
+    }
+    FineLavoro();
+    // The file is whole and in place: what waited for it may follow.
+    for (const std::function<void()>& azione : std::exchange(consegnati, {}))
+        azione();
+}
+
+void SuperficieQt::QuandoConsegnati(std::function<void()> azione) {
+    if ((pdfUnico || pagine) && painter.isActive())
+        consegnati << std::move(azione);
+    else
+        azione();
+}
+
+QString SuperficieQt::Destinazione() const {
+    if (pdfUnico)
+        return QFileInfo(filePdf).absoluteFilePath();
+    if (SuFile())
+        return QFileInfo(printer->outputFileName()).absoluteFilePath();
+    return printer->printerName();
 }
 
 bool SuperficieQt::DialogoStampante(bool annullaSegnalato) {

@@ -55,6 +55,11 @@ public:
     QString NomeStampante() const override;
     QStringList Stampanti() const override;
     std::optional<IntervalloFogli> FogliScelti() const override;
+    // The one-file PDF's full path; a printer's file, as the printer dialog named it; or the
+    // printer's name.
+    QString Destinazione() const override;
+    // On the one-file PDF, once Chiudi has put the file whole in place; never when it fails.
+    void QuandoConsegnati(std::function<void()> azione) override;
     void ProteggiArchivio(const QString& archivio) override { this->archivio = archivio; }
 
     // Until Chiudi (or a failure), every document is one page of a single job on the printer,
@@ -133,6 +138,8 @@ private:
     std::optional<ErroreStampa> guasto; // one-file PDF: why the file can no longer be written
     int lavori = 0;                     // jobs since the printer dialog
     QStringList daTogliere; // an earlier run's files, removed once the first file is in place
+    // One-file PDF: what waits for the file to be in place (QuandoConsegnati).
+    QList<std::function<void()>> consegnati;
     double x = 0;
     double y = 0;
 };

@@ -38,6 +38,9 @@ public:
     QString NomeStampante() const override { return nomeStampante; }
     QStringList Stampanti() const override { return stampanti; }
     std::optional<IntervalloFogli> FogliScelti() const override { return fogliScelti; }
+    QString Destinazione() const override {
+        return destinazione.isEmpty() ? nomeStampante : destinazione;
+    }
 
     // A marker in the log, so a test can see where something else happened.
     void Nota(const QString& testo) { registro << testo; }
@@ -59,6 +62,8 @@ public:
     QString nomeStampante;
     // The printers the system has.
     QStringList stampanti;
+    // Where the documents go, when not to the printer named (a file's path).
+    QString destinazione;
     // The pages the dialog asked for; nothing is every page.
     std::optional<IntervalloFogli> fogliScelti;
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Sheets of a print run, from 1, both ends included.
@@ -53,6 +54,13 @@ public:
     // The printer the next job goes to, as the printer dialog names it; empty when the
     // surface prints to a file.
     virtual QString NomeStampante() const { return {}; }
+    // Where the documents go, as the print register keeps it: the printer's name, or the full
+    // path of the file printed to.
+    virtual QString Destinazione() const { return NomeStampante(); }
+    // Runs `azione` once every document ended so far is where it goes: at once on a printer,
+    // whose jobs have gone; a surface that keeps its documents until it is finished runs it
+    // when they are whole and in place, and never when it gives them up.
+    virtual void QuandoConsegnati(std::function<void()> azione) { azione(); }
     // The printers the system has, which the printer dialog offers.
     virtual QStringList Stampanti() const { return {}; }
     // The pages asked for in the last printer dialog shown for printing, which the print run

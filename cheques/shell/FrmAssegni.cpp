@@ -218,6 +218,10 @@ void FrmAssegni::CostruisciControlli() {
     lblDecodElenco = Etichetta(f, "lblDecodElenco", 3120, 720, 1455, 495);
     lblDecodElenco->setWordWrap(true);
     ColoraTesto(lblDecodElenco, VerdeScuro);
+    // The serial of the first form loaded, on the row between the list and the first sheet.
+    lblPrimoSeriale = Etichetta(f, "lblPrimoSeriale", 0, 1140, 1575, 255);
+    lblPrimoSeriale->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txtPrimoSeriale = CreaControllo<QLineEdit>(f, "txtPrimoSeriale", 1680, 1140, 975, 285);
     lblPrimoFoglio = Etichetta(f, "lblPrimoFoglio", 120, 1560, 3135, 255);
     lblPrimoFoglio->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     txtPrimoFoglio = CreaControllo<QLineEdit>(f, "txtPrimoFoglio", 3240, 1560, 615, 285);
@@ -327,6 +331,7 @@ void FrmAssegni::ImpostaDidascalie() {
     lblModuloAssegno->setText(Testo(T::ModuloAssegno));
     lblElencoAssegni->setText(Testo(T::ElencoAssegni));
     lblPrimoFoglio->setText(Testo(T::AssegniPrimoModulo));
+    lblPrimoSeriale->setText(Testo(T::PrimoSeriale));
     chkPretestata->setText(Testo(T::SenzaPretestataPrimoFoglio));
     chkStampaData->setText(Testo(T::StampaDataAssegni));
     fraModello->setTitle(Testo(T::FunzioniModulo));
@@ -334,6 +339,7 @@ void FrmAssegni::ImpostaDidascalie() {
     NomeAccessibile(cmbModuloAssegno, Testo(T::ModuloAssegno));
     NomeAccessibile(txtElencoAssegni, Testo(T::ElencoAssegni));
     NomeAccessibile(txtPrimoFoglio, Testo(T::AssegniPrimoModulo));
+    NomeAccessibile(txtPrimoSeriale, Testo(T::PrimoSeriale));
     // The "?" opens the search for a list's code: read as the window it opens.
     NomeAccessibile(cmdHelp, Testo(T::FinestraAiuto));
     cmdStampaMaschera->setText(Testo(T::StampaMaschera));
@@ -484,8 +490,23 @@ bool FrmAssegni::cmbModuloAssegno_LostFocus() {
         MostraAvviso(T::ModelloInesistente);
         return false;
     }
-    IndiceModello = *modello;
+    CambiaModello(*modello);
     return true;
+}
+
+void FrmAssegni::CambiaModello(qint32 modello) {
+    const bool altro = modello != IndiceModello;
+    IndiceModello = modello;
+    if (altro)
+        ProponiSeriale();
+}
+
+void FrmAssegni::ProponiSeriale() {
+    const std::optional<qint64> seriale =
+        IndiceModello != 0 && vistaPrincipale.Legata()
+            ? SerialeProposto(vistaPrincipale.Database(), IndiceModello)
+            : std::nullopt;
+    txtPrimoSeriale->setText(seriale ? QString::number(*seriale) : QString());
 }
 
 // What the catalogue did, shown in the model box; then the model that prints is the one the
@@ -505,7 +526,7 @@ void FrmAssegni::SeguiModello(const EsitoModelli& esito) {
         vistaPrincipale.Legata()
             ? CercaModello(vistaPrincipale.Database(), cmbModuloAssegno->currentText())
             : std::nullopt;
-    IndiceModello = modello.value_or(0);
+    CambiaModello(modello.value_or(0));
 }
 
 void FrmAssegni::cmdNuovoModello_Click() {
@@ -565,6 +586,9 @@ void FrmAssegni::DaiFuoco(FuocoStampa fuoco) {
     case FuocoStampa::PrimoFoglio:
         txtPrimoFoglio->setFocus();
         break;
+    case FuocoStampa::PrimoSeriale:
+        txtPrimoSeriale->setFocus();
+        break;
     case FuocoStampa::Nessuno:
         break;
     }
@@ -573,7 +597,7 @@ void FrmAssegni::DaiFuoco(FuocoStampa fuoco) {
 std::optional<RichiestaStampa> FrmAssegni::RichiestaAssegni() {
     RichiestaStampa richiesta;
     const CaselleStampa caselle{txtElencoAssegni->text(), cmbModuloAssegno->currentText(),
-                                txtPrimoFoglio->text()};
+                                txtPrimoFoglio->text(), txtPrimoSeriale->text()};
     if (const std::optional<FuocoStampa> fuoco = LeggiCaselleStampa(caselle, richiesta)) {
         DaiFuoco(*fuoco);
         return std::nullopt;
@@ -595,8 +619,15 @@ RichiestaMaschera FrmAssegni::RichiestaDellaMaschera() const {
 }
 
 void FrmAssegni::cmdStampa_Click() {
-    if (const std::optional<RichiestaStampa> richiesta = RichiestaAssegni())
-        DaiFuoco(StampaElencoAssegni(*richiesta, Stampante()));
+    const std::optional<RichiestaStampa> richiesta = RichiestaAssegni();
+    if (!richiesta)
+        return;
+    const FuocoStampa fuoco = StampaElencoAssegni(*richiesta, Stampante());
+    // The forms used: the next run starts after them. A serial refused stays for the clerk
+    // to change.
+    if (richiesta->primoSeriale && fuoco != FuocoStampa::PrimoSeriale)
+        ProponiSeriale();
+    DaiFuoco(fuoco);
 }
 
 void FrmAssegni::cmdStampaMaschera_Click() {

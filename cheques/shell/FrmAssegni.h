@@ -92,6 +92,11 @@ private:
     // What another program changed in the archive: the model list, and the description of
     // the list shown; what the boxes hold stays as it is.
     void AggiornaDaAltri();
+    // The model that prints is `modello` now: when it is another one, the first serial box
+    // proposes the form after the last printed with it (empty when none was).
+    void CambiaModello(qint32 modello);
+    // The first serial box proposes the form after the last printed with the model.
+    void ProponiSeriale();
     // What the print commands print, as the controls say now.
     // The request of the boxes read; nothing when a box was refused (its focus given).
     std::optional<RichiestaStampa> RichiestaAssegni();
@@ -110,6 +115,8 @@ private:
     QLineEdit* txtElencoAssegni;
     QPushButton* cmdHelp;
     QLabel* lblDecodElenco;
+    QLabel* lblPrimoSeriale;
+    QLineEdit* txtPrimoSeriale;
     QLabel* lblPrimoFoglio;
     QLineEdit* txtPrimoFoglio;
     QCheckBox* chkPretestata;

@@ -1,6 +1,7 @@
 // The command line's tasks on a full disk and on files the user may not write: a task that
-// would write is refused with a message and exit 1 and leaves nothing behind; one that only
-// reads still works; the archive stays as it was and whole.
+// would write (a print run writes its print register) is refused with a message and exit 1
+// and leaves nothing behind; one that only reads still works; the archive stays as it was and
+// whole.
 #include "CartellaTemporanea.h"
 #include "DiscoPiccolo.h"
 #include "Guasti.h"
@@ -43,10 +44,12 @@ const struct Compito {
      {"import-models", "--database", "@ARCHIVIO", "@MODELLI", "--language", "it"},
      Scrive::Archivio,
      nullptr},
+    // A print run records its cheques in the archive's print register before they print: an
+    // archive that cannot take them prints nothing.
     {"print-cheques into the folder",
      {"print-cheques", "--database", "@ARCHIVIO", "--list", "1", "--model", "Banca Popolare A4",
       "--pdf", "@GUASTA/assegni.pdf", "--language", "it"},
-     Scrive::Cartella,
+     Scrive::Archivio,
      "@GUASTA/assegni.pdf"},
     {"export-models into the folder",
      {"export-models", "--database", "@ARCHIVIO", "--out", "@GUASTA/modelli.json"},
@@ -55,7 +58,7 @@ const struct Compito {
     {"print-cheques elsewhere",
      {"print-cheques", "--database", "@ARCHIVIO", "--list", "1", "--model", "Banca Popolare A4",
       "--pdf", "@USCITA/assegni.pdf", "--language", "it"},
-     Scrive::Niente,
+     Scrive::Archivio,
      "@USCITA/assegni.pdf"},
     {"print-mask elsewhere",
      {"print-mask", "--database", "@ARCHIVIO", "--model", "Banca Popolare A4", "--pdf",

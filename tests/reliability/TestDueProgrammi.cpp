@@ -413,8 +413,9 @@ TEST_F(DueProgrammi, ASecondProgramWritesAndPrintsWhileTheFirstWaitsAtItsQuestio
         {"import-list", "--database", archivio, "--list", "1", "--file",
          cartella.Percorso("righe.txt"), "--separator", ";", "--payee", "1", "--amount", "2",
          "--append", "--language", "it"},
+        // The clerk's first sheet is on paper: the other program prints the list as reprints.
         {"print-cheques", "--database", archivio, "--list", "1", "--model", "banca popolare a4",
-         "--pdf", pdf, "--language", "it"},
+         "--reprint", "--pdf", pdf, "--language", "it"},
         {"print-report", "--database", archivio, "--list", "1", "--pdf", report, "--language",
          "it"},
     };

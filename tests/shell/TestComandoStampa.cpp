@@ -1,15 +1,24 @@
 #include "ArchivioProva.h"
 #include "StampaQString.h"
+#include "archive/Aggiornamento.h"
+#include "archive/ErroreArchivio.h"
+#include "archive/LettoreRighe.h"
+#include "archive/Registro.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "printing/StampaElenco.h"
 #include "shell/RigaDiComando.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QThread>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <tuple>
 #include <unistd.h>
 
@@ -122,8 +131,9 @@ protected:
                       QStringLiteral("  BANCA d'italia "),
                       QStringLiteral("--pdf"),
                       pdf};
+        // The tests print one list again and again: each time after the first, a reprint.
         if (comando == QLatin1String("print-cheques"))
-            a << QStringLiteral("--list") << QString::number(elenco);
+            a << QStringLiteral("--reprint") << QStringLiteral("--list") << QString::number(elenco);
         return a;
     }
 
@@ -479,6 +489,173 @@ TEST_P(Comando, RefusalsGoToStandardErrorWithStatusOne) {
         }
         EXPECT_FALSE(QFile::exists(pdf)) << c.nome;
     }
+}
+
+} // namespace
+
+namespace {
+
+QByteArray LeggiFile(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+// The register's rows of one kind, in the order written.
+QList<VoceRegistro> VociRegistro(const Connessione& db, const QString& evento) {
+    QList<VoceRegistro> voci;
+    LettoreRighe righe(
+        db,
+        QStringLiteral("SELECT %1 FROM RegistroStampe WHERE Evento = ? ORDER BY Voce")
+            .arg(ColonneRegistro()),
+        {evento});
+    while (righe.Avanza())
+        voci << LeggiVoceRegistro(righe);
+    return voci;
+}
+
+// A list printed twice: refused with the message that says which cheques are on paper, the
+// file left as the first run wrote it; --reprint prints them again (here the sheet that
+// jammed) with new forms, the jammed ones voided. Serials already printed are refused, and a
+// first serial that is no whole number from 1 is wrong usage.
+TEST_P(Comando, ACheckListPrintedTwiceIsRefusedUnlessReprinted) {
+    QStringList a = Base(QStringLiteral("print-cheques"));
+    a.removeAll(QStringLiteral("--reprint"));
+    a << QStringLiteral("--language") << QStringLiteral("it");
+    const Esito primo =
+        Esegui(QStringList(a) << QStringLiteral("--first-serial") << QStringLiteral("300"));
+    ASSERT_EQ(primo.codice, 0) << primo.errore.toStdString();
+    const QByteArray stampato = LeggiFile(pdf);
+
+    const Esito secondo = Esegui(a);
+    EXPECT_EQ(secondo.codice, 1);
+    EXPECT_TRUE(secondo.errore.startsWith(QStringLiteral("assegni: ") +
+                                          Testo(T::AssegniGiaStampati).arg(4) + u'\n'))
+        << secondo.errore.toStdString();
+    EXPECT_TRUE(secondo.errore.contains(Testo(T::NumeriDiSerie).arg(QStringLiteral("300-303"))))
+        << secondo.errore.toStdString();
+    EXPECT_TRUE(secondo.errore.endsWith(Testo(T::RistampaConOpzione)));
+    EXPECT_EQ(LeggiFile(pdf), stampato);
+
+    const Esito occupato =
+        Esegui(QStringList(a) << QStringLiteral("--reprint") << QStringLiteral("--first-serial")
+                              << QStringLiteral("303"));
+    EXPECT_EQ(occupato.codice, 1);
+    EXPECT_EQ(occupato.errore,
+              QStringLiteral("assegni: ") +
+                  Testo(T::SerialiGiaStampati).arg(modello.descrizione, QStringLiteral("303")));
+    for (const char* sbagliato : {"0", "-1", "tre", "1000000000000"}) {
+        const Esito e = Esegui(QStringList(a) << QStringLiteral("--first-serial")
+                                              << QString::fromLatin1(sbagliato));
+        EXPECT_EQ(e.codice, 2) << sbagliato;
+        EXPECT_TRUE(e.errore.startsWith(QStringLiteral("assegni: ") +
+                                        Testo(T::PrimoSerialeDa1A).arg(MassimoSeriale)))
+            << e.errore.toStdString();
+    }
+    EXPECT_EQ(LeggiFile(pdf), stampato);
+
+    const Esito ristampa =
+        Esegui(QStringList(a) << QStringLiteral("--reprint") << QStringLiteral("--sheets")
+                              << QStringLiteral("2") << QStringLiteral("--first-serial")
+                              << QStringLiteral("400"));
+    ASSERT_EQ(ristampa.codice, 0) << ristampa.errore.toStdString();
+    EXPECT_EQ(Pagine(pdf), 1);
+    const Connessione db = Connessione::Apri(archivio.percorso);
+    const QList<VoceRegistro> stampati = VociRegistro(db, QStringLiteral("printed"));
+    ASSERT_EQ(stampati.size(), 4);
+    const QList<VoceRegistro> ristampati = VociRegistro(db, QStringLiteral("reprinted"));
+    ASSERT_EQ(ristampati.size(), 1);
+    EXPECT_EQ(ristampati[0].riferimento, stampati[3].voce);
+    EXPECT_EQ(ristampati[0].seriale, 400);
+    EXPECT_EQ(ristampati[0].destinazione, QFileInfo(pdf).absoluteFilePath());
+    const QList<VoceRegistro> annullati = VociRegistro(db, QStringLiteral("voided"));
+    ASSERT_EQ(annullati.size(), 1);
+    EXPECT_EQ(annullati[0].riferimento, stampati[3].voce);
+    EXPECT_EQ(annullati[0].seriale, 303);
+    EXPECT_EQ(annullati[0].motivo, MotivoRistampa);
+    EXPECT_EQ(VociRegistro(db, QStringLiteral("end")).size(), 2);
+}
+
+// The real program killed while it prints, once the register holds its k-th sheet: the test
+// lets it run in short steps (SIGSTOP and SIGCONT) and looks at the register between them. The
+// run has no end, its sheets are recorded whole whatever the moment of the kill, and no PDF is
+// left in place.
+TEST_P(Comando, ARunKilledPartWayIsUnfinishedWithWholeSheetsRecorded) {
+    QList<AssegnoProva> trenta(30); // ten sheets: far more than the program is let print
+    const QString elencoLungo = QString::number(archivio.AggiungiElenco(trenta));
+    AggiornaArchivio(archivio.db);
+    const auto ultimaEsecuzione = [&](const Connessione& db) -> qint64 {
+        const QList<VoceRegistro> inizi = VociRegistro(db, QStringLiteral("start"));
+        return inizi.isEmpty() ? 0 : inizi.last().voce;
+    };
+    // The cheques recorded on each sheet of the run; after the first run they are on paper
+    // and the later runs reprint them.
+    const auto fogli = [&](const Connessione& db, qint64 esecuzione) {
+        QList<int> perFoglio(11);
+        for (const VoceRegistro& v : VociRegistro(db, QStringLiteral("printed")) +
+                                         VociRegistro(db, QStringLiteral("reprinted")))
+            if (v.esecuzione == esecuzione && v.foglio && *v.foglio <= 10)
+                ++perFoglio[*v.foglio];
+        return perFoglio;
+    };
+    for (int k = 1; k <= 3; ++k) {
+        const QString uscita = archivio.cartella.Percorso(QStringLiteral("ucciso-%1.pdf").arg(k));
+        const qint64 prima = ultimaEsecuzione(Connessione::Apri(archivio.percorso));
+        QProcess p;
+        p.setProgram(QStringLiteral(ASSEGNI_PROGRAMMA));
+        p.setArguments({QStringLiteral("print-cheques"), QStringLiteral("--database"),
+                        archivio.percorso, QStringLiteral("--model"), modello.descrizione,
+                        QStringLiteral("--list"), elencoLungo, QStringLiteral("--reprint"),
+                        QStringLiteral("--pdf"), uscita});
+        p.start();
+        ASSERT_TRUE(p.waitForStarted());
+        const pid_t pid = pid_t(p.processId());
+        ::kill(pid, SIGSTOP);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool avviata = false;
+        const Connessione guarda = Connessione::Apri(archivio.percorso);
+        while (true) {
+            ASSERT_LT(std::chrono::steady_clock::now(), limite) << k;
+            ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+            // Stopped in the middle of its writing on a file (its journal there), the program
+            // holds the lock a reader would wait for: then one more step first.
+            int registrati = 0;
+            if (!QFile::exists(archivio.percorso + QStringLiteral("-journal"))) {
+                try {
+                    const qint64 esecuzione = ultimaEsecuzione(guarda);
+                    avviata = esecuzione > prima;
+                    const QList<int> visti = avviata ? fogli(guarda, esecuzione) : QList<int>(11);
+                    registrati = int(
+                        std::count_if(visti.begin() + 1, visti.end(), [](int n) { return n > 0; }));
+                } catch (const ErroreArchivio&) {
+                    // The lock after all, taken meanwhile.
+                }
+            }
+            if (registrati >= k)
+                break;
+            ::kill(pid, SIGCONT);
+            QThread::usleep(avviata ? 300 : 5000);
+            ::kill(pid, SIGSTOP);
+        }
+        ::kill(pid, SIGKILL);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << k;
+
+        const Connessione db = Connessione::Apri(archivio.percorso);
+        const qint64 esecuzione = ultimaEsecuzione(db);
+        ASSERT_GT(esecuzione, prima);
+        EXPECT_EQ(StatoDi(db, esecuzione).stato, StatoEsecuzione::Incompiuta) << k;
+        const QList<int> visti = fogli(db, esecuzione);
+        int interi = 0;
+        for (int f = 1; f <= 10 && visti[f] > 0; ++f) {
+            EXPECT_EQ(visti[f], 3) << "sheet " << f << " of run " << k;
+            ++interi;
+        }
+        EXPECT_EQ(std::accumulate(visti.begin(), visti.end(), 0), 3 * interi) << k;
+        EXPECT_GE(interi, k);
+        EXPECT_LT(interi, 10) << "killed before its last sheet";
+        EXPECT_FALSE(QFile::exists(uscita));
+    }
+    EXPECT_TRUE(VerificaCatena(Connessione::Apri(archivio.percorso)).Integro());
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "archive/Dimostrazione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/GestioneArchivi.h"
+#include "archive/LettoreRighe.h"
 #include "archive/LuogoArchivio.h"
+#include "archive/Registro.h"
 #include "archive/Schema.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
@@ -1256,10 +1258,15 @@ TEST_F(FinestraDaUtente, TheDesktopsKeysReachTheirCommandsInBothLanguages) {
 
         Scegli();
         superficie = SuperficieRegistrata();
+        // The list printed in the first language is in the register: printed again, as reprints.
+        const bool ristampa = lingua == Lingua::Inglese;
+        if (ristampa)
+            dialoghi.Rispondi(Risposta::Si);
         dialoghi.Rispondi(Risposta::OK);
         attiva();
         QTest::keyClick(f.get(), Qt::Key_P, Qt::ControlModifier);
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio, lingua)});
+        ASSERT_EQ(dialoghi.Testi().size(), ristampa ? 2 : 1);
+        EXPECT_EQ(dialoghi.Testi().last(), Testo(T::InserireNuovoFoglio, lingua));
         EXPECT_EQ(superficie.documentiChiusi, 2);
 
         attiva();
@@ -1317,6 +1324,100 @@ TEST_F(FinestraDaUtente, AFirstSheetPastTheModelsSheetIsRefused) {
     EXPECT_EQ(superficie.documentiChiusi, 2);
 }
 
+// The first serial box: empty while the model has printed no form with a serial; a print with
+// a serial typed records the forms and the box goes on after them; another model proposes its
+// own. The list printed again is asked about through the real message box: No prints nothing,
+// Yes reprints it on the next forms. The box is read by its caption in both languages and
+// comes between the list and the first sheet's count in the tab order.
+TEST_F(FinestraDaUtente, TheFirstSerialBoxProposesTheNextFormAndAReprintIsAsked) {
+    auto* seriale = Controllo<QLineEdit>(f.get(), "txtPrimoSeriale");
+    for (Lingua lingua : {Lingua::Inglese, Lingua::Italiano}) {
+        Stato().LinguaCorrente = lingua;
+        f->CambiaLingua();
+        // Read as its caption, without the colon.
+        EXPECT_EQ(seriale->accessibleName() + u':', Testo(T::PrimoSeriale, lingua));
+        EXPECT_EQ(Controllo<QLabel>(f.get(), "lblPrimoSeriale")->text(),
+                  Testo(T::PrimoSeriale, lingua));
+    }
+    auto* aiuto = Controllo<QPushButton>(f.get(), "cmdHelp");
+    QWidget* dopo = aiuto->nextInFocusChain();
+    while (dopo->focusPolicy() == Qt::NoFocus)
+        dopo = dopo->nextInFocusChain();
+    EXPECT_EQ(dopo, seriale);
+    dopo = seriale->nextInFocusChain();
+    while (dopo->focusPolicy() == Qt::NoFocus)
+        dopo = dopo->nextInFocusChain();
+    EXPECT_EQ(dopo, primo);
+
+    Scegli();
+    EXPECT_EQ(seriale->text(), QString());
+    Scrivi(seriale, QStringLiteral("4100"));
+    superficie = SuperficieRegistrata();
+    dialoghi.Rispondi(Risposta::OK);
+    QTest::mouseClick(stampa, Qt::LeftButton);
+    EXPECT_EQ(superficie.documentiChiusi, 2);
+    EXPECT_EQ(seriale->text(), QStringLiteral("4105"));
+    Connessione db = Connessione::Apri(Stato().PercorsoDatabase);
+    EXPECT_EQ(SerialiOccupati(db, QStringLiteral("Banca Popolare A4"), 4090, 30),
+              (QList<qint64>{4100, 4101, 4102, 4103, 4104}));
+
+    // Another model, a copy of the first: no form of its own printed yet.
+    QStringList colonne = db.Colonne(QStringLiteral("TipiAssegni"));
+    colonne.removeAll(QStringLiteral("Indice"));
+    colonne.removeAll(QStringLiteral("Descrizione"));
+    db.Esegui(QStringLiteral("INSERT INTO TipiAssegni (Descrizione, %1) SELECT 'Cassa Rurale', %1 "
+                             "FROM TipiAssegni WHERE Indice = 1")
+                  .arg(colonne.join(QStringLiteral(", "))));
+    Scrivi(cmb->lineEdit(), QStringLiteral("Cassa Rurale"));
+    QTest::mouseClick(primo, Qt::LeftButton);
+    EXPECT_EQ(seriale->text(), QString());
+    Scegli();
+    EXPECT_EQ(seriale->text(), QStringLiteral("4105"));
+
+    DialoghiQt qt;
+    ImpostaDialoghi(&qt);
+    {
+        superficie = SuperficieRegistrata();
+        BoxQt persona;
+        persona.Rispondi(BoxQt::Clic(QMessageBox::No));
+        QTest::mouseClick(stampa, Qt::LeftButton);
+        ASSERT_EQ(persona.visti.size(), 1);
+        const BoxQt::Visto& v = persona.visti[0];
+        EXPECT_TRUE(v.testo.startsWith(Testo(T::AssegniGiaStampati).arg(5))) << v.testo;
+        EXPECT_TRUE(v.testo.contains(Testo(T::NumeriDiSerie).arg(QStringLiteral("4100-4104"))))
+            << v.testo;
+        EXPECT_TRUE(v.testo.endsWith(Testo(T::StampareComeRistampe)));
+        EXPECT_EQ(v.pulsanti, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(v.icona, QMessageBox::Warning);
+        EXPECT_EQ(superficie.documentiChiusi, 0);
+        EXPECT_EQ(superficie.dialoghi, 1);
+    }
+    {
+        superficie = SuperficieRegistrata();
+        BoxQt persona;
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Yes));
+        persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
+        QTest::mouseClick(stampa, Qt::LeftButton);
+        ASSERT_EQ(persona.visti.size(), 2);
+        EXPECT_EQ(persona.visti[1].testo, Testo(T::InserireNuovoFoglio));
+        EXPECT_EQ(superficie.documentiChiusi, 2);
+    }
+    ImpostaDialoghi(&dialoghi);
+    EXPECT_EQ(seriale->text(), QStringLiteral("4110"));
+    QList<qint32> chiavi;
+    LettoreRighe righe(db, QStringLiteral("SELECT Indice FROM DettaglioElenco WHERE Elenco = 1"));
+    while (righe.Avanza())
+        chiavi << qint32(righe.Intero(0));
+    QList<qint64> sullaCarta;
+    for (const VoceRegistro& v : StampeDegliAssegni(db, chiavi)) {
+        EXPECT_EQ(v.evento, EventoRegistro::Ristampato);
+        sullaCarta << v.seriale.value_or(0);
+    }
+    EXPECT_EQ(sullaCarta, (QList<qint64>{4105, 4106, 4107, 4108, 4109}));
+    EXPECT_TRUE(SerialiOccupati(db, QStringLiteral("Banca Popolare A4"), 4100, 5).isEmpty())
+        << "the forms reprinted are voided";
+}
+
 // Seven cheques, three a sheet: the real message box asks for a new sheet before the fourth
 // and the seventh cheque, and OK goes on; Cancel at the second question stops after two.
 TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
@@ -1332,12 +1433,15 @@ TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
     Scegli();
     DialoghiQt qt;
     ImpostaDialoghi(&qt);
+    // The second run prints the list again: Yes to the reprint first.
     struct Caso {
         QList<BoxQt::Gesto> risposte;
         int fogli;
     } casi[] = {
         {{BoxQt::Clic(QMessageBox::Ok), BoxQt::Tasto(Qt::Key_Return)}, 3},
-        {{BoxQt::Clic(QMessageBox::Ok), BoxQt::Clic(QMessageBox::Cancel)}, 2},
+        {{BoxQt::Clic(QMessageBox::Yes), BoxQt::Clic(QMessageBox::Ok),
+          BoxQt::Clic(QMessageBox::Cancel)},
+         2},
     };
     for (const Caso& c : casi) {
         superficie = SuperficieRegistrata();
@@ -1345,7 +1449,9 @@ TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
         for (const BoxQt::Gesto& g : c.risposte)
             persona.Rispondi(g);
         QTest::mouseClick(stampa, Qt::LeftButton);
-        ASSERT_EQ(persona.visti.size(), 2);
+        ASSERT_EQ(persona.visti.size(), c.risposte.size());
+        if (persona.visti.size() == 3)
+            persona.visti.removeFirst();
         for (const BoxQt::Visto& v : persona.visti) {
             EXPECT_EQ(v.testo, Testo(T::InserireNuovoFoglio));
             EXPECT_EQ(v.titolo, Testo(T::TitoloMessaggi));
@@ -1717,12 +1823,15 @@ TEST_F(Calibrazioni, PrintingFromThePreviewMovesTheSheetsByThePrinterChosenThere
         int fogli;
     } casi[] = {{"mnuStampaAnteprimaAssegni", "cmdStampa", 2},
                 {"mnuStampaAnteprimaMaschera", "cmdStampaMaschera", 1}};
+    int stampe = 0; // of the list: from the second on, reprints
     for (const auto& c : casi) {
         for (const QString& scelta :
              {QStringLiteral("Magazzino"), QString(), QStringLiteral("Ufficio")}) {
             const std::string caso = std::string(c.voce) + " → " + scelta.toStdString();
             superficie = SuperficieRegistrata();
             superficie.nomeStampante = scelta;
+            if (c.pulsante == std::string("cmdStampa") && stampe++ > 0)
+                dialoghi.Rispondi(Risposta::Si);
             for (int i = 1; i < c.fogli; ++i)
                 dialoghi.Rispondi(Risposta::OK);
             QTest::mouseClick(Controllo<QPushButton>(f.get(), c.pulsante), Qt::LeftButton);
@@ -1755,8 +1864,11 @@ TEST_F(FinestraDaUtente, AmountProtectionIsAMenuChoiceKeptInTheSettings) {
     EXPECT_TRUE(voce->isCheckable());
     EXPECT_FALSE(voce->isChecked());
     Scegli();
+    int stampe = 0; // the list printed again is a reprint
     auto asterischi = [&] {
         superficie = SuperficieRegistrata();
+        if (stampe++ > 0)
+            dialoghi.Rispondi(Risposta::Si);
         dialoghi.Rispondi(Risposta::OK);
         QTest::mouseClick(stampa, Qt::LeftButton);
         EXPECT_EQ(superficie.documentiChiusi, 2);

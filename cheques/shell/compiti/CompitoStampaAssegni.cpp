@@ -30,6 +30,13 @@ void StampaAssegniOpzioni(Lettore& l) {
              QStringLiteral("Only sheet K, or sheets K to M, of the run (a reprint), counted "
                             "as the pages of the whole run: with --first-sheet 0 the empty "
                             "first sheet is sheet 1; every sheet when not given."));
+    l.Valore(QStringLiteral("first-serial"), QStringLiteral("N"),
+             QStringLiteral("The serial number of the first form loaded: each cheque printed "
+                            "takes the next, in print order. Serials printed before with the "
+                            "model and not voided are refused."));
+    l.Interruttore(QStringLiteral("reprint"),
+                   QStringLiteral("Print again, as reprints, cheques the print register holds "
+                                  "as printed; without it such a list is refused."));
     l.Interruttore(QStringLiteral("protect-amounts"),
                    QStringLiteral("Fill what is left of each amount's field with asterisks."));
     OpzioniSpostamento(l);
@@ -60,6 +67,14 @@ int StampaAssegniCompito(Lettore& l) {
             l.Rifiuta(Testo(T::FogliDaKAM));
         fogli = IntervalloFogli{primo, ultimo};
     }
+    std::optional<qint64> primoSeriale;
+    if (l.parser.isSet(QStringLiteral("first-serial"))) {
+        bool ok = false;
+        const qint64 n = l.parser.value(QStringLiteral("first-serial")).toLongLong(&ok);
+        if (!ok || n < 1 || n > MassimoSeriale)
+            l.Rifiuta(Testo(T::PrimoSerialeDa1A).arg(MassimoSeriale));
+        primoSeriale = n;
+    }
     const Calibrazione calibrazione = Spostamento(l);
 
     const Connessione db = ArchivioDaStampare(database, pdf);
@@ -81,6 +96,9 @@ int StampaAssegniCompito(Lettore& l) {
         r.calibrazione = calibrazione;
         r.proteggiImporti = l.parser.isSet(QStringLiteral("protect-amounts"));
         r.fogli = fogli;
+        r.primoSeriale = primoSeriale;
+        r.ristampe =
+            l.parser.isSet(QStringLiteral("reprint")) ? Ristampe::Ammesse : Ristampe::Rifiuta;
         StampaElencoAssegni(r, superficie);
     });
     return 0;
