@@ -389,7 +389,6 @@ enum class T : int {
     StampatiElencoElimina = 672,
     StampaConSeriale = 673,
     StampaSenzaSeriale = 674,
-    AltreStampe = 675,
     ArchivioInUso = 700,
     ArchivioSpostato = 701,
     ArchivioNonModificabile = 702,
