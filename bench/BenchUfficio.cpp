@@ -63,6 +63,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -159,6 +160,7 @@ Ufficio PreparaUfficio(const QString& percorso, bool suFile, const QString& cart
 // What a clerk did, as it writes it for the bench and the bench reads it back.
 struct Resoconto {
     std::array<std::vector<double>, Azioni> latenze; // milliseconds
+    std::array<std::vector<double>, Azioni> cpu;     // the clerk's processor time, milliseconds
     std::array<int, Azioni> conflitti{};             // refused: another clerk changed the row
     std::array<int, Azioni> inUso{};                 // "archive in use": the busy time-out ran out
     QStringList errori;                              // every other failure, with its action
@@ -173,10 +175,13 @@ struct Resoconto {
     QByteArray Testo() const {
         QByteArray t;
         for (int a = 0; a < Azioni; ++a) {
-            t += "L " + QByteArray::number(a);
-            for (double ms : latenze[size_t(a)])
-                t += ' ' + QByteArray::number(ms, 'f', 3);
-            t += "\nC " + QByteArray::number(a) + ' ' + QByteArray::number(conflitti[size_t(a)]) +
+            for (const auto& [segno, serie] : {std::pair{"L ", &latenze}, std::pair{"P ", &cpu}}) {
+                t += segno + QByteArray::number(a);
+                for (double ms : (*serie)[size_t(a)])
+                    t += ' ' + QByteArray::number(ms, 'f', 3);
+                t += '\n';
+            }
+            t += "C " + QByteArray::number(a) + ' ' + QByteArray::number(conflitti[size_t(a)]) +
                  ' ' + QByteArray::number(inUso[size_t(a)]) + '\n';
         }
         for (const Aggiunto& x : aggiunti)
@@ -197,8 +202,10 @@ struct Resoconto {
             const QList<QByteArray> parti = riga.mid(2).split(' ');
             switch (riga[0]) {
             case 'L':
+            case 'P':
                 for (qsizetype i = 1; i < parti.size(); ++i)
-                    latenze[size_t(parti[0].toInt())].push_back(parti[i].toDouble());
+                    (riga[0] == 'L' ? latenze : cpu)[size_t(parti[0].toInt())].push_back(
+                        parti[i].toDouble());
                 break;
             case 'C':
                 conflitti[size_t(parti[0].toInt())] += parti[1].toInt();
@@ -222,6 +229,14 @@ struct Resoconto {
         }
     }
 };
+
+// The processor time of this process so far, in milliseconds: beside the wall time, it shows
+// how much of a slow action was waiting (for a lock, the server or a processor).
+double Processore() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // The cheque the boxes hold, as cmdConferma checks it; a refusal raises its notice.
 Assegno Convalida(const TestiAssegno& testi, bool aggiunta) {
@@ -249,6 +264,7 @@ public:
     void Esegui(Azione azione) {
         QElapsedTimer t;
         t.start();
+        const double cpu0 = Processore();
         try {
             switch (azione) {
             case Aggiunta:
@@ -284,6 +300,7 @@ public:
             return;
         }
         resoconto.latenze[azione].push_back(t.nsecsElapsed() / 1e6);
+        resoconto.cpu[azione].push_back(Processore() - cpu0);
     }
 
     Azione Scegli() {
@@ -417,6 +434,11 @@ int Lavora(const QCommandLineParser& riga) {
     Impiegato impiegato(u, numero,
                         riga.value(QStringLiteral("seed")).toUInt() * 7919u + quint32(numero),
                         QFileInfo(uscita).absolutePath());
+    // A first print loads the fonts: done before the start, as a clerk's program has printed
+    // before; it counts among the runs, not among the times.
+    impiegato.Esegui(Stampa);
+    impiegato.resoconto.latenze[Stampa].clear();
+    impiegato.resoconto.cpu[Stampa].clear();
     if (const qint64 attesa = inizio - QDateTime::currentMSecsSinceEpoch(); attesa > 0)
         QThread::msleep(quint64(attesa));
     std::uniform_int_distribution<int> pause(0, 2 * pausa);
@@ -560,7 +582,7 @@ Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati,
 
     // The print alone, on the same archive, before anyone works.
     Esito esito;
-    std::vector<double> sola;
+    std::vector<double> sola, solaCpu;
     {
         Impiegato solo(u, 0, seme, sua);
         for (int i = 0; i <= StampeDaSole; ++i)
@@ -569,10 +591,11 @@ Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati,
             Fallisci(solo.resoconto.errori.first());
         sola.assign(solo.resoconto.latenze[Stampa].begin() + 1,
                     solo.resoconto.latenze[Stampa].end());
+        solaCpu.assign(solo.resoconto.cpu[Stampa].begin() + 1, solo.resoconto.cpu[Stampa].end());
     }
     esito.stampaDaSola = Mediana(sola);
 
-    const qint64 inizio = QDateTime::currentMSecsSinceEpoch() + 1500 + 50 * impiegati;
+    const qint64 inizio = QDateTime::currentMSecsSinceEpoch() + 3000 + 100 * impiegati;
     const qint64 fine = inizio + qint64(secondi) * 1000;
     QStringList condivisi;
     for (qint32 e : u.condivisi)
@@ -607,22 +630,24 @@ Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati,
         tutti.Aggiungi(f.readAll());
     }
 
-    std::printf("%-12s %7s %9s %9s %9s %8s %9s %7s\n", "action", "count", "p50 ms", "p99 ms",
-                "max ms", "per s", "conflicts", "in use");
+    std::printf("%-12s %7s %9s %9s %9s %9s %8s %9s %7s\n", "action", "count", "p50 ms", "p99 ms",
+                "max ms", "cpu p50", "per s", "conflicts", "in use");
     size_t totale = 0;
     for (int a = 0; a < Azioni; ++a) {
         const std::vector<double>& v = tutti.latenze[size_t(a)];
         totale += v.size();
-        std::printf("%-12s %7zu %9.1f %9.1f %9.1f %8.1f %9d %7d\n", NomiAzioni[size_t(a)], v.size(),
-                    Percentile(v, 0.5), Percentile(v, 0.99),
+        std::printf("%-12s %7zu %9.1f %9.1f %9.1f %9.1f %8.1f %9d %7d\n", NomiAzioni[size_t(a)],
+                    v.size(), Percentile(v, 0.5), Percentile(v, 0.99),
                     v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()),
-                    double(v.size()) / secondi, tutti.conflitti[size_t(a)], tutti.inUso[size_t(a)]);
+                    Percentile(tutti.cpu[size_t(a)], 0.5), double(v.size()) / secondi,
+                    tutti.conflitti[size_t(a)], tutti.inUso[size_t(a)]);
         esito.inUso += tutti.inUso[size_t(a)];
     }
-    std::printf("%-12s %7zu %39.1f actions/s\n", "all", totale, double(totale) / secondi);
-    std::printf("print 100 alone: median %.1f ms over %d; under load: median %.1f ms (%.2fx)\n",
-                esito.stampaDaSola, StampeDaSole, Mediana(tutti.latenze[Stampa]),
-                Mediana(tutti.latenze[Stampa]) / esito.stampaDaSola);
+    std::printf("%-12s %7zu %49.1f actions/s\n", "all", totale, double(totale) / secondi);
+    std::printf("print 100 alone: median %.1f ms (cpu %.1f ms) over %d; under load: median %.1f ms "
+                "(cpu %.1f ms), %.2fx\n",
+                esito.stampaDaSola, Mediana(solaCpu), StampeDaSole, Mediana(tutti.latenze[Stampa]),
+                Mediana(tutti.cpu[Stampa]), Mediana(tutti.latenze[Stampa]) / esito.stampaDaSola);
     esito.aggiuntaP99 = Percentile(tutti.latenze[Aggiunta], 0.99);
     esito.ricercaP99 = Percentile(tutti.latenze[Ricerca], 0.99);
     esito.stampaSottoCarico = Mediana(tutti.latenze[Stampa]);
