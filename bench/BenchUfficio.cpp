@@ -15,6 +15,8 @@
 //              StampaElencoAssegni);
 //   lookup     the code lookup over the lists (CercaCodici read to the end);
 //   register   the print register's last 50 rows, as its window reads them.
+// With --long-import N, the first clerk also imports N lines into a new list once, a third of the
+// way in: what one clerk's long work costs the others shows in their latencies.
 // The same 100-cheque print is first timed alone, 5 times after a warm-up, on the same archive.
 // At the end it prints per action the count, p50, p99 and maximum latency and the throughput,
 // then checks that nothing was lost: every add present once, where it was added; every list
@@ -24,7 +26,7 @@
 // Exit status 1 when a check fails or an action failed for any reason but a refused conflict.
 //
 // Run with: bench_ufficio [--seconds S] [--clerks N] [--file-clerks N] [--pause MS]
-//                         [--engine server|file|both] [--seed N]
+//                         [--engine server|file|both] [--long-import N] [--seed N]
 // Needs no display.
 #include "ServerPostgres.h"
 #include "TestoImportazione.h"
@@ -71,11 +73,21 @@
 
 namespace {
 
-enum Azione { Aggiunta, Modifica, Apertura, Importazione, Stampa, Ricerca, Registro, Azioni };
+enum Azione {
+    Aggiunta,
+    Modifica,
+    Apertura,
+    Importazione,
+    Stampa,
+    Ricerca,
+    Registro,
+    ImportazioneLunga,
+    Azioni
+};
 constexpr std::array<const char*, Azioni> NomiAzioni = {
-    "add", "modify", "open list", "import 100", "print 100", "lookup", "register"};
-// How often a clerk does each, out of 100.
-constexpr std::array<int, Azioni> Pesi = {30, 20, 8, 7, 5, 20, 10};
+    "add", "modify", "open list", "import 100", "print 100", "lookup", "register", "long import"};
+// How often a clerk does each, out of 100; the long import only once, when asked for.
+constexpr std::array<int, Azioni> Pesi = {30, 20, 8, 7, 5, 20, 10, 0};
 
 constexpr int ElenchiCondivisi = 4;
 constexpr int AssegniIniziali = 20; // in each shared list at the start
@@ -169,7 +181,7 @@ struct Resoconto {
         qint32 indice, elenco;
     };
     QList<Aggiunto> aggiunti;
-    QList<qint32> importati; // the lists imported into
+    QList<std::pair<qint32, int>> importati; // the lists imported into, and their lines
     int stampe = 0;
 
     QByteArray Testo() const {
@@ -187,8 +199,8 @@ struct Resoconto {
         for (const Aggiunto& x : aggiunti)
             t += "A " + QByteArray::number(x.indice) + ' ' + QByteArray::number(x.elenco) + ' ' +
                  x.marca.toUtf8() + '\n';
-        for (qint32 e : importati)
-            t += "I " + QByteArray::number(e) + '\n';
+        for (const auto& [e, n] : importati)
+            t += "I " + QByteArray::number(e) + ' ' + QByteArray::number(n) + '\n';
         t += "S " + QByteArray::number(stampe) + '\n';
         for (QString e : errori)
             t += "E " + e.replace(u'\n', u' ').toUtf8() + '\n';
@@ -217,7 +229,7 @@ struct Resoconto {
                     parti[0].toInt(), parti[1].toInt()};
                 break;
             case 'I':
-                importati << parti[0].toInt();
+                importati << std::pair{qint32(parti[0].toInt()), parti[1].toInt()};
                 break;
             case 'S':
                 stampe += parti[0].toInt();
@@ -249,14 +261,17 @@ Assegno Convalida(const TestiAssegno& testi, bool aggiunta) {
 
 class Impiegato {
 public:
-    Impiegato(const Ufficio& ufficio, int numero, quint32 seme, const QString& cartella)
+    // `righeLunghe`: the lines of the long import this clerk may do, 0 for none.
+    Impiegato(const Ufficio& ufficio, int numero, quint32 seme, const QString& cartella,
+              int righeLunghe = 0)
         : ufficio(ufficio), numero(numero), caso(seme), db(Connessione::Apri(ufficio.percorso)),
           pdf(cartella + QStringLiteral("/impiegato-%1.pdf").arg(numero)),
-          importa(cartella + QStringLiteral("/impiegato-%1.txt").arg(numero)) {
-        QFile f(importa);
-        const QByteArray testo = TestoImportazione(RigheImportate);
-        if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size() || !f.flush())
-            Fallisci(QStringLiteral("cannot write ") + importa);
+          importa(cartella + QStringLiteral("/impiegato-%1.txt").arg(numero)),
+          importaLungo(cartella + QStringLiteral("/impiegato-%1-lungo.txt").arg(numero)),
+          righeLunghe(righeLunghe) {
+        Scrivi(importa, RigheImportate);
+        if (righeLunghe > 0)
+            Scrivi(importaLungo, righeLunghe);
         ApriElenco();
     }
 
@@ -276,8 +291,11 @@ public:
             case Apertura:
                 ApriElenco();
                 break;
+            case ImportazioneLunga:
+                Importa(importaLungo, righeLunghe);
+                break;
             case Importazione:
-                Importa();
+                Importa(importa, RigheImportate);
                 break;
             case Stampa:
                 Stampa_();
@@ -357,23 +375,30 @@ private:
         griglia = AssegniElenco(db, elenco);
     }
 
-    void Importa() {
+    static void Scrivi(const QString& file, int righe) {
+        QFile f(file);
+        const QByteArray testo = TestoImportazione(righe);
+        if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size() || !f.flush())
+            Fallisci(QStringLiteral("cannot write ") + file);
+    }
+
+    void Importa(const QString& file, int righe) {
         const std::variant<qint32, T> nuovo = CreaElenco(
             db,
             QStringLiteral("Importazione %1-%2").arg(numero).arg(resoconto.importati.size() + 1));
         if (const T* rifiuto = std::get_if<T>(&nuovo))
             throw Errore(Testo(*rifiuto));
         RichiestaImportazione r;
-        r.file = importa;
+        r.file = file;
         r.elenco = std::get<qint32>(nuovo);
         r.separatore = u'|';
         r.posizioni = {4, 2, 1, 3, 6, 5};
         r.lingua = Lingua::Italiano;
         r.oggi = Oggi();
         r.soloElencoVuoto = true;
-        if (const int n = ImportaElenco(db, r); n != RigheImportate)
+        if (const int n = ImportaElenco(db, r); n != righe)
             throw Errore(QStringLiteral("the import stored %1 cheques").arg(n));
-        resoconto.importati << r.elenco;
+        resoconto.importati << std::pair{r.elenco, righe};
     }
 
     void Stampa_() {
@@ -412,7 +437,8 @@ private:
     int numero;
     std::mt19937 caso;
     Connessione db;
-    QString pdf, importa;
+    QString pdf, importa, importaLungo;
+    int righeLunghe;
     qint32 elenco = 0;
     QList<Assegno> griglia;
     int aggiunte = 0;
@@ -431,9 +457,9 @@ int Lavora(const QCommandLineParser& riga) {
     const qint64 fine = riga.value(QStringLiteral("end")).toLongLong();
     const int pausa = riga.value(QStringLiteral("pause")).toInt();
     const QString uscita = riga.value(QStringLiteral("out"));
-    Impiegato impiegato(u, numero,
-                        riga.value(QStringLiteral("seed")).toUInt() * 7919u + quint32(numero),
-                        QFileInfo(uscita).absolutePath());
+    Impiegato impiegato(
+        u, numero, riga.value(QStringLiteral("seed")).toUInt() * 7919u + quint32(numero),
+        QFileInfo(uscita).absolutePath(), riga.value(QStringLiteral("long-import")).toInt());
     // A first print loads the fonts: done before the start, as a clerk's program has printed
     // before; it counts among the runs, not among the times.
     impiegato.Esegui(Stampa);
@@ -442,8 +468,13 @@ int Lavora(const QCommandLineParser& riga) {
     if (const qint64 attesa = inizio - QDateTime::currentMSecsSinceEpoch(); attesa > 0)
         QThread::msleep(quint64(attesa));
     std::uniform_int_distribution<int> pause(0, 2 * pausa);
+    // The long import, when this clerk has one, a third of the way in.
+    bool lungaFatta = riga.value(QStringLiteral("long-import")).toInt() <= 0;
+    const qint64 terzo = inizio + (fine - inizio) / 3;
     while (QDateTime::currentMSecsSinceEpoch() < fine) {
-        impiegato.Esegui(impiegato.Scegli());
+        const bool lunga = !lungaFatta && QDateTime::currentMSecsSinceEpoch() >= terzo;
+        lungaFatta = lungaFatta || lunga;
+        impiegato.Esegui(lunga ? ImportazioneLunga : impiegato.Scegli());
         if (pausa > 0)
             QThread::msleep(quint64(pause(impiegato.Caso())));
     }
@@ -517,10 +548,10 @@ QStringList Verifica(const Ufficio& u, const Resoconto& r, int stampeDaSole) {
     if (buchi)
         guasti << QStringLiteral("lists with gaps");
     int importazioniMonche = 0;
-    for (qint32 e : r.importati)
-        importazioniMonche += assegniDi.value(e) != RigheImportate;
-    std::printf("  imports: %lld done, %d not holding their %d cheques\n",
-                qlonglong(r.importati.size()), importazioniMonche, RigheImportate);
+    for (const auto& [e, n] : r.importati)
+        importazioniMonche += assegniDi.value(e) != n;
+    std::printf("  imports: %lld done, %d not holding the cheques of their lines\n",
+                qlonglong(r.importati.size()), importazioniMonche);
     if (importazioniMonche)
         guasti << QStringLiteral("imports incomplete");
     // The register: its chain, and each print's run.
@@ -573,7 +604,7 @@ struct Esito {
 };
 
 Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati, int secondi,
-                    int pausa, quint32 seme, const QTemporaryDir& cartella) {
+                    int pausa, int righeLunghe, quint32 seme, const QTemporaryDir& cartella) {
     std::printf("\n== %s: %d clerks for %d s, pause 0-%d ms between actions ==\n", qPrintable(nome),
                 impiegati, secondi, 2 * pausa);
     const QString sua = cartella.filePath(nome);
@@ -606,16 +637,17 @@ Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati,
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(
             QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--clerk"),      QString::number(k),
-             QStringLiteral("--database"),   u.percorso,
-             QStringLiteral("--print-list"), QString::number(u.elencoStampa),
-             QStringLiteral("--model"),      QString::number(u.modello),
-             QStringLiteral("--shared"),     condivisi.join(u','),
-             QStringLiteral("--start"),      QString::number(inizio),
-             QStringLiteral("--end"),        QString::number(fine),
-             QStringLiteral("--pause"),      QString::number(pausa),
-             QStringLiteral("--seed"),       QString::number(seme),
-             QStringLiteral("--out"),        sua + QStringLiteral("/impiegato-%1.log").arg(k)});
+            {QStringLiteral("--clerk"),       QString::number(k),
+             QStringLiteral("--database"),    u.percorso,
+             QStringLiteral("--print-list"),  QString::number(u.elencoStampa),
+             QStringLiteral("--model"),       QString::number(u.modello),
+             QStringLiteral("--shared"),      condivisi.join(u','),
+             QStringLiteral("--start"),       QString::number(inizio),
+             QStringLiteral("--end"),         QString::number(fine),
+             QStringLiteral("--pause"),       QString::number(pausa),
+             QStringLiteral("--seed"),        QString::number(seme),
+             QStringLiteral("--long-import"), QString::number(k == 1 ? righeLunghe : 0),
+             QStringLiteral("--out"),         sua + QStringLiteral("/impiegato-%1.log").arg(k)});
         processi.push_back(std::move(p));
     }
     Resoconto tutti;
@@ -693,6 +725,9 @@ int main(int argc, char** argv) {
     opzione("file-clerks", "Clerks on the file archive (default 4).", "N", "4");
     opzione("pause", "A clerk's mean pause between actions, in ms (default 200).", "MS", "200");
     opzione("engine", "server, file or both (default both).", "E", "both");
+    opzione("long-import",
+            "Lines of one import the first clerk makes a third of the way in (default 0: none).",
+            "N", "0");
     opzione("seed", "The seed of the clerks' choices (default 1).", "N", "1");
     // A clerk's own process, started by the bench.
     for (const char* nome :
@@ -709,6 +744,7 @@ int main(int argc, char** argv) {
         const int secondi = std::max(1, riga.value(QStringLiteral("seconds")).toInt());
         const int pausa = std::max(0, riga.value(QStringLiteral("pause")).toInt());
         const quint32 seme = riga.value(QStringLiteral("seed")).toUInt();
+        const int righeLunghe = riga.value(QStringLiteral("long-import")).toInt();
         const QString motore = riga.value(QStringLiteral("engine"));
         QTemporaryDir cartella;
         QFile carico(QStringLiteral("/proc/loadavg"));
@@ -724,7 +760,7 @@ int main(int argc, char** argv) {
                 Fallisci(QStringLiteral("no new database: ") + server.Errore());
             const int impiegati = riga.value(QStringLiteral("clerks")).toInt();
             const Esito e = MisuraUfficio(QStringLiteral("server"), uri, impiegati, secondi, pausa,
-                                          seme, cartella);
+                                          righeLunghe, seme, cartella);
             sano = sano && e.sano;
             std::printf("targets, %d clerks on the server:\n", impiegati);
             std::printf("  p99 of an add %.1f ms <= %.0f ms: %s\n", e.aggiuntaP99, P99AggiuntaMs,
@@ -737,9 +773,10 @@ int main(int argc, char** argv) {
             std::printf("  nothing lost, no error but refused conflicts: %s\n", Si(e.sano));
         }
         if (motore == QStringLiteral("file") || motore == QStringLiteral("both")) {
-            const Esito e = MisuraUfficio(
-                QStringLiteral("file"), cartella.filePath(QStringLiteral("ufficio.mdb")),
-                riga.value(QStringLiteral("file-clerks")).toInt(), secondi, pausa, seme, cartella);
+            const Esito e = MisuraUfficio(QStringLiteral("file"),
+                                          cartella.filePath(QStringLiteral("ufficio.mdb")),
+                                          riga.value(QStringLiteral("file-clerks")).toInt(),
+                                          secondi, pausa, righeLunghe, seme, cartella);
             sano = sano && e.sano;
             std::printf("targets on the file: nothing lost, no \"archive in use\": %s\n",
                         Si(e.sano));
