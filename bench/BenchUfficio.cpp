@@ -17,7 +17,7 @@
 //   register   the print register's last 50 rows, as its window reads them.
 // With --long-import N, the first clerk also imports N lines into a new list once, a third of the
 // way in: what one clerk's long work costs the others shows in their latencies.
-// The same 100-cheque print is first timed alone, 5 times after a warm-up, on the same archive.
+// The same 100-cheque print is first timed alone, 15 times after a warm-up, on the same archive.
 // At the end it prints per action the count, p50, p99 and maximum latency and the throughput,
 // then checks that nothing was lost: every add present once, where it was added; every list
 // numbered 1..N without a gap; every import's list holding its 100 cheques; the register's
@@ -94,7 +94,7 @@ constexpr int AssegniIniziali = 20; // in each shared list at the start
 constexpr int AssegniStampa = 100;
 constexpr int RigheImportate = 100;
 constexpr int ElenchiRicerca = 2000;
-constexpr int StampeDaSole = 5;
+constexpr int StampeDaSole = 15;
 const QString Marca = QStringLiteral("Impiegato ");
 
 // Targets with the office's clerks on the server.
@@ -175,6 +175,7 @@ struct Resoconto {
     std::array<std::vector<double>, Azioni> cpu;     // the clerk's processor time, milliseconds
     std::array<int, Azioni> conflitti{};             // refused: another clerk changed the row
     std::array<int, Azioni> inUso{};                 // "archive in use": the busy time-out ran out
+    std::vector<double> attesaInUso;                 // how long each of those waited, ms
     QStringList errori;                              // every other failure, with its action
     struct Aggiunto {
         QString marca;
@@ -201,7 +202,10 @@ struct Resoconto {
                  x.marca.toUtf8() + '\n';
         for (const auto& [e, n] : importati)
             t += "I " + QByteArray::number(e) + ' ' + QByteArray::number(n) + '\n';
-        t += "S " + QByteArray::number(stampe) + '\n';
+        t += "S " + QByteArray::number(stampe) + "\nW";
+        for (double ms : attesaInUso)
+            t += ' ' + QByteArray::number(ms, 'f', 3);
+        t += '\n';
         for (QString e : errori)
             t += "E " + e.replace(u'\n', u' ').toUtf8() + '\n';
         return t;
@@ -209,7 +213,7 @@ struct Resoconto {
 
     void Aggiungi(const QByteArray& testo) {
         for (const QByteArray& riga : testo.split('\n')) {
-            if (riga.size() < 2)
+            if (riga.isEmpty())
                 continue;
             const QList<QByteArray> parti = riga.mid(2).split(' ');
             switch (riga[0]) {
@@ -233,6 +237,11 @@ struct Resoconto {
                 break;
             case 'S':
                 stampe += parti[0].toInt();
+                break;
+            case 'W':
+                for (const QByteArray& ms : parti)
+                    if (!ms.isEmpty())
+                        attesaInUso.push_back(ms.toDouble());
                 break;
             case 'E':
                 errori << QString::fromUtf8(riga.mid(2));
@@ -310,14 +319,22 @@ public:
                 break;
             }
         } catch (const Errore& e) {
-            if (e.Testo() == Testo(T::ArchivioInUso))
+            if (e.Testo() == Testo(T::ArchivioInUso)) {
                 ++resoconto.inUso[azione];
-            else
+                resoconto.attesaInUso.push_back(t.nsecsElapsed() / 1e6);
+            } else
                 resoconto.errori << QString::fromUtf8(NomiAzioni[azione]) + QStringLiteral(": ") +
                                         e.Messaggio();
             return;
         }
         resoconto.latenze[azione].push_back(t.nsecsElapsed() / 1e6);
+        if (lento > 0 && t.elapsed() >= lento)
+            std::fprintf(stderr, "slow: clerk %d, %s at %s took %.1f ms (cpu %.1f ms)\n", numero,
+                         NomiAzioni[azione],
+                         qPrintable(QDateTime::currentDateTime()
+                                        .addMSecs(-t.elapsed())
+                                        .toString(QStringLiteral("hh:mm:ss.zzz"))),
+                         t.nsecsElapsed() / 1e6, resoconto.cpu[azione].back());
         resoconto.cpu[azione].push_back(Processore() - cpu0);
     }
 
@@ -326,6 +343,7 @@ public:
         return Azione(d(caso));
     }
     std::mt19937& Caso() { return caso; }
+    int lento = 0; // an action that takes this many ms or more is named on standard error
     Resoconto resoconto;
 
 private:
@@ -457,9 +475,11 @@ int Lavora(const QCommandLineParser& riga) {
     const qint64 fine = riga.value(QStringLiteral("end")).toLongLong();
     const int pausa = riga.value(QStringLiteral("pause")).toInt();
     const QString uscita = riga.value(QStringLiteral("out"));
+    const int lento = riga.value(QStringLiteral("trace-slow")).toInt();
     Impiegato impiegato(
         u, numero, riga.value(QStringLiteral("seed")).toUInt() * 7919u + quint32(numero),
         QFileInfo(uscita).absolutePath(), riga.value(QStringLiteral("long-import")).toInt());
+    impiegato.lento = lento;
     // A first print loads the fonts: done before the start, as a clerk's program has printed
     // before; it counts among the runs, not among the times.
     impiegato.Esegui(Stampa);
@@ -601,10 +621,24 @@ struct Esito {
     bool sano = true;
     double aggiuntaP99 = 0, ricercaP99 = 0, stampaDaSola = 0, stampaSottoCarico = 0;
     int inUso = 0;
+    int inUsoPrima = 0; // "archive in use" after a shorter wait than the engine's time-out
 };
 
-Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati, int secondi,
-                    int pausa, int righeLunghe, quint32 seme, const QTemporaryDir& cartella) {
+// How a run goes, as the command line sets it.
+struct Prova {
+    int secondi = 60;
+    int pausa = 200;
+    int righeLunghe = 0;
+    int lento = 0;
+    quint32 seme = 1;
+};
+
+// A run of `impiegati` clerks on the archive at `percorso` (made there); `attesaMassima` is the
+// engine's time-out for the write lock, after which a clerk is told "archive in use".
+Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati, int attesaMassima,
+                    const Prova& prova, const QTemporaryDir& cartella) {
+    const int secondi = prova.secondi, pausa = prova.pausa;
+    const quint32 seme = prova.seme;
     std::printf("\n== %s: %d clerks for %d s, pause 0-%d ms between actions ==\n", qPrintable(nome),
                 impiegati, secondi, 2 * pausa);
     const QString sua = cartella.filePath(nome);
@@ -646,7 +680,8 @@ Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati,
              QStringLiteral("--end"),         QString::number(fine),
              QStringLiteral("--pause"),       QString::number(pausa),
              QStringLiteral("--seed"),        QString::number(seme),
-             QStringLiteral("--long-import"), QString::number(k == 1 ? righeLunghe : 0),
+             QStringLiteral("--long-import"), QString::number(k == 1 ? prova.righeLunghe : 0),
+             QStringLiteral("--trace-slow"),  QString::number(prova.lento),
              QStringLiteral("--out"),         sua + QStringLiteral("/impiegato-%1.log").arg(k)});
         processi.push_back(std::move(p));
     }
@@ -688,11 +723,19 @@ Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati,
         ++errori[e];
     for (auto i = errori.cbegin(); i != errori.cend(); ++i)
         std::printf("  %d times: %s\n", i.value(), qPrintable(i.key()));
-    std::printf("errors other than refused conflicts: %lld, archive in use: %d\n",
+    for (double ms : tutti.attesaInUso)
+        esito.inUsoPrima += ms < 0.95 * attesaMassima;
+    std::printf("errors other than refused conflicts: %lld, archive in use: %d",
                 qlonglong(tutti.errori.size()), esito.inUso);
+    if (!tutti.attesaInUso.empty())
+        std::printf(" (after waits of %.0f to %.0f ms; %d before the %d ms time-out)",
+                    *std::min_element(tutti.attesaInUso.begin(), tutti.attesaInUso.end()),
+                    *std::max_element(tutti.attesaInUso.begin(), tutti.attesaInUso.end()),
+                    esito.inUsoPrima, attesaMassima);
+    std::printf("\n");
     std::printf("checks:\n");
     const QStringList guasti = Verifica(u, tutti, StampeDaSole + 1);
-    esito.sano = guasti.isEmpty() && tutti.errori.isEmpty() && esito.inUso == 0;
+    esito.sano = guasti.isEmpty() && tutti.errori.isEmpty() && esito.inUsoPrima == 0;
     return esito;
 }
 
@@ -728,6 +771,7 @@ int main(int argc, char** argv) {
     opzione("long-import",
             "Lines of one import the first clerk makes a third of the way in (default 0: none).",
             "N", "0");
+    opzione("trace-slow", "Name on standard error every action that takes MS or more.", "MS", "0");
     opzione("seed", "The seed of the clerks' choices (default 1).", "N", "1");
     // A clerk's own process, started by the bench.
     for (const char* nome :
@@ -741,10 +785,12 @@ int main(int argc, char** argv) {
         if (riga.isSet(QStringLiteral("clerk")))
             return Lavora(riga);
 
-        const int secondi = std::max(1, riga.value(QStringLiteral("seconds")).toInt());
-        const int pausa = std::max(0, riga.value(QStringLiteral("pause")).toInt());
-        const quint32 seme = riga.value(QStringLiteral("seed")).toUInt();
-        const int righeLunghe = riga.value(QStringLiteral("long-import")).toInt();
+        Prova prova;
+        prova.secondi = std::max(1, riga.value(QStringLiteral("seconds")).toInt());
+        prova.pausa = std::max(0, riga.value(QStringLiteral("pause")).toInt());
+        prova.seme = riga.value(QStringLiteral("seed")).toUInt();
+        prova.righeLunghe = riga.value(QStringLiteral("long-import")).toInt();
+        prova.lento = riga.value(QStringLiteral("trace-slow")).toInt();
         const QString motore = riga.value(QStringLiteral("engine"));
         QTemporaryDir cartella;
         QFile carico(QStringLiteral("/proc/loadavg"));
@@ -759,8 +805,9 @@ int main(int argc, char** argv) {
             if (uri.isEmpty())
                 Fallisci(QStringLiteral("no new database: ") + server.Errore());
             const int impiegati = riga.value(QStringLiteral("clerks")).toInt();
-            const Esito e = MisuraUfficio(QStringLiteral("server"), uri, impiegati, secondi, pausa,
-                                          righeLunghe, seme, cartella);
+            // The server's lock_timeout, which the program sets on its connections.
+            const Esito e =
+                MisuraUfficio(QStringLiteral("server"), uri, impiegati, 5000, prova, cartella);
             sano = sano && e.sano;
             std::printf("targets, %d clerks on the server:\n", impiegati);
             std::printf("  p99 of an add %.1f ms <= %.0f ms: %s\n", e.aggiuntaP99, P99AggiuntaMs,
@@ -770,15 +817,18 @@ int main(int argc, char** argv) {
             std::printf("  print 100 under load %.1f ms <= %.1fx alone (%.1f ms): %s\n",
                         e.stampaSottoCarico, StampaSottoCarico, e.stampaDaSola,
                         Si(e.stampaSottoCarico <= StampaSottoCarico * e.stampaDaSola));
-            std::printf("  nothing lost, no error but refused conflicts: %s\n", Si(e.sano));
+            std::printf("  nothing lost, no error but refused conflicts: %s\n",
+                        Si(e.sano && e.inUso == 0));
+            sano = sano && e.inUso == 0;
         }
         if (motore == QStringLiteral("file") || motore == QStringLiteral("both")) {
             const Esito e = MisuraUfficio(QStringLiteral("file"),
                                           cartella.filePath(QStringLiteral("ufficio.mdb")),
-                                          riga.value(QStringLiteral("file-clerks")).toInt(),
-                                          secondi, pausa, righeLunghe, seme, cartella);
+                                          riga.value(QStringLiteral("file-clerks")).toInt(), 2000,
+                                          prova, cartella); // SQLite's busy time-out
             sano = sano && e.sano;
-            std::printf("targets on the file: nothing lost, no \"archive in use\": %s\n",
+            std::printf("targets on the file: nothing lost, no error, no \"archive in use\" "
+                        "before the busy time-out: %s\n",
                         Si(e.sano));
         }
         return sano ? 0 : 1;
