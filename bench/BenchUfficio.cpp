@@ -26,7 +26,8 @@
 // Exit status 1 when a check fails or an action failed for any reason but a refused conflict.
 //
 // Run with: bench_ufficio [--seconds S] [--clerks N] [--file-clerks N] [--pause MS]
-//                         [--engine server|file|both] [--long-import N] [--seed N]
+//                         [--engine server|file|both] [--long-import N] [--trace-slow MS]
+//                         [--pdf-folder DIR] [--seed N]
 // Needs no display.
 #include "ServerPostgres.h"
 #include "TestoImportazione.h"
@@ -68,6 +69,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -270,11 +272,13 @@ Assegno Convalida(const TestiAssegno& testi, bool aggiunta) {
 
 class Impiegato {
 public:
-    // `righeLunghe`: the lines of the long import this clerk may do, 0 for none.
+    // `righeLunghe`: the lines of the long import this clerk may do, 0 for none; the PDF goes
+    // to `cartellaStampe`, else to `cartella` with the files it imports.
     Impiegato(const Ufficio& ufficio, int numero, quint32 seme, const QString& cartella,
-              int righeLunghe = 0)
+              int righeLunghe = 0, const QString& cartellaStampe = {})
         : ufficio(ufficio), numero(numero), caso(seme), db(Connessione::Apri(ufficio.percorso)),
-          pdf(cartella + QStringLiteral("/impiegato-%1.pdf").arg(numero)),
+          pdf((cartellaStampe.isEmpty() ? cartella : cartellaStampe) +
+              QStringLiteral("/impiegato-%1.pdf").arg(numero)),
           importa(cartella + QStringLiteral("/impiegato-%1.txt").arg(numero)),
           importaLungo(cartella + QStringLiteral("/impiegato-%1-lungo.txt").arg(numero)),
           righeLunghe(righeLunghe) {
@@ -478,7 +482,8 @@ int Lavora(const QCommandLineParser& riga) {
     const int lento = riga.value(QStringLiteral("trace-slow")).toInt();
     Impiegato impiegato(
         u, numero, riga.value(QStringLiteral("seed")).toUInt() * 7919u + quint32(numero),
-        QFileInfo(uscita).absolutePath(), riga.value(QStringLiteral("long-import")).toInt());
+        QFileInfo(uscita).absolutePath(), riga.value(QStringLiteral("long-import")).toInt(),
+        riga.value(QStringLiteral("pdf-folder")));
     impiegato.lento = lento;
     // A first print loads the fonts: done before the start, as a clerk's program has printed
     // before; it counts among the runs, not among the times.
@@ -631,6 +636,7 @@ struct Prova {
     int righeLunghe = 0;
     int lento = 0;
     quint32 seme = 1;
+    QString cartellaStampe; // where the prints go; empty: the bench's temporary folder
 };
 
 // A run of `impiegati` clerks on the archive at `percorso` (made there); `attesaMassima` is the
@@ -649,7 +655,7 @@ Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati,
     Esito esito;
     std::vector<double> sola, solaCpu;
     {
-        Impiegato solo(u, 0, seme, sua);
+        Impiegato solo(u, 0, seme, sua, 0, prova.cartellaStampe);
         for (int i = 0; i <= StampeDaSole; ++i)
             solo.Esegui(Stampa);
         if (!solo.resoconto.errori.isEmpty())
@@ -682,6 +688,7 @@ Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati,
              QStringLiteral("--seed"),        QString::number(seme),
              QStringLiteral("--long-import"), QString::number(k == 1 ? prova.righeLunghe : 0),
              QStringLiteral("--trace-slow"),  QString::number(prova.lento),
+             QStringLiteral("--pdf-folder"),  prova.cartellaStampe,
              QStringLiteral("--out"),         sua + QStringLiteral("/impiegato-%1.log").arg(k)});
         processi.push_back(std::move(p));
     }
@@ -772,6 +779,10 @@ int main(int argc, char** argv) {
             "Lines of one import the first clerk makes a third of the way in (default 0: none).",
             "N", "0");
     opzione("trace-slow", "Name on standard error every action that takes MS or more.", "MS", "0");
+    opzione("pdf-folder",
+            "Where the clerks print (default: the bench's temporary folder); a folder in memory "
+            "(/dev/shm) shows what the disk's flushes of each PDF cost.",
+            "DIR");
     opzione("seed", "The seed of the clerks' choices (default 1).", "N", "1");
     // A clerk's own process, started by the bench.
     for (const char* nome :
@@ -791,6 +802,15 @@ int main(int argc, char** argv) {
         prova.seme = riga.value(QStringLiteral("seed")).toUInt();
         prova.righeLunghe = riga.value(QStringLiteral("long-import")).toInt();
         prova.lento = riga.value(QStringLiteral("trace-slow")).toInt();
+        // Each run's own folder in it, so that nothing of another run is printed over.
+        const QString stampe = riga.value(QStringLiteral("pdf-folder"));
+        std::optional<QTemporaryDir> cartellaStampe;
+        if (!stampe.isEmpty()) {
+            cartellaStampe.emplace(stampe + QStringLiteral("/bench_ufficio-XXXXXX"));
+            if (!cartellaStampe->isValid())
+                Fallisci(QStringLiteral("cannot make a folder in ") + stampe);
+            prova.cartellaStampe = cartellaStampe->path();
+        }
         const QString motore = riga.value(QStringLiteral("engine"));
         QTemporaryDir cartella;
         QFile carico(QStringLiteral("/proc/loadavg"));
