@@ -104,8 +104,10 @@ constexpr double P99AggiuntaMs = 50;
 constexpr double P99RicercaMs = 100;
 constexpr double StampaSottoCarico = 1.2;
 
+QString Chi = QStringLiteral("bench_ufficio"); // or the clerk whose process this is
+
 [[noreturn]] void Fallisci(const QString& testo) {
-    std::fprintf(stderr, "bench_ufficio: %s\n", qPrintable(testo));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(Chi), qPrintable(testo));
     std::exit(1);
 }
 
@@ -506,9 +508,11 @@ int Lavora(const QCommandLineParser& riga) {
     QFile f(uscita);
     const QByteArray testo = impiegato.resoconto.Testo();
     if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size() || !f.flush())
-        return 1;
+        Fallisci(QStringLiteral("cannot write ") + uscita);
     f.close();
-    return f.error() == QFile::NoError ? 0 : 1;
+    if (f.error() != QFile::NoError)
+        Fallisci(QStringLiteral("cannot write ") + uscita);
+    return 0;
 }
 
 // ---- the office ----
@@ -697,7 +701,11 @@ Esito MisuraUfficio(const QString& nome, const QString& percorso, int impiegati,
         QProcess& p = *processi[size_t(k - 1)];
         if (!p.waitForFinished(int(fine - QDateTime::currentMSecsSinceEpoch()) + 300000) ||
             p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            Fallisci(QStringLiteral("clerk %1 did not end well").arg(k));
+            Fallisci(QStringLiteral("clerk %1 did not end well: %2, exit code %3")
+                         .arg(k)
+                         .arg(p.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                                    : p.errorString())
+                         .arg(p.exitCode()));
         QFile f(sua + QStringLiteral("/impiegato-%1.log").arg(k));
         if (!f.open(QIODevice::ReadOnly))
             Fallisci(QStringLiteral("no log of clerk %1").arg(k));
@@ -793,8 +801,10 @@ int main(int argc, char** argv) {
     }
     riga.process(app);
     try {
-        if (riga.isSet(QStringLiteral("clerk")))
+        if (riga.isSet(QStringLiteral("clerk"))) {
+            Chi = QStringLiteral("bench_ufficio, clerk ") + riga.value(QStringLiteral("clerk"));
             return Lavora(riga);
+        }
 
         Prova prova;
         prova.secondi = std::max(1, riga.value(QStringLiteral("seconds")).toInt());
@@ -854,5 +864,7 @@ int main(int argc, char** argv) {
         return sano ? 0 : 1;
     } catch (const Errore& e) {
         Fallisci(e.Messaggio());
+    } catch (const std::exception& e) {
+        Fallisci(QString::fromLocal8Bit(e.what()));
     }
 }
