@@ -20,10 +20,12 @@
 // The same 100-cheque print is first timed alone, 15 times after a warm-up, on the same archive.
 // At the end it prints per action the count, p50, p99 and maximum latency and the throughput,
 // then checks that nothing was lost: every add present once, where it was added; every list
-// numbered 1..N without a gap; every import's list holding its 100 cheques; the register's
+// numbered 1..N without a gap; every import's list holding a cheque for each line; the register's
 // chain whole and, once prints are recorded there, each print's run whole (a start, its 100
 // printed rows, an end that says finished). It ends with the targets, met or not.
-// Exit status 1 when a check fails or an action failed for any reason but a refused conflict.
+// Exit status 1 when a check fails or an action failed for any reason but a refused conflict
+// ("archive in use" counts as a failure on the server; on the file only when it came before
+// the busy time-out had run out), never on a time.
 //
 // Run with: bench_ufficio [--seconds S] [--clerks N] [--file-clerks N] [--pause MS]
 //                         [--engine server|file|both] [--long-import N] [--trace-slow MS]
@@ -138,7 +140,10 @@ Ufficio PreparaUfficio(const QString& percorso, bool suFile, const QString& cart
     Ufficio u;
     u.percorso = percorso;
     const Connessione db = Connessione::Apri(percorso);
-    u.modello = *CercaModello(db, QStringLiteral("Banca"));
+    const std::optional<qint32> modello = CercaModello(db, QStringLiteral("Banca"));
+    if (!modello)
+        Fallisci(QStringLiteral("no model \"Banca\" in the archive"));
+    u.modello = *modello;
     u.elencoStampa = 1;
     if (AssegniElenco(db, u.elencoStampa).size() != AssegniStampa)
         Fallisci(QStringLiteral("the list to print does not hold %1 cheques").arg(AssegniStampa));
