@@ -67,8 +67,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <execinfo.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -807,6 +809,16 @@ int main(int argc, char** argv) {
     riga.process(app);
     try {
         if (riga.isSet(QStringLiteral("clerk"))) {
+            // A clerk that crashes says where, on standard error: the bench names it.
+            void* sopra[1];
+            backtrace(sopra, 1); // loads what the handler needs, outside it
+            std::signal(SIGSEGV, [](int) {
+                void* indirizzi[64];
+                const int n = backtrace(indirizzi, 64);
+                backtrace_symbols_fd(indirizzi, n, 2);
+                std::signal(SIGSEGV, SIG_DFL);
+                std::raise(SIGSEGV);
+            });
             Chi = QStringLiteral("bench_ufficio, clerk ") + riga.value(QStringLiteral("clerk"));
             return Lavora(riga);
         }
