@@ -341,6 +341,7 @@ public:
             return;
         }
         resoconto.latenze[azione].push_back(t.nsecsElapsed() / 1e6);
+        resoconto.cpu[azione].push_back(Processore() - cpu0);
         if (lento > 0 && t.elapsed() >= lento)
             std::fprintf(stderr, "slow: clerk %d, %s at %s took %.1f ms (cpu %.1f ms)\n", numero,
                          NomiAzioni[azione],
@@ -348,7 +349,6 @@ public:
                                         .addMSecs(-t.elapsed())
                                         .toString(QStringLiteral("hh:mm:ss.zzz"))),
                          t.nsecsElapsed() / 1e6, resoconto.cpu[azione].back());
-        resoconto.cpu[azione].push_back(Processore() - cpu0);
     }
 
     Azione Scegli() {
