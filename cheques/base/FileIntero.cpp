@@ -93,12 +93,23 @@ int FileIntero::Conferma() {
         else if (errno != EEXIST || tentativo == 64)
             return Fallisci(errno);
     }
+    // Held until it has its place: another run writing in this folder removes the
+    // temporaries that no one holds, and one closed but not yet renamed would be one.
+    const int tenuto = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (tenuto < 0)
+        return Fallisci(errno);
     const int chiuso = ::close(fd);
     fd = -1;
-    if (chiuso != 0)
+    if (chiuso != 0) {
+        ::close(tenuto);
         return Fallisci(errno);
-    if (std::rename(Nome(provvisorio).constData(), Nome(reale).constData()) != 0)
-        return Fallisci(errno);
+    }
+    const bool rinominato =
+        std::rename(Nome(provvisorio).constData(), Nome(reale).constData()) == 0;
+    const int errore = errno;
+    ::close(tenuto);
+    if (!rinominato)
+        return Fallisci(errore);
     provvisorio.clear();
     // The new name reaches the disk with the folder; a failure here loses nothing written.
     const int cartella = ::open(Nome(CartellaDi(reale)).constData(), O_RDONLY | O_CLOEXEC);

@@ -9,14 +9,19 @@
 #include "archive/Elenchi.h"
 #include "archive/InserimentoRighe.h"
 #include "archive/Transazione.h"
+#include "base/FileIntero.h"
+#include "base/FileSicuri.h"
 #include "models/FileModelli.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <atomic>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -24,6 +29,20 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// While set, another run starts (and cleans the folder) just before each rename of a file.
+std::atomic<bool> altroInizioAlRinomina = false;
+} // namespace
+
+// The C library's rename, in this program, with the other run's start before it when asked.
+extern "C" int rename(const char* vecchio, const char* nuovo) {
+    if (altroInizioAlRinomina)
+        RimuoviProvvisoriAbbandonati(QFileInfo(QFile::decodeName(vecchio)).absolutePath());
+    const auto vera =
+        reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    return vera(vecchio, nuovo);
+}
 
 namespace {
 
@@ -279,6 +298,28 @@ TEST_F(ProcessoUcciso, TheNextRunRemovesOnlyWhatRunsThatAreGoneLeft) {
     dopo << "maschera.pdf";
     dopo.sort();
     EXPECT_EQ(Contenuto(uscite), dopo);
+}
+
+// Two runs writing in one folder at once: each one's start removes what dead runs left, and a
+// file the other is putting in its place is no such thing. The other run starts at the worst
+// moment: as the file is renamed into its place.
+TEST(DueScrittori, AFileBeingPutInPlaceIsNotTakenForADeadRunsTemporary) {
+    const CartellaTemporanea cartella;
+    const QString uscite = cartella.Percorso("uscite");
+    ASSERT_TRUE(QDir().mkpath(uscite));
+    ScriviFile(uscite + "/fogli.pdf", "the pages before");
+    const QByteArray pagine(64 * 1024, 'p');
+    FileIntero file(uscite + "/fogli.pdf");
+    ASSERT_EQ(file.Apri(), 0);
+    ASSERT_EQ(file.Scrivi(pagine.constData(), pagine.size()), 0);
+    altroInizioAlRinomina = true;
+    const int esito = file.Conferma();
+    altroInizioAlRinomina = false;
+    EXPECT_EQ(esito, 0) << qt_error_string(esito).toStdString();
+    EXPECT_EQ(Contenuto(uscite), QStringList{"fogli.pdf"});
+    QFile scritto(uscite + "/fogli.pdf");
+    ASSERT_TRUE(scritto.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(scritto.readAll() == pagine) << "the new pages are not in the file";
 }
 
 } // namespace
