@@ -438,6 +438,8 @@ private:
             r.elenco = ufficio.elencoStampa;
             r.indiceModello = ufficio.modello;
             r.archivio = db;
+            // The same list again and again: each print after the first is a reprint.
+            r.ristampe = Ristampe::Ammesse;
             r.calibrazione = Calibrazione{};
             StampaElencoAssegni(r, superficie);
         });
@@ -611,7 +613,8 @@ QStringList Verifica(const Ufficio& u, const Resoconto& r, int stampeDaSole) {
         }
         Corsa& c = corse[*v.esecuzione];
         c.inizi += v.evento == EventoRegistro::Inizio;
-        c.stampati += v.evento == EventoRegistro::Stampato;
+        // A reprint of the list counts as its print: each cheque on paper once a run.
+        c.stampati += v.Stampa();
         if (v.evento == EventoRegistro::Fine) {
             ++c.fini;
             c.finita = v.esito == EsitoFinita;
