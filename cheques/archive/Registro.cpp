@@ -430,7 +430,8 @@ QString CondizioneRegistro(const Connessione& db, const FiltroRegistro& filtro,
         valori << *filtro.elenco;
     }
     if (!filtro.intestazione.isEmpty()) {
-        parti << db.Like(QStringLiteral("r.Intestazione"));
+        // As a person types a name: "citta" finds "Città".
+        parti << db.LikeSenzaAccenti(QStringLiteral("r.Intestazione"));
         QString radice = filtro.intestazione;
         radice.replace(u'\\', QStringLiteral("\\\\"))
             .replace(u'%', QStringLiteral("\\%"))

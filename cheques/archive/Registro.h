@@ -129,7 +129,7 @@ struct FiltroRegistro {
     std::optional<QDate> dal; // the day of `momento`, both ends included
     std::optional<QDate> al;
     std::optional<qint32> elenco;
-    QString intestazione; // a part of the payee, letter case and accents ignored
+    QString intestazione; // a part of the payee, letter case and accents ignored (LikeSenzaAccenti)
     std::optional<qint64> seriale;
     QString utente;                       // the login name, exactly
     std::optional<EventoRegistro> evento; // one kind of event

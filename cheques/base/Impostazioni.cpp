@@ -238,3 +238,20 @@ bool LeggiProteggiImporti() {
 bool ScriviProteggiImporti(bool proteggi) {
     return Scrivi(ChiaveProteggi, proteggi ? QStringLiteral("1") : QStringLiteral("0"));
 }
+
+std::optional<QSize> LeggiDimensioniFinestra(const QString& finestra) {
+    const QStringList parti =
+        Valore(QStringLiteral("Finestre/") + finestra).split(u' ', Qt::SkipEmptyParts);
+    bool l = false, a = false;
+    const QSize dimensioni =
+        parti.size() == 2 ? QSize(parti[0].toInt(&l), parti[1].toInt(&a)) : QSize();
+    if (!l || !a || dimensioni.width() <= 0 || dimensioni.height() <= 0 ||
+        dimensioni.width() > 20000 || dimensioni.height() > 20000)
+        return std::nullopt;
+    return dimensioni;
+}
+
+bool ScriviDimensioniFinestra(const QString& finestra, const QSize& dimensioni) {
+    return Scrivi(QStringLiteral("Finestre/") + finestra,
+                  QStringLiteral("%1 %2").arg(dimensioni.width()).arg(dimensioni.height()));
+}

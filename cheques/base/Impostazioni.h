@@ -2,6 +2,7 @@
 
 #include "base/Lingua.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -51,3 +52,8 @@ QStringList StampantiCalibrate();
 // Whether the amounts are protected with asterisks (section "Parametri"); off when not stored.
 bool LeggiProteggiImporti();
 bool ScriviProteggiImporti(bool proteggi);
+
+// The size a window that grows was last left at, by its name (section "Finestre", "W H" in
+// logical pixels); nothing when none is stored or what is stored is no size.
+std::optional<QSize> LeggiDimensioniFinestra(const QString& finestra);
+bool ScriviDimensioniFinestra(const QString& finestra, const QSize& dimensioni);

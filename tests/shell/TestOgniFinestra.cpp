@@ -293,9 +293,9 @@ void ApriOgniFinestra(Lingua lingua, const std::function<void(QWidget*)>& osserv
              {"cmdNuovoModello", "cmdModificaModello", "cmdNuovoElenco", "cmdModificaElenco",
               "cmdCopiaElenco", "cmdImportaElenco", "cmdHelp", "cmdStampaElenco"})
             Premi(&f, pulsante);
-        for (const char* voce :
-             {"mnuAbout", "mnuFileSelezionaLingua", "mnuStampaCalibrazione",
-              "mnuStampaAnteprimaAssegni", "mnuFileImpostaStampante", "mnuFileCollegaServer"}) {
+        for (const char* voce : {"mnuAbout", "mnuFileSelezionaLingua", "mnuStampaCalibrazione",
+                                 "mnuStampaAnteprimaAssegni", "mnuFileImpostaStampante",
+                                 "mnuFileCollegaServer", "mnuStampaRegistro"}) {
             auto* a = f.findChild<QAction*>(QLatin1String(voce));
             ASSERT_NE(a, nullptr) << voce;
             a->trigger();
@@ -312,7 +312,7 @@ void ApriOgniFinestra(Lingua lingua, const std::function<void(QWidget*)>& osserv
           "frmNuovoElencoAssegni", "frmCompilaElenco", "frmModificaElencoAssegni", "frmCopiaElenco",
           "frmImportaElenco", "frmHelp", "StmElencoAssegni", "anteprimaReport", "frmInformazioniSu",
           "frmSelezionaLingua", "frmCalibrazione", "anteprimaStampa", "QPrintDialog",
-          "frmCollegaServer"})
+          "frmCollegaServer", "frmRegistroStampe"})
         EXPECT_TRUE(nomi.contains(QLatin1String(atteso))) << atteso << " was not opened";
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{}) << "every window opened without a message";
 }
