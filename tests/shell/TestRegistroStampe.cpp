@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -452,6 +453,40 @@ TEST(ModelloRegistroLungo, OpensAndScrollsReadingOnlyTheBlocksInView) {
     QApplication::processEvents();
     EXPECT_EQ(modello.rowCount(), 49999);
     EXPECT_LE(modello.RigheLette() - prima, 2 * ModelloRegistro::RigheBlocco);
+}
+
+// A row changed behind the program's back: the check, on its own thread, names it at the
+// window's foot while the table stays in use.
+TEST_P(FinestraRegistro, TheChainsFirstRowAtFaultShowsAtTheFoot) {
+    const QString sql = QStringLiteral("UPDATE RegistroStampe SET Importo = 1 WHERE Voce = %1")
+                            .arg(giornata.paghe + 2);
+    if (GetParam() == MotoreProva::Server) {
+        QString uscita;
+        ASSERT_TRUE(ServerPostgres::Condiviso().Sql(
+            ServerPostgres::Condiviso().UltimoDatabase(),
+            QStringLiteral("SET session_replication_role = replica;\n") + sql + u';', &uscita))
+            << uscita.toStdString();
+    } else {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"),
+                {indirizzo, QStringLiteral("DROP TRIGGER RegistroStampe_update; ") + sql});
+        ASSERT_TRUE(p.waitForFinished());
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    Stato().LinguaCorrente = Lingua::Inglese;
+    Apri([&](FrmRegistroStampe* w, QTableView* g) {
+        EXPECT_EQ(Trova<QLabel>(w, "lblCatena")->text(),
+                  Testo(T::VoceModificata).arg(giornata.paghe + 2));
+        EXPECT_EQ(Cella(g, int(giornata.paghe + 1), ModelloRegistro::Importo),
+                  QStringLiteral("0.0001"));
+        // Asked again, the same answer; the button is refused while a check runs.
+        Clic(w, "cmdVerificaCatena");
+        EXPECT_TRUE(w->Verificando());
+        EXPECT_EQ(Trova<QLabel>(w, "lblCatena")->text(), Testo(T::VerificaCatenaInCorso));
+        AttendiCatena(w);
+        EXPECT_EQ(Trova<QLabel>(w, "lblCatena")->text(),
+                  Testo(T::VoceModificata).arg(giornata.paghe + 2));
+    });
 }
 
 TEST_P(FinestraRegistro, GrowsWithItsWindowAndKeepsItsSize) {
