@@ -380,7 +380,7 @@ QString VerificaRegistro::Messaggio() const {
     return {};
 }
 
-VerificaRegistro VerificaCatena(const Connessione& db) {
+VerificaRegistro VerificaCatena(const Connessione& db, const std::atomic<bool>* interrompi) {
     VerificaRegistro esito;
     if (!HaRegistro(db))
         return esito;
@@ -389,6 +389,8 @@ VerificaRegistro VerificaCatena(const Connessione& db) {
     QString precedente;
     qint64 attesa = 1;
     while (righe.Avanza()) {
+        if (interrompi && interrompi->load())
+            return esito;
         const VoceRegistro v = LeggiVoceRegistro(righe);
         ++esito.righe;
         // The entries go 1, 2, 3…: a gap is a row taken away.

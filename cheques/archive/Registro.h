@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <atomic>
 #include <optional>
 
 class Connessione;
@@ -121,8 +122,11 @@ struct VerificaRegistro {
     // "N rows, whole", or the first row at fault, in the language of the messages.
     QString Messaggio() const;
 };
-// Walks the register in the order of its entries, a row at a time.
-VerificaRegistro VerificaCatena(const Connessione& db);
+// Walks the register in the order of its entries, a row at a time. When `interrompi` is given
+// and becomes true (a window closed while its check runs on a thread), the walk stops at the
+// next row and what it returns says nothing.
+VerificaRegistro VerificaCatena(const Connessione& db,
+                                const std::atomic<bool>* interrompi = nullptr);
 
 // What the register's window, its report and its export show: every row when nothing is set.
 struct FiltroRegistro {

@@ -182,8 +182,10 @@ FrmRegistroStampe::FrmRegistroStampe(const Connessione& aperto, QWidget* genitor
 
 FrmRegistroStampe::~FrmRegistroStampe() {
     uscite->Ferma();
-    if (verifica)
+    if (verifica) {
+        interrompi->store(true);
         verifica->wait();
+    }
 }
 
 void FrmRegistroStampe::ImpostaDidascalie() {
@@ -249,12 +251,16 @@ void FrmRegistroStampe::Larghezze() {
                                            12);
 }
 
-void FrmRegistroStampe::Avvia() {
+void FrmRegistroStampe::Carica() {
     EseguiComando([this] {
         modello->Apri(archivio, {}, Stato().LinguaCorrente);
         MostraRighe();
     });
     EseguiComando([this] { cmdVerificaCatena_Click(); });
+}
+
+void FrmRegistroStampe::Avvia() {
+    Carica();
     exec();
 }
 
@@ -373,9 +379,10 @@ void FrmRegistroStampe::cmdVerificaCatena_Click() {
     auto esito = std::make_shared<VerificaRegistro>();
     auto errore = std::make_shared<QString>();
     lblCatena->setText(Testo(T::VerificaCatenaInCorso));
-    verifica.reset(QThread::create([db, esito, errore] {
+    interrompi = std::make_shared<std::atomic<bool>>(false);
+    verifica.reset(QThread::create([db, esito, errore, fermo = interrompi] {
         try {
-            *esito = VerificaCatena(*db);
+            *esito = VerificaCatena(*db, fermo.get());
         } catch (const Errore& e) {
             *errore = e.Messaggio();
         } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "archive/Registro.h"
 
 #include <QDialog>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -27,12 +28,14 @@ class FrmRegistroStampe : public QDialog {
 public:
     // The window reads and writes `archivio`, the archive the main window holds open.
     explicit FrmRegistroStampe(const Connessione& archivio, QWidget* genitore = nullptr);
-    // Waits for a check of the chain still running.
+    // Stops a check of the chain still running, and waits for its thread.
     ~FrmRegistroStampe() override;
 
     // Reads the register, starts the check of the chain and shows the window modally; returns
     // when it has closed.
     void Avvia();
+    // The same without showing it.
+    void Carica();
     // Shows the rows the filters now give; false when a box holds what is no filter (its
     // message shown, the focus given to it).
     bool cmdFiltra_Click();
@@ -65,6 +68,7 @@ private:
     ControlliUscita* uscite;
     ModelloRegistro* modello;
     std::unique_ptr<QThread> verifica;
+    std::shared_ptr<std::atomic<bool>> interrompi;
 
     QLabel* lblDal;
     QLineEdit* txtDal;

@@ -453,6 +453,15 @@ TEST(ModelloRegistroLungo, OpensAndScrollsReadingOnlyTheBlocksInView) {
     QApplication::processEvents();
     EXPECT_EQ(modello.rowCount(), 49999);
     EXPECT_LE(modello.RigheLette() - prima, 2 * ModelloRegistro::RigheBlocco);
+
+    // The window closed while its check walks the long chain stops the walk, and its thread.
+    DialoghiScriptati dialoghi;
+    {
+        FrmRegistroStampe f(db);
+        f.Carica();
+        EXPECT_TRUE(f.Verificando());
+    }
+    EXPECT_TRUE(dialoghi.Testi().isEmpty());
 }
 
 // A row changed behind the program's back: the check, on its own thread, names it at the
