@@ -48,11 +48,13 @@ EsitoEsecuzione StatoDellaFine(const Connessione& db, qint64 esecuzione) {
 qint64 ContaRegistro(const Connessione& db, const FiltroRegistro& filtro) {
     if (!HaRegistro(db))
         return 0;
+    // Every row: counted by the engine's own count of the table, without stepping through it.
     QVariantList valori;
-    const QString dove = CondizioneRegistro(db, filtro, valori);
+    const QString dove = filtro == FiltroRegistro{}
+                             ? QString()
+                             : QStringLiteral(" WHERE ") + CondizioneRegistro(db, filtro, valori);
     const Cursore c = db.Query(
-        QStringLiteral("SELECT count(*) AS Righe FROM RegistroStampe r WHERE %1").arg(dove),
-        valori);
+        QStringLiteral("SELECT count(*) AS Righe FROM RegistroStampe r%1").arg(dove), valori);
     return c.Valore(QStringLiteral("Righe")).toLongLong();
 }
 
