@@ -7,7 +7,7 @@
 //
 // The registers are written once, as a print run writes them (AggiungiAlRegistro), in
 // BENCH_REGISTRO_DIR (default: a folder of the system's temporary one), and kept there for the
-// next run. Run with: bench_registro [rounds]; needs no display (offscreen).
+// next run. Run with: bench_finestra_registro [rounds]; needs no display (offscreen).
 #include "AvvioFinestra.h"
 #include "Riepilogo.h"
 #include "archive/Connessione.h"
