@@ -4,6 +4,7 @@
 #include "archive/Connessione.h"
 #include "archive/ErroreArchivio.h"
 #include "archive/Indirizzi.h"
+#include "archive/Istantanea.h"
 #include "archive/LettoreRighe.h"
 #include "archive/Transazione.h"
 #include "base/Testi.h"
@@ -366,6 +367,23 @@ EsitoEsecuzione StatoDi(const Connessione& db, qint64 esecuzione) {
     return {StatoEsecuzione::Finita, fine.first().foglio};
 }
 
+QString TestoStato(const EsitoEsecuzione& stato) {
+    switch (stato.stato) {
+    case StatoEsecuzione::Finita:
+        return Testo(T::EsecuzioneFinita);
+    case StatoEsecuzione::Fermata:
+        return Testo(T::EsecuzioneFermata).arg(stato.ultimoFoglio.value_or(0));
+    case StatoEsecuzione::Incompiuta:
+        return Testo(T::EsecuzioneIncompiuta);
+    }
+    return {};
+}
+
+QString TestoEvento(EventoRegistro evento) {
+    static_assert(int(EventoRegistro::Annullato) == 4);
+    return Testo(T::EventiRegistro).split(u'|').value(int(evento));
+}
+
 QString VerificaRegistro::Messaggio() const {
     switch (guasto) {
     case Guasto::Nessuno:
@@ -453,4 +471,58 @@ QString CondizioneRegistro(const Connessione& db, const FiltroRegistro& filtro,
         valori << NomeEvento(*filtro.evento);
     }
     return parti.join(QStringLiteral(" AND "));
+}
+
+void ScorriRegistro(const Connessione& db, const FiltroRegistro& filtro, OrdineRegistro ordine,
+                    const std::function<void(const RigaRegistro&)>& riga) {
+    if (!HaRegistro(db))
+        return;
+    QStringList colonne;
+    for (const ColonnaRegistro& c : Colonne())
+        colonne << QStringLiteral("r.") + c.campo.nome;
+    QVariantList valori;
+    const QString dove = CondizioneRegistro(db, filtro, valori);
+    // Each row's run and its end are looked up by the indexes on Esecuzione and Riferimento,
+    // within the one query: a void belongs to the run of the print it cancels. A run's end is
+    // its last row, found in one step of the index; only a run whose last row is no end (an
+    // unfinished one, as a rule) is searched row by row for an end.
+    const QString sql =
+        QStringLiteral(
+            "SELECT q.*, COALESCE((SELECT CASE WHEN f.Evento = 'end' THEN COALESCE(f.Esito, "
+            "'%1') END FROM RegistroStampe f WHERE f.Esecuzione = q.Gruppo ORDER BY f.Voce DESC "
+            "LIMIT 1), (SELECT COALESCE(f.Esito, '%1') FROM RegistroStampe f WHERE f.Esecuzione = "
+            "q.Gruppo AND f.Evento = 'end' ORDER BY f.Voce LIMIT 1)) AS EsitoFine, "
+            "COALESCE((SELECT CASE WHEN f.Evento = 'end' THEN f.Foglio END FROM RegistroStampe f "
+            "WHERE f.Esecuzione = q.Gruppo ORDER BY f.Voce DESC LIMIT 1), (SELECT f.Foglio FROM "
+            "RegistroStampe f WHERE f.Esecuzione = q.Gruppo AND f.Evento = 'end' ORDER BY f.Voce "
+            "LIMIT 1)) AS FoglioFine, CASE WHEN q.Evento IN ('printed', "
+            "'reprinted') AND EXISTS (SELECT 1 FROM RegistroStampe v WHERE v.Riferimento = q.Voce "
+            "AND v.Evento IN ('voided', 'reprinted')) THEN 1 ELSE 0 END AS Superata FROM (SELECT "
+            "%2, COALESCE(r.Esecuzione, (SELECT p.Esecuzione FROM RegistroStampe p WHERE p.Voce = "
+            "r.Riferimento AND r.Evento = 'voided')) AS Gruppo FROM RegistroStampe r WHERE %3) q "
+            "ORDER BY %4")
+            .arg(EsitoFinita, colonne.join(QStringLiteral(", ")), dove,
+                 ordine == OrdineRegistro::PerVoce ? QStringLiteral("q.Voce")
+                                                   : QStringLiteral("COALESCE(q.Gruppo, q.Voce), "
+                                                                    "q.Voce"));
+    // A reading of its own, or the caller's: a server hands the rows over in blocks only
+    // within a transaction.
+    Istantanea lettura(db);
+    LettoreRighe righe(db, sql, valori);
+    const int n = int(Colonne().size());
+    RigaRegistro r;
+    while (righe.Avanza()) {
+        r.voce = LeggiVoceRegistro(righe);
+        const QVariant gruppo = righe.Valore(n);
+        r.esecuzione = NumeroDa<qint64>(gruppo);
+        r.stato = {};
+        const QVariant esito = righe.Valore(n + 1);
+        if (r.esecuzione && !esito.isNull())
+            r.stato = {esito.toString() == EsitoFermata ? StatoEsecuzione::Fermata
+                                                        : StatoEsecuzione::Finita,
+                       NumeroDa<qint32>(righe.Valore(n + 2))};
+        r.superata = righe.Intero(n + 3) != 0;
+        riga(r);
+    }
+    lettura.Chiudi();
 }

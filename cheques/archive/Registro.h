@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class Connessione;
@@ -111,6 +112,11 @@ struct EsitoEsecuzione {
 // "finished", "stopped", "unfinished", as the export writes them.
 QString NomeStato(StatoEsecuzione stato);
 EsitoEsecuzione StatoDi(const Connessione& db, qint64 esecuzione);
+// How the window and the report write a run's state, and an event, in the language of the
+// messages: "finished", "stopped by the clerk after sheet k", "UNFINISHED: its last sheet (or
+// its file) must be checked by hand"; "start", "printed"…
+QString TestoStato(const EsitoEsecuzione& stato);
+QString TestoEvento(EventoRegistro evento);
 
 // What the walk of the chain found.
 struct VerificaRegistro {
@@ -143,3 +149,26 @@ struct FiltroRegistro {
 // appended to `valori` in order.
 QString CondizioneRegistro(const Connessione& db, const FiltroRegistro& filtro,
                            QVariantList& valori);
+
+// One row as the register's listings show it: with the run it belongs to and how that run
+// ended, and whether what it printed is still on paper.
+struct RigaRegistro {
+    VoceRegistro voce;
+    // The run the row belongs to: its own, or for a void the run of the print it cancels;
+    // none for a row of no run.
+    std::optional<qint64> esecuzione;
+    EsitoEsecuzione stato; // of that run
+    // A print that a later row voids or replaces with a reprint: no longer on paper.
+    bool superata = false;
+};
+
+// The orders of a listing: by entry, as written, or run by run (each run's rows together in
+// the order written, a void beside the run of the print it cancels, the runs by their start).
+enum class OrdineRegistro { PerVoce, PerEsecuzione };
+
+// Hands the rows the filter shows to `riga`, one at a time, in one consistent reading that
+// locks nobody out: never more than a block of rows held, however long the register, and no
+// query of its own for each row. An archive without the register has no rows. Raises
+// ErroreArchivio, and whatever `riga` raises.
+void ScorriRegistro(const Connessione& db, const FiltroRegistro& filtro, OrdineRegistro ordine,
+                    const std::function<void(const RigaRegistro&)>& riga);

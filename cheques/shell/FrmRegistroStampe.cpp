@@ -1,5 +1,8 @@
 #include "shell/FrmRegistroStampe.h"
 
+#include "archive/LuogoArchivio.h"
+#include "archive/RegistroCsv.h"
+#include "base/Clessidra.h"
 #include "base/Dialoghi.h"
 #include "base/Errore.h"
 #include "base/EseguiComando.h"
@@ -7,6 +10,8 @@
 #include "base/Programma.h"
 #include "base/Testi.h"
 #include "base/ValoriDigitati.h"
+#include "printing/ReportRegistro.h"
+#include "printing/SuperficieQt.h"
 #include "shell/ModelloRegistro.h"
 #include "widgets/ControlliUscita.h"
 #include "widgets/Costruzione.h"
@@ -49,10 +54,6 @@ template <class N> bool LeggiNumero(const QLineEdit* casella, std::optional<N>& 
     numero = N(n);
     return true;
 }
-
-// Stand-ins until the register's export and report are built.
-void EsportaRegistroFinestra(const Connessione&, const FiltroRegistro&, const QString&) {}
-void StampaReportRegistroFinestra(const Connessione&, const FiltroRegistro&, const QString&) {}
 
 } // namespace
 
@@ -201,11 +202,11 @@ void FrmRegistroStampe::ImpostaDidascalie() {
     }
     lblMotivo->setText(Testo(T::MotivoAnnullo));
     NomeAccessibile(txtMotivo, Testo(T::MotivoAnnullo));
-    setWindowTitle(Testo(T::TitoloRegistroStampe));
-    NomeAccessibile(grdRegistro, Testo(T::TitoloRegistroStampe));
+    setWindowTitle(Testo(T::TitoloRegistro));
+    NomeAccessibile(grdRegistro, Testo(T::TitoloRegistro));
     cmbEvento->clear();
     cmbEvento->addItem(Testo(T::TuttiGliEventi));
-    for (const QString& evento : Testo(T::EventiVistaRegistro).split(u'|'))
+    for (const QString& evento : Testo(T::EventiRegistro).split(u'|'))
         cmbEvento->addItem(evento);
     const std::pair<QPushButton*, T> pulsanti[] = {
         {cmdFiltra, T::ApplicaFiltri},
@@ -229,7 +230,7 @@ void FrmRegistroStampe::Larghezze() {
     const Lingua lingua = Stato().LinguaCorrente;
     const QStringList titoli = Testo(T::ColonneVistaRegistro).split(u'|');
     QString evento;
-    for (const QString& e : Testo(T::EventiVistaRegistro).split(u'|'))
+    for (const QString& e : Testo(T::EventiRegistro).split(u'|'))
         if (e.size() > evento.size())
             evento = e;
     const QString campioni[ModelloRegistro::Colonne] = {
@@ -359,7 +360,13 @@ void FrmRegistroStampe::cmdEsportaCsv_Click() {
         Ui().FileDaSalvare(Testo(T::CmdEsportaCsvRegistro), QStringLiteral("CSV (*.csv)|*.csv"));
     if (!file)
         return;
-    EsportaRegistroFinestra(archivio, modello->Filtro(), *file);
+    // What the table shows, by the filter it was read with; never over the archive itself.
+    if (SovrascriveArchivio(*file, archivio.Percorso())) {
+        Messaggio(Testo(T::FileEArchivio).arg(*file), Stile::Errore);
+        return;
+    }
+    Clessidra attesa;
+    EsportaRegistro(archivio, modello->Filtro(), *file);
 }
 
 void FrmRegistroStampe::cmdStampaReport_Click() {
@@ -367,7 +374,11 @@ void FrmRegistroStampe::cmdStampaReport_Click() {
         Ui().FileDaSalvare(Testo(T::CmdStampaReportRegistro), QStringLiteral("PDF (*.pdf)|*.pdf"));
     if (!file)
         return;
-    StampaReportRegistroFinestra(archivio, modello->Filtro(), *file);
+    Clessidra attesa;
+    SuperficieQt pdf(*file);
+    pdf.ProteggiArchivio(archivio.Percorso());
+    StampaReportRegistro(archivio, modello->Filtro(), pdf);
+    pdf.Chiudi();
 }
 
 void FrmRegistroStampe::cmdVerificaCatena_Click() {

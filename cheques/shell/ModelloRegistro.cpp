@@ -25,7 +25,6 @@ void ModelloRegistro::Apri(const Connessione& archivio, const FiltroRegistro& nu
     filtro = nuovo;
     lingua = nuova;
     righe = contate;
-    eventi = Testo(T::EventiVistaRegistro, lingua).split(u'|');
     blocchi.clear();
     usati.clear();
     stati.clear();
@@ -42,18 +41,6 @@ QString ModelloRegistro::CampoDi(int colonna) {
         "Macchina", "Destinazione", "Elenco",     "Ordinale", "Intestazione", "Importo",
         "Data",     "Modello",      "Foglio",     "Seriale",  "Riferimento",  "MotivoAnnullo"};
     return colonna >= 0 && colonna < Colonne ? QString::fromUtf8(campi[colonna]) : QString();
-}
-
-QString ModelloRegistro::TestoStato(const EsitoEsecuzione& stato, Lingua lingua) {
-    switch (stato.stato) {
-    case StatoEsecuzione::Finita:
-        return Testo(T::EsecuzioneFinita, lingua);
-    case StatoEsecuzione::Fermata:
-        return Testo(T::EsecuzioneFermata, lingua).arg(stato.ultimoFoglio.value_or(0));
-    case StatoEsecuzione::Incompiuta:
-        return Testo(T::EsecuzioneIncompiuta, lingua);
-    }
-    return {};
 }
 
 int ModelloRegistro::rowCount(const QModelIndex& genitore) const {
@@ -133,15 +120,11 @@ QString ModelloRegistro::Cella(const RigaVistaRegistro& r, int colonna) const {
     case Esecuzione:
         return Numero(r.esecuzione);
     case Stato:
-        return r.esecuzione ? TestoStato(r.stato, lingua) : QString();
+        return r.esecuzione ? TestoStato(r.stato) : QString();
     case Evento:
-        return eventi.value(int(v.evento));
-    case Momento: {
-        const QDateTime t = QDateTime::fromString(v.momento, Qt::ISODateWithMs);
-        if (!t.isValid())
-            return v.momento;
-        return MostraData(t.date(), lingua) + u' ' + t.time().toString(QStringLiteral("HH:mm:ss"));
-    }
+        return TestoEvento(v.evento);
+    case Momento:
+        return MostraMomento(v.momento, lingua);
     case Utente:
         return v.ruolo.isEmpty() || v.ruolo == v.utente
                    ? v.utente
@@ -213,7 +196,7 @@ QVariant ModelloRegistro::headerData(int sezione, Qt::Orientation verso, int ruo
         return {};
     if (verso == Qt::Vertical)
         return QString::number(sezione + 1);
-    return Testo(T::ColonneVistaRegistro, lingua).split(u'|').value(sezione);
+    return Testo(T::ColonneVistaRegistro).split(u'|').value(sezione);
 }
 
 void ModelloRegistro::sort(int colonna, Qt::SortOrder verso) {

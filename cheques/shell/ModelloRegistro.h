@@ -63,9 +63,6 @@ public:
 
     // The field a column is ordered by.
     static QString CampoDi(int colonna);
-    // How a run's state reads in the window: "finished", "stopped after sheet k", "unfinished:
-    // check its last sheet or its file by hand".
-    static QString TestoStato(const EsitoEsecuzione& stato, Lingua lingua);
 
     int rowCount(const QModelIndex& genitore = {}) const override;
     int columnCount(const QModelIndex& genitore = {}) const override;
@@ -83,7 +80,6 @@ private:
     OrdinamentoRegistro ordine;
     Lingua lingua = Lingua::Italiano;
     qint64 righe = 0;
-    QStringList eventi;
     mutable QHash<qint64, QList<RigaVistaRegistro>> blocchi;
     mutable QList<qint64> usati;                  // the blocks held, the most recently used last
     mutable QHash<qint64, EsitoEsecuzione> stati; // of the runs read, until read again

@@ -32,6 +32,10 @@ const struct {
     {"import-list", ImportaElencoOpzioni, ImportaElencoCompito, false},
     {"copy-archive", CopiaArchivioOpzioni, CopiaArchivioCompito, false},
     {"create-list", CreaElencoOpzioni, CreaElencoCompito, false},
+    {"export-register", EsportaRegistroOpzioni, EsportaRegistroCompito, false},
+    {"print-register", StampaRegistroOpzioni, StampaRegistroCompito, true},
+    {"verify-register", VerificaRegistroOpzioni, VerificaRegistroCompito, false},
+    {"void-cheque", AnnullaAssegnoOpzioni, AnnullaAssegnoCompito, false},
 };
 
 // A task's line in the table: the first sentence of its description.

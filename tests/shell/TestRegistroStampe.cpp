@@ -10,6 +10,7 @@
 #include "archive/Connessione.h"
 #include "archive/PagineRegistro.h"
 #include "archive/Registro.h"
+#include "archive/RegistroCsv.h"
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
@@ -22,6 +23,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,14 +220,14 @@ TEST_P(FinestraRegistro, ShowsTheDayRunByRunStateFiltersSortsAndVoidsInBothLangu
         SCOPED_TRACE(lingua == Lingua::Italiano ? "Italiano" : "English");
         Stato().LinguaCorrente = lingua;
         Apri([&](FrmRegistroStampe* w, QTableView* g) {
-            EXPECT_EQ(w->windowTitle(), Testo(T::TitoloRegistroStampe));
+            EXPECT_EQ(w->windowTitle(), Testo(T::TitoloRegistro));
             EXPECT_EQ(g->model()->rowCount(), giornata.righe);
             EXPECT_EQ(Trova<QLabel>(w, "lblRighe")->text(),
                       Testo(T::RigheRegistro).arg(giornata.righe));
             EXPECT_EQ(Trova<QLabel>(w, "lblCatena")->text(),
                       Testo(T::RegistroIntegro).arg(giornata.righe));
             // Every row says how its run ended; a void stands with the run of what it voids.
-            const QStringList eventi = Testo(T::EventiVistaRegistro).split(u'|');
+            const QStringList eventi = Testo(T::EventiRegistro).split(u'|');
             const QString finita = Testo(T::EsecuzioneFinita);
             const QString fermata = Testo(T::EsecuzioneFermata).arg(1);
             const QString incompiuta = Testo(T::EsecuzioneIncompiuta);
@@ -303,7 +306,7 @@ TEST_P(FinestraRegistro, AVoidAsksItsReasonAndKeepsTheRowSelected) {
         ASSERT_GE(riga, 0);
         // A start row is no form.
         ClicRiga(g, int(Colonna(g, ModelloRegistro::Evento)
-                            .indexOf(Testo(T::EventiVistaRegistro).split(u'|')[0])));
+                            .indexOf(Testo(T::EventiRegistro).split(u'|')[0])));
         Scrivi(w, "txtMotivo", QStringLiteral("strappato"));
         Clic(w, "cmdAnnullaModulo");
         // No reason: refused, the focus in its box.
@@ -422,7 +425,8 @@ TEST(ModelloRegistroLungo, OpensAndScrollsReadingOnlyTheBlocksInView) {
     vista.scrollToBottom();
     QApplication::processEvents();
     EXPECT_EQ(Cella(&vista, 99999, ModelloRegistro::Evento), QStringLiteral("fine"));
-    EXPECT_EQ(Cella(&vista, 99999, ModelloRegistro::Stato), QStringLiteral("finita"));
+    EXPECT_EQ(Cella(&vista, 99999, ModelloRegistro::Stato),
+              Testo(T::EsecuzioneFinita, Lingua::Italiano));
     EXPECT_EQ(Cella(&vista, 99998, ModelloRegistro::Seriale), QStringLiteral("199997"));
     EXPECT_LE(modello.RigheLette() - prima, 2 * ModelloRegistro::RigheBlocco);
 
@@ -496,6 +500,41 @@ TEST_P(FinestraRegistro, TheChainsFirstRowAtFaultShowsAtTheFoot) {
         EXPECT_EQ(Trova<QLabel>(w, "lblCatena")->text(),
                   Testo(T::VoceModificata).arg(giornata.paghe + 2));
     });
+}
+
+// Export CSV and Print take what the filters show, as the table was last read.
+TEST_P(FinestraRegistro, ExportAndPrintTakeWhatTheFiltersShow) {
+    Stato().LinguaCorrente = Lingua::Italiano;
+    const QString csv = cartella.Percorso(QStringLiteral("registro.csv"));
+    const QString pdf = cartella.Percorso(QStringLiteral("registro.pdf"));
+    Apri([&](FrmRegistroStampe* w, QTableView* g) {
+        Scrivi(w, "txtElenco", QStringLiteral("42"));
+        Clic(w, "cmdFiltra");
+        const int righe = g->model()->rowCount();
+        // Typed but not applied: the table, the file and the report stay on list 42.
+        Scrivi(w, "txtElenco", QStringLiteral("41"));
+        dialoghi.RispondiFile(csv);
+        Clic(w, "cmdEsportaCsv");
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linee = file.readAll().split('\n');
+        ASSERT_EQ(linee.size(), righe + 2); // the header, the rows, and the last line's end
+        EXPECT_EQ(linee.first().trimmed(), IntestazioneCsvRegistro);
+        for (int r = 1; r <= righe; ++r)
+            EXPECT_EQ(linee[r].split(',').value(8), "42") << linee[r].toStdString();
+        dialoghi.RispondiFile(pdf);
+        Clic(w, "cmdStampaReport");
+        EXPECT_GT(QFileInfo(pdf).size(), 1000);
+        // Never over the archive itself.
+        if (GetParam() == MotoreProva::File) {
+            dialoghi.RispondiFile(indirizzo);
+            Clic(w, "cmdEsportaCsv");
+            EXPECT_EQ(dialoghi.Testi().value(0), Testo(T::FileEArchivio).arg(indirizzo));
+            EXPECT_EQ(ContaRegistro(Connessione::Apri(indirizzo), {}), giornata.righe);
+        }
+    });
+    EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
+    EXPECT_EQ(dialoghi.Testi().size(), GetParam() == MotoreProva::File ? 1 : 0);
 }
 
 TEST_P(FinestraRegistro, GrowsWithItsWindowAndKeepsItsSize) {

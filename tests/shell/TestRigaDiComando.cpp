@@ -92,6 +92,10 @@ TEST(RigaDiComando, EveryTaskRefusesInTheSameFormInTheLanguageAskedFor) {
         {{"import-models", "--bogus"}, ignota("import-models", " IN"), 2},
         {{"import-list", "--bogus"}, ignota("import-list"), 2},
         {{"create-list", "--bogus"}, ignota("create-list"), 2},
+        {{"export-register", "--bogus"}, ignota("export-register"), 2},
+        {{"print-register", "--bogus"}, ignota("print-register"), 2},
+        {{"verify-register", "--bogus"}, ignota("verify-register"), 2},
+        {{"void-cheque", "--bogus"}, ignota("void-cheque"), 2},
         // A word that no option takes is no option.
         {{"print-report", "--database", demo, "--list", "1", "--pdf", pdf, "avanzo"},
          [&](Lingua lingua) {
@@ -129,6 +133,10 @@ TEST(RigaDiComando, EveryTaskRefusesInTheSameFormInTheLanguageAskedFor) {
          mancante,
          1},
         {{"create-list", "--database", manca, "--description", "Affitti"}, mancante, 1},
+        {{"export-register", "--database", manca, "--csv", json}, mancante, 1},
+        {{"print-register", "--database", manca, "--pdf", pdf}, mancante, 1},
+        {{"verify-register", "--database", manca}, mancante, 1},
+        {{"void-cheque", "--database", manca, "--entry", "1", "--reason", "x"}, mancante, 1},
         {{"import-models", "--database", demo, cartella.Percorso("manca.json")},
          [&](Lingua lingua) {
              return "assegni: " +

@@ -39,7 +39,10 @@ while read -r caso; do
   [ "${riga: -1}" = " " ] && parole+=("") # the line ends in a blank: a new word
   controlla "assegni $riga" "$atteso" "$(offerti "${parole[@]}")"
 done <<'CASI'
-print-r => print-report
+print-r => print-register print-report
+print-rep => print-report
+export-register --f => --from
+void-cheque --e => --entry
 import-list --sep => --separator
 print-report --l => --language --list
 import-list --list 4 --separator  => , \; \| tab

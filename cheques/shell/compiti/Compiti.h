@@ -5,16 +5,20 @@
 // its result on standard output and gives 0, or raises its refusal.
 class Lettore;
 
-void CreaArchivioOpzioni(Lettore& l);   // create-archive FILE
-void DimostrazioneOpzioni(Lettore& l);  // --demo DIR
-void StampaAssegniOpzioni(Lettore& l);  // print-cheques
-void StampaMascheraOpzioni(Lettore& l); // print-mask
-void StampaReportOpzioni(Lettore& l);   // print-report
-void EsportaModelliOpzioni(Lettore& l); // export-models
-void ImportaModelliOpzioni(Lettore& l); // import-models
-void ImportaElencoOpzioni(Lettore& l);  // import-list
-void CopiaArchivioOpzioni(Lettore& l);  // copy-archive
-void CreaElencoOpzioni(Lettore& l);     // create-list
+void CreaArchivioOpzioni(Lettore& l);     // create-archive FILE
+void DimostrazioneOpzioni(Lettore& l);    // --demo DIR
+void StampaAssegniOpzioni(Lettore& l);    // print-cheques
+void StampaMascheraOpzioni(Lettore& l);   // print-mask
+void StampaReportOpzioni(Lettore& l);     // print-report
+void EsportaModelliOpzioni(Lettore& l);   // export-models
+void ImportaModelliOpzioni(Lettore& l);   // import-models
+void ImportaElencoOpzioni(Lettore& l);    // import-list
+void CopiaArchivioOpzioni(Lettore& l);    // copy-archive
+void CreaElencoOpzioni(Lettore& l);       // create-list
+void EsportaRegistroOpzioni(Lettore& l);  // export-register
+void StampaRegistroOpzioni(Lettore& l);   // print-register
+void VerificaRegistroOpzioni(Lettore& l); // verify-register
+void AnnullaAssegnoOpzioni(Lettore& l);   // void-cheque
 
 int CreaArchivioCompito(Lettore& l);
 int DimostrazioneCompito(Lettore& l);
@@ -26,3 +30,7 @@ int ImportaModelliCompito(Lettore& l);
 int ImportaElencoCompito(Lettore& l);
 int CopiaArchivioCompito(Lettore& l);
 int CreaElencoCompito(Lettore& l);
+int EsportaRegistroCompito(Lettore& l);
+int StampaRegistroCompito(Lettore& l);
+int VerificaRegistroCompito(Lettore& l);
+int AnnullaAssegnoCompito(Lettore& l);

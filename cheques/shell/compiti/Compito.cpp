@@ -230,6 +230,43 @@ qint32 Lettore::NumeroElenco(const QString& testo) const {
     return elenco;
 }
 
+qint64 Lettore::NumeroPositivo(const QString& nome) const {
+    static const QRegularExpression cifre(QStringLiteral("^[0-9]{1,18}$"));
+    const QString testo = Obbligatorio(nome).trimmed();
+    const qint64 numero = cifre.match(testo).hasMatch() ? testo.toLongLong() : 0;
+    if (numero < 1)
+        Rifiuta(Testo(T::NumeroDa1).arg(nome));
+    return numero;
+}
+
+void Lettore::OpzioniFiltroRegistro() {
+    Valore(OpzioneDellElenco, QStringLiteral("N"),
+           QStringLiteral("Only the rows of this list; every list when not given."));
+    Valore(QStringLiteral("from"), QStringLiteral("DATE"),
+           QStringLiteral("Only the rows of this day (YYYY-MM-DD) and later."));
+    Valore(QStringLiteral("to"), QStringLiteral("DATE"),
+           QStringLiteral("Only the rows of this day (YYYY-MM-DD) and earlier."));
+}
+
+FiltroRegistro Lettore::FiltroRegistroDato() const {
+    FiltroRegistro filtro;
+    if (parser.isSet(OpzioneDellElenco))
+        filtro.elenco = NumeroElenco(Obbligatorio(OpzioneDellElenco));
+    const auto data = [&](const QString& nome) -> std::optional<QDate> {
+        if (!parser.isSet(nome))
+            return std::nullopt;
+        static const QRegularExpression forma(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+        const QString testo = parser.value(nome);
+        const QDate giorno = QDate::fromString(testo, Qt::ISODate);
+        if (!forma.match(testo).hasMatch() || !giorno.isValid())
+            Rifiuta(Testo(T::DataAAAAMMGG).arg(nome));
+        return giorno;
+    };
+    filtro.dal = data(QStringLiteral("from"));
+    filtro.al = data(QStringLiteral("to"));
+    return filtro;
+}
+
 void Lettore::NessunArgomento() const {
     if (!parser.positionalArguments().isEmpty())
         Rifiuta(Testo(T::ArgomentoInatteso).arg(parser.positionalArguments().first()));

@@ -3,6 +3,7 @@
 // What every command-line task shares: its parser, its refusals, its language and the checks
 // of the files it writes.
 #include "archive/Connessione.h"
+#include "archive/Registro.h"
 #include "base/Errore.h"
 
 #include <QCommandLineParser>
@@ -103,6 +104,10 @@ public:
     void OpzioneModello();
     // --pdf OUT, the file a printing task writes.
     void OpzionePdf();
+    // --list N, --from DATE and --to DATE: which rows of the print register a task takes.
+    void OpzioniFiltroRegistro();
+    // What they gave: a DATE that is not YYYY-MM-DD is refused.
+    FiltroRegistro FiltroRegistroDato() const;
     // What those options gave, each required and not empty.
     QString ArchivioDato() const;
     QString ElencoDato() const;
@@ -126,6 +131,8 @@ public:
 
     // The number that --list gave; a text that is no whole number is refused.
     qint32 NumeroElenco(const QString& testo) const;
+    // The whole number from 1 that the option gave; any other text is refused.
+    qint64 NumeroPositivo(const QString& nome) const;
 
     // For the tasks that take options only: a stray word is refused.
     void NessunArgomento() const;
