@@ -235,8 +235,9 @@ void FrmRegistroStampe::Larghezze() {
             evento = e;
     const QString campioni[ModelloRegistro::Colonne] = {
         QStringLiteral("9999999"), QStringLiteral("9999999"),
-        // An unfinished run's state is read whole: its paper must be looked at.
-        Testo(T::EsecuzioneIncompiuta), evento,
+        // An unfinished run's longer state begins with what it is, in bold; the rest is its
+        // tip.
+        Testo(T::EsecuzioneFermata).arg(999), evento,
         MostraData(QDate(2026, 12, 28), lingua) + QStringLiteral(" 00:00:00"),
         QStringLiteral("mmmmmmmm"), QStringLiteral("mmmmmmmm"), QStringLiteral("mmmmmmmmmmmm"),
         QStringLiteral("9999 - mmmmmmmmmm"), QStringLiteral("99999"),

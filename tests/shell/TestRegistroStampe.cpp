@@ -550,8 +550,8 @@ TEST_P(FinestraRegistro, GrowsWithItsWindowAndKeepsItsSize) {
     Apri([&](FrmRegistroStampe* w, QTableView*) { EXPECT_EQ(w->size(), lasciata); });
 }
 
-// The window after the day, in both languages, as PNG files (in ASSEGNI_SCHERMATE when set, to
-// look at them; in the test's folder otherwise).
+// The window after the day, in both languages, as PNG files, and its report as PDF (in
+// ASSEGNI_SCHERMATE when set, to look at them; in the test's folder otherwise).
 TEST_P(FinestraRegistro, TheDayAsPictures) {
     const QString cartellaImmagini = qEnvironmentVariable("ASSEGNI_SCHERMATE", cartella.Percorso());
     QDir().mkpath(cartellaImmagini);
@@ -566,6 +566,12 @@ TEST_P(FinestraRegistro, TheDayAsPictures) {
                     .arg(cartellaImmagini, GetParam() == MotoreProva::File ? "file" : "server",
                          lingua == Lingua::Italiano ? "it" : "en");
             EXPECT_TRUE(w->grab().save(nome, "PNG")) << nome.toStdString();
+            // And its report, as Print writes it.
+            QString report = nome;
+            report.replace(QStringLiteral(".png"), QStringLiteral(".pdf"));
+            dialoghi.RispondiFile(report);
+            Clic(w, "cmdStampaReport");
+            EXPECT_TRUE(QFileInfo::exists(report));
         });
     }
 }
