@@ -239,19 +239,30 @@ bool ScriviProteggiImporti(bool proteggi) {
     return Scrivi(ChiaveProteggi, proteggi ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-std::optional<QSize> LeggiDimensioniFinestra(const QString& finestra) {
-    const QStringList parti =
-        Valore(QStringLiteral("Finestre/") + finestra).split(u' ', Qt::SkipEmptyParts);
-    bool l = false, a = false;
-    const QSize dimensioni =
-        parti.size() == 2 ? QSize(parti[0].toInt(&l), parti[1].toInt(&a)) : QSize();
-    if (!l || !a || dimensioni.width() <= 0 || dimensioni.height() <= 0 ||
-        dimensioni.width() > 20000 || dimensioni.height() > 20000)
+namespace {
+const QString GruppoFinestre = QStringLiteral("Finestre");
+
+QString ChiaveFinestra(const QString& finestra, const char* misura) {
+    return GruppoFinestre + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(finestra)) + u'/' +
+           QLatin1String(misura);
+}
+} // namespace
+
+std::optional<QSize> LeggiDimensioneFinestra(const QString& finestra) {
+    bool larghezzaLetta = false, altezzaLetta = false;
+    const int larghezza = Valore(ChiaveFinestra(finestra, "Larghezza")).toInt(&larghezzaLetta);
+    const int altezza = Valore(ChiaveFinestra(finestra, "Altezza")).toInt(&altezzaLetta);
+    // A size no screen has is a file written by hand: the window opens as it always does.
+    constexpr int massimo = 100000;
+    if (!larghezzaLetta || !altezzaLetta || larghezza <= 0 || altezza <= 0 || larghezza > massimo ||
+        altezza > massimo)
         return std::nullopt;
-    return dimensioni;
+    return QSize(larghezza, altezza);
 }
 
-bool ScriviDimensioniFinestra(const QString& finestra, const QSize& dimensioni) {
-    return Scrivi(QStringLiteral("Finestre/") + finestra,
-                  QStringLiteral("%1 %2").arg(dimensioni.width()).arg(dimensioni.height()));
+bool ScriviDimensioneFinestra(const QString& finestra, const QSize& dimensione) {
+    if (finestra.isEmpty() || dimensione.isEmpty())
+        return false;
+    return Scrivi({{ChiaveFinestra(finestra, "Larghezza"), QString::number(dimensione.width())},
+                   {ChiaveFinestra(finestra, "Altezza"), QString::number(dimensione.height())}});
 }

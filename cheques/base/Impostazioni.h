@@ -53,7 +53,7 @@ QStringList StampantiCalibrate();
 bool LeggiProteggiImporti();
 bool ScriviProteggiImporti(bool proteggi);
 
-// The size a window that grows was last left at, by its name (section "Finestre", "W H" in
-// logical pixels); nothing when none is stored or what is stored is no size.
-std::optional<QSize> LeggiDimensioniFinestra(const QString& finestra);
-bool ScriviDimensioniFinestra(const QString& finestra, const QSize& dimensioni);
+// The size a window that grows had when it was last closed (section "Finestre", under the
+// window's name); nothing when none is stored or what is stored is no size.
+std::optional<QSize> LeggiDimensioneFinestra(const QString& finestra);
+bool ScriviDimensioneFinestra(const QString& finestra, const QSize& dimensione);

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
@@ -177,7 +178,12 @@ FrmRegistroStampe::FrmRegistroStampe(const Connessione& aperto, QWidget* genitor
     uscite->Uscita(cmdChiudi, [this] { reject(); });
 
     ImpostaDidascalie();
-    resize(LeggiDimensioniFinestra(NomeFinestra).value_or(QSize(DaTwips(15000), DaTwips(8400))));
+    // As it was last left, within the screen.
+    QSize dimensione =
+        LeggiDimensioneFinestra(NomeFinestra).value_or(QSize(DaTwips(15000), DaTwips(8400)));
+    if (const QScreen* schermo = screen())
+        dimensione = dimensione.boundedTo(schermo->availableSize());
+    resize(dimensione.expandedTo(minimumSizeHint()));
     CentraFinestra(this);
 }
 
@@ -416,6 +422,6 @@ void FrmRegistroStampe::FineVerifica(const QString& messaggio) {
 }
 
 void FrmRegistroStampe::done(int esito) {
-    ScriviDimensioniFinestra(NomeFinestra, size());
+    ScriviDimensioneFinestra(NomeFinestra, size());
     QDialog::done(esito);
 }

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
@@ -540,14 +541,22 @@ TEST_P(FinestraRegistro, ExportAndPrintTakeWhatTheFiltersShow) {
 TEST_P(FinestraRegistro, GrowsWithItsWindowAndKeepsItsSize) {
     QSize lasciata;
     Apri([&](FrmRegistroStampe* w, QTableView* g) {
+        w->resize(700, 450);
+        QApplication::processEvents();
         const QSize tabella = g->size();
         w->resize(w->size() + QSize(100, 80));
         QApplication::processEvents();
         EXPECT_EQ(g->size(), tabella + QSize(100, 80));
         lasciata = w->size();
     });
-    EXPECT_EQ(LeggiDimensioniFinestra(QStringLiteral("frmRegistroStampe")), lasciata);
+    EXPECT_EQ(LeggiDimensioneFinestra(QStringLiteral("frmRegistroStampe")), lasciata);
     Apri([&](FrmRegistroStampe* w, QTableView*) { EXPECT_EQ(w->size(), lasciata); });
+    // A size kept larger than the screen opens within it.
+    ScriviDimensioneFinestra(QStringLiteral("frmRegistroStampe"), QSize(5000, 4000));
+    Apri([&](FrmRegistroStampe* w, QTableView*) {
+        EXPECT_LE(w->frameGeometry().width(), w->screen()->availableSize().width() + 20);
+        EXPECT_LE(w->height(), w->screen()->availableSize().height());
+    });
 }
 
 // The window after the day, in both languages, as PNG files, and its report as PDF (in
