@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -108,7 +109,17 @@ FrmRegistroStampe::FrmRegistroStampe(const Connessione& aperto, QWidget* genitor
     lblCatena->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     modello = new ModelloRegistro(this);
-    modello->errore = [](const QString& messaggio) { Messaggio(messaggio, Stile::Errore); };
+    // A block that could not be read (a server gone away while the table scrolls) is told once
+    // the table has been drawn, never from within its painting.
+    modello->errore = [this](const QString& messaggio) {
+        if (erroreDetto)
+            return;
+        erroreDetto = true;
+        QTimer::singleShot(0, this, [this, messaggio] {
+            Messaggio(messaggio, Stile::Errore);
+            erroreDetto = false;
+        });
+    };
     grdRegistro->setModel(modello);
     grdRegistro->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdRegistro->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -69,6 +69,7 @@ private:
     ModelloRegistro* modello;
     std::unique_ptr<QThread> verifica;
     std::shared_ptr<std::atomic<bool>> interrompi;
+    bool erroreDetto = false; // a block's failure waits to be told
 
     QLabel* lblDal;
     QLineEdit* txtDal;
