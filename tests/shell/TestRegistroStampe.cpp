@@ -443,6 +443,14 @@ TEST(ModelloRegistroLungo, OpensAndScrollsReadingOnlyTheBlocksInView) {
         ASSERT_EQ(modello.Riga(r)->voce.voce, r + 1) << r;
     EXPECT_LE(modello.RigheLette() - prima, 4000 + ModelloRegistro::RigheBlocco);
 
+    // By entry going down, read from either side of the blocks held and from the end.
+    modello.sort(ModelloRegistro::Voce, Qt::DescendingOrder);
+    for (int r : {0, 150, 99999, 99850, 60000, 60100, 59900, 59999})
+        ASSERT_EQ(modello.Riga(r)->voce.voce, 100000 - r) << r;
+    for (int r = 59000; r < 61000; ++r)
+        ASSERT_EQ(modello.Riga(r)->voce.voce, 100000 - r) << r;
+    modello.sort(ModelloRegistro::Voce, Qt::AscendingOrder);
+
     // Another order and a filter: the engine orders, the model reads a block or two.
     vista.scrollToTop();
     QApplication::processEvents();
