@@ -163,6 +163,11 @@ QString Connessione::Like(const QString& campo) const {
     return db->Like(campo);
 }
 
+QString Connessione::LikeSenzaAccenti(const QString& campo) const {
+    Controlla();
+    return db->LikeSenzaAccenti(campo);
+}
+
 void Connessione::ContinuaChiavi(const QString& tabella) const {
     Controlla();
     db->ContinuaChiavi(tabella);

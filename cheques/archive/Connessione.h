@@ -63,6 +63,9 @@ public:
     // `campo LIKE ? ESCAPE '\'` as the store writes it, letter case ignored, accented letters
     // included; `campo` is quoted already.
     QString Like(const QString& campo) const;
+    // The same, accents ignored as well, on the field and on the bound pattern alike: "citta"
+    // finds "Città", "Citta" finds "città". For searches a person types, never for equality.
+    QString LikeSenzaAccenti(const QString& campo) const;
     // After rows were written with their own keys (a copy), the keys the store gives next
     // continue after the highest in the table.
     void ContinuaChiavi(const QString& tabella) const;

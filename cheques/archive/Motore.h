@@ -142,6 +142,8 @@ public:
     virtual QString Identificatore(const QString& nome) const = 0;
     // `campo LIKE ? ESCAPE '\'`, letter case ignored, accented letters included.
     virtual QString Like(const QString& campo) const = 0;
+    // The same with the accents of both sides left out as well: "citta" finds "Città".
+    virtual QString LikeSenzaAccenti(const QString& campo) const = 0;
     virtual void ContinuaChiavi(const QString& tabella) = 0;
     // Inside a writing transaction: the key the table's next row takes, the next after the
     // highest, where the store's own counter would not give it; nothing where it does.

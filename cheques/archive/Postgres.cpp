@@ -379,6 +379,21 @@ public:
         return QStringLiteral("(%1 COLLATE \"und-x-icu\") ILIKE ? ESCAPE '\\'").arg(campo);
     }
 
+    // Both sides taken apart into letters and accents (NFD) and the combining marks' blocks
+    // removed, as the file's senza_accenti() does; regular expressions refuse a collation that
+    // ignores case, so the text goes through "C" on the way.
+    QString LikeSenzaAccenti(const QString& campo) const override {
+        const auto senza = [](const QString& testo) {
+            return QStringLiteral("regexp_replace(normalize((%1)::text COLLATE \"C\", NFD), "
+                                  "'[\\u0300-\\u036f\\u1ab0-\\u1aff\\u1dc0-\\u1dff\\u20d0-"
+                                  "\\u20ff\\ufe20-\\ufe2f]', '', 'g')")
+                .arg(testo);
+        };
+        return QStringLiteral(
+                   "(%1 COLLATE \"und-x-icu\") ILIKE (%2 COLLATE \"und-x-icu\") ESCAPE '\\'")
+            .arg(senza(campo), senza(QStringLiteral("?")));
+    }
+
     void ContinuaChiavi(const QString& tabella) override {
         const QString chiave = ChiavePrimaria(tabella);
         if (chiave.isEmpty())

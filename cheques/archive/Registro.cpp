@@ -399,6 +399,23 @@ EsitoEsecuzione StatoDi(const Connessione& db, qint64 esecuzione) {
     return {StatoEsecuzione::Finita, fine.first().foglio};
 }
 
+QString TestoStato(const EsitoEsecuzione& stato) {
+    switch (stato.stato) {
+    case StatoEsecuzione::Finita:
+        return Testo(T::EsecuzioneFinita);
+    case StatoEsecuzione::Fermata:
+        return Testo(T::EsecuzioneFermata).arg(stato.ultimoFoglio.value_or(0));
+    case StatoEsecuzione::Incompiuta:
+        return Testo(T::EsecuzioneIncompiuta);
+    }
+    return {};
+}
+
+QString TestoEvento(EventoRegistro evento) {
+    static_assert(int(EventoRegistro::Annullato) == 4);
+    return Testo(T::EventiRegistro).split(u'|').value(int(evento));
+}
+
 QString VerificaRegistro::Messaggio() const {
     switch (guasto) {
     case Guasto::Nessuno:
@@ -413,7 +430,7 @@ QString VerificaRegistro::Messaggio() const {
     return {};
 }
 
-VerificaRegistro VerificaCatena(const Connessione& db) {
+VerificaRegistro VerificaCatena(const Connessione& db, const std::atomic<bool>* interrompi) {
     VerificaRegistro esito;
     if (!HaRegistro(db))
         return esito;
@@ -422,6 +439,8 @@ VerificaRegistro VerificaCatena(const Connessione& db) {
     QString precedente;
     qint64 attesa = 1;
     while (righe.Avanza()) {
+        if (interrompi && interrompi->load())
+            return esito;
         const VoceRegistro v = LeggiVoceRegistro(righe);
         ++esito.righe;
         // The entries go 1, 2, 3…: a gap is a row taken away.
@@ -463,7 +482,8 @@ QString CondizioneRegistro(const Connessione& db, const FiltroRegistro& filtro,
         valori << *filtro.elenco;
     }
     if (!filtro.intestazione.isEmpty()) {
-        parti << db.Like(QStringLiteral("r.Intestazione"));
+        // As a person types a name: "citta" finds "Città".
+        parti << db.LikeSenzaAccenti(QStringLiteral("r.Intestazione"));
         QString radice = filtro.intestazione;
         radice.replace(u'\\', QStringLiteral("\\\\"))
             .replace(u'%', QStringLiteral("\\%"))

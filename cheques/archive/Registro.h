@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -117,6 +118,11 @@ struct EsitoEsecuzione {
 // "finished", "stopped", "unfinished", as the export writes them.
 QString NomeStato(StatoEsecuzione stato);
 EsitoEsecuzione StatoDi(const Connessione& db, qint64 esecuzione);
+// How the window and the report write a run's state, and an event, in the language of the
+// messages: "finished", "stopped by the clerk after sheet k", "UNFINISHED: its last sheet (or
+// its file) must be checked by hand"; "start", "printed"…
+QString TestoStato(const EsitoEsecuzione& stato);
+QString TestoEvento(EventoRegistro evento);
 
 // What the walk of the chain found.
 struct VerificaRegistro {
@@ -128,15 +134,18 @@ struct VerificaRegistro {
     // "N rows, whole", or the first row at fault, in the language of the messages.
     QString Messaggio() const;
 };
-// Walks the register in the order of its entries, a row at a time.
-VerificaRegistro VerificaCatena(const Connessione& db);
+// Walks the register in the order of its entries, a row at a time. When `interrompi` is given
+// and becomes true (a window closed while its check runs on a thread), the walk stops at the
+// next row and what it returns says nothing.
+VerificaRegistro VerificaCatena(const Connessione& db,
+                                const std::atomic<bool>* interrompi = nullptr);
 
 // What the register's window, its report and its export show: every row when nothing is set.
 struct FiltroRegistro {
     std::optional<QDate> dal; // the day of `momento`, both ends included
     std::optional<QDate> al;
     std::optional<qint32> elenco;
-    QString intestazione; // a part of the payee, letter case and accents ignored
+    QString intestazione; // a part of the payee, letter case and accents ignored (LikeSenzaAccenti)
     std::optional<qint64> seriale;
     QString utente;                       // the login name, exactly
     std::optional<EventoRegistro> evento; // one kind of event

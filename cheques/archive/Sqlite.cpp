@@ -248,6 +248,14 @@ QString Piegatura(const QString& testo) {
         .normalized(QString::NormalizationForm_C);
 }
 
+// A text without its accents: its letters taken apart from them (NFD), the non-spacing marks
+// left out, the rest composed again.
+QString SenzaAccenti(const QString& testo) {
+    QString scomposto = testo.normalized(QString::NormalizationForm_D);
+    scomposto.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return scomposto.normalized(QString::NormalizationForm_C);
+}
+
 bool Ascii(const void* testo, int byte) {
     const auto* p = static_cast<const unsigned char*>(testo);
     unsigned char alti = 0;
@@ -413,13 +421,35 @@ void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, si ? 1 : 0);
 }
 
+// senza_accenti(testo): the text with its letters taken apart from their accents (NFD) and the
+// accents (the non-spacing marks) left out, put together again: "Città" gives "Citta". The
+// searches that ignore accents compare both sides through it; the file stays readable by any
+// SQLite tool, since no stored value or index depends on it.
+void FunzioneSenzaAccenti(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const unsigned char* byte = sqlite3_value_text(argv[0]);
+    const int lunghezza = sqlite3_value_bytes(argv[0]);
+    if (Ascii(byte, lunghezza)) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const QByteArray senza = SenzaAccenti(Utf8(byte, lunghezza)).toUtf8();
+    sqlite3_result_text(ctx, senza.constData(), int(senza.size()), SQLITE_TRANSIENT);
+}
+
 void Prepara(sqlite3* db) {
     if (sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, ConfrontaSenzaMaiuscole,
                                     nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK)
+                                   FunzioneLike, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "senza_accenti", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, FunzioneSenzaAccenti, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
         sqlite::Errore(db, {});
     sqlite3_busy_timeout(db, sqlite::AttesaOccupato);
 }
@@ -718,6 +748,10 @@ public:
 
     QString Like(const QString& campo) const override {
         return campo + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    }
+
+    QString LikeSenzaAccenti(const QString& campo) const override {
+        return QStringLiteral("senza_accenti(%1) LIKE senza_accenti(?) ESCAPE '\\'").arg(campo);
     }
 
     // An AUTOINCREMENT key already continues after the highest ever written.

@@ -1,5 +1,7 @@
 #include "base/ValoriDigitati.h"
 
+#include <QDateTime>
+
 #include <cstdlib>
 #include <iterator>
 
@@ -266,4 +268,11 @@ QString MostraData(const QDate& data, Lingua lingua) {
     QString testo;
     AggiungiData(data, lingua, testo);
     return testo;
+}
+
+QString MostraMomento(const QString& momento, Lingua lingua) {
+    const QDateTime t = QDateTime::fromString(momento, Qt::ISODateWithMs);
+    if (!t.isValid())
+        return momento;
+    return MostraData(t.date(), lingua) + u' ' + t.time().toString(QStringLiteral("HH:mm:ss"));
 }

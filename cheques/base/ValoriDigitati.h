@@ -67,5 +67,8 @@ std::optional<QDate> LeggiData(const QString& testo, Lingua lingua, const QDate&
 // dd/mm/yyyy, or mm/dd/yyyy in English: what LeggiData reads back to the same date; the
 // windows, the report and the printed cheques all write a date so. Empty for an invalid date.
 QString MostraData(const QDate& data, Lingua lingua);
+// A moment stored as ISO 8601 with its offset, as the clock that wrote it saw it: its date as
+// MostraData writes it and its time "HH:mm:ss". A text that is no such moment, as it is.
+QString MostraMomento(const QString& momento, Lingua lingua);
 // The same, appended to `testo` (nothing for an invalid date).
 void AggiungiData(const QDate& data, Lingua lingua, QString& testo);

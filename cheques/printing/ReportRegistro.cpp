@@ -30,31 +30,6 @@ constexpr double Distacco = 1.2; // between a column's text and the next column
 constexpr std::array<double, 9> Larghezze = {11, 27, 21, 24, 16, 39, 22, 18, 8};
 constexpr int ColonnaImporto = 6;
 
-QString Evento(EventoRegistro evento) {
-    static_assert(int(EventoRegistro::Annullato) == 4);
-    return Testo(T::EventiRegistro).split(u'|').value(int(evento));
-}
-
-// The time as the clock that wrote it saw it, the date in the language's order.
-QString Momento(const QString& momento, Lingua lingua) {
-    const QDateTime t = QDateTime::fromString(momento, Qt::ISODateWithMs);
-    if (!t.isValid())
-        return momento;
-    return MostraData(t.date(), lingua) + u' ' + t.time().toString(QStringLiteral("HH:mm:ss"));
-}
-
-QString Stato(const EsitoEsecuzione& stato) {
-    switch (stato.stato) {
-    case StatoEsecuzione::Finita:
-        return Testo(T::EsecuzioneFinita);
-    case StatoEsecuzione::Fermata:
-        return Testo(T::EsecuzioneFermata).arg(stato.ultimoFoglio.value_or(0));
-    case StatoEsecuzione::Incompiuta:
-        return Testo(T::EsecuzioneIncompiuta);
-    }
-    return {};
-}
-
 QString Filtro(const FiltroRegistro& f, Lingua lingua) {
     const QString nessuno = QStringLiteral("*");
     const auto numero = [&](const auto& n) { return n ? QString::number(*n) : nessuno; };
@@ -62,7 +37,7 @@ QString Filtro(const FiltroRegistro& f, Lingua lingua) {
         .arg(f.dal ? MostraData(*f.dal, lingua) : nessuno,
              f.al ? MostraData(*f.al, lingua) : nessuno, numero(f.elenco),
              f.intestazione.isEmpty() ? nessuno : f.intestazione, numero(f.seriale),
-             f.utente.isEmpty() ? nessuno : f.utente, f.evento ? Evento(*f.evento) : nessuno);
+             f.utente.isEmpty() ? nessuno : f.utente, f.evento ? TestoEvento(*f.evento) : nessuno);
 }
 
 template <typename N> QString Numero(const std::optional<N>& n) {
@@ -71,7 +46,7 @@ template <typename N> QString Numero(const std::optional<N>& n) {
 
 // The report's cells of a row, one a column.
 std::array<QString, 9> Celle(const VoceRegistro& v, Lingua lingua) {
-    QString evento = Evento(v.evento);
+    QString evento = TestoEvento(v.evento);
     if (v.riferimento)
         evento += QStringLiteral(" → %1").arg(*v.riferimento);
     QString utente = v.utente;
@@ -85,7 +60,7 @@ std::array<QString, 9> Celle(const VoceRegistro& v, Lingua lingua) {
     if (!v.motivo.isEmpty())
         intestazione = v.motivo + QStringLiteral(" — ") + v.intestazione;
     return {QString::number(v.voce),
-            Momento(v.momento, lingua),
+            MostraMomento(v.momento, lingua),
             evento,
             utente,
             assegno,
@@ -201,7 +176,7 @@ private:
             Scrivi(Sinistra, y + 1.6,
                    Testo(T::EsecuzioneNelReport)
                        .arg(QString::number(*r.esecuzione), r.voce.modello, r.voce.destinazione,
-                            Stato(r.stato)),
+                            TestoStato(r.stato)),
                    Destra - Sinistra);
         }
         y += AltezzaEsecuzione;

@@ -23,6 +23,7 @@
 #include "shell/FrmCollegaServer.h"
 #include "shell/FrmGuida.h"
 #include "shell/FrmInformazioniSu.h"
+#include "shell/FrmRegistroStampe.h"
 #include "shell/FrmSelezionaLingua.h"
 #include "widgets/ControlliUscita.h"
 #include "widgets/Costruzione.h"
@@ -194,6 +195,7 @@ void FrmAssegni::CollegaComandi() {
     uscite->Comando(mnuStampaCalibrazione, [this] { mnuStampaCalibrazione_Click(); });
     uscite->Comando(mnuStampaProvaCalibrazione, [this] { mnuStampaProvaCalibrazione_Click(); });
     uscite->Comando(mnuStampaProteggiImporti, [this] { mnuStampaProteggiImporti_Click(); });
+    uscite->Comando(mnuStampaRegistro, [this] { mnuStampaRegistro_Click(); });
 }
 
 void FrmAssegni::CostruisciControlli() {
@@ -306,6 +308,9 @@ void FrmAssegni::CostruisciMenu() {
     mnuStampaCalibrazione = voce(mnuStampa, "mnuStampaCalibrazione");
     mnuStampaProvaCalibrazione = voce(mnuStampa, "mnuStampaProvaCalibrazione");
     mnuStampa->addSeparator();
+    // What was printed, when, by whom and on which form.
+    mnuStampaRegistro = voce(mnuStampa, "mnuStampaRegistro");
+    mnuStampa->addSeparator();
     mnuStampaProteggiImporti = voce(mnuStampa, "mnuStampaProteggiImporti");
     mnuStampaProteggiImporti->setCheckable(true);
     // The check mark shows what the settings hold, even after a click a box's check stopped.
@@ -374,6 +379,7 @@ void FrmAssegni::ImpostaDidascalie() {
     mnuStampaCalibrazione->setText(Testo(T::CalibrazioneStampante));
     mnuStampaProvaCalibrazione->setText(Testo(T::StampaCalibrazione));
     mnuStampaProteggiImporti->setText(Testo(T::ProteggiImporti));
+    mnuStampaRegistro->setText(Testo(T::RegistroStampeMenu));
     mnuHelp->setTitle(Testo(T::MenuAiuto));
     AssegnaTastiAccesso(menuBar());
 }
@@ -660,6 +666,15 @@ void FrmAssegni::mnuStampaProvaCalibrazione_Click() {
     RichiestaMaschera richiesta = RichiestaDellaMaschera();
     richiesta.righello = true;
     DaiFuoco(StampaMaschera(richiesta, Stampante()));
+}
+
+void FrmAssegni::mnuStampaRegistro_Click() {
+    if (!archivio.Aperta()) {
+        Messaggio(Testo(T::DatabaseNonImpostato), Stile::Avviso);
+        return;
+    }
+    FrmRegistroStampe finestra(archivio, this);
+    finestra.Avvia();
 }
 
 void FrmAssegni::mnuStampaProteggiImporti_Click() {

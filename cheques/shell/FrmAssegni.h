@@ -76,6 +76,7 @@ public slots:
     void mnuStampaCalibrazione_Click();
     void mnuStampaProvaCalibrazione_Click();
     void mnuStampaProteggiImporti_Click();
+    void mnuStampaRegistro_Click();
 
 private:
     void CostruisciControlli();
@@ -158,4 +159,5 @@ private:
     QAction* mnuStampaCalibrazione;
     QAction* mnuStampaProvaCalibrazione;
     QAction* mnuStampaProteggiImporti;
+    QAction* mnuStampaRegistro;
 };

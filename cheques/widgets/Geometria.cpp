@@ -105,8 +105,7 @@ int LarghezzaMancante(const QWidget* controllo) {
                  stile->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, k);
     } else if (auto* b = qobject_cast<const QPushButton*>(controllo)) {
         testo = b->text();
-        spazio = b->width() - 2 * stile->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) -
-                 2 * stile->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        spazio = b->width() - BordiPulsante(b);
     }
     testo.remove(QLatin1Char('&'));
     return testo.isEmpty() ? 0 : std::max(0, misura.horizontalAdvance(testo) - spazio);
@@ -368,4 +367,17 @@ void RipristinaDimensione(QWidget* finestra) {
         disposizione->invalidate();
         disposizione->activate();
     }
+}
+
+int BordiPulsante(const QPushButton* pulsante) {
+    const QStyle* stile = pulsante->style();
+    return 2 * stile->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pulsante) +
+           2 * stile->pixelMetric(QStyle::PM_ButtonMargin, nullptr, pulsante);
+}
+
+void LargoPerDidascalia(QPushButton* pulsante) {
+    QString testo = pulsante->text();
+    testo.remove(QLatin1Char('&'));
+    pulsante->setMinimumWidth(QFontMetrics(pulsante->font()).horizontalAdvance(testo) +
+                              BordiPulsante(pulsante));
 }

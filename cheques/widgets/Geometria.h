@@ -6,6 +6,7 @@
 #include <QRect>
 #include <utility>
 
+class QPushButton;
 class QWidget;
 
 // Positions and sizes of the windows are given in twips: 15 twips make one logical pixel.
@@ -25,6 +26,12 @@ void PosizionaTwips(QWidget* controllo, int sinistra, int alto, int larghezza, i
 // style's margins, and a button, box or label grows where its caption would touch its edge,
 // again when the window is shown with its texts. Call it once the controls are placed.
 void DimensioniEsterneTwips(QWidget* finestra, int larghezza, int altezza);
+
+// What a push button's frame and margins take of its width, both sides.
+int BordiPulsante(const QPushButton* pulsante);
+// A button in a layout at least as wide as its caption, clear of its edges: call it with the
+// captions set.
+void LargoPerDidascalia(QPushButton* pulsante);
 
 // Centres a window on its screen, its outer frame included; a window larger than the
 // screen gets a negative position. A window not yet shown is centred when it is shown,

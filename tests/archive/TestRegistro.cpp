@@ -150,4 +150,37 @@ TEST_P(Registro, TheChainNamesTheFirstRowChangedRemovedOrPutIn) {
     }
 }
 
+// The payee filter of the window, the export and the report ignores letter case and accents
+// on both engines, the pattern's as well as the stored text's, whichever way an accent was
+// written (composed, or a letter followed by its mark).
+TEST_P(Registro, ThePayeeFilterIgnoresCaseAndAccents) {
+    const Connessione db = Connessione::Apri(indirizzo);
+    const char* intestazioni[] = {"Città Nuova Srl", "CITTÀ DEL SOLE", "Citta\xcc\x80 Alta",
+                                  "Bianchi Mario",   "Perché 100% Sì", "Çelik Ünal"};
+    QList<VoceRegistro> righe;
+    for (const char* i : intestazioni) {
+        VoceRegistro v;
+        v.evento = EventoRegistro::Stampato;
+        v.intestazione = QString::fromUtf8(i);
+        righe << v;
+    }
+    AggiungiAlRegistro(db, righe);
+    struct Caso {
+        const char* cerca;
+        int trovate;
+    };
+    const Caso casi[] = {{"citta", 3},     {"CITTÀ", 3},      {"città alta", 1}, {"perche 100%", 1},
+                         {"100_", 0},      {"celik unal", 1}, {"ÇELİK", 1},      {"bianchi", 1},
+                         {"nuova srl", 1}, {"si", 1}};
+    for (const Caso& c : casi) {
+        FiltroRegistro f;
+        f.intestazione = QString::fromUtf8(c.cerca);
+        QVariantList valori;
+        const QString dove = CondizioneRegistro(db, f, valori);
+        const Cursore n = db.Query(
+            QStringLiteral("SELECT count(*) AS N FROM RegistroStampe r WHERE ") + dove, valori);
+        EXPECT_EQ(n.Valore(QStringLiteral("N")).toInt(), c.trovate) << c.cerca;
+    }
+}
+
 } // namespace

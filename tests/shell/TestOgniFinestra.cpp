@@ -299,7 +299,8 @@ void ApriOgniFinestra(Lingua lingua, const std::function<void(QWidget*)>& osserv
             Premi(&f, pulsante);
         for (const char* voce :
              {"mnuAbout", "mnuGuida", "mnuFileSelezionaLingua", "mnuStampaCalibrazione",
-              "mnuStampaAnteprimaAssegni", "mnuFileImpostaStampante", "mnuFileCollegaServer"}) {
+              "mnuStampaAnteprimaAssegni", "mnuFileImpostaStampante", "mnuFileCollegaServer",
+              "mnuStampaRegistro"}) {
             auto* a = f.findChild<QAction*>(QLatin1String(voce));
             ASSERT_NE(a, nullptr) << voce;
             a->trigger();
@@ -311,12 +312,26 @@ void ApriOgniFinestra(Lingua lingua, const std::function<void(QWidget*)>& osserv
     QStringList nomi;
     for (const Giro::Vista& v : viste)
         nomi << v.nome;
-    for (const char* atteso :
-         {"frmAssegni", "frmNuovoModello", "frmImpostazioneModuli", "frmModificaModello",
-          "frmNuovoElencoAssegni", "frmCompilaElenco", "frmModificaElencoAssegni", "frmCopiaElenco",
-          "frmImportaElenco", "frmHelp", "StmElencoAssegni", "anteprimaReport", "frmInformazioniSu",
-          "frmSelezionaLingua", "frmCalibrazione", "anteprimaStampa", "QPrintDialog",
-          "frmCollegaServer", "frmGuida"})
+    for (const char* atteso : {"frmAssegni",
+                               "frmNuovoModello",
+                               "frmImpostazioneModuli",
+                               "frmModificaModello",
+                               "frmNuovoElencoAssegni",
+                               "frmCompilaElenco",
+                               "frmModificaElencoAssegni",
+                               "frmCopiaElenco",
+                               "frmImportaElenco",
+                               "frmHelp",
+                               "StmElencoAssegni",
+                               "anteprimaReport",
+                               "frmInformazioniSu",
+                               "frmSelezionaLingua",
+                               "frmCalibrazione",
+                               "anteprimaStampa",
+                               "QPrintDialog",
+                               "frmCollegaServer",
+                               "frmGuida",
+                               "frmRegistroStampe"})
         EXPECT_TRUE(nomi.contains(QLatin1String(atteso))) << atteso << " was not opened";
     EXPECT_EQ(dialoghi.Testi(), QList<QString>{}) << "every window opened without a message";
 }
@@ -462,7 +477,7 @@ namespace {
 // The windows whose content grows (a grid), and those that are not the program's own to size:
 // a print preview grows with its pages, Qt's print dialog is laid out by Qt.
 const QStringList Crescenti = {QStringLiteral("frmCompilaElenco"), QStringLiteral("frmHelp"),
-                               QStringLiteral("frmGuida")};
+                               QStringLiteral("frmGuida"), QStringLiteral("frmRegistroStampe")};
 const QStringList NonNostre = {QStringLiteral("anteprimaReport"), QStringLiteral("anteprimaStampa"),
                                QStringLiteral("QPrintDialog")};
 
