@@ -163,6 +163,8 @@ struct PianoStampa {
     QList<qint32> chiavi;     // the Indice of each cheque that prints, in print order
     QList<RigaAssegno> righe; // every cheque of the list, in print order
     std::optional<ColonneAssegno> colonne;
+    // The printer takes the sheets from its tray: no new sheet asked for, one job.
+    bool cassetto = false;
     bool Stampato(int foglio) const { return foglio >= scelti.primo && foglio <= scelti.ultimo; }
 };
 
@@ -204,8 +206,9 @@ std::variant<PianoStampa, Avviso> Pianifica(const RichiestaStampa& r, Superficie
                       Stile::Errore};
     PianoStampa piano;
     piano.layout = LeggiLayout(*modello);
-    ApplicaCalibrazione(piano.layout,
-                        r.calibrazione.value_or(LeggiCalibrazione(s.NomeStampante())));
+    const Calibrazione calibrazione = r.calibrazione.value_or(LeggiCalibrazione(s.NomeStampante()));
+    ApplicaCalibrazione(piano.layout, calibrazione);
+    piano.cassetto = calibrazione.cassetto;
     piano.layout.proteggiImporti = r.proteggiImporti;
     piano.layout.pretestataAttiva = !r.senzaPretestataPrimoFoglio;
     piano.tipoAnno = modello->tipoAnno;
@@ -439,6 +442,10 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
     int assegno = 0;
     const ColonneAssegno& colonne = *piano.colonne;
     DateBrevi date;
+    // Fed from its tray, the printer takes the whole run as one job.
+    const bool unLavoro = domande && piano.cassetto;
+    if (unLavoro)
+        s.LavoroUnico();
     if (registro)
         registro->Inizio();
     for (const RigaAssegno& riga : piano.righe) {
@@ -460,8 +467,9 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
                 s.FineDocumento();
             }
             ++foglio;
-            // The question comes between two sheets that print.
-            if (piano.Stampato(foglio - 1) && piano.Stampato(foglio)) {
+            // The question comes between two sheets that print, unless the printer feeds
+            // itself.
+            if (!unLavoro && piano.Stampato(foglio - 1) && piano.Stampato(foglio)) {
                 clessidra.Sospendi();
                 if (domande &&
                     Messaggio(Testo(T::InserireNuovoFoglio), Stile::OKAnnulla) != Risposta::OK) {
@@ -487,6 +495,9 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
     s.FineDocumento();
     if (registro)
         registro->Fine(s, EsitoFinita, foglio);
+    // The one job goes to the printer only now; the run's end is recorded once it has.
+    if (unLavoro)
+        s.ChiudiLavoroUnico();
 }
 
 // Past the printer dialog and under the hourglass, plan the run and print it.

@@ -343,6 +343,7 @@ void SuperficieQt::ScartaLavoro() {
     daTogliere.clear();
     consegnati.clear(); // the file given up never comes
     pagine = false;     // a preview cut short leaves the printer printing one job per sheet
+    unico = false;
     if (painter.isActive()) {
         // A job cut short must not reach the printer half drawn.
         if (!file)
@@ -359,10 +360,10 @@ void SuperficieQt::ApriPagina() {
         return;
     if (!painter.isActive()) {
         IniziaLavoro();
-    } else if (pagine) {
+    } else if (pagine || (unico && !file)) {
         if (!printer->newPage())
             Fallito(ErroreStampa(Testo(T::PaginaNonAggiunta)));
-    } else if (pdfUnico) {
+    } else if (pdfUnico || unico) {
         if (!pdf->newPage())
             Fallito(ErroreStampa(Testo(T::PaginaNonAggiunta)));
         // The pages written so far are going out: stop at the first failed write.
@@ -424,7 +425,7 @@ void SuperficieQt::FineDocumento() {
     if (!paginaAperta)
         return; // nothing drawn: no job, no page
     paginaAperta = false;
-    if (pdfUnico || pagine)
+    if (pdfUnico || pagine || unico)
         return; // the page stays in the one file or job
     FineLavoro();
 }
@@ -432,7 +433,7 @@ void SuperficieQt::FineDocumento() {
 void SuperficieQt::FoglioVuoto() {
     // A printer is fed no blank sheet; the one file keeps a page for it, so that its page k
     // is the run's sheet k.
-    if (pdfUnico)
+    if (pdfUnico || (unico && SuFile()))
         ApriPagina();
 }
 
@@ -468,8 +469,29 @@ void SuperficieQt::Chiudi() {
         azione();
 }
 
+void SuperficieQt::LavoroUnico() {
+    // The one-file PDF is one file already.
+    if (!pdfUnico)
+        unico = true;
+}
+
+void SuperficieQt::ChiudiLavoroUnico() {
+    if (!unico)
+        return;
+    unico = false;
+    paginaAperta = false;
+    if (!painter.isActive()) {
+        consegnati.clear();
+        return;
+    }
+    FineLavoro();
+    // The job is with the printer, the file whole and in place: what waited for it follows.
+    for (const std::function<void()>& azione : std::exchange(consegnati, {}))
+        azione();
+}
+
 void SuperficieQt::QuandoConsegnati(std::function<void()> azione) {
-    if ((pdfUnico || pagine) && painter.isActive())
+    if ((pdfUnico || pagine || unico) && painter.isActive())
         consegnati << std::move(azione);
     else
         azione();

@@ -60,6 +60,8 @@ public:
     QString Destinazione() const override;
     // On the one-file PDF, once Chiudi has put the file whole in place; never when it fails.
     void QuandoConsegnati(std::function<void()> azione) override;
+    void LavoroUnico() override;
+    void ChiudiLavoroUnico() override;
     void ProteggiArchivio(const QString& archivio) override { this->archivio = archivio; }
 
     // Until Chiudi (or a failure), every document is one page of a single job on the printer,
@@ -130,6 +132,7 @@ private:
     double pixelPerMm = 0;        // 0 until asked of the printer
     bool pdfUnico = false;
     bool pagine = false; // documents as pages of one job on the printer
+    bool unico = false;  // a run fed from the tray: one job, or one file written whole
     QString filePdf;
     QString archivio;          // never printed over
     bool paginaAperta = false; // something drawn since the last end of document

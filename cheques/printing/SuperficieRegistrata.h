@@ -33,6 +33,9 @@ public:
     void TracciaLinea(double x1, double y1, double x2, double y2) override;
     void FineDocumento() override;
     void AnnullaDocumento() override;
+    // Noted, so that a test sees a run go as one job ("Lavoro unico" … "Lavoro inviato").
+    void LavoroUnico() override { registro << QStringLiteral("Lavoro unico"); }
+    void ChiudiLavoroUnico() override { registro << QStringLiteral("Lavoro inviato"); }
     bool DialogoStampante(bool annullaSegnalato) override;
     void Clessidra(bool attiva) override;
     QString NomeStampante() const override { return nomeStampante; }

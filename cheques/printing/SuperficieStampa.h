@@ -61,6 +61,12 @@ public:
     // whose jobs have gone; a surface that keeps its documents until it is finished runs it
     // when they are whole and in place, and never when it gives them up.
     virtual void QuandoConsegnati(std::function<void()> azione) { azione(); }
+    // A printer that takes its sheets from its tray: until ChiudiLavoroUnico, each document
+    // is one page of a single job (one file when printing to a file).
+    virtual void LavoroUnico() {}
+    // Sends that job, and then runs what waited for it (QuandoConsegnati). Raises
+    // ErroreStampa; nothing reaches the printer or the file then.
+    virtual void ChiudiLavoroUnico() {}
     // The printers the system has, which the printer dialog offers.
     virtual QStringList Stampanti() const { return {}; }
     // The pages asked for in the last printer dialog shown for printing, which the print run

@@ -184,6 +184,32 @@ TEST_P(StampaMentreAltriScrivono, NobodyWaitsForARunAtItsQuestion) {
 
 // After a jam: the pages the printer dialog (or the command line) asks for are sheets of the
 // run, and only those print, each its own job, with the question between them.
+// A printer that takes its sheets from its tray is asked for none: the run is one job, its
+// sheets the job's pages, sent once the last has been drawn.
+TEST_F(StampaElenco, APrinterFedFromItsTrayTakesTheRunAsOneJobWithoutAQuestion) {
+    const qint32 m = archivio.AggiungiModello(modello);
+    RichiestaStampa r = Richiesta(archivio.AggiungiElenco(7), m);
+    r.calibrazione = Calibrazione{0, 0, true};
+    EXPECT_EQ(StampaElencoAssegni(r, s), FuocoStampa::Nessuno);
+    EXPECT_EQ(Fogli(), (QList<QStringList>{Payees(1, 3), Payees(4, 6), Payees(7, 7)}));
+    EXPECT_EQ(script.Testi(), QStringList{});
+    const qsizetype unico = s.registro.indexOf(QStringLiteral("Lavoro unico"));
+    ASSERT_GE(unico, 0);
+    EXPECT_LT(unico, s.registro.indexOf(QStringLiteral("Fine")));
+    EXPECT_EQ(s.registro.count(QStringLiteral("Lavoro inviato")), 1);
+    EXPECT_EQ(s.registro.lastIndexOf(QStringLiteral("Fine")),
+              s.registro.indexOf(QStringLiteral("Lavoro inviato")) - 1);
+    // Fed by hand, the same printer asks between sheets as ever.
+    s = SuperficieRegistrata();
+    script.Rispondi(Risposta::OK);
+    script.Rispondi(Risposta::OK);
+    r.calibrazione = Calibrazione{};
+    r.ristampe = Ristampe::Ammesse;
+    EXPECT_EQ(StampaElencoAssegni(r, s), FuocoStampa::Nessuno);
+    EXPECT_EQ(script.Testi().size(), 2);
+    EXPECT_FALSE(s.registro.contains(QStringLiteral("Lavoro unico")));
+}
+
 TEST_F(StampaElenco, OnlyTheSheetsAskedForPrint) {
     struct Caso {
         IntervalloFogli fogli;

@@ -480,6 +480,30 @@ TEST_F(StampaSuFile, TwoSheetsGiveTwoFilesWithTheirCheques) {
               (QStringList{"Assegni.mdb", "fogli-2.pdf", "fogli.pdf", "vecchio.pdf"}));
 }
 
+// Fed from its tray, the printer takes the run as one job: printing to a file, one file of
+// every sheet, put in place whole once the last sheet is drawn, and no question asked.
+TEST_F(StampaSuFile, ARunFedFromTheTrayIsOneFileOfEverySheet) {
+    const QString fogli = archivio.cartella.Percorso(QStringLiteral("fogli.pdf"));
+    SuperficieQt s;
+    s.Printer().setOutputFormat(QPrinter::PdfFormat);
+    s.Printer().setOutputFileName(fogli);
+    QTimer::singleShot(0, [fogli] {
+        if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            StampaSuFileNelDialogo(dialogo, fogli);
+            dialogo->accept();
+        }
+    });
+    RichiestaStampa r = Richiesta();
+    r.calibrazione = Calibrazione{0, 0, true};
+    StampaElencoAssegni(r, s);
+    EXPECT_EQ(script.Testi(), QStringList{});
+    const QStringList pagine = Pagine(fogli);
+    ASSERT_EQ(pagine.size(), 2);
+    EXPECT_TRUE(pagine[0].contains(QLatin1String("Payee 3")));
+    EXPECT_TRUE(pagine[1].contains(QLatin1String("Payee 4")));
+    EXPECT_FALSE(QFile::exists(archivio.cartella.Percorso(QStringLiteral("fogli-2.pdf"))));
+}
+
 // The pages asked for in the real printer dialog are sheets of the run: after a jam only
 // sheet 2 prints. The next run's dialog starts again from every sheet.
 TEST_F(StampaSuFile, ThePagesOfThePrinterDialogAreSheets) {
