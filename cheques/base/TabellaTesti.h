@@ -196,6 +196,7 @@ enum class T : int {
     ElencoAssegniStampa = 218,
     NomeProgramma = 221,
     StampaAnnullata = 222,
+    InserireFoglioDi = 223,
     AssegnoNonConfermato = 300,
     SpostamentoNonValido = 320,
     RigaReport = 340,

@@ -471,8 +471,8 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
             // itself.
             if (!unLavoro && piano.Stampato(foglio - 1) && piano.Stampato(foglio)) {
                 clessidra.Sospendi();
-                if (domande &&
-                    Messaggio(Testo(T::InserireNuovoFoglio), Stile::OKAnnulla) != Risposta::OK) {
+                if (domande && Messaggio(DomandaNuovoFoglio(foglio, piano.scelti.ultimo),
+                                         Stile::OKAnnulla) != Risposta::OK) {
                     if (registro)
                         registro->Fine(s, EsitoFermata, foglio - 1);
                     return;

@@ -23,6 +23,10 @@ std::optional<QString> RifiutoIntervallo(const IntervalloFogli& intervallo, int 
     return Testo(T::FogliInesistenti) + u' ' + QString::number(fogli);
 }
 
+QString DomandaNuovoFoglio(int foglio, int fogli) {
+    return Testo(T::InserireFoglioDi).arg(foglio).arg(fogli);
+}
+
 void StampaFogli(const QList<SuperficieFogli::Foglio>& fogli, SuperficieStampa& s,
                  std::optional<IntervalloFogli> intervallo) {
     EseguiComandoStampa(s, [&] {
@@ -39,7 +43,8 @@ void StampaFogli(const QList<SuperficieFogli::Foglio>& fogli, SuperficieStampa& 
         for (int foglio = scelti.primo; foglio <= scelti.ultimo; ++foglio) {
             if (foglio > scelti.primo) {
                 clessidra.Sospendi();
-                if (Messaggio(Testo(T::InserireNuovoFoglio), Stile::OKAnnulla) != Risposta::OK)
+                if (Messaggio(DomandaNuovoFoglio(foglio, scelti.ultimo), Stile::OKAnnulla) !=
+                    Risposta::OK)
                     return FuocoStampa::Nessuno;
                 clessidra.Riprendi();
             }

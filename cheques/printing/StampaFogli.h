@@ -30,3 +30,6 @@ std::optional<QString> RifiutoIntervallo(const IntervalloFogli& intervallo, int 
 // the stop-icon message.
 void StampaFogli(const QList<SuperficieFogli::Foglio>& fogli, SuperficieStampa& superficie,
                  std::optional<IntervalloFogli> intervallo);
+
+// The question between two sheets fed by hand: which sheet comes next, of how many.
+QString DomandaNuovoFoglio(int foglio, int fogli);

@@ -5,6 +5,7 @@
 #include "ArchivioProva.h"
 #include "DialoghiAnnotati.h"
 #include "DiscoPiccolo.h"
+#include "DomandeFogli.h"
 #include "StampaQString.h"
 #include "archive/Aggiornamento.h"
 #include "archive/LettoreRighe.h"
@@ -417,7 +418,7 @@ TEST_P(RegistroStampa, OnTheOneFilePdfTheEndWaitsForTheFileInPlace) {
     SuperficieQt superficie(pdf);
     script.Rispondi(Risposta::OK);
     StampaElencoAssegni(Richiesta(Elenco(5)), superficie);
-    EXPECT_EQ(script.Testi(), QStringList{Testo(T::InserireNuovoFoglio)});
+    EXPECT_EQ(script.Testi(), DomandeFogli(2, 2));
     EXPECT_EQ(DiEvento(Registro(), EventoRegistro::Stampato).size(), 5);
     EXPECT_TRUE(DiEvento(Registro(), EventoRegistro::Fine).isEmpty());
     superficie.Chiudi();

@@ -1,5 +1,6 @@
 #include "ArchivioProva.h"
 #include "DialoghiAnnotati.h"
+#include "DomandeFogli.h"
 #include "StampaQString.h"
 #include "archive/Elenchi.h"
 #include "archive/ErroreArchivio.h"
@@ -99,12 +100,12 @@ TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
         EXPECT_EQ(Fogli(), c.fogli)
             << c.assegni << " cheques, first sheet " << c.primoFoglio.value_or(-1);
         EXPECT_EQ(s.documentiChiusi, c.fogli.size());
-        EXPECT_EQ(script.Testi(), QStringList(c.domande, Testo(T::InserireNuovoFoglio)));
+        EXPECT_EQ(script.Testi(), DomandeFogli(2, int(c.fogli.size())).mid(0, c.domande));
         for (const auto& m : script.mostrati)
             EXPECT_EQ(m.stile, Stile::OKAnnulla);
         // Each question comes after its sheet ended, before the next cheque is drawn.
-        const qsizetype domanda =
-            s.registro.indexOf(QStringLiteral("Messaggio ") + Testo(T::InserireNuovoFoglio));
+        const qsizetype domanda = s.registro.indexOf(QStringLiteral("Messaggio ") +
+                                                     DomandeFogli(2, int(c.fogli.size())).value(0));
         if (c.domande > 0) {
             EXPECT_EQ(s.registro[domanda - 2], QStringLiteral("Fine"));
             EXPECT_EQ(s.registro[domanda - 1], QStringLiteral("Clessidra 0"));
@@ -113,7 +114,8 @@ TEST_F(StampaElenco, SheetsFillUpAndANewSheetIsAskedBeforeAFurtherCheque) {
         // Every question, not only the first, and each before the next sheet's first cheque.
         int domande = 0;
         for (qsizetype i = 0; i < s.registro.size(); ++i) {
-            if (s.registro[i] != QStringLiteral("Messaggio ") + Testo(T::InserireNuovoFoglio))
+            if (!s.registro[i].startsWith(QStringLiteral("Messaggio ")) ||
+                !DomandaFoglio(s.registro[i].mid(10)))
                 continue;
             ++domande;
             ASSERT_GE(i, 2);
@@ -239,11 +241,11 @@ TEST_F(StampaElenco, OnlyTheSheetsAskedForPrint) {
         const auto info = ::testing::Message() << c.fogli.primo << "-" << c.fogli.ultimo;
         EXPECT_EQ(Fogli(), c.stampati) << info;
         EXPECT_EQ(s.documentiChiusi, c.stampati.size()) << info;
-        EXPECT_EQ(script.Testi(), QStringList(c.stampati.size() - 1, Testo(T::InserireNuovoFoglio)))
-            << info;
+        EXPECT_EQ(script.Testi(), DomandeFogli(c.fogli.primo + 1, c.fogli.ultimo)) << info;
         // The question comes after one sheet's end and before the next one's first drawing.
         for (qsizetype i = 0; i < s.registro.size(); ++i) {
-            if (s.registro[i] == QStringLiteral("Messaggio ") + Testo(T::InserireNuovoFoglio)) {
+            if (s.registro[i].startsWith(QStringLiteral("Messaggio ")) &&
+                DomandaFoglio(s.registro[i].mid(10))) {
                 EXPECT_EQ(s.registro.mid(i - 2, 2), (QStringList{"Fine", "Clessidra 0"})) << info;
             }
         }
@@ -314,8 +316,7 @@ TEST_F(StampaElenco, PreviewPagesAreThePrintedPages) {
         StampaFogli(anteprima.Fogli(), s, fogli);
         const int salto = fogli ? 1 : 0;
         EXPECT_EQ(s.documentiChiusi, stampati.documentiChiusi - salto);
-        EXPECT_EQ(script.Testi(),
-                  QStringList(s.documentiChiusi - 1, Testo(T::InserireNuovoFoglio)));
+        EXPECT_EQ(script.Testi(), DomandeFogli(fogli ? 3 : 2, 3));
         for (int d = 0; d < s.documentiChiusi; ++d) {
             const auto visti = s.TestiDocumento(d, true);
             const auto attesi = stampati.TestiDocumento(d + salto, true);
@@ -380,7 +381,11 @@ TEST_F(StampaElenco, CancelAtTheQuestionStopsAtOnce) {
     StampaElencoAssegni(Richiesta(archivio.AggiungiElenco(7), m), s);
     EXPECT_EQ(Fogli(), (QList<QStringList>{Payees(1, 3)}));
     EXPECT_EQ(s.documentiChiusi, 1);
-    EXPECT_EQ(s.registro.last(), QStringLiteral("Messaggio ") + Testo(T::InserireNuovoFoglio));
+    EXPECT_EQ(s.registro.last(), QStringLiteral("Messaggio ") + DomandaNuovoFoglio(2, 3));
+    // The question says which sheet comes next, and of how many.
+    EXPECT_EQ(DomandaNuovoFoglio(2, 3), QStringLiteral("Inserire il foglio 2 di 3"));
+    EXPECT_EQ(Testo(T::InserireFoglioDi, Lingua::Inglese).arg(2).arg(3),
+              QStringLiteral("Insert sheet 2 of 3"));
     EXPECT_FALSE(s.clessidra);
 }
 

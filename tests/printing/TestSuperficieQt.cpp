@@ -1,6 +1,7 @@
 #include "ArchivioProva.h"
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
+#include "DomandeFogli.h"
 #include "StampaQString.h"
 #include "StampaSuFileNelDialogo.h"
 #include "base/Carattere.h"
@@ -443,7 +444,7 @@ TEST_F(StampaSuFile, TwoSheetsGiveTwoFilesWithTheirCheques) {
     SuperficieQt s;
     script.Rispondi(Risposta::OK);
     Stampa(s, fogli);
-    EXPECT_EQ(script.Testi(), QStringList{Testo(T::InserireNuovoFoglio)});
+    EXPECT_EQ(script.Testi(), DomandeFogli(2, 2));
     EXPECT_TRUE(s.Iniziato());
 
     const QStringList primo = Pagine(fogli);
@@ -474,7 +475,7 @@ TEST_F(StampaSuFile, TwoSheetsGiveTwoFilesWithTheirCheques) {
     EXPECT_EQ(script.Testi(), (QStringList{Testo(T::FileStampaPrecedente) + '\n' +
                                                archivio.cartella.Percorso("fogli-2.pdf") + '\n' +
                                                Testo(T::SostituireFileStampaPrecedente),
-                                           Testo(T::InserireNuovoFoglio)}));
+                                           DomandaNuovoFoglio(2, 2)}));
     EXPECT_EQ(Pagine(fogli), primo);
     EXPECT_EQ(Contenuto(cartella).keys(),
               (QStringList{"Assegni.mdb", "fogli-2.pdf", "fogli.pdf", "vecchio.pdf"}));
@@ -569,9 +570,9 @@ TEST_F(StampaSuFile, PreviewPagesAreOneJobAndItsSheetsOneJobEach) {
     script.Rispondi(Risposta::OK);
     StampaFogli(anteprima.Fogli(), s, std::nullopt);
     ASSERT_EQ(script.Testi().size(), 3);
-    EXPECT_EQ(script.Testi()[0], Testo(T::InserireNuovoFoglio));
+    EXPECT_TRUE(DomandaFoglio(script.Testi()[0]));
     EXPECT_TRUE(script.Testi()[1].startsWith(Testo(T::FileStampaPrecedente)));
-    EXPECT_EQ(script.Testi()[2], Testo(T::InserireNuovoFoglio));
+    EXPECT_TRUE(DomandaFoglio(script.Testi()[2]));
     EXPECT_EQ(Pagine(fogli).size(), 1);
     EXPECT_TRUE(Pagine(fogli).value(0).contains(QLatin1String("Payee 1")));
     EXPECT_TRUE(Pagine(archivio.cartella.Percorso(QStringLiteral("fogli-2.pdf")))
@@ -606,7 +607,7 @@ TEST_F(StampaSuFile, ASecondSheetThatCannotBeWrittenLeavesTheFirstWhole) {
     SuperficieQt s;
     Stampa(s, fogli);
     ASSERT_EQ(script.Testi().size(), 2);
-    EXPECT_EQ(script.Testi()[0], Testo(T::InserireNuovoFoglio));
+    EXPECT_EQ(script.Testi()[0], DomandaNuovoFoglio(2, 2));
     EXPECT_TRUE(script.Testi()[1].startsWith(
         Testo(T::StampaSuFileNonNormale) +
         QStringLiteral(" \"%1\"").arg(archivio.cartella.Percorso("fogli-2.pdf"))));

@@ -5,6 +5,7 @@
 #include "CartellaTemporanea.h"
 #include "ChiaviDistanti.h"
 #include "DialoghiScriptati.h"
+#include "DomandeFogli.h"
 #include "Guasti.h"
 #include "ProcessoAssegni.h"
 #include "ProssimaFinestra.h"
@@ -371,7 +372,7 @@ TEST_F(DueProgrammi, ALockHeldPastTheTimeOutIsNamedAndNothingIsDone) {
 class DialoghiAllaDomanda : public DialoghiScriptati {
 public:
     Risposta Messaggio(const QString& testo, const QString& titolo, int stile) override {
-        if (testo == Testo(T::InserireNuovoFoglio) && intanto)
+        if (DomandaFoglio(testo) && intanto)
             std::exchange(intanto, {})();
         return DialoghiScriptati::Messaggio(testo, titolo, stile);
     }
@@ -442,7 +443,7 @@ TEST_F(DueProgrammi, ASecondProgramWritesAndPrintsWhileTheFirstWaitsAtItsQuestio
     ImpostaStampante(nullptr);
 
     EXPECT_FALSE(dialoghi.intanto) << "the run asked no question";
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio)});
+    EXPECT_EQ(dialoghi.Testi(), DomandeFogli(2, 2));
     EXPECT_EQ(superficie.documentiChiusi, 2);
     QStringList stampati;
     for (const SuperficieRegistrata::TestoStampato& t : superficie.testi)

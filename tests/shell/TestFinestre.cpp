@@ -4,6 +4,7 @@
 #include "BoxQt.h"
 #include "CartellaTemporanea.h"
 #include "DialoghiScriptati.h"
+#include "DomandeFogli.h"
 #include "ProssimaFinestra.h"
 #include "StampaQString.h"
 #include "StampaSuFileNelDialogo.h"
@@ -570,7 +571,7 @@ TEST_F(Finestre, PrintButtonsCheckTheWindowAndPrintWithTheChosenModel) {
     dialoghi.mostrati.clear();
     dialoghi.Rispondi(Risposta::OK);
     stampa->click();
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio)});
+    EXPECT_EQ(dialoghi.Testi(), DomandeFogli(2, 2));
     EXPECT_EQ(superficie.documentiChiusi, 2);
     EXPECT_NE(superficie.Trova(1, "Condominio Via Emilia 12"), nullptr);
 
@@ -618,7 +619,7 @@ TEST_F(Finestre, OnAServerTheWindowPrintsThroughItsOneConnection) {
         Controllo<QPushButton>(f.get(), "cmdStampaMaschera")->click();
         EXPECT_EQ(superficie.documentiChiusi, 4);
         EXPECT_EQ(server.SessioniAperte(database), 1);
-        EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio)});
+        EXPECT_EQ(dialoghi.Testi(), DomandeFogli(2, 2));
     }
     ImpostaStampante(nullptr);
     EXPECT_EQ(server.SessioniFinite(database) - prima, 2);
@@ -1266,7 +1267,7 @@ TEST_F(FinestraDaUtente, TheDesktopsKeysReachTheirCommandsInBothLanguages) {
         attiva();
         QTest::keyClick(f.get(), Qt::Key_P, Qt::ControlModifier);
         ASSERT_EQ(dialoghi.Testi().size(), ristampa ? 2 : 1);
-        EXPECT_EQ(dialoghi.Testi().last(), Testo(T::InserireNuovoFoglio, lingua));
+        EXPECT_TRUE(DomandaFoglio(dialoghi.Testi().last()));
         EXPECT_EQ(superficie.documentiChiusi, 2);
 
         attiva();
@@ -1320,7 +1321,7 @@ TEST_F(FinestraDaUtente, AFirstSheetPastTheModelsSheetIsRefused) {
     Scrivi(primo, QStringLiteral("3"));
     dialoghi.Rispondi(Risposta::OK);
     QTest::mouseClick(stampa, Qt::LeftButton);
-    EXPECT_EQ(dialoghi.Testi(), QList<QString>{Testo(T::InserireNuovoFoglio)});
+    EXPECT_EQ(dialoghi.Testi(), DomandeFogli(2, 2));
     EXPECT_EQ(superficie.documentiChiusi, 2);
 }
 
@@ -1399,7 +1400,7 @@ TEST_F(FinestraDaUtente, TheFirstSerialBoxProposesTheNextFormAndAReprintIsAsked)
         persona.Rispondi(BoxQt::Clic(QMessageBox::Ok));
         QTest::mouseClick(stampa, Qt::LeftButton);
         ASSERT_EQ(persona.visti.size(), 2);
-        EXPECT_EQ(persona.visti[1].testo, Testo(T::InserireNuovoFoglio));
+        EXPECT_EQ(persona.visti[1].testo, DomandaNuovoFoglio(2, 2));
         EXPECT_EQ(superficie.documentiChiusi, 2);
     }
     ImpostaDialoghi(&dialoghi);
@@ -1453,7 +1454,7 @@ TEST_F(FinestraDaUtente, APrintRunAnsweredThroughTheRealMessageBox) {
         if (persona.visti.size() == 3)
             persona.visti.removeFirst();
         for (const BoxQt::Visto& v : persona.visti) {
-            EXPECT_EQ(v.testo, Testo(T::InserireNuovoFoglio));
+            EXPECT_TRUE(DomandaFoglio(v.testo));
             EXPECT_EQ(v.titolo, Testo(T::TitoloMessaggi));
             EXPECT_EQ(v.pulsanti, QMessageBox::Ok | QMessageBox::Cancel);
         }
@@ -1503,7 +1504,7 @@ TEST_F(FinestraDaUtente, PrintingToFilesAsksOnceAndLeavesNoOlderFileOfItsSet) {
             EXPECT_EQ(LeggiFile(secondo), "the user's own second file");
             EXPECT_EQ(LeggiFile(terzo), "an earlier run's third sheet");
         } else {
-            EXPECT_EQ(dialoghi.Testi(), (QStringList{domanda, Testo(T::InserireNuovoFoglio)}));
+            EXPECT_EQ(dialoghi.Testi(), (QStringList{domanda, DomandaNuovoFoglio(2, 2)}));
             EXPECT_TRUE(LeggiFile(fogli).startsWith("%PDF"));
             EXPECT_TRUE(LeggiFile(secondo).startsWith("%PDF"));
             EXPECT_FALSE(QFile::exists(terzo));
@@ -1553,7 +1554,7 @@ TEST_F(FinestraDaUtente, ThePreviewShowsTheSheetsAndPrintsThem) {
         EXPECT_EQ(pagine, c.pagine) << voce;
         EXPECT_EQ(superficie.dialoghi, 0) << voce;
         EXPECT_EQ(superficie.documentiChiusi, pagine) << voce;
-        EXPECT_EQ(dialoghi.Testi(), QStringList(pagine - 1, Testo(T::InserireNuovoFoglio))) << voce;
+        EXPECT_EQ(dialoghi.Testi(), DomandeFogli(2, pagine)) << voce;
         EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
         EXPECT_FALSE(superficie.clessidra);
     }
