@@ -194,6 +194,7 @@ const VoceTesto TabellaTesti[] = {
     {221, "Stampa assegni"},
     {222, "La stampa è stata annullata: il lavoro non è andato alla stampante."},
     {223, "Inserire il foglio %1 di %2"},
+    {224, "Stampa del foglio %1 di %2…"},
     {300, "L'assegno in corso non è stato confermato: annullarlo e perdere quanto digitato?"},
     {320, "Spostamento non valido: indicare i millimetri da -30,0 a 30,0 con al più un decimale, "
           "dopo la virgola o il punto."},
@@ -715,6 +716,7 @@ const VoceTesto TabellaTesti[] = {
     {1221, "Checks management"},
     {1222, "The print was cancelled: the job did not go to the printer."},
     {1223, "Insert sheet %1 of %2"},
+    {1224, "Printing sheet %1 of %2…"},
     {1300, "The check being typed has not been confirmed: cancel it and lose what you typed?"},
     {1320, "Invalid offset: enter millimetres from -30.0 to 30.0 with at most one decimal, after "
            "a point or a comma."},

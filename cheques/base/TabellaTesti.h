@@ -197,6 +197,7 @@ enum class T : int {
     NomeProgramma = 221,
     StampaAnnullata = 222,
     InserireFoglioDi = 223,
+    StampaFoglioDi = 224,
     AssegnoNonConfermato = 300,
     SpostamentoNonValido = 320,
     RigaReport = 340,

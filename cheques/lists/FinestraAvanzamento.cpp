@@ -48,3 +48,29 @@ LavoroInCorso::Fine AttendiConAvanzamento(LavoroInCorso& lavoro, QWidget* genito
     finestra.close();
     return fine;
 }
+
+AvanzamentoStampa::AvanzamentoStampa(QWidget* genitore, const QString& titolo)
+    : genitore(genitore), titolo(titolo) {}
+
+AvanzamentoStampa::~AvanzamentoStampa() = default;
+
+bool AvanzamentoStampa::Foglio(int foglio, int ultimo) {
+    if (!finestra) {
+        finestra = std::make_unique<QProgressDialog>(genitore);
+        finestra->setObjectName(QStringLiteral("frmAvanzamento"));
+        finestra->setWindowTitle(titolo);
+        finestra->setWindowModality(Qt::ApplicationModal);
+        finestra->setAutoClose(false);
+        finestra->setAutoReset(false);
+        finestra->setMinimumDuration(attesaAvanzamento);
+        auto* annulla = new QPushButton(Testo(T::Annulla), finestra.get());
+        annulla->setObjectName(QStringLiteral("cmdAnnulla"));
+        finestra->setCancelButton(annulla);
+    }
+    if (finestra->wasCanceled())
+        return false;
+    finestra->setRange(0, ultimo);
+    finestra->setLabelText(Testo(T::StampaFoglioDi).arg(foglio).arg(ultimo));
+    finestra->setValue(foglio - 1); // shows the dialog once the run has gone on a while
+    return !finestra->wasCanceled();
+}

@@ -3,6 +3,9 @@
 #include "archive/LavoroInCorso.h"
 
 #include <QString>
+#include <memory>
+
+class QProgressDialog;
 
 class QWidget;
 
@@ -14,3 +17,19 @@ LavoroInCorso::Fine AttendiConAvanzamento(LavoroInCorso& lavoro, QWidget* genito
 
 // How long work runs before its dialog comes up, in milliseconds; tests shorten it.
 void ImpostaAttesaAvanzamento(int millisecondi);
+
+// The gauge of a print run, drawn on the window's thread between its sheets: "sheet k of n",
+// with a Cancel that stops the run once the sheet going out has gone. It comes up once the
+// run has gone on a little.
+class AvanzamentoStampa {
+public:
+    AvanzamentoStampa(QWidget* genitore, const QString& titolo);
+    ~AvanzamentoStampa();
+    // Before the run's sheet `foglio` of its last, `ultimo`: false once Cancel was clicked.
+    bool Foglio(int foglio, int ultimo);
+
+private:
+    QWidget* genitore;
+    QString titolo;
+    std::unique_ptr<QProgressDialog> finestra;
+};

@@ -443,6 +443,8 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
     const ColonneAssegno& colonne = *piano.colonne;
     DateBrevi date;
     // Fed from its tray, the printer takes the whole run as one job.
+    if (domande && r.avanzamento && !r.avanzamento(piano.scelti.primo, piano.scelti.ultimo))
+        return; // stopped before anything was drawn
     const bool unLavoro = domande && piano.cassetto;
     if (unLavoro)
         s.LavoroUnico();
@@ -467,6 +469,15 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
                 s.FineDocumento();
             }
             ++foglio;
+            // The gauge moves on; a Cancel stops the run with the sheets that went out.
+            if (domande && r.avanzamento && piano.Stampato(foglio) && foglio > piano.scelti.primo &&
+                !r.avanzamento(foglio, piano.scelti.ultimo)) {
+                if (registro)
+                    registro->Fine(s, EsitoFermata, foglio - 1);
+                if (unLavoro)
+                    s.ChiudiLavoroUnico();
+                return;
+            }
             // The question comes between two sheets that print, unless the printer feeds
             // itself.
             if (!unLavoro && piano.Stampato(foglio - 1) && piano.Stampato(foglio)) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 class SuperficieFogli;
@@ -40,6 +41,9 @@ struct RichiestaStampa {
     // print order. Empty for forms without one.
     std::optional<qint64> primoSeriale;
     Ristampe ristampe = Ristampe::Chiedi;
+    // Told before each sheet is drawn which sheet it is of the run's last; false stops the
+    // run there, the sheets already gone kept (the window's gauge and its Cancel).
+    std::function<bool(int foglio, int ultimo)> avanzamento;
 };
 
 // The texts of the main window's boxes that a print of the cheques reads.

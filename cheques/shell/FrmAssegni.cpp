@@ -12,6 +12,7 @@
 #include "base/Testi.h"
 #include "base/TraduzioniQt.h"
 #include "lists/ComandiElenco.h"
+#include "lists/FinestraAvanzamento.h"
 #include "lists/FrmImportaElenco.h"
 #include "lists/FrmReportElenco.h"
 #include "lists/FrmRicercaCodici.h"
@@ -628,7 +629,13 @@ void FrmAssegni::cmdStampa_Click() {
     const std::optional<RichiestaStampa> richiesta = RichiestaAssegni();
     if (!richiesta)
         return;
-    const FuocoStampa fuoco = StampaElencoAssegni(*richiesta, Stampante());
+    // The run's gauge and its Cancel, between its sheets.
+    auto gauge = std::make_shared<AvanzamentoStampa>(this, Testo(T::StampaAssegni));
+    RichiestaStampa conGauge = *richiesta;
+    conGauge.avanzamento = [gauge](int foglio, int ultimo) {
+        return gauge->Foglio(foglio, ultimo);
+    };
+    const FuocoStampa fuoco = StampaElencoAssegni(conGauge, Stampante());
     // The forms used: the next run starts after them. A serial refused stays for the clerk
     // to change.
     if (richiesta->primoSeriale && fuoco != FuocoStampa::PrimoSeriale)

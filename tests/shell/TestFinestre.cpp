@@ -19,6 +19,7 @@
 #include "base/Impostazioni.h"
 #include "base/Programma.h"
 #include "base/Testi.h"
+#include "lists/FinestraAvanzamento.h"
 #include "printing/SuperficieQt.h"
 #include "printing/SuperficieRegistrata.h"
 #include "shell/FrmAssegni.h"
@@ -41,6 +42,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -583,6 +585,68 @@ TEST_F(Finestre, PrintButtonsCheckTheWindowAndPrintWithTheChosenModel) {
 
 // On a server the window is one connection: every print it starts goes through it, and one
 // the server has closed is made again by the next command.
+// A run to a printer fed from its tray asks nothing: its gauge says which sheet goes, and its
+// Cancel stops the run once that sheet has gone, the register saying after which.
+TEST_F(Finestre, ATrayRunShowsItsSheetsAndCancelStopsItAfterTheSheetThatWent) {
+    CreaDimostrazione(cartella.Percorso());
+    {
+        // List 1 grows to 30 cheques: ten sheets of three.
+        const Connessione db = Connessione::Apri(cartella.Percorso("Dimostrazione.mdb"));
+        for (int volta = 0; volta < 5; ++volta)
+            db.Esegui(QString::fromUtf8(
+                "INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, Città, "
+                "Intestazione, Firma, Causa) SELECT Elenco, Ordinale + (SELECT max(Ordinale) FROM "
+                "DettaglioElenco WHERE Elenco = 1), Importo, Data, Città, Intestazione, Firma, "
+                "Causa FROM DettaglioElenco WHERE Elenco = 1 AND Ordinale <= 5"));
+    }
+    auto f = Avvia();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    SuperficieRegistrata superficie;
+    superficie.nomeStampante = QStringLiteral("Ufficio");
+    ASSERT_TRUE(ScriviCalibrazione(QStringLiteral("Ufficio"), Calibrazione{0, 0, true}));
+    ImpostaStampante(&superficie);
+    ImpostaAttesaAvanzamento(0);
+    Controllo<QComboBox>(f.get(), "cmbModuloAssegno")->setEditText("BANCA POPOLARE A4");
+    Controllo<QLineEdit>(f.get(), "txtElencoAssegni")->setText("1");
+    QStringList visti;
+    QTimer persona;
+    QObject::connect(&persona, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QProgressDialog*>(w);
+            if (!d || !d->isVisible() || d->objectName() != QLatin1String("frmAvanzamento"))
+                continue;
+            if (visti.isEmpty() || visti.last() != d->labelText())
+                visti << d->labelText();
+            if (d->labelText() == Testo(T::StampaFoglioDi).arg(4).arg(10)) {
+                QTest::mouseClick(d->findChild<QPushButton*>("cmdAnnulla"), Qt::LeftButton);
+                persona.stop();
+            }
+        }
+    });
+    persona.start(0);
+    Controllo<QPushButton>(f.get(), "cmdStampa")->click();
+    persona.stop();
+    ImpostaAttesaAvanzamento(400);
+    ImpostaStampante(nullptr);
+    EXPECT_EQ(dialoghi.Testi(), QList<QString>{});
+    ASSERT_FALSE(visti.isEmpty());
+    EXPECT_EQ(visti.last(), Testo(T::StampaFoglioDi).arg(4).arg(10));
+    EXPECT_EQ(superficie.documentiChiusi, 3);
+    EXPECT_EQ(superficie.registro.count(QStringLiteral("Lavoro unico")), 1);
+    EXPECT_GT(superficie.registro.lastIndexOf(QStringLiteral("Lavoro inviato")),
+              superficie.registro.lastIndexOf(QStringLiteral("Fine")));
+    const Connessione db = Connessione::Apri(cartella.Percorso("Dimostrazione.mdb"));
+    const Cursore fine = db.Query("SELECT Esito, Foglio FROM RegistroStampe WHERE Evento = 'end'");
+    ASSERT_EQ(fine.RecordCount(), 1);
+    EXPECT_EQ(fine.Testo("Esito"), EsitoFermata);
+    EXPECT_EQ(fine.Valore("Foglio").toInt(), 3);
+    EXPECT_EQ(db.Query("SELECT count(*) AS n FROM RegistroStampe WHERE Evento = 'printed'")
+                  .Valore("n")
+                  .toInt(),
+              9);
+}
+
 TEST_F(Finestre, OnAServerTheWindowPrintsThroughItsOneConnection) {
     const QString uri = DimostrazioneProva(MotoreProva::Server, cartella);
     ASSERT_FALSE(uri.isEmpty());
