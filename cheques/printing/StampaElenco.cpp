@@ -514,7 +514,7 @@ void StampaPiano(PianoStampa piano, const RichiestaStampa& r, SuperficieStampa& 
 // Past the printer dialog and under the hourglass, plan the run and print it.
 FuocoStampa Stampa(const RichiestaStampa& r, SuperficieStampa& s, bool domande) {
     s.ProteggiArchivio(r.archivio.Percorso());
-    if (!s.DialogoStampante(true))
+    if (!r.stampanteScelta && !s.DialogoStampante(true))
         return FuocoStampa::Nessuno;
     std::optional<Avviso> avviso;
     {

@@ -44,6 +44,9 @@ struct RichiestaStampa {
     // Told before each sheet is drawn which sheet it is of the run's last; false stops the
     // run there, the sheets already gone kept (the window's gauge and its Cancel).
     std::function<bool(int foglio, int ultimo)> avanzamento;
+    // The printer and the pages were chosen already, in the preview's printer dialog: the run
+    // shows no dialog of its own.
+    bool stampanteScelta = false;
 };
 
 // The texts of the main window's boxes that a print of the cheques reads.

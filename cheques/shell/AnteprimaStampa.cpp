@@ -13,7 +13,8 @@
 #include <memory>
 #include <optional>
 
-void MostraAnteprima(const QList<SuperficieFogli::Foglio>& fogli, QWidget* genitore) {
+void MostraAnteprima(const QList<SuperficieFogli::Foglio>& fogli, QWidget* genitore,
+                     const std::function<void()>& stampa) {
     SuperficieStampa& stampante = Stampante();
     // The pages are drawn by Qt's surface on its printer, which the preview's own settings
     // then change; a surface of another kind (a recording one) still gets the printing.
@@ -27,13 +28,13 @@ void MostraAnteprima(const QList<SuperficieFogli::Foglio>& fogli, QWidget* genit
     anteprima.setObjectName(QStringLiteral("anteprimaStampa"));
     anteprima.setWindowTitle(Testo(T::AnteprimaDiStampa));
     ApriConBarreIntere(&anteprima);
-    bool stampa = false;
+    bool stampare = false;
     std::optional<ErroreStampa> errore;
     QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
         // The preview draws on pictures; any other engine is the printer its print button
         // chose, and the sheets go there after the preview closes, one job each.
         if (p->paintEngine() && p->paintEngine()->type() != QPaintEngine::Picture) {
-            stampa = true;
+            stampare = true;
             return;
         }
         try {
@@ -56,6 +57,10 @@ void MostraAnteprima(const QList<SuperficieFogli::Foglio>& fogli, QWidget* genit
     anteprima.exec();
     if (errore)
         throw *errore;
+    if (!stampare)
+        return;
     if (stampa)
+        stampa();
+    else
         StampaFogli(fogli, stampante, stampante.FogliScelti());
 }

@@ -626,19 +626,20 @@ RichiestaMaschera FrmAssegni::RichiestaDellaMaschera() const {
 }
 
 void FrmAssegni::cmdStampa_Click() {
-    const std::optional<RichiestaStampa> richiesta = RichiestaAssegni();
-    if (!richiesta)
-        return;
+    if (const std::optional<RichiestaStampa> richiesta = RichiestaAssegni())
+        StampaAssegni(*richiesta);
+}
+
+void FrmAssegni::StampaAssegni(RichiestaStampa richiesta) {
     // The run's gauge and its Cancel, between its sheets.
     auto gauge = std::make_shared<AvanzamentoStampa>(this, Testo(T::StampaAssegni));
-    RichiestaStampa conGauge = *richiesta;
-    conGauge.avanzamento = [gauge](int foglio, int ultimo) {
+    richiesta.avanzamento = [gauge](int foglio, int ultimo) {
         return gauge->Foglio(foglio, ultimo);
     };
-    const FuocoStampa fuoco = StampaElencoAssegni(conGauge, Stampante());
+    const FuocoStampa fuoco = StampaElencoAssegni(richiesta, Stampante());
     // The forms used: the next run starts after them. A serial refused stays for the clerk
     // to change.
-    if (richiesta->primoSeriale && fuoco != FuocoStampa::PrimoSeriale)
+    if (richiesta.primoSeriale && fuoco != FuocoStampa::PrimoSeriale)
         ProponiSeriale();
     DaiFuoco(fuoco);
 }
@@ -653,8 +654,14 @@ void FrmAssegni::mnuStampaAnteprimaAssegni_Click() {
         return;
     SuperficieFogli fogli(Stampante());
     DaiFuoco(AnteprimaElencoAssegni(*richiesta, fogli));
-    if (!fogli.Fogli().isEmpty())
-        MostraAnteprima(fogli.Fogli(), this);
+    if (fogli.Fogli().isEmpty())
+        return;
+    // Printed from the preview, the cheques go through the print run as from the button: the
+    // register's questions and its record, on the printer and pages the preview chose.
+    MostraAnteprima(fogli.Fogli(), this, [this, r = *richiesta]() mutable {
+        r.stampanteScelta = true;
+        StampaAssegni(r);
+    });
 }
 
 void FrmAssegni::mnuStampaAnteprimaMaschera_Click() {

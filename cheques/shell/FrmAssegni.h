@@ -59,6 +59,8 @@ public slots:
     void cmdCancellaModello_Click();
     void cmdEsci_Click();
     void cmdStampa_Click();
+    // Prints the cheques the request names, with the run's gauge.
+    void StampaAssegni(RichiestaStampa richiesta);
     void cmdStampaMaschera_Click();
     void cmdStampaElenco_Click();
     void cmdHelp_Click();

@@ -1612,13 +1612,23 @@ TEST_F(FinestraDaUtente, ThePreviewShowsTheSheetsAndPrintsThem) {
             pagina->print();
             anteprima->accept();
         });
+        // The cheques print through their run: from the second print on, the register's
+        // question whether to print them again comes first.
+        const bool assegni = voce == std::string("mnuStampaAnteprimaAssegni");
+        const bool ristampa = assegni && &c != &casi[0];
+        if (ristampa)
+            dialoghi.Rispondi(Risposta::Si);
         for (int i = 1; i < c.pagine; ++i)
             dialoghi.Rispondi(Risposta::OK);
         Controllo<QAction>(f.get(), voce)->trigger();
         EXPECT_EQ(pagine, c.pagine) << voce;
         EXPECT_EQ(superficie.dialoghi, 0) << voce;
         EXPECT_EQ(superficie.documentiChiusi, pagine) << voce;
-        EXPECT_EQ(dialoghi.Testi(), DomandeFogli(2, pagine)) << voce;
+        QStringList testi = dialoghi.Testi();
+        if (ristampa && !testi.isEmpty()) {
+            EXPECT_TRUE(testi.takeFirst().endsWith(Testo(T::StampareComeRistampe))) << voce;
+        }
+        EXPECT_EQ(testi, DomandeFogli(2, pagine)) << voce;
         EXPECT_EQ(dialoghi.RisposteRimaste(), 0);
         EXPECT_FALSE(superficie.clessidra);
     }
@@ -1913,6 +1923,9 @@ TEST_F(Calibrazioni, PrintingFromThePreviewMovesTheSheetsByThePrinterChosenThere
                 pagina->print();
                 qobject_cast<QDialog*>(w)->accept();
             });
+            // Printed from the preview, the list goes through its run: a reprint by now.
+            if (c.pulsante == std::string("cmdStampa"))
+                dialoghi.Rispondi(Risposta::Si);
             for (int i = 1; i < c.fogli; ++i)
                 dialoghi.Rispondi(Risposta::OK);
             Controllo<QAction>(f.get(), c.voce)->trigger();
