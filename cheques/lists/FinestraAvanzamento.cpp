@@ -10,6 +10,21 @@ namespace {
 
 int attesaAvanzamento = 400;
 
+// The dialog of long work, coming up once the work has run a little, with its Cancel.
+std::unique_ptr<QProgressDialog> FinestraAvanzamento(QWidget* genitore, const QString& titolo) {
+    auto finestra = std::make_unique<QProgressDialog>(genitore);
+    finestra->setObjectName(QStringLiteral("frmAvanzamento"));
+    finestra->setWindowTitle(titolo);
+    finestra->setWindowModality(Qt::ApplicationModal);
+    finestra->setAutoClose(false);
+    finestra->setAutoReset(false);
+    finestra->setMinimumDuration(attesaAvanzamento);
+    auto* annulla = new QPushButton(Testo(T::Annulla), finestra.get());
+    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    finestra->setCancelButton(annulla);
+    return finestra;
+}
+
 } // namespace
 
 void ImpostaAttesaAvanzamento(int millisecondi) {
@@ -19,33 +34,24 @@ void ImpostaAttesaAvanzamento(int millisecondi) {
 LavoroInCorso::Fine AttendiConAvanzamento(LavoroInCorso& lavoro, QWidget* genitore,
                                           const QString& titolo, const QString& testo,
                                           int massimo) {
-    QProgressDialog finestra(genitore);
-    finestra.setObjectName(QStringLiteral("frmAvanzamento"));
-    finestra.setWindowTitle(titolo);
-    finestra.setLabelText(testo);
-    finestra.setWindowModality(Qt::ApplicationModal);
-    finestra.setRange(0, massimo);
-    finestra.setAutoClose(false);
-    finestra.setAutoReset(false);
-    finestra.setMinimumDuration(attesaAvanzamento);
-    auto* annulla = new QPushButton(Testo(T::Annulla), &finestra);
-    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    finestra.setCancelButton(annulla);
-    finestra.setValue(0);
+    const std::unique_ptr<QProgressDialog> finestra = FinestraAvanzamento(genitore, titolo);
+    finestra->setLabelText(testo);
+    finestra->setRange(0, massimo);
+    finestra->setValue(0);
     bool centrata = false;
-    QObject::connect(&lavoro, &LavoroInCorso::Passo, &finestra, [&](int valore) {
-        finestra.setValue(valore); // shows the dialog once the work has run long enough
-        if (finestra.isVisible() && !centrata) {
-            CentraFinestra(&finestra);
+    QObject::connect(&lavoro, &LavoroInCorso::Passo, finestra.get(), [&](int valore) {
+        finestra->setValue(valore); // shows the dialog once the work has run long enough
+        if (finestra->isVisible() && !centrata) {
+            CentraFinestra(finestra.get());
             centrata = true;
         }
     });
-    QObject::connect(&finestra, &QProgressDialog::canceled, &lavoro, [&] {
+    QObject::connect(finestra.get(), &QProgressDialog::canceled, &lavoro, [&] {
         lavoro.Annulla();
-        annulla->setEnabled(false);
+        finestra->findChild<QPushButton*>(QStringLiteral("cmdAnnulla"))->setEnabled(false);
     });
     const LavoroInCorso::Fine fine = lavoro.Attendi();
-    finestra.close();
+    finestra->close();
     return fine;
 }
 
@@ -55,18 +61,8 @@ AvanzamentoStampa::AvanzamentoStampa(QWidget* genitore, const QString& titolo)
 AvanzamentoStampa::~AvanzamentoStampa() = default;
 
 bool AvanzamentoStampa::Foglio(int foglio, int ultimo) {
-    if (!finestra) {
-        finestra = std::make_unique<QProgressDialog>(genitore);
-        finestra->setObjectName(QStringLiteral("frmAvanzamento"));
-        finestra->setWindowTitle(titolo);
-        finestra->setWindowModality(Qt::ApplicationModal);
-        finestra->setAutoClose(false);
-        finestra->setAutoReset(false);
-        finestra->setMinimumDuration(attesaAvanzamento);
-        auto* annulla = new QPushButton(Testo(T::Annulla), finestra.get());
-        annulla->setObjectName(QStringLiteral("cmdAnnulla"));
-        finestra->setCancelButton(annulla);
-    }
+    if (!finestra)
+        finestra = FinestraAvanzamento(genitore, titolo);
     if (finestra->wasCanceled())
         return false;
     finestra->setRange(0, ultimo);

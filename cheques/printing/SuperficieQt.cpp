@@ -457,14 +457,18 @@ void SuperficieQt::Chiudi() {
         ScartaLavoro();
         throw *guasto;
     }
-    paginaAperta = false;
     pagine = false;
+    Consegna();
+}
+
+void SuperficieQt::Consegna() {
+    paginaAperta = false;
     if (!painter.isActive()) {
         consegnati.clear();
         return;
     }
     FineLavoro();
-    // The file is whole and in place: what waited for it may follow.
+    // The job is with the printer, the file whole and in place: what waited for it follows.
     for (const std::function<void()>& azione : std::exchange(consegnati, {}))
         azione();
 }
@@ -479,15 +483,7 @@ void SuperficieQt::ChiudiLavoroUnico() {
     if (!unico)
         return;
     unico = false;
-    paginaAperta = false;
-    if (!painter.isActive()) {
-        consegnati.clear();
-        return;
-    }
-    FineLavoro();
-    // The job is with the printer, the file whole and in place: what waited for it follows.
-    for (const std::function<void()>& azione : std::exchange(consegnati, {}))
-        azione();
+    Consegna();
 }
 
 void SuperficieQt::QuandoConsegnati(std::function<void()> azione) {

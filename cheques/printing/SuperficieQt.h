@@ -83,6 +83,9 @@ private:
     void ApriPagina();
     void IniziaLavoro();
     void FineLavoro();
+    // Ends the one job (or file) of a preview or a run fed from the tray, then runs what
+    // waited for it.
+    void Consegna();
     void ScartaLavoro();
     // A run to files whose earlier files are there asks once whether to replace them; raises
     // StampaRinunciata when not.
